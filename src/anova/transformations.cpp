@@ -1,0 +1,72 @@
+#include "anova/transformations.h"
+
+#include <cmath>
+
+namespace ondrel::anova {
+
+std::optional<Extended> TransformValue(std::uint8_t code, Extended x) {
+  switch (code) {
+    case kSqrt:
+      if (x < 0) return std::nullopt;
+      return std::sqrt(x);
+    case kSqrtHalf:
+      if (x + 0.5L < 0) return std::nullopt;
+      return std::sqrt(x + 0.5L);
+    case kSqrtOne:
+      if (x + 1 < 0) return std::nullopt;
+      return std::sqrt(x + 1);
+    case kLog10:
+      if (x <= 0) return std::nullopt;
+      return std::log10(x);
+    case kLn:
+      if (x <= 0) return std::nullopt;
+      return std::log(x);
+    default:
+      return x;
+  }
+}
+
+std::string TransformationReportName(std::uint8_t code) {
+  switch (code) {
+    case kSqrt:
+      return "Raiz quadrada - SQRT ( Y )";
+    case kSqrtHalf:
+      return "Raiz quadrada de Y + 0.5 - SQRT ( Y + 0.5 )";
+    case kSqrtOne:
+      return "Raiz quadrada de Y + 1.0 - SQRT ( Y + 1.0 )";
+    case kLog10:
+      return "Logarítmo base 10 de Y  - Log10 ( Y )";
+    case kLn:
+      return "Logarítmo neperiano de Y  - Ln( Y )";
+    default:
+      return "Variável sem transformação ( Y )";
+  }
+}
+
+std::string TransformationCaption(std::uint8_t code) {
+  switch (code) {
+    case kSqrt:
+      return "X^0.5";
+    case kSqrtHalf:
+      return "( X + 0.5 )^0.5";
+    case kSqrtOne:
+      return "( X + 1 )^0.5";
+    case kLog10:
+      return "Log( X)";
+    case kLn:
+      return "Ln (X)";
+    default:
+      return "Nenhuma";
+  }
+}
+
+int TransformationSlots(const AnovaStore& store, int v) {
+  return store.Op_VarToAna[static_cast<std::size_t>(v)][0] + 1;
+}
+
+std::uint8_t TransformationOfSlot(const AnovaStore& store, int v, int s) {
+  if (s <= 1) return kNoTransform;
+  return store.Op_VarToAna[static_cast<std::size_t>(v)][static_cast<std::size_t>(s - 1)];
+}
+
+}  // namespace ondrel::anova
