@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <stdexcept>
 
 namespace ondrel {
 
@@ -198,6 +199,43 @@ void Table::Compact(Column& col) {
   }
   col.pool = std::move(pool);
   col.poolGarbage = 0;
+}
+
+void Table::AssignNumbers(std::size_t c, std::vector<double> values,
+                          std::vector<std::uint8_t> nulls) {
+  Column& col = columns_[c];
+  if (col.kind == ColumnKind::Text || values.size() != records_ || nulls.size() != records_) {
+    throw std::invalid_argument("AssignNumbers: wrong column kind or size");
+  }
+  col.numbers = std::move(values);
+  col.nulls = std::move(nulls);
+}
+
+void Table::AssignTexts(std::size_t c, std::string pool, const std::vector<std::uint32_t>& lengths,
+                        std::vector<std::uint8_t> nulls) {
+  Column& col = columns_[c];
+  if (col.kind != ColumnKind::Text || lengths.size() != records_ || nulls.size() != records_) {
+    throw std::invalid_argument("AssignTexts: wrong column kind or size");
+  }
+  std::vector<TextRef> refs(records_);
+  std::uint64_t at = 0;
+  for (std::size_t r = 0; r < records_; ++r) {
+    const std::uint64_t len = nulls[r] ? 0 : lengths[r];
+    if (len > kMaxCellBytes || at + len > pool.size()) {
+      throw std::invalid_argument("AssignTexts: lengths do not match the pool");
+    }
+    refs[r] = TextRef(at, len);
+    at += len;
+  }
+  if (at != pool.size()) throw std::invalid_argument("AssignTexts: lengths do not match the pool");
+  col.texts = std::move(refs);
+  col.pool = std::move(pool);
+  col.poolGarbage = 0;
+  col.nulls = std::move(nulls);
+}
+
+void Table::SetTextLength(std::size_t c, int maxLength) {
+  if (columns_[c].kind == ColumnKind::Text) columns_[c].textLength = maxLength;
 }
 
 std::size_t Table::MemoryBytes() const {

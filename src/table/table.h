@@ -71,6 +71,20 @@ class Table {
   void SetNumber(std::size_t c, std::size_t r, double v);
   void SetText(std::size_t c, std::size_t r, std::string_view s);
 
+  // Longest text one cell can hold, in bytes.
+  static constexpr std::size_t kMaxTextBytes = (std::size_t{1} << 24) - 1;
+
+  // Bulk filling for file readers: replaces every cell of column c at once.
+  // `values` and `nulls` must hold RecordCount() entries (numbers of null cells are
+  // ignored). For a text column, `pool` holds the non-null cells' bytes back to back
+  // in record order and `lengths[r]` the byte length of record r (0 when null);
+  // their sum must be pool.size(). Wrong sizes throw std::invalid_argument.
+  void AssignNumbers(std::size_t c, std::vector<double> values, std::vector<std::uint8_t> nulls);
+  void AssignTexts(std::size_t c, std::string pool, const std::vector<std::uint32_t>& lengths,
+                   std::vector<std::uint8_t> nulls);
+  // Changes the maximum length of a text column (the cells are kept as they are).
+  void SetTextLength(std::size_t c, int maxLength);
+
   // Bytes held by the cells (values, texts, null flags), for the benchmarks.
   std::size_t MemoryBytes() const;
 
@@ -86,7 +100,7 @@ class Table {
     std::uint64_t Offset() const { return bits & ((std::uint64_t{1} << 40) - 1); }
     std::uint64_t Length() const { return bits >> 40; }
   };
-  static constexpr std::uint64_t kMaxCellBytes = (std::uint64_t{1} << 24) - 1;
+  static constexpr std::uint64_t kMaxCellBytes = kMaxTextBytes;
   struct Column {
     std::string name;
     ColumnKind kind = ColumnKind::Numeric;

@@ -1,0 +1,171 @@
+#include "table/file_access.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "table/table_io.h"
+
+namespace ondrel {
+namespace {
+
+constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
+
+std::string Folder(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+[[noreturn]] void Fail(const std::string& what, int err) {
+  throw TableFileError(what + ": " + SystemErrorText(err));
+}
+
+}  // namespace
+
+std::string SystemErrorText(int err) {
+  switch (err) {
+    case ENOENT: return "o arquivo ou a pasta não existe";
+    case EACCES:
+    case EPERM: return "permissão negada";
+    case ENOSPC: return "não há espaço livre no disco";
+    case EDQUOT: return "a cota de disco foi excedida";
+    case EFBIG: return "o arquivo excede o tamanho permitido";
+    case EROFS: return "o sistema de arquivos só permite leitura";
+    case EISDIR: return "o caminho é uma pasta";
+    case ENOTDIR: return "uma parte do caminho não é uma pasta";
+    case ENAMETOOLONG: return "o nome do arquivo é longo demais";
+    case EIO: return "erro de entrada e saída no dispositivo";
+    case EMFILE:
+    case ENFILE: return "arquivos abertos demais";
+    case ENOMEM: return "memória insuficiente";
+    default: return "erro do sistema " + std::to_string(err) + " (" + std::strerror(err) + ")";
+  }
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string target) : target_(std::move(target)) {
+  struct stat st {};
+  if (::stat(target_.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) Fail("não foi possível gravar \"" + target_ + "\"", EISDIR);
+    mode_ = static_cast<int>(st.st_mode & 07777);
+  } else {
+    // A new file gets the usual permissions (0666 less the user's mask).
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode_ = static_cast<int>(0666 & ~mask);
+  }
+  std::string pattern = Folder(target_) + "/." +
+                        target_.substr(target_.find_last_of('/') == std::string::npos
+                                           ? 0
+                                           : target_.find_last_of('/') + 1) +
+                        ".XXXXXX";
+  fd_ = ::mkstemp(pattern.data());
+  if (fd_ < 0) Fail("não foi possível criar um arquivo temporário em \"" + Folder(target_) + "\"", errno);
+  temp_ = pattern;
+  buffer_.reserve(kBufferBytes);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void AtomicFileWriter::Write(const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
+  if (buffer_.size() + size <= kBufferBytes) {
+    buffer_.append(p, size);
+    return;
+  }
+  Flush();
+  if (size >= kBufferBytes) {
+    while (size > 0) {
+      const ssize_t n = ::write(fd_, p, size);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        Fail("falha ao gravar \"" + target_ + "\"", errno);
+      }
+      p += n;
+      size -= static_cast<std::size_t>(n);
+    }
+    return;
+  }
+  buffer_.append(p, size);
+}
+
+void AtomicFileWriter::Flush() {
+  const char* p = buffer_.data();
+  std::size_t size = buffer_.size();
+  while (size > 0) {
+    const ssize_t n = ::write(fd_, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("falha ao gravar \"" + target_ + "\"", errno);
+    }
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  buffer_.clear();
+}
+
+void AtomicFileWriter::Commit() {
+  Flush();
+  if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) {
+    Fail("falha ao gravar \"" + target_ + "\"", errno);
+  }
+  if (::fsync(fd_) != 0) Fail("falha ao gravar \"" + target_ + "\"", errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) Fail("falha ao gravar \"" + target_ + "\"", errno);
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    Fail("não foi possível substituir \"" + target_ + "\"", errno);
+  }
+  committed_ = true;
+  // Make the rename itself durable.
+  const int dir = ::open(Folder(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+FileReader::FileReader(const std::string& path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) Fail("não foi possível abrir \"" + path + "\"", errno);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) Fail("não foi possível ler \"" + path + "\"", errno);
+  if (S_ISDIR(st.st_mode)) Fail("não foi possível abrir \"" + path + "\"", EISDIR);
+  size_ = static_cast<std::uint64_t>(st.st_size);
+}
+
+FileReader::~FileReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void FileReader::Read(void* data, std::size_t size) {
+  char* p = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::read(fd_, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("falha na leitura do arquivo", errno);
+    }
+    if (n == 0) throw TableFileError("o arquivo terminou antes do esperado");
+    p += n;
+    size -= static_cast<std::size_t>(n);
+    position_ += static_cast<std::uint64_t>(n);
+  }
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  FileReader reader(path);
+  std::string bytes;
+  bytes.resize(reader.Size());
+  if (!bytes.empty()) reader.Read(bytes.data(), bytes.size());
+  return bytes;
+}
+
+}  // namespace ondrel

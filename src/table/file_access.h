@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace ondrel {
+
+// The Portuguese text of an operating-system error number.
+std::string SystemErrorText(int err);
+
+// Writes a file so that, whatever happens, the target holds either its old contents
+// or the complete new ones: the bytes go to a temporary file beside the target,
+// which is flushed to disk and then renamed over it. Destroying the writer before
+// Commit() removes the temporary file and leaves the target untouched. Failures
+// throw TableFileError with the reason.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(std::string target);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  void Write(const void* data, std::size_t size);
+  void Commit();
+
+ private:
+  void Flush();
+
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+  int mode_ = 0;
+  std::string buffer_;
+  bool committed_ = false;
+};
+
+// A whole file opened for reading, with its size known up front, read in pieces.
+class FileReader {
+ public:
+  explicit FileReader(const std::string& path);  // throws TableFileError
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  std::uint64_t Size() const { return size_; }
+  // Reads exactly `size` bytes; throws TableFileError when the file ends first.
+  void Read(void* data, std::size_t size);
+  std::uint64_t Position() const { return position_; }
+
+ private:
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+  std::uint64_t position_ = 0;
+};
+
+// The whole contents of a file (for text formats); throws TableFileError.
+std::string ReadWholeFile(const std::string& path);
+
+}  // namespace ondrel

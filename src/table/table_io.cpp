@@ -1,0 +1,43 @@
+#include "table/table_io.h"
+
+#include <cctype>
+
+#include "table/fdt_file.h"
+#include "table/text_import.h"
+
+namespace ondrel {
+
+std::string FileExtensionLower(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  const auto dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string ext = path.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+// Each format adds its lines to these two dispatches.
+Table LoadTableFile(const std::string& path, std::string* message) {
+  if (message != nullptr) message->clear();
+  const std::string ext = FileExtensionLower(path);
+  if (ext == ".csv" || ext == ".txt") {
+    TextImport imported = ImportTextFile(path);
+    if (imported.empty) throw TableFileError("o arquivo de texto está vazio");
+    if (message != nullptr) *message = TextImportMessage(imported.separator);
+    return std::move(imported.table);
+  }
+  // The program's own format, whatever the extension (the table window's rule).
+  return LoadFdtFile(path);
+}
+
+void SaveTableFile(const std::string& path, const Table& table, std::string* message) {
+  if (message != nullptr) message->clear();
+  const std::string ext = FileExtensionLower(path);
+  if (ext.empty() || ext == ".fdt") {
+    SaveFdtFile(path, table);
+    return;
+  }
+  throw TableFileError("não há como gravar tabelas no formato \"" + ext + "\"");
+}
+
+}  // namespace ondrel

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "table/table.h"
+
+namespace ondrel {
+
+// A table file that cannot be read or written. what() is the Portuguese reason
+// alone ("arquivo truncado: ..."); each window puts its own prefix before it
+// ("Erro ao carregar: ", "Erro ao salvar tabela: ").
+class TableFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads a table file, choosing the reader by the file's extension (case ignored):
+// ".csv" and ".txt" are delimited text; ".fdt" and any other extension the program's
+// own binary format. When `message` is given it receives the reader's closing
+// message ("Importado com sucesso usando separador [\";\"]"), or stays empty.
+// Throws TableFileError; nothing is returned half-read.
+Table LoadTableFile(const std::string& path, std::string* message = nullptr);
+
+// Writes a table file, choosing the writer by the extension: ".fdt" (or no
+// extension) is the binary format, written atomically. Throws TableFileError,
+// also for an extension no writer handles; the file is then left as it was.
+void SaveTableFile(const std::string& path, const Table& table, std::string* message = nullptr);
+
+// The extension of path, lower-case, with its dot (".fdt"), or empty.
+std::string FileExtensionLower(const std::string& path);
+
+}  // namespace ondrel

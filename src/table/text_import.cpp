@@ -1,0 +1,298 @@
+#include "table/text_import.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/utf8.h"
+#include "table/file_access.h"
+#include "table/number_text.h"
+#include "table/table_io.h"
+
+namespace ondrel {
+namespace {
+
+constexpr char kCandidates[] = {';', ',', '\t', '|'};
+
+std::string_view TrimView(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+bool IsValidUtf8(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* end = p + s.size();
+  while (p < end) {
+    // Skip ASCII eight bytes at a time: most table files are mostly ASCII.
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      if (word & 0x8080808080808080ull) break;
+      p += 8;
+    }
+    if (p >= end) break;
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    int more = 0;
+    std::uint32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (end - p <= more) return false;
+    for (int i = 1; i <= more; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if ((more == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+        (more == 3 && (cp < 0x10000 || cp > 0x10FFFF))) {
+      return false;
+    }
+    p += more + 1;
+  }
+  return true;
+}
+
+// Splits into fields without copying when no field needs unquoting; `scratch`
+// holds the unquoted ones.
+void SplitFields(std::string_view line, char sep, std::vector<std::string_view>& fields,
+                 std::vector<std::string>& scratch) {
+  fields.clear();
+  if (line.empty()) return;
+  std::size_t used = 0;
+  std::size_t i = 0;
+  while (true) {
+    if (i < line.size() && line[i] == '"') {
+      if (scratch.size() <= used) scratch.emplace_back();
+      std::string& out = scratch[used++];
+      out.clear();
+      ++i;
+      while (i < line.size()) {
+        if (line[i] == '"') {
+          if (i + 1 < line.size() && line[i + 1] == '"') {
+            out.push_back('"');
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        out.push_back(line[i++]);
+      }
+      // Whatever follows the closing quote up to the separator belongs to the field.
+      const std::size_t stop = std::min(line.find(sep, i), line.size());
+      out.append(line.substr(i, stop - i));
+      fields.emplace_back(out);
+      i = stop;
+    } else {
+      const std::size_t stop = std::min(line.find(sep, i), line.size());
+      fields.push_back(line.substr(i, stop - i));
+      i = stop;
+    }
+    if (i >= line.size()) break;
+    ++i;  // past the separator; a separator at the very end leaves one empty field
+    if (i == line.size()) {
+      fields.emplace_back();
+      break;
+    }
+  }
+}
+
+// A field's value: every double quote removed, then blanks trimmed.
+std::string_view CleanField(std::string_view f, std::string& buffer) {
+  if (f.find('"') != std::string_view::npos) {
+    buffer.clear();
+    for (char ch : f) {
+      if (ch != '"') buffer.push_back(ch);
+    }
+    f = buffer;
+  }
+  return TrimView(f);
+}
+
+// Parses after replacing every "," by ".".
+std::optional<double> ParseCommaNumber(std::string_view f) {
+  if (f.find(',') == std::string_view::npos) return ParseInvariantNumber(f);
+  char local[64];
+  std::string big;
+  char* p = local;
+  if (f.size() > sizeof local) {
+    big.assign(f);
+    p = big.data();
+  } else {
+    std::memcpy(local, f.data(), f.size());
+  }
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (p[i] == ',') p[i] = '.';
+  }
+  return ParseInvariantNumber(std::string_view(p, f.size()));
+}
+
+struct ColumnBuild {
+  bool numeric = false;
+  std::vector<double> values;
+  std::string pool;
+  std::vector<std::uint32_t> lengths;
+  std::vector<std::uint8_t> nulls;
+  std::size_t longest = 0;  // characters
+};
+
+// Calls fn(line) for every line; LF, CR LF and a lone CR all end a line.
+template <typename F>
+void ForEachLine(std::string_view text, F fn) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t stop = text.find_first_of("\r\n", i);
+    if (stop == std::string_view::npos) {
+      fn(text.substr(i));
+      return;
+    }
+    fn(text.substr(i, stop - i));
+    i = stop + 1;
+    if (text[stop] == '\r' && i < text.size() && text[i] == '\n') ++i;
+  }
+}
+
+}  // namespace
+
+char DetectSeparator(std::string_view firstLine) {
+  char best = ';';
+  std::ptrdiff_t bestCount = 0;
+  for (char c : kCandidates) {
+    const auto n = std::count(firstLine.begin(), firstLine.end(), c);
+    if (n > bestCount) {
+      best = c;
+      bestCount = n;
+    }
+  }
+  return best;
+}
+
+std::vector<std::string> SplitDelimitedLine(std::string_view line, char separator) {
+  std::vector<std::string_view> fields;
+  std::vector<std::string> scratch;
+  SplitFields(line, separator, fields, scratch);
+  return {fields.begin(), fields.end()};
+}
+
+std::string TextImportMessage(char separator) {
+  return std::string("Importado com sucesso usando separador [\"") + separator + "\"]";
+}
+
+TextImport ImportDelimitedText(std::string_view bytes) {
+  TextImport result;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  if (bytes.empty()) return result;
+  std::string converted;
+  if (!IsValidUtf8(bytes)) {
+    converted = utf8::FromLatin1(bytes);
+    bytes = converted;
+  }
+
+  const std::string_view first = bytes.substr(0, std::min(bytes.find_first_of("\r\n"), bytes.size()));
+  const char sep = DetectSeparator(first);
+  result.empty = false;
+  result.separator = sep;
+
+  std::vector<std::string_view> fields;
+  std::vector<std::string> scratch;
+  std::string buffer;
+
+  SplitFields(first, sep, fields, scratch);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::string_view name = CleanField(fields[i], buffer);
+    names.emplace_back(name.empty() ? "Campo" + std::to_string(i + 1) : std::string(name));
+  }
+  std::vector<ColumnBuild> cols(names.size());
+
+  std::size_t lineNo = 0;
+  std::size_t records = 0;
+  ForEachLine(bytes, [&](std::string_view line) {
+    ++lineNo;
+    if (lineNo == 1) return;
+    SplitFields(line, sep, fields, scratch);
+    if (lineNo == 2) {
+      // Line 2 decides each column's kind.
+      for (std::size_t c = 0; c < cols.size(); ++c) {
+        if (c >= fields.size()) continue;
+        std::string_view f = CleanField(fields[c], buffer);
+        cols[c].numeric = !f.empty() && (sep == ';' ? ParseCommaNumber(f).has_value()
+                                                    : ParseInvariantNumber(f).has_value());
+      }
+    }
+    if (TrimView(line).empty()) return;
+    bool allEmpty = true;
+    for (std::string_view f : fields) {
+      if (!CleanField(f, buffer).empty()) {
+        allEmpty = false;
+        break;
+      }
+    }
+    if (allEmpty) return;
+    ++records;
+    for (std::size_t c = 0; c < cols.size(); ++c) {
+      ColumnBuild& col = cols[c];
+      const std::string_view f =
+          c < fields.size() ? CleanField(fields[c], buffer) : std::string_view();
+      if (col.numeric) {
+        const auto v = f.empty() ? std::nullopt : ParseCommaNumber(f);
+        col.values.push_back(v.value_or(0.0));
+        col.nulls.push_back(v ? 0 : 1);
+      } else {
+        if (f.size() > Table::kMaxTextBytes) {
+          throw TableFileError("o texto da coluna \"" + names[c] + "\" na linha " +
+                               std::to_string(lineNo) + " passa de 16 MB");
+        }
+        // An empty field of a text column is an empty text, not a null cell, as
+        // the field was present; a missing field is null.
+        const bool present = c < fields.size();
+        col.nulls.push_back(present ? 0 : 1);
+        col.lengths.push_back(present ? static_cast<std::uint32_t>(f.size()) : 0);
+        if (present) col.pool.append(f);
+        if (f.size() > static_cast<std::size_t>(kImportedTextLength)) {
+          col.longest = std::max(col.longest, utf8::Length(f));
+        }
+      }
+    }
+  });
+
+  Table& t = result.table;
+  for (std::size_t c = 0; c < cols.size(); ++c) {
+    if (cols[c].numeric) {
+      t.AddNumericColumn(names[c]);
+    } else {
+      t.AddTextColumn(names[c], static_cast<int>(std::max<std::size_t>(
+                                    kImportedTextLength, cols[c].longest)));
+    }
+  }
+  t.ResizeRecords(records);
+  for (std::size_t c = 0; c < cols.size(); ++c) {
+    ColumnBuild& col = cols[c];
+    if (col.numeric) {
+      t.AssignNumbers(c, std::move(col.values), std::move(col.nulls));
+    } else {
+      t.AssignTexts(c, std::move(col.pool), col.lengths, std::move(col.nulls));
+      col.lengths = {};
+    }
+  }
+  return result;
+}
+
+TextImport ImportTextFile(const std::string& path) {
+  const std::string bytes = ReadWholeFile(path);
+  return ImportDelimitedText(bytes);
+}
+
+}  // namespace ondrel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "table/table.h"
+
+namespace ondrel {
+
+// Import of delimited text (".csv", ".txt"): the separator is detected from the
+// first line, line 1 names the columns, line 2 types them, lines 2 onwards are the
+// records.
+
+// Text columns made by the import are this long, or as long as their longest
+// value when that is longer (a value is never cut).
+inline constexpr int kImportedTextLength = 100;
+
+struct TextImport {
+  bool empty = true;    // the file held nothing: the open table must not change
+  char separator = ';';
+  Table table;
+};
+
+// The separator among ";", ",", TAB and "|" that occurs most often in the line; the
+// earlier in that order on a tie; ";" when none occurs.
+char DetectSeparator(std::string_view firstLine);
+
+// Splits one line at `separator`. A field that starts with a double quote runs to
+// the closing quote (separators inside do not split, "" stands for one quote) and
+// then on to the next separator; blanks never separate. An empty line has no field.
+std::vector<std::string> SplitDelimitedLine(std::string_view line, char separator);
+
+// Imports text already in memory: UTF-8 (with or without a byte-order mark), or
+// Latin-1 when the bytes are not valid UTF-8. Lines end in LF, CR LF or CR.
+TextImport ImportDelimitedText(std::string_view bytes);
+// Same, from a file; throws TableFileError when it cannot be read.
+TextImport ImportTextFile(const std::string& path);
+
+// "Importado com sucesso usando separador [\";\"]"
+std::string TextImportMessage(char separator);
+
+}  // namespace ondrel
