@@ -1,0 +1,102 @@
+// ondrel-batch convert IN OUT: reads a table file of any format the table window
+// reads and writes it in the format OUT's extension names.
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/command_registry.h"
+#include "table/table_io.h"
+
+namespace ondrel::cli {
+namespace {
+
+constexpr const char* kLoadAdvice =
+    "\r\nVerifique se o arquivo é válido e não contém acentos no caminho.";
+
+// Bytes the cells themselves need: 8 per number, the bytes of each text.
+std::size_t RawCellBytes(const Table& t) {
+  std::size_t bytes = 0;
+  for (std::size_t c = 0; c < t.ColumnCount(); ++c) {
+    if (t.IsText(c)) {
+      for (std::size_t r = 0; r < t.RecordCount(); ++r) bytes += t.Text(c, r).size();
+    } else {
+      bytes += t.RecordCount() * sizeof(double);
+    }
+  }
+  return bytes;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+int Run(const std::vector<std::string>& args) {
+  std::vector<std::string> paths;
+  bool timing = false;
+  for (const std::string& a : args) {
+    if (a == "--timing") {
+      timing = true;
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
+      std::cerr << "ondrel-batch convert: opção desconhecida: " << a << "\n";
+      return kBadUsage;
+    } else {
+      paths.push_back(a);
+    }
+  }
+  if (paths.size() != 2) {
+    std::cerr << "Uso: ondrel-batch convert ENTRADA SAÍDA [--timing]\n";
+    return kBadUsage;
+  }
+  const auto t0 = std::chrono::steady_clock::now();
+  Table table;
+  try {
+    std::string message;
+    table = LoadTableFile(paths[0], &message);
+    if (!message.empty()) std::cerr << message << "\n";
+  } catch (const TableFileError& e) {
+    std::cerr << "Erro ao carregar: " << e.what() << kLoadAdvice << "\n";
+    return kRefused;
+  }
+  const auto t1 = std::chrono::steady_clock::now();
+  try {
+    std::string message;
+    SaveTableFile(paths[1], table, &message);
+    if (!message.empty()) std::cerr << message << "\n";
+  } catch (const TableFileError& e) {
+    std::cerr << "Erro ao salvar tabela: " << e.what() << "\n";
+    return kRefused;
+  }
+  const auto t2 = std::chrono::steady_clock::now();
+  if (timing) {
+    const std::size_t held = table.MemoryBytes();
+    const std::size_t raw = RawCellBytes(table);
+    std::fprintf(stderr,
+                 "registros: %zu; colunas: %zu\nleitura: %.3f s\ngravação: %.3f s\n"
+                 "memória da tabela: %zu bytes; dados das células: %zu bytes; razão %.3f\n",
+                 table.RecordCount(), table.ColumnCount(), Seconds(t1 - t0), Seconds(t2 - t1),
+                 held, raw, raw == 0 ? 0.0 : static_cast<double>(held) / static_cast<double>(raw));
+  }
+  return kDone;
+}
+
+const bool registered = RegisterCommand({
+    "convert",
+    "converte uma tabela entre formatos (.fdt, .csv, ...)",
+    "Uso: ondrel-batch convert ENTRADA SAÍDA [--timing]\n\n"
+    "Lê a tabela ENTRADA e a grava em SAÍDA, no formato que a extensão de SAÍDA indica.\n"
+    "Leitura: .fdt (formato próprio do Ondrel; também qualquer extensão desconhecida),\n"
+    "  .csv e .txt (texto delimitado: o separador entre ; , TAB e | é o mais frequente na\n"
+    "  linha 1; a linha 1 dá os nomes das colunas, a linha 2 os tipos: numérica quando o\n"
+    "  campo é um número, texto de 100 caracteres nos demais casos).\n"
+    "Gravação: .fdt, sempre de forma atômica (o arquivo antigo fica intacto se algo falhar).\n"
+    "  Outros formatos chegam com a importação e exportação de planilhas.\n"
+    "--timing  escreve na saída de erro os tempos de leitura e gravação e a memória usada.\n"
+    "Mensagens vão para a saída de erro. Estado de saída: 0 concluído, 1 arquivo recusado,\n"
+    "2 uso incorreto.\n",
+    Run,
+});
+
+}  // namespace
+}  // namespace ondrel::cli
