@@ -1,16 +1,200 @@
+// The noncentral t and chi-square distributions.
+//   D. Benton and K. Krishnamoorthy (2003), Computing discrete mixtures of
+//   continuous distributions: noncentral chisquare, noncentral t and the
+//   distribution of the square of the sample multiple correlation coefficient,
+//   Computational Statistics & Data Analysis 43, 249-267. The Poisson mixture is
+//   summed forward and backward from its mode; the noncentral t starts at
+//   Ceil(delta^2/2).
 #include "numerics/noncentral.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+
+#include "numerics/beta.h"
+#include "numerics/gamma.h"
+#include "numerics/normal.h"
+#include "numerics/quantile_search.h"
 
 namespace ondrel {
 
-Extended NoncentralTCdf(Extended, Extended, Extended) {
-  return 0;
+namespace {
+
+constexpr Extended kSqrt2 = std::numbers::sqrt2_v<Extended>;
+constexpr Extended kMaxError = 1e-19L;
+constexpr int kMaxIterations = 10000;
+
+// One of the two beta series of the noncentral t: I_x(a + j, b) for j running
+// forward and backward from the start index.
+struct BetaSeries {
+  Extended a;
+  Extended forwardB, backwardB;
+  Extended forwardTerm, backwardTerm;
+};
+
+BetaSeries StartSeries(Extended a, Extended b, Extended x, bool& fault) {
+  int err = 0;
+  BetaSeries s{};
+  s.a = a;
+  s.forwardB = s.backwardB = IncompleteBeta(x, a, b, err);
+  if (err != 0) fault = true;
+  int e1 = 0, e2 = 0, e3 = 0;
+  s.forwardTerm = std::exp(LnGamma(a + b - 1, e1) - LnGamma(a, e2) - LnGamma(b, e3) +
+                           (a - 1) * std::log(x) + b * std::log(1 - x));
+  if (e1 != 0 || e2 != 0 || e3 != 0) fault = true;
+  s.backwardTerm = s.forwardTerm * x * (a + b - 1) / a;
+  return s;
 }
-Extended NoncentralTQuantile(Extended, Extended, Extended, int& err) {
+
+Extended NoncentralT(Extended delta, Extended df, Extended t, bool& fault) {
+  if (df <= 0) return 0;
+  const bool negative = t < 0;
+  if (negative) {
+    t = -t;
+    delta = -delta;
+  }
+  const Extended base = NormalCdf(-delta);
+  if (t == 0) return base;
+  Extended result;
+  if (delta == 0) {
+    int err = 0;
+    const Extended x = df / (df + t * t);
+    const Extended r = IncompleteBeta(x, df / 2, 0.5L, err) / 2;
+    if (err != 0) fault = true;
+    result = 1 - r;  // t >= 0 here; the sign is restored below
+  } else {
+    const Extended x = t * t / (df + t * t);
+    const Extended h = delta * delta / 2;
+    const Extended k = std::ceil(h);
+    const Extended b = df / 2;
+    int e1 = 0, e2 = 0;
+    const Extended lnPoisson = k * std::log(h) - h;
+    Extended forwardP = std::exp(lnPoisson - LnGamma(k + 1, e1));
+    Extended forwardQ = std::exp(lnPoisson - LnGamma(k + 1.5L, e2));
+    if (e1 != 0 || e2 != 0) fault = true;
+    Extended backwardP = forwardP;
+    Extended backwardQ = forwardQ;
+    BetaSeries odd = StartSeries(k + 0.5L, b, x, fault);
+    BetaSeries even = StartSeries(k + 1, b, x, fault);
+    Extended remain = 1 - forwardP;
+    Extended sum = forwardP * odd.forwardB + delta * forwardQ * even.forwardB / kSqrt2;
+    for (int i = 1;; ++i) {
+      for (BetaSeries* s : {&odd, &even}) {
+        s->forwardTerm = s->forwardTerm * x * (s->a + b + i - 2) / (s->a + i - 1);
+        s->forwardB -= s->forwardTerm;
+      }
+      forwardP = forwardP * h / (k + i);
+      forwardQ = forwardQ * h / (k + i + 0.5L);
+      sum += forwardP * odd.forwardB + delta * forwardQ * even.forwardB / kSqrt2;
+      const Extended error = (1 + std::fabs(delta) / 2) * remain * odd.forwardB / 2;
+      remain -= forwardP;
+      if (i > k) {
+        if (error <= kMaxError || i > kMaxIterations) break;
+      } else {
+        for (BetaSeries* s : {&odd, &even}) {
+          s->backwardTerm = s->backwardTerm * (s->a - i + 1) / ((s->a + b - i) * x);
+          s->backwardB += s->backwardTerm;
+        }
+        backwardP = backwardP * (k - i + 1) / h;
+        backwardQ = backwardQ * (k - i + 1.5L) / h;
+        sum += backwardP * odd.backwardB + delta * backwardQ * even.backwardB / kSqrt2;
+        remain -= backwardP;
+        if (remain <= kMaxError || i >= kMaxIterations) break;
+      }
+    }
+    result = sum / 2 + base;
+  }
+  return negative ? 1 - result : result;
+}
+
+}  // namespace
+
+Extended NoncentralTCdf(Extended delta, Extended df, Extended t) {
+  bool fault = false;
+  return NoncentralT(delta, df, t, fault);
+}
+
+Extended NoncentralTQuantile(Extended delta, Extended df, Extended p, int& err) {
   err = 0;
-  return 0;
+  if (df <= 0) {
+    err = 1;
+    return 0;
+  }
+  if (p <= 0) {
+    err = 2;
+    return -9e-161L;
+  }
+  if (p >= 1) {
+    err = 2;
+    return 1e161L;
+  }
+  bool fault = false;
+  const auto cdf = [&](Extended t) { return NoncentralT(delta, df, t, fault); };
+  const auto stride = [](Extended v) {
+    return std::fabs(v) < 1 ? Extended{2} : 0.1L * std::fabs(v);
+  };
+  Extended lo = delta;
+  Extended hi = delta;
+  // The bracket widens geometrically; a p the distribution function cannot reach
+  // in Extended would otherwise widen it without end.
+  for (int widening = 0;; ++widening) {
+    const Extended fLo = cdf(lo);
+    const Extended fHi = cdf(hi);
+    if (fLo <= p && p <= fHi) break;
+    if (widening > 5000 || !std::isfinite(lo) || !std::isfinite(hi)) {
+      err = 9;
+      return p > fHi ? hi : lo;
+    }
+    if (p >= fHi) {
+      lo = hi;
+      hi += stride(hi);
+    }
+    if (p <= fLo) {
+      hi = lo;
+      lo -= stride(lo);
+    }
+  }
+  const Extended result = numerics_detail::FalsePosition(cdf, lo, hi, p, p > 0.9999L ? 999 : 199);
+  if (fault) err = 9;
+  return result;
 }
-Extended NoncentralChiSquareCdf(Extended, Extended, Extended) {
-  return 0;
+
+Extended NoncentralChiSquareCdf(Extended lambda, Extended df, Extended x) {
+  if (df <= 0 || x < 0 || lambda < 0) return 0;
+  // At x = 0 the distribution function is 0; the terms below take ln(x/2).
+  if (x == 0) return 0;
+  int err = 0;
+  const Extended y = x / 2;
+  if (lambda == 0) return GammaP(df / 2, y, err);
+  const Extended h = lambda / 2;
+  const Extended k = std::trunc(h);
+  const Extended a = df / 2 + k;
+  Extended forwardP = std::exp(k * std::log(h) - h - LnGamma(k + 1, err));
+  Extended backwardP = forwardP;
+  Extended forwardGamma = GammaP(a, y, err);
+  Extended backwardGamma = forwardGamma;
+  Extended forwardTerm = std::exp((a - 1) * std::log(y) - y - LnGamma(a, err));
+  Extended backwardTerm = forwardTerm * y / a;
+  Extended sum = forwardP * forwardGamma;
+  Extended remain = 1 - forwardP;
+  for (int i = 1;; ++i) {
+    forwardTerm = forwardTerm * y / (a + i - 1);
+    forwardGamma -= forwardTerm;
+    forwardP = forwardP * h / (k + i);
+    sum += forwardP * forwardGamma;
+    Extended error = remain * forwardGamma;
+    remain -= forwardP;
+    if (i <= k) {
+      backwardTerm = backwardTerm * (a - i + 1) / y;
+      backwardGamma += backwardTerm;
+      backwardP = backwardP * (k - i + 1) / h;
+      sum += backwardP * backwardGamma;
+      remain -= backwardP;
+      error = remain;
+    }
+    if (error <= kMaxError || i > kMaxIterations) break;
+  }
+  return sum;
 }
 
 }  // namespace ondrel
