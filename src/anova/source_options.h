@@ -60,6 +60,14 @@ std::vector<std::string> SplitFactorList(const AnovaStore& store, int j, bool* u
 // interaction or nested line in a model with "erro=" lines.
 bool AsksComplexVariance(const AnovaStore& store, int j);
 
+// Opening TForm_Opcao for slot k of line j: the slot's complex variance becomes
+// inactive; returns AsksComplexVariance (the dialog then asks
+// kComplexVarianceQuestion and, on Yes, shows TForm_Var_Camp).
+bool OpenSlot(AnovaStore& store, int j, int k);
+
+// A validated complex variance (ValidateComplexVariance) becomes the slot's.
+void StoreComplexVariance(AnovaStore& store, int j, int k, const VarCompOption& option);
+
 // The significance level typed: the number, or 0.05 with corrected set.
 struct AlphaReading {
   Extended value = 0.05L;

@@ -1,0 +1,27 @@
+#include "anova/anova_messages.h"
+
+#include "anova/anova_store.h"
+
+namespace ondrel::anova {
+
+std::string TooManyFactorsMessage(const std::string& line) {
+  return "Erro: mais de " + std::to_string(kMaxTermFactors) + " fatores em, \r" + line + "!";
+}
+
+std::string TooManyLinesMessage() {
+  return "Erro: o modelo tem mais de " + std::to_string(kMaxSources - 1) +
+         " fontes de variação!";
+}
+
+std::string MissingResponseMessage(const std::string& name) {
+  return "A variável " + name + " não existe no arquivo!";
+}
+
+std::string BlankFactorMessage(std::size_t records) {
+  return std::to_string(records) +
+         (records == 1 ? " registro com campo em branco nos fatores do modelo foi deixado"
+                       : " registros com campos em branco nos fatores do modelo foram deixados") +
+         "\rde fora da análise!";
+}
+
+}  // namespace ondrel::anova

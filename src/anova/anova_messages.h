@@ -1,0 +1,31 @@
+#pragma once
+
+// Messages of the engine, shown through the prompter.
+
+#include <cstddef>
+#include <string>
+
+namespace ondrel::anova {
+
+inline constexpr const char* kTooManyFieldsMessage =
+    "Ondrel não suporta arquivos com mais de 60 colunas\rPara fins de análise de variância!\r"
+    "Quebre seu arquivo em dois, ou mais arquivos com parte das variáveis!";
+inline constexpr const char* kNoDataMessage =
+    "A variável em questão não possuí\rdados digitados no arquivo de dados!";
+inline constexpr const char* kBlankFieldsMessage = "Arquivo com prováveis campos em branco!";
+inline constexpr const char* kFactorSlotFaultMessage =
+    "Algum problema foi detectado com os seus dados!\rIsso pode causar erros (somas de "
+    "quadrados negativas), na ANAVA!";
+inline constexpr const char* kNotNumericResponseMessage =
+    "Esta variável não é numérica, e \rnão pode ser analisada!";
+
+// A term with more factors than the inclusion-exclusion handles.
+std::string TooManyFactorsMessage(const std::string& line);
+// A model longer than the store holds.
+std::string TooManyLinesMessage();
+// A response that names no field.
+std::string MissingResponseMessage(const std::string& name);
+// Records left out because a factor cell of the model was blank.
+std::string BlankFactorMessage(std::size_t records);
+
+}  // namespace ondrel::anova

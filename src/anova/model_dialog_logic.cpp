@@ -1,0 +1,115 @@
+#include "anova/model_dialog_logic.h"
+
+#include "anova/anova_engine.h"
+#include "anova/anova_messages.h"
+#include "anova/model_language.h"
+
+namespace ondrel::anova {
+
+void OpenModelDialog(AnovaStore& store) {
+  store.nfv = 0;
+  store.num_erros = 1;
+  store.LB_Anova.clear();
+  store.ListBox_Variaveis.clear();
+  store.tem_erro = false;
+  store.press_fim = false;
+  store.erro = 0;
+}
+
+bool AddModelLine(AnovaStore& store, const std::string& text) {
+  if (text.empty()) return false;
+  store.LB_Anova.push_back(text);
+  ++store.nfv;
+  if (IsErrorLine(text)) ++store.num_erros;
+  return true;
+}
+
+void RemoveModelLine(AnovaStore& store, std::size_t index) {
+  if (index >= store.LB_Anova.size()) return;
+  --store.nfv;
+  if (IsErrorLine(store.LB_Anova[index])) --store.num_erros;
+  store.LB_Anova.erase(store.LB_Anova.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void ClearModel(AnovaStore& store) {
+  store.LB_Anova.clear();
+  store.nfv = 0;
+  store.num_erros = 1;
+}
+
+std::vector<std::string> LineCheckWarnings(const std::vector<std::string>& lines) {
+  std::vector<std::string> warnings;
+  if (lines.empty()) {
+    warnings.emplace_back(kNoSourcesMessage);
+    return warnings;
+  }
+  for (const auto& line : lines) {
+    const bool open = line.find('(') != std::string::npos;
+    const bool close = line.find(')') != std::string::npos;
+    if (open != close) warnings.push_back("Erro: Faltando parênteses em, \r" + line + "!");
+    if (line.find("**") != std::string::npos) warnings.push_back("Erro: duplo * em, \r" + line + "!");
+    // Inclusion-exclusion over the subsets of more factors would overflow.
+    if (ParseTerm(TermOfLine(line)).inner.size() > static_cast<std::size_t>(kMaxTermFactors)) {
+      warnings.push_back(TooManyFactorsMessage(line));
+    }
+  }
+  if (lines.size() > static_cast<std::size_t>(kMaxSources - 1)) {
+    warnings.push_back(TooManyLinesMessage());
+  }
+  return warnings;
+}
+
+std::optional<std::string> DuplicateWarning(const std::vector<std::string>& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t j = i + 1; j < lines.size(); ++j) {
+      if (lines[i] == lines[j]) {
+        return "Erro: Fontes de variação duplicadas em, \r" + lines[i] + "\r" + lines[j] + "!";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+void CloseModel(AnovaStore& store) {
+  store.LB_Anova.emplace_back("Fim");
+  ++store.nfv;
+  store.press_fim = true;
+}
+
+bool FinishModel(AnovaStore& store, bool tableOpen, Prompter& prompter, Report& report) {
+  const auto warnings = LineCheckWarnings(store.LB_Anova);
+  for (const auto& w : warnings) prompter.Warning(w);
+  if (!warnings.empty()) {
+    store.tem_erro = true;
+  } else if (const auto dup = DuplicateWarning(store.LB_Anova)) {
+    prompter.Warning(*dup);
+    store.tem_erro = true;
+    store.erro = 4;
+  }
+  if (!tableOpen) prompter.Warning(kTableClosedWarning);
+  if (!prompter.YesNo(kCloseModelQuestion)) {
+    store.tem_erro = false;
+    return false;
+  }
+  CloseModel(store);
+  report.Append(AnalysedFileHeader(store.FCurrentFileName));
+  return true;
+}
+
+bool EscapeModel(AnovaStore& store, Prompter& prompter) {
+  if (!prompter.YesNo(kAbandonAnovaQuestion)) return false;
+  store.tem_erro = true;
+  return true;
+}
+
+bool ModelCloseQuery(AnovaStore& store, Prompter& prompter) {
+  if (store.nfv > 0) {
+    if (store.press_fim) return true;
+    if (prompter.OkCancel(kAbandonAnalysisQuestion)) store.tem_erro = true;
+    return store.tem_erro;
+  }
+  if (prompter.OkCancel(kAbandonQuestion)) store.tem_erro = true;
+  return store.tem_erro;
+}
+
+}  // namespace ondrel::anova

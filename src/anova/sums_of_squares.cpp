@@ -1,0 +1,77 @@
+#include "anova/sums_of_squares.h"
+
+#include "anova/anova_store.h"
+#include "core/errors.h"
+
+namespace ondrel::anova {
+
+std::vector<std::vector<std::size_t>> Combinations(std::size_t m, std::size_t o) {
+  std::vector<std::vector<std::size_t>> out;
+  if (o == 0 || o > m) return out;
+  std::vector<std::size_t> c(o);
+  for (std::size_t i = 0; i < o; ++i) c[i] = i;
+  while (true) {
+    out.push_back(c);
+    std::size_t i = o;
+    while (i > 0 && c[i - 1] == m - o + (i - 1)) --i;
+    if (i == 0) break;
+    ++c[i - 1];
+    for (std::size_t k = i; k < o; ++k) c[k] = c[k - 1] + 1;
+  }
+  return out;
+}
+
+SourceSums SumsOfSquares(const WorkingData& data, const Response& response, const Term& term) {
+  if (term.inner.size() > static_cast<std::size_t>(kMaxTermFactors)) {
+    throw RuntimeFault("termo com fatores demais");
+  }
+  std::vector<std::size_t> columns;
+  const bool nested = term.kind == Term::Kind::Nested;
+  const std::vector<std::string>& first = nested ? term.outer : term.inner;
+  for (const auto& n : first) columns.push_back(static_cast<std::size_t>(data.ColumnOfName(n)));
+  if (nested) {
+    for (const auto& n : term.inner) {
+      columns.push_back(static_cast<std::size_t>(data.ColumnOfName(n)));
+    }
+  }
+  const CellTable cells = data.Cells(columns, response);
+  SourceSums out;
+  if (!nested) {
+    // Cells of the whole list, then every proper subset with alternating signs.
+    const std::size_t m = term.inner.size();
+    out.sq = cells.SumOfSquaresBetween();
+    out.gl = static_cast<long long>(cells.CellCount()) - 1;
+    int sign = -1;
+    for (std::size_t o = m - 1; o >= 1; --o) {
+      for (const auto& subset : Combinations(m, o)) {
+        const CellTable sub = cells.Collapse(subset);
+        out.sq += sign * sub.SumOfSquaresBetween();
+        out.gl += sign * (static_cast<long long>(sub.CellCount()) - 1);
+      }
+      sign = -sign;
+    }
+    return out;
+  }
+  // Nested: within the groups of the outer factors (delimited by all of them).
+  const std::size_t r = term.outer.size();
+  const std::size_t p = term.inner.size();
+  std::size_t groups = 0;
+  out.sq = cells.SumOfSquaresWithin(r, &groups);
+  out.gl = static_cast<long long>(cells.CellCount()) - static_cast<long long>(groups);
+  int sign = -1;
+  for (std::size_t o = p - 1; o >= 1; --o) {
+    for (const auto& subset : Combinations(p, o)) {
+      std::vector<std::size_t> positions;
+      for (std::size_t i = 0; i < r; ++i) positions.push_back(i);
+      for (const std::size_t s : subset) positions.push_back(r + s);
+      const CellTable sub = cells.Collapse(positions);
+      std::size_t g = 0;
+      out.sq += sign * sub.SumOfSquaresWithin(r, &g);
+      out.gl += sign * (static_cast<long long>(sub.CellCount()) - static_cast<long long>(g));
+    }
+    sign = -sign;
+  }
+  return out;
+}
+
+}  // namespace ondrel::anova
