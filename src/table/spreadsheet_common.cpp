@@ -1,0 +1,333 @@
+#include "table/spreadsheet_common.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include <locale.h>
+#include <stdlib.h>
+
+#include "core/utf8.h"
+
+namespace ondrel {
+
+std::string ExcelImportedMessage(std::size_t records) {
+  return "Importação de Excel concluída: " + std::to_string(records) + " registros.";
+}
+
+bool ParseInvariantNumber(std::string_view s, double& value) {
+  // The accepted shape is checked by hand: from_chars alone would also take "inf",
+  // "nan" and hexadecimal forms, which no spreadsheet user means as a number.
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  bool plus = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) {
+    plus = s[i] == '+';
+    ++i;
+  }
+  const std::size_t mantissaStart = i;
+  std::size_t digits = 0;
+  while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  if (i < n && s[i] == '.') {
+    ++i;
+    while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t expDigits = 0;
+    while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  if (i != n) return false;
+  const char* first = s.data() + (plus ? mantissaStart : 0);
+  // from_chars rejects a leading "+"; it was skipped above.
+  double v = 0.0;
+  const auto [ptr, ec] = std::from_chars(first, s.data() + n, v);
+  if (ptr != s.data() + n) return false;
+  if (ec == std::errc::result_out_of_range) {
+    // Overflow is not a number the table can hold; underflow reads as zero. strtod
+    // tells them apart, in the C locale whatever the user's.
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    if (std::abs(strtod_l(std::string(first, s.data() + n).c_str(), nullptr, c)) > 1.0)
+      return false;
+    v = 0.0;
+  } else if (ec != std::errc()) {
+    return false;
+  }
+  value = v;
+  return true;
+}
+
+bool ParsesAsNumber(std::string_view text, double& value) {
+  std::string t = utf8::Trim(text);
+  for (char& c : t) {
+    if (c == ',') c = '.';
+  }
+  return ParseInvariantNumber(t, value);
+}
+
+std::string NumberText(double v, char sep) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
+  if (v == 0.0) return std::signbit(v) ? "-0" : "0";
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+  // sci is "-d.ddde+XX": collect the significant digits and the exponent.
+  std::string digits;
+  std::size_t i = 0;
+  const bool negative = sci[0] == '-';
+  if (negative) ++i;
+  for (; i < sci.size() && sci[i] != 'e'; ++i) {
+    if (sci[i] != '.') digits += sci[i];
+  }
+  const int exp10 = std::atoi(std::string(sci.substr(i + 1)).c_str());
+  std::string out = negative ? "-" : "";
+  const double mag = std::abs(v);
+  if (mag >= 1e-5 && mag < 1e15) {
+    const int pointAt = exp10 + 1;  // digits before the decimal separator
+    if (pointAt <= 0) {
+      out += '0';
+      out += sep;
+      out.append(static_cast<std::size_t>(-pointAt), '0');
+      out += digits;
+    } else if (static_cast<std::size_t>(pointAt) >= digits.size()) {
+      out += digits;
+      out.append(static_cast<std::size_t>(pointAt) - digits.size(), '0');
+    } else {
+      out += digits.substr(0, static_cast<std::size_t>(pointAt));
+      out += sep;
+      out += digits.substr(static_cast<std::size_t>(pointAt));
+    }
+  } else {
+    out += digits[0];
+    if (digits.size() > 1) {
+      out += sep;
+      out += digits.substr(1);
+    }
+    out += 'E';
+    out += std::to_string(exp10);
+  }
+  return out;
+}
+
+std::string XmlEscape(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (const char c : s) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
+long long DaysFromCivil(long long y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+void CivilFromDays(long long z, long long& y, unsigned& m, unsigned& d) {
+  z += 719468;
+  const long long era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  y = static_cast<long long>(yoe) + era * 400;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  d = doy - (153 * mp + 2) / 5 + 1;
+  m = mp < 10 ? mp + 3 : mp - 9;
+  y += m <= 2;
+}
+
+constexpr long long kEpochOffset = 25569;  // 1970-01-01 in days since 1899-12-30
+
+struct Parts {
+  long long year;
+  unsigned month, day;
+  long long hour, minute, second;
+};
+
+Parts Split(double days) {
+  // The platform keeps the date in the integer part and the time of day in the
+  // magnitude of the fraction, also before 1899-12-30; times round to the millisecond
+  // so that 0.5 stored as 0.49999999 still reads 12:00:00.
+  double whole = std::trunc(days);
+  long long ms = std::llround(std::abs(days - whole) * 86400000.0);
+  if (ms >= 86400000) {
+    ms -= 86400000;
+    whole += days < 0 ? -1 : 1;
+  }
+  Parts p{};
+  CivilFromDays(static_cast<long long>(whole) - kEpochOffset, p.year, p.month, p.day);
+  const long long secs = ms / 1000;
+  p.hour = secs / 3600;
+  p.minute = secs / 60 % 60;
+  p.second = secs % 60;
+  return p;
+}
+
+std::string TwoDigits(long long v) {
+  char b[24];
+  std::snprintf(b, sizeof b, "%02lld", v);
+  return b;
+}
+
+std::string FourDigits(long long v) {
+  char b[24];
+  std::snprintf(b, sizeof b, "%04lld", v);
+  return b;
+}
+
+}  // namespace
+
+std::string DateText(double days, const SheetLocale& loc) {
+  const Parts p = Split(days);
+  return TwoDigits(p.day) + loc.dateSeparator + TwoDigits(p.month) + loc.dateSeparator +
+         FourDigits(p.year);
+}
+
+std::string DateTimeText(double days, const SheetLocale& loc) {
+  const Parts p = Split(days);
+  return DateText(days, loc) + ' ' + TwoDigits(p.hour) + loc.timeSeparator + TwoDigits(p.minute) +
+         loc.timeSeparator + TwoDigits(p.second);
+}
+
+std::string DateTimeValueText(double days, const SheetLocale& loc) {
+  const Parts p = Split(days);
+  if (p.hour == 0 && p.minute == 0 && p.second == 0) return DateText(days, loc);
+  return DateTimeText(days, loc);
+}
+
+bool DaysFromDateTime(int year, int month, int day, int hour, int minute, double second,
+                      double& days) {
+  static constexpr int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+      day > kMonthDays[month - 1] || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+      second < 0 || second >= 60)
+    return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (month == 2 && day == 29 && !leap) return false;
+  const double date = static_cast<double>(
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kEpochOffset);
+  const double time = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+  days = date >= 0 ? date + time : date - time;
+  return true;
+}
+
+namespace {
+
+bool ReadInt(std::string_view s, std::size_t& i, std::size_t minDigits, std::size_t maxDigits,
+             int& v) {
+  std::size_t n = 0;
+  v = 0;
+  while (i < s.size() && n < maxDigits && s[i] >= '0' && s[i] <= '9') {
+    v = v * 10 + (s[i] - '0');
+    ++i;
+    ++n;
+  }
+  return n >= minDigits;
+}
+
+bool ReadTime(std::string_view s, std::size_t& i, int& h, int& mi, double& sec) {
+  if (!ReadInt(s, i, 1, 2, h)) return false;
+  if (i >= s.size() || s[i] != ':') return false;
+  ++i;
+  if (!ReadInt(s, i, 2, 2, mi)) return false;
+  sec = 0;
+  if (i < s.size() && s[i] == ':') {
+    ++i;
+    int whole = 0;
+    if (!ReadInt(s, i, 2, 2, whole)) return false;
+    sec = whole;
+    if (i < s.size() && s[i] == '.') {
+      ++i;
+      double scale = 0.1;
+      while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        sec += (s[i] - '0') * scale;
+        scale /= 10;
+        ++i;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseDateTimeText(std::string_view text, double& days) {
+  const std::string t = utf8::Trim(text);
+  const std::string_view s(t);
+  std::size_t i = 0;
+  int y = 0, m = 0, d = 0, h = 0, mi = 0;
+  double sec = 0;
+  int first = 0;
+  if (!ReadInt(s, i, 1, 4, first)) return false;
+  if (i - 0 == 4 && i < s.size() && s[i] == '-') {  // yyyy-mm-dd
+    y = first;
+    ++i;
+    if (!ReadInt(s, i, 1, 2, m) || i >= s.size() || s[i] != '-') return false;
+    ++i;
+    if (!ReadInt(s, i, 1, 2, d)) return false;
+    if (i < s.size() && (s[i] == 'T' || s[i] == ' ')) {
+      ++i;
+      if (!ReadTime(s, i, h, mi, sec)) return false;
+      if (i < s.size() && s[i] == 'Z') ++i;
+    }
+  } else if (i <= 2 && i < s.size() && s[i] == '/') {  // dd/mm/yyyy
+    d = first;
+    ++i;
+    if (!ReadInt(s, i, 1, 2, m) || i >= s.size() || s[i] != '/') return false;
+    ++i;
+    if (!ReadInt(s, i, 4, 4, y)) return false;
+    if (i < s.size() && s[i] == ' ') {
+      ++i;
+      if (!ReadTime(s, i, h, mi, sec)) return false;
+    }
+  } else {
+    return false;
+  }
+  if (i != s.size()) return false;
+  return DaysFromDateTime(y, m, d, h, mi, sec, days);
+}
+
+double ExcelSerialToDays(double serial, bool date1904) {
+  if (date1904) return serial + 1462.0;
+  // Serials 1..59 lie before the phantom leap day and are one day ahead of the
+  // platform's count; 60 (the phantom day itself) reads as 1900-02-28.
+  if (serial < 61.0 && serial >= 1.0) return serial + (serial < 60.0 ? 1.0 : 0.0);
+  return serial;
+}
+
+double DaysToExcelSerial(double days) {
+  if (days < 61.0 && days >= 2.0) return days - 1.0;
+  return days;
+}
+
+}  // namespace ondrel

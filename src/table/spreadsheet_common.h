@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "table/table.h"
+
+namespace ondrel {
+
+// A spreadsheet that cannot be read or written. The text is the reason in
+// Portuguese; the table window puts "Erro ao importar: " or "Erro ao exportar: " in
+// front of it.
+class SpreadsheetError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The user's separators, as the platform's locale gives them: the decimal separator
+// of number texts, and the separators of dates ("dd/mm/yyyy") and times ("hh:nn:ss").
+struct SheetLocale {
+  char decimalSeparator = ',';
+  char dateSeparator = '/';
+  char timeSeparator = ':';
+};
+
+// Limits that keep a hostile or damaged file from exhausting memory. A sheet of a
+// million rows by sixty columns stays well inside them.
+struct SheetLimits {
+  // Largest XML part read from a ZIP container, decompressed.
+  std::uint64_t maxXmlBytes = std::uint64_t{2} << 30;  // 2 GiB
+  // Largest number of records or columns an import may produce.
+  std::size_t maxRecords = std::size_t{1} << 24;  // 16,777,216
+  std::size_t maxColumns = 16384;
+};
+
+// What an import gives: either a complete new table and the message to show, or
+// (imported false) only a notice, and the open table stays as it is.
+struct SheetImport {
+  bool imported = false;
+  Table table;
+  std::string message;
+};
+
+// Messages shown after a successful import or export, and the notice of an empty
+// workbook (which changes nothing).
+inline constexpr const char* kOdsImported = "ODS Importado!";
+inline constexpr const char* kEmptyWorkbook = "O arquivo selecionado está vazio.";
+inline constexpr const char* kCsvExported = "Exportação para CSV concluída com sucesso!";
+inline constexpr const char* kOdsExported = "Arquivo ODS exportado com sucesso!";
+inline constexpr const char* kExcelExported = "Exportação para Excel concluída com sucesso!";
+std::string ExcelImportedMessage(std::size_t records);
+
+// Text lengths of the text columns an import creates.
+inline constexpr int kExcelTextLength = 255;
+inline constexpr int kOdsTextLength = 50;
+
+// A complete text in the invariant format (optional sign, digits with at most one
+// ".", optional exponent; no blanks, no thousands separator, no "inf" or "nan").
+bool ParseInvariantNumber(std::string_view text, double& value);
+
+// "Parses as a number": every "," replaced by ".", trimmed, then read in the
+// invariant format.
+bool ParsesAsNumber(std::string_view text, double& value);
+
+// The shortest text that reads back as exactly v, with the given decimal separator:
+// fixed notation when 1e-5 <= |v| < 1e15 ("2,5", "-0,001"), otherwise "1,5E-6",
+// "1E20". Non-finite values give "NaN", "INF" or "-INF".
+std::string NumberText(double v, char decimalSeparator);
+
+// XML character escaping in the order "&", "<", ">", "\"", "'".
+std::string XmlEscape(std::string_view s);
+
+// Date-times are held as days since 1899-12-30 (the fraction is the time of day).
+// "dd/mm/yyyy" and "dd/mm/yyyy hh:nn:ss" with the locale's separators.
+std::string DateText(double days, const SheetLocale& locale);
+std::string DateTimeText(double days, const SheetLocale& locale);
+// The platform's text of a date-time value: the date alone at midnight, otherwise
+// date and time.
+std::string DateTimeValueText(double days, const SheetLocale& locale);
+// Days since 1899-12-30 of a civil date and time; false when out of range.
+bool DaysFromDateTime(int year, int month, int day, int hour, int minute, double second,
+                      double& days);
+// Reads "dd/mm/yyyy", "dd/mm/yyyy hh:nn[:ss]", "yyyy-mm-dd" and
+// "yyyy-mm-dd[T ]hh:nn[:ss]" into days since 1899-12-30.
+bool ParseDateTimeText(std::string_view text, double& days);
+
+// Excel serial day numbers count from 1900-01-01 = 1 and include the phantom
+// 1900-02-29 (serial 60); from serial 61 on they equal days since 1899-12-30. The
+// 1904 date system starts at 1904-01-01 = 0.
+double ExcelSerialToDays(double serial, bool date1904);
+double DaysToExcelSerial(double days);
+
+}  // namespace ondrel

@@ -1,0 +1,45 @@
+#include "table/spreadsheet_import.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "table/xls_import.h"
+#include "table/xlsx_import.h"
+
+namespace ondrel {
+
+namespace {
+
+std::string LowerExtension(const std::string& path) {
+  const auto dot = path.rfind('.');
+  const auto slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string ext = path.substr(dot);
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return ext;
+}
+
+}  // namespace
+
+SheetImport ImportExcelWorkbook(const std::string& path, const SheetLocale& locale,
+                                const SheetLimits& limits) {
+  if (LowerExtension(path) == ".xlsb")
+    throw SpreadsheetError(
+        "o formato .xlsb (pasta de trabalho binária do Excel) não é suportado; salve a "
+        "planilha como .xlsx ou .xls e importe de novo");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SpreadsheetError("o arquivo não foi encontrado ou não pode ser lido");
+  unsigned char magic[8] = {};
+  in.read(reinterpret_cast<char*>(magic), sizeof magic);
+  const std::streamsize got = in.gcount();
+  in.close();
+  if (got >= 4 && magic[0] == 'P' && magic[1] == 'K') return ImportXlsx(path, locale, limits);
+  static constexpr unsigned char kCompoundFile[8] = {0xD0, 0xCF, 0x11, 0xE0,
+                                                     0xA1, 0xB1, 0x1A, 0xE1};
+  if (got == 8 && std::equal(magic, magic + 8, kCompoundFile))
+    return ImportXls(path, locale, limits);
+  if (got == 0) throw SpreadsheetError("o arquivo está vazio (0 bytes)");
+  throw SpreadsheetError("o arquivo não é uma pasta de trabalho do Excel (.xlsx ou .xls)");
+}
+
+}  // namespace ondrel
