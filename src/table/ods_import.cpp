@@ -197,6 +197,7 @@ SheetImport ImportOdsContent(std::string contentXml, const SheetLimits& limits) 
     result.message = kEmptyWorkbook;
     return result;
   }
+  WidenTextColumnsToFit(table);
   result.imported = true;
   result.message = kOdsImported;
   return result;

@@ -1,14 +1,14 @@
 #include "table/spreadsheet_common.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-#include <locale.h>
-#include <stdlib.h>
+#include <optional>
 
 #include "core/utf8.h"
+#include "table/number_text.h"
 
 namespace ondrel {
 
@@ -16,57 +16,29 @@ std::string ExcelImportedMessage(std::size_t records) {
   return "Importação de Excel concluída: " + std::to_string(records) + " registros.";
 }
 
-bool ParseInvariantNumber(std::string_view s, double& value) {
-  // The accepted shape is checked by hand: from_chars alone would also take "inf",
-  // "nan" and hexadecimal forms, which no spreadsheet user means as a number.
-  std::size_t i = 0;
-  const std::size_t n = s.size();
-  bool plus = false;
-  if (i < n && (s[i] == '+' || s[i] == '-')) {
-    plus = s[i] == '+';
-    ++i;
-  }
-  const std::size_t mantissaStart = i;
-  std::size_t digits = 0;
-  while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-  if (i < n && s[i] == '.') {
-    ++i;
-    while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t expDigits = 0;
-    while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++expDigits;
-    if (expDigits == 0) return false;
-  }
-  if (i != n) return false;
-  const char* first = s.data() + (plus ? mantissaStart : 0);
-  // from_chars rejects a leading "+"; it was skipped above.
-  double v = 0.0;
-  const auto [ptr, ec] = std::from_chars(first, s.data() + n, v);
-  if (ptr != s.data() + n) return false;
-  if (ec == std::errc::result_out_of_range) {
-    // Overflow is not a number the table can hold; underflow reads as zero. strtod
-    // tells them apart, in the C locale whatever the user's.
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    if (std::abs(strtod_l(std::string(first, s.data() + n).c_str(), nullptr, c)) > 1.0)
-      return false;
-    v = 0.0;
-  } else if (ec != std::errc()) {
-    return false;
-  }
-  value = v;
-  return true;
-}
-
 bool ParsesAsNumber(std::string_view text, double& value) {
   std::string t = utf8::Trim(text);
   for (char& c : t) {
     if (c == ',') c = '.';
   }
-  return ParseInvariantNumber(t, value);
+  const std::optional<double> v = ParseInvariantNumber(t);
+  if (!v) return false;
+  value = *v;
+  return true;
+}
+
+void WidenTextColumnsToFit(Table& table) {
+  for (std::size_t c = 0; c < table.ColumnCount(); ++c) {
+    if (!table.IsText(c)) continue;
+    std::size_t longest = 0;
+    for (std::size_t r = 0; r < table.RecordCount(); ++r) {
+      const std::string_view t = table.Text(c, r);
+      // Characters never outnumber bytes: only long texts need counting.
+      if (t.size() > longest) longest = std::max(longest, utf8::Length(t));
+    }
+    if (longest > static_cast<std::size_t>(table.TextLength(c)))
+      table.SetTextLength(c, static_cast<int>(longest));
+  }
 }
 
 std::string NumberText(double v, char sep) {

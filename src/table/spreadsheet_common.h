@@ -56,10 +56,6 @@ std::string ExcelImportedMessage(std::size_t records);
 inline constexpr int kExcelTextLength = 255;
 inline constexpr int kOdsTextLength = 50;
 
-// A complete text in the invariant format (optional sign, digits with at most one
-// ".", optional exponent; no blanks, no thousands separator, no "inf" or "nan").
-bool ParseInvariantNumber(std::string_view text, double& value);
-
 // "Parses as a number": every "," replaced by ".", trimmed, then read in the
 // invariant format.
 bool ParsesAsNumber(std::string_view text, double& value);
@@ -68,6 +64,10 @@ bool ParsesAsNumber(std::string_view text, double& value);
 // fixed notation when 1e-5 <= |v| < 1e15 ("2,5", "-0,001"), otherwise "1,5E-6",
 // "1E20". Non-finite values give "NaN", "INF" or "-INF".
 std::string NumberText(double v, char decimalSeparator);
+
+// Imports never cut a text: a text column whose longest value passes its declared
+// length gets that longest length (in characters).
+void WidenTextColumnsToFit(Table& table);
 
 // XML character escaping in the order "&", "<", ">", "\"", "'".
 std::string XmlEscape(std::string_view s);

@@ -1,6 +1,7 @@
 #include "table/spreadsheet_excel.h"
 
 #include "core/utf8.h"
+#include "table/number_text.h"
 
 namespace ondrel {
 
@@ -62,8 +63,7 @@ void ExcelSheetBuilder::Record(const std::vector<ExcelCell>& row) {
           for (char& ch : t) {
             if (ch == ',') ch = '.';
           }
-          double v = 0;
-          if (ParseInvariantNumber(t, v)) table_.SetNumber(c, r, v);
+          if (const auto v = ParseInvariantNumber(t)) table_.SetNumber(c, r, *v);
         }
         break;
       }
@@ -87,6 +87,7 @@ SheetImport ExcelSheetBuilder::Finish() {
   SheetImport result;
   result.imported = true;
   result.message = ExcelImportedMessage(table_.RecordCount());
+  WidenTextColumnsToFit(table_);
   result.table = std::move(table_);
   return result;
 }

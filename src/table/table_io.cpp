@@ -2,8 +2,13 @@
 
 #include <cctype>
 
+#include "table/csv_export.h"
 #include "table/fdt_file.h"
+#include "table/ods_export.h"
+#include "table/ods_import.h"
+#include "table/spreadsheet_import.h"
 #include "table/text_import.h"
+#include "table/xlsx_export.h"
 
 namespace ondrel {
 
@@ -26,6 +31,17 @@ Table LoadTableFile(const std::string& path, std::string* message) {
     if (message != nullptr) *message = TextImportMessage(imported.separator);
     return std::move(imported.table);
   }
+  if (ext == ".ods" || ext == ".xlsx" || ext == ".xlsm" || ext == ".xls" || ext == ".xlsb") {
+    SheetImport imported;
+    try {
+      imported = ext == ".ods" ? ImportOds(path) : ImportExcelWorkbook(path, SheetLocale{});
+    } catch (const SpreadsheetError& e) {
+      throw TableFileError(e.what());
+    }
+    if (!imported.imported) throw TableFileError(imported.message);
+    if (message != nullptr) *message = imported.message;
+    return std::move(imported.table);
+  }
   // The program's own format, whatever the extension (the table window's rule).
   return LoadFdtFile(path);
 }
@@ -36,6 +52,25 @@ void SaveTableFile(const std::string& path, const Table& table, std::string* mes
   if (ext.empty() || ext == ".fdt") {
     SaveFdtFile(path, table);
     return;
+  }
+  try {
+    if (ext == ".csv") {
+      ExportCsv(table, path, SheetLocale{});
+      if (message != nullptr) *message = kCsvExported;
+      return;
+    }
+    if (ext == ".ods") {
+      ExportOds(table, path, SheetLocale{});
+      if (message != nullptr) *message = kOdsExported;
+      return;
+    }
+    if (ext == ".xlsx") {
+      ExportXlsx(table, path);
+      if (message != nullptr) *message = kExcelExported;
+      return;
+    }
+  } catch (const SpreadsheetError& e) {
+    throw TableFileError(e.what());
   }
   throw TableFileError("não há como gravar tabelas no formato \"" + ext + "\"");
 }

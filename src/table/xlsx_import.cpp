@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "table/number_text.h"
 #include "table/spreadsheet_excel.h"
 #include "table/spreadsheet_xml.h"
 #include "table/zip_archive.h"
@@ -223,8 +224,9 @@ ExcelCell ReadCell(const xml_node& c, const SheetContext& ctx) {
       cell.number = days;
     }
   } else {
-    double number = 0;
-    if (!ParseInvariantNumber(value, number)) return cell;
+    const std::optional<double> parsed = ParseInvariantNumber(value);
+    if (!parsed) return cell;
+    const double number = *parsed;
     const std::size_t style = sx::Attribute(c, "s").as_uint();
     if (style < ctx.dateStyles->size() && (*ctx.dateStyles)[style]) {
       cell.kind = ExcelCell::Kind::Date;
