@@ -1,0 +1,69 @@
+#pragma once
+
+// What the per-source driver hands to one post-analysis of a source, or of one
+// combination of a split interaction: the levels with their means and counts, the
+// error term, the significance level, where to write and whom to ask. Tests,
+// contrasts and regression on levels all read the same struct, so that the factor
+// line and the split paths differ only in the fields meant for that.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "anova/anova_store.h"
+#include "anova/working_data.h"
+#include "core/extended.h"
+#include "core/prompter.h"
+#include "core/report.h"
+
+namespace ondrel::comparisons {
+
+// One level of the source (or of the split factor within a combination), in level
+// order: ascending by value, as the sorted working data lists them.
+struct SlotLevel {
+  anova::LevelValue value;     // the level's value: value.Label(sep) is its report label
+  std::size_t count = 0;       // n_i, observations of the level
+  Extended mean = 0;           // mean of the (transformed) response over the level
+  std::size_t number = 0;      // level number, 1..k (restarts at 1 in each combination)
+  std::size_t cumulative = 0;  // observations through this level (the row of its last one)
+};
+
+struct SlotContext {
+  anova::AnovaStore& store;  // Op_Reg, k_waller, alpha and t_waller live here
+  int j = 0;                 // model line
+  int k = 0;                 // option slot
+  std::uint8_t code = 0;     // Op_FV[j][k]
+
+  // The factor named in the titles: the source itself on a factor line, the split
+  // factor in a split. Its field name, and whether its column holds text.
+  std::string factorName;
+  bool factorIsText = false;
+  std::string responseName;  // the analysed response variable's name
+
+  std::vector<SlotLevel> levels;  // level order, never sorted by mean
+  Extended rh = 0;                // harmonic mean of the counts, k / Σ 1/n_i
+
+  // The error term: on a factor line, the first error line at or below the
+  // source; in a split, the error term of the slot (complex variance included).
+  anova::Var_Q_Anava errorTerm;
+  Extended sourceF = 0;  // F of the source (of the combination, in a split)
+
+  Extended alpha = 0.05L;  // Op_Alpha[j][k] as the slot holds it (no clamping)
+
+  Report& report;  // the current report window, or the split's buffer
+  Prompter& prompter;
+  char decimalSeparator = ',';  // for the general number text
+
+  // Inside a split (where titles, labels and the regression's checks differ), with
+  // the number of the combination ("codificação") being analysed; 0 otherwise.
+  bool inSplit = false;
+  int splitCode = 0;
+
+  std::size_t LevelCount() const { return levels.size(); }
+  int Nu() const { return errorTerm.gl; }           // error degrees of freedom
+  Extended Qme() const { return errorTerm.qm; }      // error mean square
+  Extended ErrorSq() const { return errorTerm.sq; }  // error sum of squares
+};
+
+}  // namespace ondrel::comparisons
