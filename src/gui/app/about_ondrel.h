@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+namespace ondrel::gui {
+
+// "6.5.0.0" style text of a build version: up to four dot-separated numbers, missing
+// ones as 0; the fallback "6.5.0.0" when the text holds no readable version.
+QString VersionText(const QString& buildVersion);
+
+// The about box. The maker's texts (department, authorship, funding, e-mail and web
+// addresses) are settings of the build (src/gui/app/about_settings.cmake).
+class TAboutOndrel1 : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TAboutOndrel1(QWidget* parent = nullptr);
+
+  QLabel* lblArquitetura = nullptr;
+  QLabel* lblDepartamento = nullptr;
+  QLabel* lblAutoria = nullptr;
+  QLabel* lblFinanciamento = nullptr;
+  QLabel* lblEmail = nullptr;
+  QLabel* lblWeb = nullptr;
+  QPushButton* BitBtnOkabt = nullptr;
+
+ public slots:
+  void lblEmailClick();
+  void lblWebClick();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace ondrel::gui

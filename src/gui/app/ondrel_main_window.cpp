@@ -1,0 +1,291 @@
+#include "gui/app/ondrel_main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QMenuBar>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QUrl>
+#include <exception>
+
+#include "gui/app/about_ondrel.h"
+#include "gui/app/desktop_open.h"
+#include "gui/app/run_time_random.h"
+#include "gui/common/gui_prompter.h"
+#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_windows.h"
+
+namespace ondrel::gui {
+namespace {
+
+TOndrel1* g_instance = nullptr;
+
+// The chart's colours, given as 0x00BBGGRR the way the slices were designed.
+QColor FromBgr(unsigned bgr) {
+  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+// The entries of the menu table, in menu order. Entries marked builtIn run here; the
+// others wait for their subsystem's SetProcedure.
+struct Entry {
+  const char* menu;  // objectName of the menu holding the entry; null: on the menu bar
+  const char* name;
+  const char* caption;
+  void (TOndrel1::*slot)();
+  bool builtIn;
+};
+
+}  // namespace
+
+TOndrel1::TOndrel1(QWidget* parent) : QMainWindow(parent) {
+  g_instance = this;
+  setObjectName(QStringLiteral("Ondrel1"));
+  setWindowTitle(QStringLiteral("Ondrel"));
+  RunTimeRandom().SeedFromClock();
+  BuildMenu();
+  BuildChart();
+  resize(800, 560);
+
+  // The start-up report window: hidden until "&Relatório" shows it.
+  FormNotaRich_ = new TFormNotaRich(this);
+  FormNotaRich_->setObjectName(QStringLiteral("FormNotaRich"));
+  SetStartupReportWindow(FormNotaRich_);
+
+  chooseChartColor = [this](const QColor& initial) -> std::optional<QColor> {
+    QColorDialog d(initial, this);
+    d.setObjectName(QStringLiteral("ColorDialog1"));
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    return d.selectedColor();
+  };
+}
+
+TOndrel1::~TOndrel1() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+TOndrel1* TOndrel1::Instance() { return g_instance; }
+
+void TOndrel1::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu1"));
+
+  struct MenuDef {
+    const char* name;
+    const char* caption;
+    const char* parent;
+  };
+  static const MenuDef kMenus[] = {
+      {"Arquivo1", "Arq&uivo", nullptr},
+      {"Anlise1", "&Análise", nullptr},
+      {"ShapiroWilk1", "Shapiro &Wilk", "Anlise1"},
+      {"Auxlio1", "Au&xílio", nullptr},
+  };
+  static const Entry kEntries[] = {
+      {"Arquivo1", "Manipular1", "&Manipular", &TOndrel1::Manipular1Click, false},
+      {"Arquivo1", "Sair1", "&Sair", &TOndrel1::Sair1Click, true},
+      {"Anlise1", "Anava1", "&Anava", &TOndrel1::Anava1Click, false},
+      {"Anlise1", "Planosexperimentais1", "&Planos experimentais",
+       &TOndrel1::Planosexperimentais1Click, false},
+      {"Anlise1", "Estimadorkerneldedensidades1", "Estimador kernel de &densidades",
+       &TOndrel1::Estimadorkerneldedensidades1Click, false},
+      {"Anlise1", "Estatisticasdescritivas1", "&Estatísticas descritivas",
+       &TOndrel1::Estatisticasdescritivas1Click, false},
+      {"ShapiroWilk1", "Aplicar1", "&Aplicar a uma amostra", &TOndrel1::Aplicar1Click, false},
+      {"ShapiroWilk1", "Calcularai1", "&Calcular a(i)", &TOndrel1::Calcularai1Click, false},
+      {"ShapiroWilk1", "Calcularprobabilidade1", "Calcular &probabilidade",
+       &TOndrel1::Calcularprobabilidade1Click, false},
+      {"Anlise1", "Clculodeprobabilidades1", "&Cálculo de probabilidade",
+       &TOndrel1::Clculodeprobabilidades1Click, false},
+      {"Anlise1", "Estimao1", "E&stimação", &TOndrel1::Estimao1Click, false},
+      {"Anlise1", "Testesdehipsteses1", "&Testes de hipóteses", &TOndrel1::Testesdehipsteses1Click,
+       false},
+      {"Anlise1", "Regressolinear1", "&Regressão linear", &TOndrel1::Regressolinear1Click, false},
+      {"Anlise1", "Seleo1", "Se&leção de modelos", &TOndrel1::Seleo1Click, false},
+      {"Anlise1", "Comparaesmltiplas1", "Comparações múltiplas (bootstrap)",
+       &TOndrel1::Comparaesmltiplas1Click, false},
+      {nullptr, "Relatrio1", "&Relatório", &TOndrel1::Relatrio1Click, true},
+      {"Auxlio1", "contedo1", "&Conteúdo", &TOndrel1::contedo1Click, true},
+      {"Auxlio1", "About1", "&Sobre o Ondrel", &TOndrel1::About1Click, true},
+  };
+
+  QMap<QString, QMenu*> menus;
+  auto place = [&](const char* menuName) -> QMenu* {
+    const QString name = QString::fromLatin1(menuName);
+    if (menus.contains(name)) return menus.value(name);
+    for (const MenuDef& m : kMenus) {
+      if (name != QLatin1String(m.name)) continue;
+      QMenu* menu = m.parent == nullptr ? bar->addMenu(QString::fromUtf8(m.caption))
+                                        : menus.value(QString::fromLatin1(m.parent))
+                                              ->addMenu(QString::fromUtf8(m.caption));
+      menu->setObjectName(name);
+      menus.insert(name, menu);
+      return menu;
+    }
+    return nullptr;
+  };
+  // Menus are created in their bar order, "&Relatório" standing between "&Análise"
+  // and "Au&xílio".
+  for (const Entry& e : kEntries) {
+    auto* action = new QAction(QString::fromUtf8(e.caption), this);
+    action->setObjectName(QString::fromLatin1(e.name));
+    action->setEnabled(e.builtIn);
+    connect(action, &QAction::triggered, this, e.slot);
+    if (e.menu == nullptr) {
+      bar->addAction(action);
+    } else {
+      place(e.menu)->addAction(action);
+    }
+    actions_.insert(action->objectName(), action);
+  }
+}
+
+void TOndrel1::BuildChart() {
+  Series1 = new QPieSeries(this);
+  Series1->setObjectName(QStringLiteral("Series1"));
+  // Six slices of random sizes in [0.5, 0.8), colours in the designed order.
+  static const unsigned kSliceColours[] = {0x0000FF, 0x008000, 0x00FFFF,
+                                           0x800080, 0xFFFF00, 0xFFFFFF};
+  for (unsigned bgr : kSliceColours) {
+    QPieSlice* s = Series1->append(QStringLiteral("Prod"), 0.5 + 0.3 * RunTimeRandom().Uniform());
+    s->setColor(FromBgr(bgr));
+    s->setBorderColor(Qt::black);
+    s->setLabelVisible(false);
+  }
+  auto* chart = new QChart();
+  chart->addSeries(Series1);
+  chart->legend()->hide();
+  chart->setTitle(QStringLiteral("Ondrel"));
+  QFont title(QStringLiteral("Arial Black"));
+  title.setPixelSize(21);
+  title.setWeight(QFont::Black);
+  chart->setTitleFont(title);
+  chart->setTitleBrush(QColor(0x00, 0x80, 0x80));  // teal
+  chart->setBackgroundBrush(FromBgr(0xFFFF80));
+  chart->setBackgroundRoundness(0);
+  chart->setAnimationOptions(QChart::NoAnimation);
+  Chart1 = new QChartView(chart, this);
+  Chart1->setObjectName(QStringLiteral("Chart1"));
+  Chart1->setRenderHint(QPainter::Antialiasing);
+  Chart1->setRubberBand(QChartView::NoRubberBand);
+  Chart1->viewport()->installEventFilter(this);
+  setCentralWidget(Chart1);
+}
+
+bool TOndrel1::eventFilter(QObject* watched, QEvent* event) {
+  if (Chart1 != nullptr && watched == Chart1->viewport() &&
+      event->type() == QEvent::MouseButtonDblClick) {
+    Chart1DblClick();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TOndrel1::Chart1DblClick() {
+  QChart* chart = Chart1->chart();
+  if (const auto c = chooseChartColor(chart->backgroundBrush().color())) {
+    chart->setBackgroundBrush(*c);
+  }
+}
+
+QAction* TOndrel1::Action(const QString& actionName) const {
+  return actions_.value(actionName, nullptr);
+}
+
+void TOndrel1::SetProcedure(const QString& actionName, std::function<void()> run) {
+  QAction* a = Action(actionName);
+  if (a == nullptr) {
+    qWarning("SetProcedure: no menu entry named %s", qPrintable(actionName));
+    return;
+  }
+  procedures_.insert(actionName, std::move(run));
+  a->setEnabled(true);
+}
+
+void TOndrel1::RunProcedure(const QString& actionName) {
+  const auto it = procedures_.constFind(actionName);
+  if (it == procedures_.constEnd() || !*it) return;
+  // Copied: a procedure may re-register itself while it runs.
+  const std::function<void()> run = *it;
+  try {
+    run();
+  } catch (const std::exception& e) {
+    // The handler ends here; the busy cursor it may have set must not outlive it.
+    while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+    CurrentPrompter().Error(e.what());
+  }
+}
+
+TFormNotaRich* TOndrel1::OpenNumberedReport(bool fontSize8) {
+  ++Count_;
+  auto* report = new TFormNotaRich(this);
+  report->setObjectName(QStringLiteral("FormNotaRich%1").arg(Count_));
+  report->setWindowTitle(QStringLiteral("Relatórios em RTF") + QString::number(Count_));
+  SetCurrentReportWindow(report);
+  report->ClearReport();
+  if (fontSize8) report->SetReportFontSize(8);
+  return report;
+}
+
+TFormNotaRich* TOndrel1::StartupReport() const { return FormNotaRich_; }
+
+TFormNotaRich* TOndrel1::CurrentReport() const { return CurrentReportWindow(); }
+
+void TOndrel1::closeEvent(QCloseEvent* event) {
+  // Reports the user can still see and has not saved would be lost with the run:
+  // each one asks its own save question first, and Cancel keeps the program open.
+  const auto reports = findChildren<TFormNotaRich*>(QString(), Qt::FindDirectChildrenOnly);
+  for (TFormNotaRich* r : reports) {
+    if (r->isVisible() && r->Alterado() && !r->SalvarAlt()) {
+      event->ignore();
+      return;
+    }
+  }
+  event->accept();
+}
+
+void TOndrel1::Manipular1Click() { RunProcedure(QStringLiteral("Manipular1")); }
+void TOndrel1::Sair1Click() { close(); }
+void TOndrel1::Anava1Click() { RunProcedure(QStringLiteral("Anava1")); }
+void TOndrel1::Planosexperimentais1Click() { RunProcedure(QStringLiteral("Planosexperimentais1")); }
+void TOndrel1::Estimadorkerneldedensidades1Click() {
+  RunProcedure(QStringLiteral("Estimadorkerneldedensidades1"));
+}
+void TOndrel1::Estatisticasdescritivas1Click() {
+  RunProcedure(QStringLiteral("Estatisticasdescritivas1"));
+}
+void TOndrel1::Aplicar1Click() { RunProcedure(QStringLiteral("Aplicar1")); }
+void TOndrel1::Calcularai1Click() { RunProcedure(QStringLiteral("Calcularai1")); }
+void TOndrel1::Calcularprobabilidade1Click() {
+  RunProcedure(QStringLiteral("Calcularprobabilidade1"));
+}
+void TOndrel1::Clculodeprobabilidades1Click() {
+  RunProcedure(QStringLiteral("Clculodeprobabilidades1"));
+}
+void TOndrel1::Estimao1Click() { RunProcedure(QStringLiteral("Estimao1")); }
+void TOndrel1::Testesdehipsteses1Click() { RunProcedure(QStringLiteral("Testesdehipsteses1")); }
+void TOndrel1::Regressolinear1Click() { RunProcedure(QStringLiteral("Regressolinear1")); }
+void TOndrel1::Seleo1Click() { RunProcedure(QStringLiteral("Seleo1")); }
+void TOndrel1::Comparaesmltiplas1Click() { RunProcedure(QStringLiteral("Comparaesmltiplas1")); }
+
+void TOndrel1::Relatrio1Click() {
+  if (FormNotaRich_ == nullptr) return;
+  FormNotaRich_->show();
+  FormNotaRich_->raise();
+  FormNotaRich_->activateWindow();
+}
+
+void TOndrel1::contedo1Click() { OpenWithDesktop(QUrl::fromLocalFile(ManualIndexPath())); }
+
+void TOndrel1::About1Click() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  TAboutOndrel1 about(this);
+  QApplication::restoreOverrideCursor();
+  about.exec();
+}
+
+}  // namespace ondrel::gui

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QColor>
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QChartView;
+class QCloseEvent;
+class QPieSeries;
+
+namespace ondrel::gui {
+
+class TFormNotaRich;
+
+// The main window: a decorative pie chart and the main menu that starts every
+// procedure.
+//
+// Each menu command is a QAction whose objectName is the handler's name without
+// "Click" (Manipular1, Sair1, Anava1, Planosexperimentais1,
+// Estimadorkerneldedensidades1, Estatisticasdescritivas1, Aplicar1, Calcularai1,
+// Calcularprobabilidade1, Clculodeprobabilidades1, Estimao1, Testesdehipsteses1,
+// Regressolinear1, Seleo1, Comparaesmltiplas1, Relatrio1, contedo1, About1), and a
+// public slot of the handler's own name runs it. The procedures of the analysis
+// subsystems are attached by SetProcedure (see procedures.h); until then their
+// entries stay disabled.
+class TOndrel1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TOndrel1(QWidget* parent = nullptr);
+  ~TOndrel1() override;
+
+  // The one main window of the run (null when none exists, e.g. in engine tests).
+  static TOndrel1* Instance();
+
+  // Attaches the body of a menu handler to the entry named actionName and enables
+  // it. The body is the whole handler as the menu table describes it, report steps
+  // included (call OpenNumberedReport, StartupReport()->ClearReport() yourself). An
+  // exception escaping it ends the handler with an error box; what was written so
+  // far stays in the report.
+  void SetProcedure(const QString& actionName, std::function<void()> run);
+  // The entry's action (null when there is no such entry).
+  QAction* Action(const QString& actionName) const;
+
+  // The "open numbered report" step: a new, hidden report window owned by this
+  // window, captioned "Relatórios em RTF" + the new count, becomes the current
+  // report window, empty; with fontSize8 its font size is 8.
+  TFormNotaRich* OpenNumberedReport(bool fontSize8);
+  TFormNotaRich* StartupReport() const;
+  TFormNotaRich* CurrentReport() const;
+  int Count() const { return Count_; }
+
+  // Dialog and desktop hooks, replaced by the tests.
+  std::function<std::optional<QColor>(const QColor& initial)> chooseChartColor;
+
+  QChartView* Chart1 = nullptr;
+  QPieSeries* Series1 = nullptr;
+
+ public slots:
+  void Manipular1Click();
+  void Sair1Click();
+  void Anava1Click();
+  void Planosexperimentais1Click();
+  void Estimadorkerneldedensidades1Click();
+  void Estatisticasdescritivas1Click();
+  void Aplicar1Click();
+  void Calcularai1Click();
+  void Calcularprobabilidade1Click();
+  void Clculodeprobabilidades1Click();
+  void Estimao1Click();
+  void Testesdehipsteses1Click();
+  void Regressolinear1Click();
+  void Seleo1Click();
+  void Comparaesmltiplas1Click();
+  void Relatrio1Click();
+  void contedo1Click();
+  void About1Click();
+  void Chart1DblClick();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void BuildChart();
+  void RunProcedure(const QString& actionName);
+
+  int Count_ = 0;
+  QMap<QString, QAction*> actions_;
+  QMap<QString, std::function<void()>> procedures_;
+  QPointer<TFormNotaRich> FormNotaRich_;
+};
+
+}  // namespace ondrel::gui

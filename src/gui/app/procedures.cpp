@@ -1,0 +1,12 @@
+#include "gui/app/procedures.h"
+
+#include "gui/app/ondrel_main_window.h"
+
+namespace ondrel::gui {
+
+void InstallProcedures(TOndrel1& w) {
+  // One line per subsystem, in the order the program creates its dialogs.
+  (void)w;
+}
+
+}  // namespace ondrel::gui

@@ -1,0 +1,717 @@
+#include "gui/report/form_nota_rich.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextList>
+#include <QToolBar>
+
+#include "gui/common/gui_prompter.h"
+#include "gui/report/report_icons.h"
+#include "gui/report/rich_text_bridge.h"
+#include "gui/report/rtf_document.h"
+
+namespace ondrel::gui {
+namespace {
+
+const QString kFilter = QStringLiteral("Arquivo Rich Text (*.rtf);;Todos os arquivos (*.*)");
+// Larger files are not reports; reading them whole would only exhaust memory.
+constexpr qint64 kMaxFileBytes = qint64{1} << 30;
+
+// The designed report font: "Courier New", 13 pixels high, which the original
+// platform keeps as 10 points at 96 dpi.
+QFont DesignedFont() {
+  QFont f(QStringLiteral("Courier New"));
+  f.setStyleHint(QFont::TypeWriter);
+  f.setFixedPitch(true);
+  f.setPointSize(10);
+  return f;
+}
+
+// Report pieces end lines with CR LF; the editor knows only paragraphs.
+QString ToEditorText(std::string_view utf8) {
+  QString s = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return s;
+}
+
+QString FileError(const QString& what, const QString& path, const QString& reason) {
+  return what + QStringLiteral(" \"") + path + QStringLiteral("\".\r\r") + reason;
+}
+
+}  // namespace
+
+TFormNotaRich::TFormNotaRich(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("FormNotaRich"));
+  setWindowTitle(QStringLiteral("Relatórios em RTF"));
+  if (parent != nullptr) setWindowFlag(Qt::Window, true);
+  // Only the main window ends the run.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  setWindowState(Qt::WindowMaximized);
+
+  RichEdit1 = new QTextEdit(this);
+  RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+  RichEdit1->setAcceptRichText(true);
+  RichEdit1->setTabChangesFocus(false);
+  // Reports are wide fixed-width tables: lines are never wrapped, so both scroll
+  // bars are always there.
+  RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+  RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEdit1->setFont(DesignedFont());
+  RichEdit1->document()->setDefaultFont(DesignedFont());
+  QPalette pal = RichEdit1->palette();
+  pal.setColor(QPalette::Text, Qt::black);
+  RichEdit1->setPalette(pal);
+  setCentralWidget(RichEdit1);
+
+  BuildMenus();
+  BuildToolbar();
+  InstallDefaultDialogs();
+  AttachHandlers();
+}
+
+TFormNotaRich::~TFormNotaRich() {
+  // The editor outlives this body; it must not call back into a half-destroyed window.
+  DetachHandlers();
+}
+
+// ---------------------------------------------------------------- construction
+
+void TFormNotaRich::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu1"));
+  auto item = [this](QMenu* menu, const char* name, const QString& caption, auto slot) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(QString::fromLatin1(name));
+    connect(a, &QAction::triggered, this, slot);
+    menu->addAction(a);
+    return a;
+  };
+
+  QMenu* arquivo = bar->addMenu(QStringLiteral("&Arquivo"));
+  arquivo->setObjectName(QStringLiteral("Arquivo1"));
+  item(arquivo, "Novo1", QStringLiteral("&Novo"), &TFormNotaRich::Novo1Click);
+  item(arquivo, "Abrir1", QStringLiteral("&Abrir..."), &TFormNotaRich::Abrir1Click);
+  item(arquivo, "Salvar1", QStringLiteral("&Salvar"), &TFormNotaRich::Salvar1Click);
+  item(arquivo, "SalvarComo1", QStringLiteral("Salvar &Como..."), &TFormNotaRich::SalvarComo1Click);
+  item(arquivo, "Imprimir1", QStringLiteral("&Imprimir"), &TFormNotaRich::Imprimir1Click);
+  arquivo->addSeparator();
+  item(arquivo, "Sair1", QStringLiteral("Sai&r"), &TFormNotaRich::Sair1Click);
+
+  QMenu* editar = bar->addMenu(QStringLiteral("&Editar"));
+  editar->setObjectName(QStringLiteral("Editar1"));
+  item(editar, "Undo1", QStringLiteral("&Undo"), &TFormNotaRich::Undo1Click);
+  editar->addSeparator();
+  item(editar, "Recortar1", QStringLiteral("&Recortar"), &TFormNotaRich::Recortar1Click)
+      ->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
+  item(editar, "Copiar1", QStringLiteral("&Copiar"), &TFormNotaRich::Copiar1Click)
+      ->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
+  item(editar, "Colar1", QStringLiteral("Co&lar"), &TFormNotaRich::Colar1Click)
+      ->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
+  // The editor answers these keys itself while it has the focus; the shortcuts
+  // serve the menu's display and the rest of the window.
+  for (QAction* a : editar->actions()) a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+
+  QMenu* fonte = bar->addMenu(QStringLiteral("&Fonte"));
+  fonte->setObjectName(QStringLiteral("Fonte1"));
+  fontNames_ = new QActionGroup(this);
+  fontNames_->setObjectName(QStringLiteral("FontNames"));
+  const struct {
+    const char* name;
+    const char* caption;
+  } kFonts[] = {{"TimesNewRoman1", "&Times New Roman"},
+                {"CourierNew1", "&Courier New"},
+                {"Arial1", "&Arial"}};
+  for (const auto& f : kFonts) {
+    auto* a = new QAction(QString::fromLatin1(f.caption), fontNames_);
+    a->setObjectName(QString::fromLatin1(f.name));
+    a->setCheckable(true);
+    fonte->addAction(a);
+  }
+  fontNames_->actions().front()->setChecked(true);
+  connect(fontNames_, &QActionGroup::triggered, this, &TFormNotaRich::FontName1Click);
+  fonte->addSeparator();
+  Negrito1 = item(fonte, "Negrito1", QStringLiteral("&Negrito"), &TFormNotaRich::Negrito1Click);
+  Negrito1->setCheckable(true);
+  Itlico1 = item(fonte, "Itlico1", QStringLiteral("&Itálico"), &TFormNotaRich::Itlico1Click);
+  Itlico1->setCheckable(true);
+  fonte->addSeparator();
+  fontSizes_ = new QActionGroup(this);
+  fontSizes_->setObjectName(QStringLiteral("FontSizes"));
+  const struct {
+    const char* name;
+    const char* caption;
+    int tag;
+  } kSizes[] = {{"Pequena1", "&Pequena (10)", 10},
+                {"Mdia1", "&Média (14)", 14},
+                {"Grande1", "&Grande (18)", 18}};
+  for (const auto& s : kSizes) {
+    auto* a = new QAction(QString::fromUtf8(s.caption), fontSizes_);
+    a->setObjectName(QString::fromLatin1(s.name));
+    a->setCheckable(true);
+    a->setData(s.tag);
+    fonte->addAction(a);
+  }
+  fontSizes_->actions().at(1)->setChecked(true);
+  connect(fontSizes_, &QActionGroup::triggered, this, &TFormNotaRich::FontSize1Click);
+  fonte->addSeparator();
+  item(fonte, "MaisFontes1", QStringLiteral("Mais &Fontes..."), &TFormNotaRich::MaisFontes1Click);
+
+  QMenu* paragrafo = bar->addMenu(QStringLiteral("&Parágrafo"));
+  paragrafo->setObjectName(QStringLiteral("Pargrafo1"));
+  Inserirmarcas1 = item(paragrafo, "Inserirmarcas1", QStringLiteral("&Inserir marcas"),
+                        &TFormNotaRich::Inserirmarcas1Click);
+  paragrafo->addSeparator();
+  alignments_ = new QActionGroup(this);
+  alignments_->setObjectName(QStringLiteral("Alignments"));
+  const struct {
+    const char* name;
+    const char* caption;
+    Qt::Alignment align;
+  } kAligns[] = {{"AlinhadoEsquerda1", "Alinhado à &Esquerda", Qt::AlignLeft},
+                 {"AlinhadoDireita1", "Alinhado à &Direita", Qt::AlignRight},
+                 {"Centralizado1", "&Centralizado", Qt::AlignHCenter}};
+  for (const auto& al : kAligns) {
+    auto* a = new QAction(QString::fromUtf8(al.caption), alignments_);
+    a->setObjectName(QString::fromLatin1(al.name));
+    a->setCheckable(true);
+    a->setData(static_cast<int>(al.align));
+    paragrafo->addAction(a);
+  }
+  AlinhadoEsquerda1 = alignments_->actions().at(0);
+  AlinhadoDireita1 = alignments_->actions().at(1);
+  Centralizado1 = alignments_->actions().at(2);
+  AlinhadoEsquerda1->setChecked(true);
+  connect(alignments_, &QActionGroup::triggered, this, &TFormNotaRich::Alinhamento1Click);
+
+  QMenu* opcoes = bar->addMenu(QStringLiteral("&Opções"));
+  opcoes->setObjectName(QStringLiteral("Opes1"));
+  item(opcoes, "CordeFundo1", QStringLiteral("Cor de &Fundo..."), &TFormNotaRich::CordeFundo1Click);
+  SomenteLeitura1 = item(opcoes, "SomenteLeitura1", QStringLiteral("Somente &Leitura"),
+                         &TFormNotaRich::SomenteLeitura1Click);
+  SomenteLeitura1->setCheckable(true);
+  item(opcoes, "Contacaracteres1", QStringLiteral("&Conta caracteres..."),
+       &TFormNotaRich::Contacaracteres1Click);
+
+  QMenu* ajuda = bar->addMenu(QStringLiteral("Aj&uda"));
+  ajuda->setObjectName(QStringLiteral("Ajuda1"));
+  item(ajuda, "Sobreorelatrio1", QStringLiteral("&Sobre o relatório..."),
+       &TFormNotaRich::Sobreorelatrio1Click);
+
+  QMenu* janela = bar->addMenu(QStringLiteral("&Janela"));
+  janela->setObjectName(QStringLiteral("Janela1"));
+  janela->menuAction()->setVisible(false);
+}
+
+void TFormNotaRich::BuildToolbar() {
+  ToolB = addToolBar(QStringLiteral("ToolB"));
+  ToolB->setObjectName(QStringLiteral("ToolB"));
+  ToolB->setMovable(false);
+  auto button = [this](const char* name, ReportIcon icon, const QString& hint, auto slot) {
+    auto* a = new QAction(MakeReportIcon(icon), hint, this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setToolTip(hint);
+    a->setStatusTip(hint);
+    connect(a, &QAction::triggered, this, slot);
+    ToolB->addAction(a);
+    return a;
+  };
+  button("TAABRIR", ReportIcon::Open, QStringLiteral("Abrir novo arquivo"),
+         &TFormNotaRich::Abrir1Click);
+  button("tbsc", ReportIcon::SaveAs, QStringLiteral("Salvar como"),
+         &TFormNotaRich::SalvarComo1Click);
+  button("tbPRINT", ReportIcon::Print, QStringLiteral("Imprimir o documento"),
+         &TFormNotaRich::Imprimir1Click);
+  ToolB->addSeparator();
+  button("TBUNDO", ReportIcon::Undo, QStringLiteral("Undo"), &TFormNotaRich::Undo1Click);
+  button("TBCUT", ReportIcon::Cut, QStringLiteral("Cortar texto selecionado"),
+         &TFormNotaRich::Recortar1Click);
+  button("tbcopiar", ReportIcon::Copy, QStringLiteral("Copiar texto selecionado"),
+         &TFormNotaRich::Copiar1Click);
+  button("tbcolar", ReportIcon::Paste, QStringLiteral("Colar"), &TFormNotaRich::Colar1Click);
+  ToolB->addSeparator();
+  button("tbbold", ReportIcon::Bold,
+         QStringLiteral("Negrito no texto selecionado ou no texto todo"),
+         &TFormNotaRich::tbboldClick);
+  button("tbitalico", ReportIcon::Italic,
+         QStringLiteral("Itálico no texto selecionado ou no texto todo"),
+         &TFormNotaRich::tbitalicoClick);
+  button("tbunder", ReportIcon::Underline,
+         QStringLiteral("Sublinhar o texto selecionado ou no texto todo"),
+         &TFormNotaRich::tbunderClick);
+  ToolB->addSeparator();
+  button("tbae", ReportIcon::AlignLeft, QStringLiteral("Alinhar parágrafo à esquerda"),
+         &TFormNotaRich::tbaeClick);
+  button("tbac", ReportIcon::AlignCenter, QStringLiteral("Centralizar parágrafo"),
+         &TFormNotaRich::tbacClick);
+  button("tbaesq", ReportIcon::AlignRight, QStringLiteral("Alinhar à direita"),
+         &TFormNotaRich::tbaesqClick);
+  button("tbmarcar", ReportIcon::Bullets, QStringLiteral("Inserir/retirar marcas do parágrafo"),
+         &TFormNotaRich::Inserirmarcas1Click);
+}
+
+void TFormNotaRich::InstallDefaultDialogs() {
+  dialogs_.saveFileName = [this](const QString& initial) -> std::optional<QString> {
+    QFileDialog d(this, QString(), QString(), kFilter);
+    d.setObjectName(QStringLiteral("SaveDialog1"));
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    d.setDefaultSuffix(QStringLiteral("rtf"));
+    if (!initial.isEmpty()) d.selectFile(initial);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    return d.selectedFiles().front();
+  };
+  dialogs_.openFileName = [this]() -> std::optional<QString> {
+    QFileDialog d(this, QString(), QString(), kFilter);
+    d.setObjectName(QStringLiteral("OpenDialog1"));
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::ExistingFile);
+    d.setDefaultSuffix(QStringLiteral("rtf"));
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    return d.selectedFiles().front();
+  };
+  dialogs_.print = [this](QPrinter& printer) {
+    QPrintDialog d(&printer, this);
+    d.setObjectName(QStringLiteral("PrintDialog"));
+    return d.exec() == QDialog::Accepted;
+  };
+  dialogs_.font = [this](const QFont& initial) -> std::optional<QFont> {
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, this);
+    if (!ok) return std::nullopt;
+    return f;
+  };
+  dialogs_.color = [this](const QColor& initial) -> std::optional<QColor> {
+    QColorDialog d(initial, this);
+    d.setObjectName(QStringLiteral("ColorDialog1"));
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    return d.selectedColor();
+  };
+}
+
+void TFormNotaRich::AttachHandlers() {
+  if (handlersAttached_) return;
+  connect(RichEdit1, &QTextEdit::textChanged, this, &TFormNotaRich::RichEdit1Change);
+  connect(RichEdit1, &QTextEdit::cursorPositionChanged, this,
+          &TFormNotaRich::RichEdit1SelectionChange);
+  connect(RichEdit1, &QTextEdit::currentCharFormatChanged, this,
+          &TFormNotaRich::RichEdit1SelectionChange);
+  handlersAttached_ = true;
+}
+
+void TFormNotaRich::DetachHandlers() {
+  if (!handlersAttached_ || RichEdit1 == nullptr) return;
+  disconnect(RichEdit1, nullptr, this, nullptr);
+  handlersAttached_ = false;
+}
+
+// ---------------------------------------------------------------- report output
+
+void TFormNotaRich::AppendReport(std::string_view utf8Piece) {
+  if (utf8Piece.empty()) return;
+  QTextDocument* doc = RichEdit1->document();
+  QTextCursor c(doc);
+  c.movePosition(QTextCursor::End);
+  // The analyses' text is not an edit the user could undo; keeping it out of the
+  // undo history also spares memory on long reports.
+  doc->setUndoRedoEnabled(false);
+  c.insertText(ToEditorText(utf8Piece), QTextCharFormat());
+  doc->setUndoRedoEnabled(true);
+  Alterado_ = true;
+}
+
+void TFormNotaRich::SetReportText(std::string_view utf8Text) {
+  QTextDocument* doc = RichEdit1->document();
+  doc->setUndoRedoEnabled(false);
+  RichEdit1->setPlainText(ToEditorText(utf8Text));
+  doc->setUndoRedoEnabled(true);
+  Alterado_ = true;
+}
+
+void TFormNotaRich::ClearReport() {
+  const bool hadText = !RichEdit1->document()->isEmpty();
+  QTextDocument* doc = RichEdit1->document();
+  doc->setUndoRedoEnabled(false);
+  RichEdit1->clear();
+  doc->setUndoRedoEnabled(true);
+  // Emptying an empty report changes nothing a user could lose.
+  Alterado_ = hadText ? true : Alterado_;
+}
+
+std::string TFormNotaRich::ReportText() const {
+  QString s = RichEdit1->document()->toPlainText();
+  s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return s.toStdString();
+}
+
+void TFormNotaRich::SetReportFontSize(int points) {
+  QFont f = RichEdit1->document()->defaultFont();
+  f.setPointSize(points);
+  const QSignalBlocker block(RichEdit1);
+  RichEdit1->setFont(f);
+  RichEdit1->document()->setDefaultFont(f);
+}
+
+// ---------------------------------------------------------------- change tracking
+
+void TFormNotaRich::RichEdit1Change() { Alterado_ = true; }
+
+void TFormNotaRich::RichEdit1SelectionChange() {
+  const QTextCharFormat cf = RichEdit1->currentCharFormat();
+  const QFont def = RichEdit1->document()->defaultFont();
+  QString family = def.family();
+  const QStringList families = cf.property(QTextFormat::FontFamilies).toStringList();
+  if (!families.isEmpty()) family = families.front();
+  for (QAction* a : fontNames_->actions()) {
+    if (a->text() == QStringLiteral("&") + family) a->setChecked(true);
+  }
+  const QFont f = cf.font();
+  Itlico1->setChecked(cf.hasProperty(QTextFormat::FontItalic) ? cf.fontItalic() : def.italic());
+  Negrito1->setChecked(cf.hasProperty(QTextFormat::FontWeight) ? cf.fontWeight() >= QFont::Bold
+                                                               : def.bold());
+  const double size = cf.fontPointSize() > 0 ? cf.fontPointSize() : def.pointSizeF();
+  for (QAction* a : fontSizes_->actions()) {
+    if (qFuzzyCompare(a->data().toDouble(), size)) a->setChecked(true);
+  }
+  const Qt::Alignment al = RichEdit1->alignment();
+  if (al & Qt::AlignHCenter) {
+    Centralizado1->setChecked(true);
+  } else if (al & (Qt::AlignRight | Qt::AlignTrailing)) {
+    AlinhadoDireita1->setChecked(true);
+  } else {
+    AlinhadoEsquerda1->setChecked(true);
+  }
+}
+
+// ---------------------------------------------------------------- files
+
+bool TFormNotaRich::SalvarAlt() {
+  const std::string question = "O documento " + S(NomeArq_) + " foi alterado." + "\r\r" +
+                               "Você quer salvar as alterações?";
+  switch (CurrentPrompter().YesNoCancel(question)) {
+    case Prompter::Answer::Yes: return Salvar();
+    case Prompter::Answer::No: return true;
+    default: return false;
+  }
+}
+
+bool TFormNotaRich::Salvar() {
+  if (NomeArq_.isEmpty()) return SalvarComo();
+  if (!SaveFile(NomeArq_)) return false;
+  Alterado_ = false;
+  return true;
+}
+
+bool TFormNotaRich::SalvarComo() {
+  const std::optional<QString> chosen = dialogs_.saveFileName(NomeArq_);
+  if (!chosen || chosen->isEmpty()) return false;
+  const QString previous = NomeArq_;
+  NomeArq_ = *chosen;
+  if (!Salvar()) {
+    // The file was not written: the report still belongs where it was.
+    NomeArq_ = previous;
+    return false;
+  }
+  SetCaptionForFile();
+  return true;
+}
+
+void TFormNotaRich::SetCaptionForFile() {
+  setWindowTitle(QStringLiteral("NotaRich - ") + NomeArq_);
+}
+
+bool TFormNotaRich::LoadFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    CurrentPrompter().Error(
+        S(FileError(QStringLiteral("Não foi possível abrir o arquivo"), path, file.errorString())));
+    return false;
+  }
+  if (file.size() > kMaxFileBytes) {
+    CurrentPrompter().Error(S(FileError(QStringLiteral("Não foi possível abrir o arquivo"), path,
+                                        QStringLiteral("O arquivo é grande demais."))));
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+
+  // Everything is read and checked before the report is touched, so a damaged file
+  // leaves the report as it was.
+  std::optional<rtf::Document> model;
+  std::optional<QString> plain;
+  if (rtf::LooksLikeRtf(view)) {
+    try {
+      model = rtf::ReadRtf(view);
+    } catch (const rtf::RtfError& e) {
+      CurrentPrompter().Error(
+          S(FileError(QStringLiteral("O arquivo está danificado e não pôde ser aberto:"), path,
+                      QString::fromStdString(e.what()))));
+      return false;
+    }
+  } else {
+    plain = DecodePlainText(view);
+    if (!plain) {
+      CurrentPrompter().Error(S(
+          FileError(QStringLiteral("O arquivo não é um relatório nem um texto e não pôde ser aberto:"),
+                    path, QStringLiteral("Escolha um arquivo Rich Text (.rtf) ou de texto."))));
+      return false;
+    }
+  }
+
+  const QSignalBlocker block(RichEdit1);
+  QTextDocument* doc = RichEdit1->document();
+  doc->setUndoRedoEnabled(false);
+  if (model) {
+    ToTextDocument(*model, *doc);
+  } else {
+    plain->replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain->replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    RichEdit1->setPlainText(*plain);
+  }
+  doc->setUndoRedoEnabled(true);
+  RichEdit1->moveCursor(QTextCursor::Start);
+  return true;
+}
+
+bool TFormNotaRich::SaveFile(const QString& path) {
+  const std::string bytes = rtf::WriteRtf(FromTextDocument(*RichEdit1->document()));
+  // Written beside the target and renamed over it: an interrupted save never damages
+  // the file that was there.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+          static_cast<qint64>(bytes.size()) ||
+      !file.commit()) {
+    CurrentPrompter().Error(
+        S(FileError(QStringLiteral("Não foi possível salvar o arquivo"), path, file.errorString())));
+    return false;
+  }
+  return true;
+}
+
+void TFormNotaRich::PrintTo(QPrinter& printer) const {
+  printer.setDocName(NomeArq_);
+  RichEdit1->document()->print(&printer);
+}
+
+void TFormNotaRich::Novo1Click() {
+  if (Alterado_ && !SalvarAlt()) return;
+  {
+    const QSignalBlocker block(RichEdit1);
+    QTextDocument* doc = RichEdit1->document();
+    doc->setUndoRedoEnabled(false);
+    RichEdit1->clear();
+    doc->setUndoRedoEnabled(true);
+  }
+  Alterado_ = false;
+  NomeArq_.clear();
+  setWindowTitle(QStringLiteral("NotaRich - [Sem Título]"));
+}
+
+void TFormNotaRich::Abrir1Click() {
+  if (Alterado_ && !SalvarAlt()) return;
+  const std::optional<QString> chosen = dialogs_.openFileName();
+  if (!chosen || chosen->isEmpty()) return;
+  if (!LoadFile(*chosen)) return;
+  NomeArq_ = *chosen;
+  Alterado_ = false;
+  SetCaptionForFile();
+}
+
+void TFormNotaRich::Salvar1Click() {
+  if (Alterado_) Salvar();
+}
+
+void TFormNotaRich::SalvarComo1Click() { SalvarComo(); }
+
+void TFormNotaRich::Imprimir1Click() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(NomeArq_);
+  if (!dialogs_.print(printer)) return;
+  PrintTo(printer);
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
+      !QFileInfo::exists(printer.outputFileName())) {
+    CurrentPrompter().Error(S(FileError(QStringLiteral("Não foi possível gravar o arquivo"),
+                                        printer.outputFileName(),
+                                        QStringLiteral("Verifique a pasta e as permissões."))));
+  }
+}
+
+void TFormNotaRich::Sair1Click() { close(); }
+
+void TFormNotaRich::closeEvent(QCloseEvent* event) {
+  // Closing only hides the window; tracking goes on whether the user stays or not.
+  if (!Alterado_ || SalvarAlt()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+// ---------------------------------------------------------------- editing
+
+void TFormNotaRich::Undo1Click() {
+  if (RichEdit1->document()->isUndoAvailable()) RichEdit1->undo();
+}
+
+void TFormNotaRich::Recortar1Click() { RichEdit1->cut(); }
+void TFormNotaRich::Copiar1Click() { RichEdit1->copy(); }
+void TFormNotaRich::Colar1Click() { RichEdit1->paste(); }
+
+void TFormNotaRich::FontName1Click(QAction* item) {
+  // The group has already checked the item, whatever the selection.
+  if (!RichEdit1->textCursor().hasSelection()) return;
+  QString family = item->text();
+  if (family.startsWith(QLatin1Char('&'))) family.remove(0, 1);
+  QTextCharFormat f;
+  f.setFontFamilies(QStringList{family});
+  RichEdit1->mergeCurrentCharFormat(f);
+}
+
+void TFormNotaRich::Negrito1Click() {
+  // The action has already inverted its check mark.
+  if (!RichEdit1->textCursor().hasSelection()) return;
+  QTextCharFormat f;
+  f.setFontWeight(Negrito1->isChecked() ? QFont::Bold : QFont::Normal);
+  RichEdit1->mergeCurrentCharFormat(f);
+}
+
+void TFormNotaRich::Itlico1Click() {
+  if (!RichEdit1->textCursor().hasSelection()) return;
+  QTextCharFormat f;
+  f.setFontItalic(Itlico1->isChecked());
+  RichEdit1->mergeCurrentCharFormat(f);
+}
+
+void TFormNotaRich::FontSize1Click(QAction* item) {
+  if (!RichEdit1->textCursor().hasSelection()) return;
+  QTextCharFormat f;
+  f.setFontPointSize(item->data().toInt());
+  RichEdit1->mergeCurrentCharFormat(f);
+}
+
+void TFormNotaRich::MaisFontes1Click() {
+  const std::optional<QFont> chosen = dialogs_.font(RichEdit1->document()->defaultFont());
+  if (!chosen) return;
+  QTextCharFormat f;
+  f.setFont(*chosen, QTextCharFormat::FontPropertiesAll);
+  RichEdit1->mergeCurrentCharFormat(f);
+  RichEdit1SelectionChange();
+}
+
+void TFormNotaRich::Inserirmarcas1Click() {
+  QTextCursor c = RichEdit1->textCursor();
+  if (QTextList* list = c.currentList()) {
+    const int first = c.document()->findBlock(c.selectionStart()).blockNumber();
+    const int last = c.document()->findBlock(c.selectionEnd()).blockNumber();
+    c.beginEditBlock();
+    for (QTextBlock b = c.document()->findBlockByNumber(first);
+         b.isValid() && b.blockNumber() <= last; b = b.next()) {
+      if (QTextList* l = b.textList()) l->remove(b);
+      QTextCursor bc(b);
+      QTextBlockFormat bf = bc.blockFormat();
+      bf.setIndent(0);
+      bc.setBlockFormat(bf);
+    }
+    c.endEditBlock();
+    (void)list;
+    Inserirmarcas1->setText(QStringLiteral("&Inserir marcas"));
+  } else {
+    c.createList(QTextListFormat::ListDisc);
+    Inserirmarcas1->setText(QStringLiteral("&Retirar marcas"));
+  }
+}
+
+void TFormNotaRich::SetAlignment(Qt::Alignment a) { RichEdit1->setAlignment(a); }
+
+void TFormNotaRich::Alinhamento1Click(QAction* item) {
+  SetAlignment(static_cast<Qt::Alignment>(item->data().toInt()));
+}
+
+void TFormNotaRich::tbaeClick() { SetAlignment(Qt::AlignLeft); }
+void TFormNotaRich::tbacClick() { SetAlignment(Qt::AlignHCenter); }
+void TFormNotaRich::tbaesqClick() { SetAlignment(Qt::AlignRight); }
+
+void TFormNotaRich::ToggleToolbarStyle(bool& flag, int style) {
+  // The button's flag starts false and is read before it is inverted, so the first
+  // press after the window opens removes the style and the second applies it: the
+  // toolbar's documented behaviour.
+  QTextCharFormat f;
+  QFont def = RichEdit1->document()->defaultFont();
+  switch (style) {
+    case 0:
+      f.setFontWeight(flag ? QFont::Bold : QFont::Normal);
+      def.setBold(flag);
+      break;
+    case 1:
+      f.setFontItalic(flag);
+      def.setItalic(flag);
+      break;
+    default:
+      f.setFontUnderline(flag);
+      def.setUnderline(flag);
+      break;
+  }
+  QTextCursor c = RichEdit1->textCursor();
+  if (c.hasSelection()) {
+    c.mergeCharFormat(f);
+  } else {
+    // No selection: the default attributes, that is the whole text.
+    QTextCursor all(RichEdit1->document());
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(f);
+    RichEdit1->document()->setDefaultFont(def);
+    RichEdit1->mergeCurrentCharFormat(f);
+  }
+  flag = !flag;
+}
+
+void TFormNotaRich::tbboldClick() { ToggleToolbarStyle(tbol, 0); }
+void TFormNotaRich::tbitalicoClick() { ToggleToolbarStyle(tit, 1); }
+void TFormNotaRich::tbunderClick() { ToggleToolbarStyle(tsub, 2); }
+
+// ---------------------------------------------------------------- options
+
+void TFormNotaRich::CordeFundo1Click() {
+  const QColor current = RichEdit1->palette().color(QPalette::Base);
+  const std::optional<QColor> chosen = dialogs_.color(current);
+  if (!chosen) return;
+  QPalette pal = RichEdit1->palette();
+  pal.setColor(QPalette::Base, *chosen);
+  RichEdit1->setPalette(pal);
+}
+
+void TFormNotaRich::SomenteLeitura1Click() {
+  RichEdit1->setReadOnly(!RichEdit1->isReadOnly());
+  SomenteLeitura1->setChecked(RichEdit1->isReadOnly());
+}
+
+void TFormNotaRich::Contacaracteres1Click() {
+  // The text as the control hands it out: every line break counts as CR LF.
+  const QString text = QString::fromStdString(ReportText());
+  CurrentPrompter().Information(
+      S(QStringLiteral("O texto possui %1 caracteres.").arg(text.size())));
+}
+
+void TFormNotaRich::Sobreorelatrio1Click() {
+  CurrentPrompter().Information("Relatório de saída em Rich Text");
+}
+
+}  // namespace ondrel::gui

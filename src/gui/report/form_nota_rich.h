@@ -1,0 +1,167 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QAction;
+class QActionGroup;
+class QCloseEvent;
+class QMenu;
+class QPrinter;
+class QTextEdit;
+class QToolBar;
+
+namespace ondrel::gui {
+
+// The report window: a small rich-text editor that receives the fixed-width text of
+// every procedure, and from which the user edits, formats, saves, reopens and prints
+// it. The analyses only ever append plain text; the formatting commands are the
+// user's.
+//
+// Every control and menu entry carries an objectName, so tests reach them with
+// findChild: RichEdit1, ToolB, the toolbar actions TAABRIR, tbsc, tbPRINT, TBUNDO,
+// TBCUT, tbcopiar, tbcolar, tbbold, tbitalico, tbunder, tbae, tbac, tbaesq, tbmarcar,
+// and the menu actions Novo1, Abrir1, Salvar1, SalvarComo1, Imprimir1, Sair1, Undo1,
+// Recortar1, Copiar1, Colar1, TimesNewRoman1, CourierNew1, Arial1, Negrito1,
+// Itlico1, Pequena1, Mdia1, Grande1, MaisFontes1, Inserirmarcas1, AlinhadoEsquerda1,
+// AlinhadoDireita1, Centralizado1, CordeFundo1, SomenteLeitura1, Contacaracteres1,
+// Sobreorelatrio1.
+class TFormNotaRich : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TFormNotaRich(QWidget* parent = nullptr);
+  ~TFormNotaRich() override;
+
+  // --- Output of the procedures (UTF-8; pieces carry their own CR LF) ---
+
+  // Appends a piece at the end of the report and marks the report changed.
+  void AppendReport(std::string_view utf8Piece);
+  // Replaces the whole text (plain, in the report font) and marks it changed.
+  void SetReportText(std::string_view utf8Text);
+  // Empties the report. Clearing is a change, as in the original control.
+  void ClearReport();
+  // The whole text, paragraphs ended by CR LF the way the procedures wrote them.
+  std::string ReportText() const;
+  // The report control's font size in points (the numbered reports use 8).
+  void SetReportFontSize(int points);
+
+  bool Alterado() const { return Alterado_; }
+  const QString& NomeArq() const { return NomeArq_; }
+
+  // --- File operations ---
+
+  // Asks whether to save a changed report: Yes saves (false when that save fails or
+  // is cancelled), No returns true, Cancel returns false.
+  bool SalvarAlt();
+  // Saves to NomeArq, or asks for a name first when there is none.
+  bool Salvar();
+  // Asks for a file name, then saves there.
+  bool SalvarComo();
+
+  // Loads a file into the report (rich text, or plain text when the file is not rich
+  // text). On failure an error box is shown and the report is left as it was.
+  bool LoadFile(const QString& path);
+  // Writes the report as rich text, atomically. On failure an error box is shown.
+  bool SaveFile(const QString& path);
+  // Prints the report to an already configured printer (a PDF file when the
+  // printer's output format is PDF), with NomeArq as the print job's title.
+  void PrintTo(QPrinter& printer) const;
+
+  // Every dialog the window opens goes through these hooks, so tests replace them
+  // and no test ever waits on a modal dialog. The defaults run the Qt dialogs.
+  struct DialogHooks {
+    // The save dialog, preset with the current name; nullopt on Cancel.
+    std::function<std::optional<QString>(const QString& initialName)> saveFileName;
+    // The open dialog; nullopt on Cancel.
+    std::function<std::optional<QString>()> openFileName;
+    // The print dialog: configures the printer and returns true on OK.
+    std::function<bool(QPrinter& printer)> print;
+    std::function<std::optional<QFont>(const QFont& initial)> font;
+    std::function<std::optional<QColor>(const QColor& initial)> color;
+  };
+  DialogHooks& Dialogs() { return dialogs_; }
+
+  QTextEdit* RichEdit1 = nullptr;
+
+ public slots:
+  // "&Arquivo"
+  void Novo1Click();
+  void Abrir1Click();
+  void Salvar1Click();
+  void SalvarComo1Click();
+  void Imprimir1Click();
+  void Sair1Click();
+  // "&Editar"
+  void Undo1Click();
+  void Recortar1Click();
+  void Copiar1Click();
+  void Colar1Click();
+  // "&Fonte" (menu form: they act on the selection only)
+  void FontName1Click(QAction* item);
+  void Negrito1Click();
+  void Itlico1Click();
+  void FontSize1Click(QAction* item);
+  void MaisFontes1Click();
+  // "&Parágrafo"
+  void Inserirmarcas1Click();
+  void Alinhamento1Click(QAction* item);
+  // "&Opções"
+  void CordeFundo1Click();
+  void SomenteLeitura1Click();
+  void Contacaracteres1Click();
+  // "Aj&uda"
+  void Sobreorelatrio1Click();
+  // Toolbar form of bold, italic, underline: see the .cpp for the toggle order.
+  void tbboldClick();
+  void tbitalicoClick();
+  void tbunderClick();
+  void tbaeClick();
+  void tbacClick();
+  void tbaesqClick();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private slots:
+  void RichEdit1Change();
+  void RichEdit1SelectionChange();
+
+ private:
+  void BuildMenus();
+  void BuildToolbar();
+  void AttachHandlers();
+  void DetachHandlers();
+  void SetCaptionForFile();
+  void ToggleToolbarStyle(bool& flag, int style);
+  void SetAlignment(Qt::Alignment a);
+  void InstallDefaultDialogs();
+
+  QString NomeArq_;
+  bool Alterado_ = false;
+  bool tbol = false;
+  bool tit = false;
+  bool tsub = false;
+  bool handlersAttached_ = false;
+
+  DialogHooks dialogs_;
+  QToolBar* ToolB = nullptr;
+  QActionGroup* fontNames_ = nullptr;
+  QActionGroup* fontSizes_ = nullptr;
+  QActionGroup* alignments_ = nullptr;
+  QAction* Negrito1 = nullptr;
+  QAction* Itlico1 = nullptr;
+  QAction* Inserirmarcas1 = nullptr;
+  QAction* SomenteLeitura1 = nullptr;
+  QAction* AlinhadoEsquerda1 = nullptr;
+  QAction* AlinhadoDireita1 = nullptr;
+  QAction* Centralizado1 = nullptr;
+};
+
+}  // namespace ondrel::gui
