@@ -1,0 +1,79 @@
+#include "comparisons/critical_difference.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "anova/anova_store.h"
+#include "core/errors.h"
+#include "numerics/student_t.h"
+#include "numerics/studentized_range.h"
+#include "numerics/waller_duncan.h"
+
+namespace ondrel::comparisons {
+namespace {
+
+Extended StudentizedRange(std::size_t means, int nu, Extended alpha) {
+  int err = 0;
+  const Extended q =
+      StudentizedRangeQuantile(static_cast<Extended>(means), static_cast<Extended>(nu), 1 - alpha,
+                               err);
+  // Fewer than two means or no degrees of freedom: no critical value, and the
+  // difference is 0.
+  if (err == 1) return 0;
+  // A search that faulted before finding any value must not pass for a difference
+  // of 0, which would separate every pair of means.
+  if (err != 0 && !(q > 0)) throw RuntimeFault("amplitude estudentizada não calculada");
+  return q;
+}
+
+}  // namespace
+
+Extended StandardErrorOfMean(Extended qme, Extended rh) {
+  const Extended v = qme / rh;
+  if (!(v >= 0)) throw FloatingPointFault("raiz quadrada de um quadrado médio do erro negativo");
+  return std::sqrt(v);
+}
+
+CriticalDifference ComputeCriticalDifference(const CriticalDifferenceInput& in) {
+  CriticalDifference out;
+  if (in.code == anova::kWallerDuncan) {
+    out.t = WallerDuncanT(static_cast<double>(in.sourceF), static_cast<double>(in.nu),
+                          static_cast<double>(in.k), static_cast<double>(in.kRatio));
+  }
+  if (in.nu <= 0) return out;
+  switch (in.code) {
+    case anova::kTukey:
+      out.dms = StudentizedRange(in.k, in.nu, in.alpha) * StandardErrorOfMean(in.qme, in.rh);
+      break;
+    case anova::kWallerDuncan:
+      out.dms = out.t * StandardErrorOfMean(2 * in.qme, in.rh);
+      break;
+    case anova::kBonferroni: {
+      // One mean has no pair to compare: nothing to divide α among.
+      if (in.k < 2) break;
+      const Extended kk = static_cast<Extended>(in.k);
+      const Extended pairs = kk * (kk - 1) / 2;
+      out.dms = apinvte(in.nu, 1 - in.alpha / 2 / pairs, ProbabilityCopy::kComparisons) *
+                StandardErrorOfMean(2 * in.qme, in.rh);
+      break;
+    }
+    case anova::kLsd:
+      out.dms = apinvte(in.nu, 1 - in.alpha / 2, ProbabilityCopy::kComparisons) *
+                StandardErrorOfMean(2 * in.qme, in.rh);
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
+std::vector<Extended> SnkCriticalDifferences(std::size_t k, int nu, Extended qme, Extended rh,
+                                             Extended alpha) {
+  std::vector<Extended> dms(std::max<std::size_t>(k + 1, 2), 0);
+  if (nu < 1) return dms;
+  const Extended se = StandardErrorOfMean(qme, rh);
+  for (std::size_t p = k; p >= 2; --p) dms[p] = StudentizedRange(p, nu, alpha) * se;
+  return dms;
+}
+
+}  // namespace ondrel::comparisons

@@ -1,0 +1,47 @@
+#pragma once
+
+// Critical differences (DMS) of the tests that compare every pair of means with
+// one value: Tukey, Waller-Duncan, Bonferroni t and LSD t; and the per-range
+// differences of SNK.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/extended.h"
+
+namespace ondrel::comparisons {
+
+// √(QME/r_h), the standard error of a mean. A negative error mean square (a
+// negative residual of unbalanced data) has none: it throws FloatingPointFault,
+// which the analysis reports as a problem with the data.
+Extended StandardErrorOfMean(Extended qme, Extended rh);
+
+struct CriticalDifferenceInput {
+  std::uint8_t code = 0;  // 1 Tukey, 3 Bonferroni, 4 LSD, 8 Waller-Duncan
+  std::size_t k = 0;      // number of means
+  int nu = 0;             // error degrees of freedom
+  Extended qme = 0;       // error mean square
+  Extended rh = 0;        // harmonic mean of the counts
+  Extended alpha = 0.05L;  // the level the test uses (already clamped)
+  Extended sourceF = 0;    // Waller-Duncan: F of the source
+  Extended kRatio = 100;   // Waller-Duncan: K
+};
+
+struct CriticalDifference {
+  Extended dms = 0;
+  Extended t = 0;  // Waller-Duncan's critical t (0 for the other tests)
+};
+
+// DMS = 0 when nu <= 0. Tukey: q(k, ν, 1 − α)·√(QME/r_h); Waller-Duncan:
+// t(F, ν, k, K)·√(2·QME/r_h); Bonferroni: t(ν, 1 − α/(2m))·√(2·QME/r_h) with
+// m = k(k − 1)/2; LSD: t(ν, 1 − α/2)·√(2·QME/r_h). The t quantiles are the
+// comparisons' copy of apinvte.
+CriticalDifference ComputeCriticalDifference(const CriticalDifferenceInput& in);
+
+// SNK: entry p (2..k) is q(p, ν, 1 − α)·√(QME/r_h), or 0 when nu < 1; entries 0
+// and 1 are 0.
+std::vector<Extended> SnkCriticalDifferences(std::size_t k, int nu, Extended qme, Extended rh,
+                                             Extended alpha);
+
+}  // namespace ondrel::comparisons

@@ -1,0 +1,94 @@
+#include "comparisons/mean_tests.h"
+
+#include "anova/anova_store.h"
+#include "comparisons/contrasts.h"
+#include "comparisons/critical_difference.h"
+#include "comparisons/level_means.h"
+#include "comparisons/level_regression.h"
+#include "comparisons/means_report.h"
+#include "comparisons/scott_knott.h"
+#include "comparisons/significance_level.h"
+
+namespace ondrel::comparisons {
+
+ComparisonOutcome RunComparisonTest(SlotContext& ctx) {
+  using namespace anova;
+  ComparisonOutcome out;
+  const std::uint8_t code = ctx.code;
+  const std::size_t k = ctx.LevelCount();
+  const int nu = ctx.Nu();
+  const Extended qme = ctx.Qme();
+  const Extended rh = HarmonicMeanOfCounts(ctx.levels);
+  const Extended se = StandardErrorOfMean(qme, rh);
+  out.alpha = EffectiveAlpha(code, ctx.alpha);
+  out.order = OrderByMean(ctx.levels);
+  std::vector<Extended> sorted(k);
+  for (std::size_t i = 0; i < k; ++i) sorted[i] = ctx.levels[out.order[i]].mean;
+
+  std::string text;
+  bool ownGroupOnly = false;
+  switch (code) {
+    case kTukey:
+    case kBonferroni:
+    case kLsd:
+    case kWallerDuncan: {
+      CriticalDifferenceInput in;
+      in.code = code;
+      in.k = k;
+      in.nu = nu;
+      in.qme = qme;
+      in.rh = rh;
+      in.alpha = out.alpha;
+      in.sourceF = ctx.sourceF;
+      in.kRatio = ctx.store.k_waller;
+      const CriticalDifference cd = ComputeCriticalDifference(in);
+      out.dms = cd.dms;
+      out.t = cd.t;
+      out.groups = GroupsByCriticalDifference(sorted, cd.dms);
+      text = CriticalDifferenceBlock(code, ctx.factorName, ctx.inSplit, cd.dms, out.alpha,
+                                     ctx.store.k_waller, cd.t, ctx.decimalSeparator);
+      break;
+    }
+    case kSnk:
+      out.dmsOfRange = SnkCriticalDifferences(k, nu, qme, rh, out.alpha);
+      out.groups = SnkGroups(sorted, out.dmsOfRange);
+      text = SnkBlock(ctx.factorName, ctx.inSplit, out.alpha, out.dmsOfRange, k,
+                      ctx.decimalSeparator);
+      break;
+    case kScottKnott:
+      out.groups = ScottKnottGroups(sorted, nu, qme, rh, out.alpha);
+      text = ScottKnottBlock(ctx.factorName, ctx.inSplit, out.alpha, ctx.decimalSeparator);
+      ownGroupOnly = true;
+      break;
+    default:
+      return out;
+  }
+  text += MeansTable(ctx.levels, out.order, out.groups, rh, se, ownGroupOnly,
+                     ctx.decimalSeparator);
+
+  ctx.store.alpha = out.alpha;
+  if (WritesAlphaBack(code)) {
+    ctx.store.Op_Alpha[static_cast<std::size_t>(ctx.j)][static_cast<std::size_t>(ctx.k)] =
+        out.alpha;
+  }
+  if (code == kWallerDuncan) ctx.store.t_waller = out.t;
+  ctx.report.Append(text);
+  return out;
+}
+
+void RunSlot(SlotContext& ctx) {
+  switch (ctx.code) {
+    case anova::kNoTest:
+      return;
+    case anova::kContrasts:
+      RunContrasts(ctx);
+      return;
+    case anova::kRegression:
+      RunLevelRegression(ctx);
+      return;
+    default:
+      RunComparisonTest(ctx);
+  }
+}
+
+}  // namespace ondrel::comparisons

@@ -1,0 +1,34 @@
+#pragma once
+
+// One post-analysis of a source (or of a split combination), given its levels:
+// the comparison tests write their block and table of means; contrasts and the
+// regression on levels go to their own procedures.
+
+#include <vector>
+
+#include "comparisons/mean_groups.h"
+#include "comparisons/slot_context.h"
+
+namespace ondrel::comparisons {
+
+// What a comparison test decided, for the callers that want more than the text.
+struct ComparisonOutcome {
+  Extended alpha = 0;  // the level used
+  Extended dms = 0;    // codes 1, 3, 4, 8
+  Extended t = 0;      // Waller-Duncan
+  std::vector<Extended> dmsOfRange;   // SNK
+  std::vector<std::size_t> order;     // level positions ascending by mean
+  std::vector<MeanGroup> groups;      // over sorted positions
+};
+
+// Codes 1 to 5 and 8: computes, writes into context.report, records the level used
+// in store.alpha (and, for Tukey and SNK, in Op_Alpha[j][k]) and Waller-Duncan's t
+// in store.t_waller. Throws RuntimeFault on arithmetic that cannot be done (a
+// negative error mean square, a source without levels); nothing is written then.
+ComparisonOutcome RunComparisonTest(SlotContext& context);
+
+// Dispatches on context.code: 0 nothing, 6 RunContrasts, 7 RunLevelRegression, the
+// others RunComparisonTest.
+void RunSlot(SlotContext& context);
+
+}  // namespace ondrel::comparisons
