@@ -9,10 +9,11 @@ namespace ondrel::comparisons {
 
 std::vector<SlotLevel> LevelsOfCells(const anova::CellTable& cells, std::size_t first,
                                      std::size_t last, std::size_t factor,
-                                     const anova::FactorCoding& coding) {
+                                     const anova::FactorCoding& coding,
+                                     std::size_t countBefore) {
   std::vector<SlotLevel> levels;
   levels.reserve(last - first);
-  std::size_t cumulative = 0;
+  std::size_t cumulative = countBefore;
   for (std::size_t c = first; c < last; ++c) {
     SlotLevel level;
     level.value = coding.levels[cells.LevelCode(c, factor)];

@@ -15,10 +15,12 @@ namespace ondrel::comparisons {
 
 // The levels of cells [first, last) of a cell table, taking factor position
 // `factor` as the level: one SlotLevel per cell, in cell order, numbered from 1
-// with running cumulative counts. `coding` is that factor's coding.
+// with cumulative counts running on from `countBefore` (the observations of the
+// cells before `first`). `coding` is that factor's coding.
 std::vector<SlotLevel> LevelsOfCells(const anova::CellTable& cells, std::size_t first,
                                      std::size_t last, std::size_t factor,
-                                     const anova::FactorCoding& coding);
+                                     const anova::FactorCoding& coding,
+                                     std::size_t countBefore = 0);
 
 // k / Σ 1/n_i. Throws RuntimeFault when there is no level or a level is empty.
 Extended HarmonicMeanOfCounts(const std::vector<SlotLevel>& levels);

@@ -76,7 +76,11 @@ std::string MeansTable(const std::vector<SlotLevel>& levels, const std::vector<s
   out += "Tratamentos                             Médias      Resultados do teste \r\n";
   out += kD;
   std::vector<std::string> labels(groups.size());
-  for (std::size_t g = 0; g < groups.size(); ++g) labels[g] = "a" + std::to_string(g + 1) + " ";
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    labels[g] = 'a';
+    labels[g] += std::to_string(g + 1);
+    labels[g] += ' ';
+  }
   for (std::size_t i = 0; i < order.size(); ++i) {
     const SlotLevel& level = levels[order[i]];
     out += utf8::Fit(level.value.Label(sep), kLabelWidth);

@@ -1,0 +1,255 @@
+#include "comparisons/interaction_split.h"
+
+#include <algorithm>
+
+#include "anova/model_language.h"
+#include "comparisons/level_means.h"
+#include "comparisons/mean_tests.h"
+#include "comparisons/source_driver.h"
+#include "core/errors.h"
+#include "core/number_format.h"
+#include "core/utf8.h"
+#include "numerics/f_distribution.h"
+
+namespace ondrel::comparisons {
+namespace {
+
+const std::string kDashes(80, '-');
+constexpr std::size_t kLineWidth = 80;
+
+// Lines built from pieces: a piece that would carry the line past 80 characters
+// starts a new one (a piece never waits for an empty line).
+class WrappedLines {
+ public:
+  void Add(const std::string& piece) {
+    const std::size_t length = utf8::Length(piece);
+    if (column_ > 0 && column_ + length > kLineWidth) {
+      text_ += "\r\n";
+      column_ = 0;
+    }
+    text_ += piece;
+    column_ += length;
+  }
+  void EndLine() {
+    text_ += "\r\n";
+    column_ = 0;
+  }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+  std::size_t column_ = 0;
+};
+
+std::string SqText(Extended v) { return v > 1e9L ? FormatExponent(v, 18) : FormatFixed(v, 18, 6); }
+std::string QmText(Extended v) { return v > 1e9L ? FormatExponent(v, 17) : FormatFixed(v, 17, 6); }
+
+const char* TitleOfCode(std::uint8_t code) {
+  switch (code) {
+    case anova::kTukey:
+      return "Teste de Tukey para o \r\n";
+    case anova::kWallerDuncan:
+      return "Teste de Waller-Duncan para o \r\n";
+    case anova::kSnk:
+      return "Teste de Student-Newman-Keuls para o \r\n";
+    case anova::kLsd:
+      return "Teste de t de Student (LSD) para o \r\n";
+    case anova::kBonferroni:
+      return "Teste de t de Student (Bonferroni) para o \r\n";
+    case anova::kScottKnott:
+      return "Teste de Scott-Knott (1974) para o \r\n";
+    case anova::kContrasts:
+      return "Contraste entre médias para o \r\n";
+    case anova::kRegression:
+      return "Análise de regressão para o \r\n";
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> SplitFactorOrder(const std::vector<std::string>& names,
+                                          int splitPosition) {
+  if (splitPosition < 1 || static_cast<std::size_t>(splitPosition) > names.size()) {
+    throw RuntimeFault("fator a desdobrar inexistente");
+  }
+  std::vector<std::string> order;
+  const auto split = static_cast<std::size_t>(splitPosition - 1);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i != split) order.push_back(names[i]);
+  }
+  order.push_back(names[split]);
+  return order;
+}
+
+void CompleteSplitRow(SplitRow& row, const anova::Var_Q_Anava& error) {
+  row.f = error.qm > 0 ? row.qm / error.qm : Extended{1e99L};
+  if (error.gl < 1 || row.gl < 1) {
+    row.p = 1e-6L;
+    return;
+  }
+  constexpr auto kCopy = ProbabilityCopy::kComparisons;
+  if (row.f >= 100) {
+    row.p = 1 - FCdfApprox(row.gl, error.gl, row.f, kCopy);
+  } else {
+    row.p = row.f <= 1e-10L ? Extended{1} : 1 - FCdf(row.gl, error.gl, row.f, kCopy);
+  }
+  if (row.p <= 0) row.p = 1e-6L;
+}
+
+std::string SplitHeading(const std::string& splitName, const std::vector<std::string>& otherNames) {
+  std::string out = kDashes + "\r\n";
+  out += "Análise do desdobramento de " + splitName + " dentro de cada nível de:\r\n\r\n";
+  WrappedLines names;
+  for (const auto& n : otherNames) names.Add(n + " ");
+  names.EndLine();
+  out += names.Text();
+  out += kDashes + "\r\n\r\n\r\n";
+  out += "                     TABELA DE ANÁLISE DE VARIÂNCIA\r\n\r\n";
+  out += kDashes + "\r\n";
+  out += "FV                  " + std::string(" ") + "  GL" + " " + "                SQ" + " " +
+         "               QM" + " " + "      Fc " + " " + "P(F>Fc)\r\n";
+  out += kDashes + "\r\n";
+  return out;
+}
+
+std::string SplitRowText(const std::string& splitName, const SplitRow& row) {
+  std::string out = utf8::PadRight(utf8::Left(splitName, 17), 17) + "/" + std::to_string(row.code);
+  for (const std::string& field :
+       {FormatInteger(row.gl, 4), SqText(row.sq), QmText(row.qm),
+        row.f > 1e7L ? FormatExponent(row.f, 10) : FormatFixed(row.f, 10, 3),
+        FormatFixed(row.p, 5, 4)}) {
+    out += ' ';
+    out += field;
+  }
+  out += "\r\n";
+  return out;
+}
+
+std::string SplitErrorRow(const anova::Var_Q_Anava& error) {
+  return utf8::PadRight("Erro    ", 19) + " " + FormatInteger(error.gl, 4) + " " +
+         SqText(error.sq) + " " + QmText(error.qm) + "\r\n";
+}
+
+std::string SplitLegendHeader(const std::vector<std::string>& otherNames) {
+  WrappedLines lines;
+  lines.Add("cod. ");
+  for (const auto& n : otherNames) lines.Add(n + " ");
+  lines.EndLine();
+  return "Codificação usada no desdobramento\r\n" + lines.Text();
+}
+
+std::string SplitLegendLine(int code, const std::vector<std::string>& values) {
+  WrappedLines lines;
+  lines.Add(std::to_string(code) + "  = ");
+  for (const auto& v : values) lines.Add(v + " ");
+  lines.EndLine();
+  return lines.Text();
+}
+
+std::string SplitPostAnalysisOpening(std::uint8_t testCode, const std::string& splitName,
+                                     int code) {
+  return std::string(TitleOfCode(testCode)) + "desdobramento de " + splitName +
+         " dentro da codificação:\r\n " + std::to_string(code) +
+         "\r\nObs. Identifique a codificação conforme valores apresentados anteriormente\r\n";
+}
+
+void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
+  anova::AnovaStore& store = request.store;
+  const auto j = static_cast<std::size_t>(request.j);
+  const auto k = static_cast<std::size_t>(request.k);
+  const std::vector<std::string> order =
+      SplitFactorOrder(anova::DistinctNamesOfLine(store.Line(request.j)), store.Op_FVC[j][k]);
+  std::vector<std::size_t> columns;
+  for (const auto& name : order) {
+    const long c = request.data.ColumnOfName(name);
+    if (c < 0) throw RuntimeFault("fator sem coluna: " + name);
+    columns.push_back(static_cast<std::size_t>(c));
+  }
+  const std::string& splitName = order.back();
+  const std::vector<std::string> others(order.begin(), order.end() - 1);
+  const std::size_t splitFactor = order.size() - 1;
+  const char sep = request.decimalSeparator;
+  const anova::Var_Q_Anava error = request.errorTerm;
+
+  Report& report = request.report;
+  report.Append(SplitHeading(splitName, others));
+  buffer.Clear();
+  std::string legend = SplitLegendHeader(others);
+
+  const anova::CellTable cells = request.data.Cells(columns, request.response);
+  const anova::FactorCoding& splitCoding = request.data.Coding(columns.back());
+  // Cells come ordered by the factor list, the split factor last: a combination is
+  // a run of cells with the same levels of every other factor.
+  auto sameCombination = [&](std::size_t a, std::size_t b) {
+    for (std::size_t f = 0; f < splitFactor; ++f) {
+      if (cells.LevelCode(a, f) != cells.LevelCode(b, f)) return false;
+    }
+    return true;
+  };
+  int code = 1;
+  std::size_t countBefore = 0;
+  for (std::size_t first = 0; first < cells.CellCount(); ++code) {
+    std::size_t last = first + 1;
+    while (last < cells.CellCount() && sameCombination(first, last)) ++last;
+
+    std::vector<std::string> values;
+    for (std::size_t f = 0; f < splitFactor; ++f) {
+      values.push_back(
+          request.data.Coding(columns[f]).levels[cells.LevelCode(first, f)].Label(sep));
+    }
+    legend += SplitLegendLine(code, values);
+
+    // Σ n_g (ȳ_g − ȳ)², the form of Σ T²/n − T²/n that does not cancel.
+    std::size_t count = 0;
+    Extended centred = 0;
+    for (std::size_t c = first; c < last; ++c) {
+      count += cells.Count(c);
+      centred += cells.CentredTotal(c);
+    }
+    const Extended combinationMean = centred / static_cast<Extended>(count);
+    SplitRow row;
+    row.code = code;
+    for (std::size_t c = first; c < last; ++c) {
+      const Extended n = static_cast<Extended>(cells.Count(c));
+      const Extended d = cells.CentredTotal(c) / n - combinationMean;
+      row.sq += n * d * d;
+    }
+    row.gl = static_cast<int>(last - first) - 1;
+    row.qm = row.gl >= 1 ? row.sq / row.gl : Extended{0};
+    CompleteSplitRow(row, error);
+    report.Append(SplitRowText(splitName, row));
+
+    SlotContext ctx{.store = store,
+                    .j = request.j,
+                    .k = request.k,
+                    .code = request.code,
+                    .factorName = splitName,
+                    .factorIsText = request.data.IsTextField(columns.back()),
+                    .responseName = ResponseName(request),
+                    .levels = LevelsOfCells(cells, first, last, splitFactor, splitCoding,
+                                            countBefore),
+                    .rh = 0,
+                    .errorTerm = error,
+                    .sourceF = row.f,
+                    .alpha = store.Op_Alpha[j][k],
+                    .report = buffer,
+                    .prompter = request.prompter,
+                    .decimalSeparator = sep,
+                    .inSplit = true,
+                    .splitCode = code};
+    ctx.rh = HarmonicMeanOfCounts(ctx.levels);
+    buffer.Append(SplitPostAnalysisOpening(request.code, splitName, code));
+    RunSlot(ctx);
+
+    countBefore += count;
+    first = last;
+  }
+
+  report.Append(SplitErrorRow(error) + kDashes + "\r\n\r\n" + legend + "\r\n\r\n");
+  report.Append(buffer.Text());
+  buffer.Clear();
+}
+
+}  // namespace ondrel::comparisons
