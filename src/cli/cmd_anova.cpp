@@ -13,6 +13,7 @@
 #include "anova/response_choice.h"
 #include "anova/source_options.h"
 #include "cli/command_registry.h"
+#include "comparisons/comparison_runner.h"
 #include "core/prompter.h"
 #include "core/random_source.h"
 #include "core/report.h"
@@ -339,7 +340,8 @@ int Run(const std::vector<std::string>& args) {
 
   AnovaRunOptions run;
   run.decimalSeparator = o.decimalSeparator;
-  RunAnova(store, table, report, prompter, nullptr, run);
+  comparisons::ComparisonRunner runner;
+  RunAnova(store, table, report, prompter, &runner, run);
   std::cout << report.Text();
   std::cout.flush();
   return store.tem_erro ? kRefused : kDone;
