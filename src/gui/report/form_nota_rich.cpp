@@ -348,6 +348,7 @@ void TFormNotaRich::SetReportText(std::string_view utf8Text) {
 void TFormNotaRich::ClearReport() {
   const bool hadText = !RichEdit1->document()->isEmpty();
   QTextDocument* doc = RichEdit1->document();
+  const QSignalBlocker block(RichEdit1);
   doc->setUndoRedoEnabled(false);
   RichEdit1->clear();
   doc->setUndoRedoEnabled(true);

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <memory>
+#include <stdexcept>
+
+#include "gui/app/about_ondrel.h"
+#include "gui/app/desktop_open.h"
+#include "gui/app/ondrel_main_window.h"
+#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_windows.h"
+#include "gui/support/gui_test_support.h"
+
+namespace ondrel::gui {
+namespace {
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDesktopOpener([this](const QUrl& u) {
+      opened.push_back(u);
+      return true;
+    });
+    w = std::make_unique<TOndrel1>();
+  }
+  void TearDown() override {
+    w.reset();
+    SetDesktopOpener(nullptr);
+  }
+  QAction* Act(const char* name) const { return test::Child<QAction>(w.get(), name); }
+
+  test::ScriptedPrompterScope scope;
+  std::vector<QUrl> opened;
+  std::unique_ptr<TOndrel1> w;
+};
+
+TEST_F(MainWindow, HasEveryMenuEntryWithItsCaptionAndPlace) {
+  struct Entry {
+    const char* menu;  // caption of the menu holding it; "" for the menu bar
+    const char* name;
+    const char* caption;
+    bool enabledAlone;  // works before any analysis subsystem attaches its procedure
+  };
+  const Entry entries[] = {
+      {"Arq&uivo", "Manipular1", "&Manipular", false},
+      {"Arq&uivo", "Sair1", "&Sair", true},
+      {"&Análise", "Anava1", "&Anava", false},
+      {"&Análise", "Planosexperimentais1", "&Planos experimentais", false},
+      {"&Análise", "Estimadorkerneldedensidades1", "Estimador kernel de &densidades", false},
+      {"&Análise", "Estatisticasdescritivas1", "&Estatísticas descritivas", false},
+      {"Shapiro &Wilk", "Aplicar1", "&Aplicar a uma amostra", false},
+      {"Shapiro &Wilk", "Calcularai1", "&Calcular a(i)", false},
+      {"Shapiro &Wilk", "Calcularprobabilidade1", "Calcular &probabilidade", false},
+      {"&Análise", "Clculodeprobabilidades1", "&Cálculo de probabilidade", false},
+      {"&Análise", "Estimao1", "E&stimação", false},
+      {"&Análise", "Testesdehipsteses1", "&Testes de hipóteses", false},
+      {"&Análise", "Regressolinear1", "&Regressão linear", false},
+      {"&Análise", "Seleo1", "Se&leção de modelos", false},
+      {"&Análise", "Comparaesmltiplas1", "Comparações múltiplas (bootstrap)", false},
+      {"", "Relatrio1", "&Relatório", true},
+      {"Au&xílio", "contedo1", "&Conteúdo", true},
+      {"Au&xílio", "About1", "&Sobre o Ondrel", true},
+  };
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Ondrel"));
+  EXPECT_EQ(w->objectName(), QStringLiteral("Ondrel1"));
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.name);
+    QAction* a = Act(e.name);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(), QString::fromUtf8(e.caption));
+    EXPECT_EQ(a->isEnabled(), e.enabledAlone);
+    bool placed = false;
+    for (QObject* o : a->associatedObjects()) {
+      if (auto* m = qobject_cast<QMenu*>(o)) placed = m->title() == QString::fromUtf8(e.menu);
+      if (qobject_cast<QMenuBar*>(o) != nullptr) placed = *e.menu == '\0';
+    }
+    EXPECT_TRUE(placed);
+  }
+  // Menu bar order: "Arq&uivo", "&Análise", "&Relatório", "Au&xílio".
+  QStringList bar;
+  for (QAction* a : w->menuBar()->actions()) bar << a->text();
+  EXPECT_EQ(bar, (QStringList{QStringLiteral("Arq&uivo"), QStringLiteral("&Análise"),
+                              QStringLiteral("&Relatório"), QStringLiteral("Au&xílio")}));
+}
+
+TEST_F(MainWindow, SetProcedureEnablesTheEntryAndRunsIt) {
+  int runs = 0;
+  w->SetProcedure(QStringLiteral("Anava1"), [&] { ++runs; });
+  EXPECT_TRUE(Act("Anava1")->isEnabled());
+  Act("Anava1")->trigger();
+  w->Anava1Click();
+  EXPECT_EQ(runs, 2);
+  EXPECT_FALSE(Act("Seleo1")->isEnabled());
+  w->Seleo1Click();  // nothing attached: nothing happens
+  EXPECT_TRUE(scope.prompter.Messages().empty());
+}
+
+TEST_F(MainWindow, FaultInAProcedureEndsItWithAnErrorBox) {
+  w->SetProcedure(QStringLiteral("Estimao1"), [&] {
+    w->OpenNumberedReport(true)->AppendReport("parcial\r\n");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    throw std::runtime_error("Divisão por zero");
+  });
+  Act("Estimao1")->trigger();
+  ASSERT_EQ(scope.prompter.Messages().size(), 1u);
+  EXPECT_EQ(scope.prompter.Messages()[0].kind, "error");
+  EXPECT_EQ(scope.prompter.Messages()[0].text, "Divisão por zero");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(w->CurrentReport()->ReportText(), "parcial\r\n");  // what was written stays
+}
+
+TEST_F(MainWindow, NumberedReportsCountUpAndTakeFontSizeEight) {
+  EXPECT_EQ(w->Count(), 0);
+  EXPECT_EQ(w->CurrentReport(), nullptr);
+  TFormNotaRich* first = w->OpenNumberedReport(true);
+  TFormNotaRich* second = w->OpenNumberedReport(false);
+  EXPECT_EQ(first->windowTitle(), QStringLiteral("Relatórios em RTF1"));
+  EXPECT_EQ(second->windowTitle(), QStringLiteral("Relatórios em RTF2"));
+  EXPECT_EQ(w->Count(), 2);
+  EXPECT_EQ(w->CurrentReport(), second);
+  EXPECT_EQ(CurrentReportWindow(), second);
+  EXPECT_FALSE(first->isVisible());
+  EXPECT_FALSE(second->isVisible());
+  EXPECT_EQ(first->parent(), w.get());
+  EXPECT_EQ(first->RichEdit1->document()->defaultFont().pointSize(), 8);
+  EXPECT_EQ(second->RichEdit1->document()->defaultFont().pointSize(), 10);
+  EXPECT_EQ(first->ReportText(), "");
+  EXPECT_FALSE(first->Alterado());  // a fresh, empty report asks nothing when closed
+}
+
+TEST_F(MainWindow, RelatorioShowsTheStartupReportNotTheLastAnalysis) {
+  TFormNotaRich* startup = w->StartupReport();
+  ASSERT_NE(startup, nullptr);
+  EXPECT_EQ(StartupReportWindow(), startup);
+  EXPECT_EQ(startup->windowTitle(), QStringLiteral("Relatórios em RTF"));
+  TFormNotaRich* analysis = w->OpenNumberedReport(true);
+  Act("Relatrio1")->trigger();
+  EXPECT_TRUE(startup->isVisible());
+  EXPECT_FALSE(analysis->isVisible());
+}
+
+TEST_F(MainWindow, HandOverMovesStartupTextToTheCurrentReport) {
+  w->StartupReport()->AppendReport("calculado\r\n");
+  EXPECT_EQ(HandStartupTextToCurrentReport(), nullptr);  // no current report yet
+  EXPECT_EQ(w->StartupReport()->ReportText(), "calculado\r\n");
+  TFormNotaRich* r = w->OpenNumberedReport(true);
+  r->AppendReport("antes\r\n");
+  EXPECT_EQ(HandStartupTextToCurrentReport(), r);
+  EXPECT_EQ(r->ReportText(), "antes\r\ncalculado\r\n");
+  EXPECT_EQ(w->StartupReport()->ReportText(), "");
+}
+
+TEST_F(MainWindow, ContentsOpensTheManualInTheBrowser) {
+  Act("contedo1")->trigger();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(opened[0].isLocalFile());
+  EXPECT_TRUE(opened[0].toLocalFile().endsWith(QStringLiteral("manual/index.html")));
+  EXPECT_TRUE(QFileInfo::exists(opened[0].toLocalFile()));
+}
+
+TEST_F(MainWindow, ChartHasSixRandomSlicesAndTakesAColourOnDoubleClick) {
+  ASSERT_NE(w->Series1, nullptr);
+  const auto slices = w->Series1->slices();
+  ASSERT_EQ(slices.size(), 6);
+  // Designed colours as 0x00BBGGRR: red, green, yellow, purple, aqua, white.
+  const QColor colours[] = {QColor(255, 0, 0),   QColor(0, 128, 0),     QColor(255, 255, 0),
+                            QColor(128, 0, 128), QColor(0, 255, 255), QColor(255, 255, 255)};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(slices[i]->label(), QStringLiteral("Prod"));
+    EXPECT_EQ(slices[i]->color(), colours[i]);
+    EXPECT_GE(slices[i]->value(), 0.5);
+    EXPECT_LT(slices[i]->value(), 0.8);
+    EXPECT_FALSE(slices[i]->isLabelVisible());
+  }
+  QChart* chart = w->Chart1->chart();
+  EXPECT_EQ(chart->title(), QStringLiteral("Ondrel"));
+  EXPECT_FALSE(chart->legend()->isVisible());
+  EXPECT_EQ(chart->backgroundBrush().color(), QColor(0x80, 0xFF, 0xFF));  // 0xFFFF80 as BGR
+
+  w->chooseChartColor = [](const QColor&) { return std::optional<QColor>(QColor(10, 20, 30)); };
+  w->show();
+  QTest::mouseDClick(w->Chart1->viewport(), Qt::LeftButton);
+  EXPECT_EQ(chart->backgroundBrush().color(), QColor(10, 20, 30));
+  w->chooseChartColor = [](const QColor&) { return std::optional<QColor>(); };
+  w->Chart1DblClick();  // cancelled: unchanged
+  EXPECT_EQ(chart->backgroundBrush().color(), QColor(10, 20, 30));
+}
+
+TEST_F(MainWindow, ClosingTheProgramAsksForShownUnsavedReports) {
+  w->show();
+  TFormNotaRich* shown = w->OpenNumberedReport(true);
+  shown->AppendReport("resultado\r\n");
+  shown->show();
+  TFormNotaRich* hidden = w->OpenNumberedReport(true);
+  hidden->AppendReport("abandonado\r\n");  // a chain that stopped early: never shown
+  scope.prompter.Push("cancel");
+  EXPECT_FALSE(w->close());
+  ASSERT_EQ(scope.prompter.Messages().size(), 1u);
+  EXPECT_EQ(scope.prompter.Messages()[0].text,
+            "O documento  foi alterado.\r\rVocê quer salvar as alterações?");
+  scope.prompter.Push("no");
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(scope.prompter.Messages().size(), 2u);
+}
+
+TEST(VersionText, FourNumbersOrTheFallback) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"6.5.0.0", "6.5.0.0"}, {"7.1", "7.1.0.0"},   {"1.2.3", "1.2.3.0"},
+      {"", "6.5.0.0"},        {"abc", "6.5.0.0"},   {"1.2.3.4.5", "6.5.0.0"},
+      {"70000.1", "6.5.0.0"}, {" 2.0.1.9 ", "2.0.1.9"},
+  };
+  for (const auto& [in, out] : cases) {
+    EXPECT_EQ(VersionText(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+  }
+}
+
+TEST(AboutBox, TitleLabelAndLinks) {
+  std::vector<QUrl> opened;
+  SetDesktopOpener([&](const QUrl& u) {
+    opened.push_back(u);
+    return true;
+  });
+  TAboutOndrel1 about;
+  EXPECT_EQ(about.windowTitle(), QStringLiteral("About Ondrel"));
+  const QString bits = sizeof(void*) == 8 ? QStringLiteral("64-bit") : QStringLiteral("32-bit");
+  EXPECT_EQ(about.lblArquitetura->text(),
+            QStringLiteral("Ondrel ") + VersionText(QStringLiteral(ONDREL_VERSION)) +
+                QStringLiteral(" (") + bits + QStringLiteral(")"));
+  EXPECT_EQ(about.lblArquitetura->font().pointSize(), 16);
+  EXPECT_FALSE(about.lblDepartamento->text().isEmpty());
+  EXPECT_FALSE(about.lblAutoria->text().isEmpty());
+  EXPECT_FALSE(about.lblFinanciamento->text().isEmpty());
+  QTest::mouseClick(about.lblEmail, Qt::LeftButton);
+  QTest::mouseClick(about.lblWeb, Qt::LeftButton);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].scheme(), QStringLiteral("mailto"));
+  EXPECT_EQ(opened[0].path(), about.lblEmail->text());
+  EXPECT_EQ(opened[1], QUrl(about.lblWeb->text()));
+  SetDesktopOpener(nullptr);
+}
+
+TEST_F(MainWindow, AboutEntryShowsTheBoxModally) {
+  bool seen = false;
+  test::WhenModalOpens([&](QWidget* m) {
+    seen = qobject_cast<TAboutOndrel1*>(m) != nullptr;
+    if (m != nullptr) m->close();
+  });
+  Act("About1")->trigger();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace ondrel::gui
