@@ -291,15 +291,21 @@ bool ParseDateTimeText(std::string_view text, double& days) {
 
 double ExcelSerialToDays(double serial, bool date1904) {
   if (date1904) return serial + 1462.0;
-  // Serials 1..59 lie before the phantom leap day and are one day ahead of the
+  // Serials 1..59 lie before the phantom leap day and are one day behind the
   // platform's count; 60 (the phantom day itself) reads as 1900-02-28.
-  if (serial < 61.0 && serial >= 1.0) return serial + (serial < 60.0 ? 1.0 : 0.0);
+  if (serial >= 1.0 && serial < 60.0) return serial + 1.0;
   return serial;
 }
 
-double DaysToExcelSerial(double days) {
-  if (days < 61.0 && days >= 2.0) return days - 1.0;
-  return days;
+bool DaysToExcelSerial(double days, double& serial) {
+  if (days >= 61.0 || (days >= 0.0 && days < 1.0)) {
+    serial = days;
+  } else if (days >= 2.0) {
+    serial = days - 1.0;
+  } else {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace ondrel

@@ -87,9 +87,12 @@ bool DaysFromDateTime(int year, int month, int day, int hour, int minute, double
 bool ParseDateTimeText(std::string_view text, double& days);
 
 // Excel serial day numbers count from 1900-01-01 = 1 and include the phantom
-// 1900-02-29 (serial 60); from serial 61 on they equal days since 1899-12-30. The
-// 1904 date system starts at 1904-01-01 = 0.
+// 1900-02-29 (serial 60); from serial 61 on they equal days since 1899-12-30, and
+// below 1 they are times of day alone, as the platform's are. The 1904 date system
+// starts at 1904-01-01 = 0.
 double ExcelSerialToDays(double serial, bool date1904);
-double DaysToExcelSerial(double days);
+// False for the date-times Excel cannot show as dates (before 1900-01-01, except
+// times of day alone).
+bool DaysToExcelSerial(double days, double& serial);
 
 }  // namespace ondrel

@@ -172,8 +172,14 @@ void ExportXlsx(const Table& table, const std::string& path) {
             break;
           case ColumnKind::Other: {
             const double days = table.Number(c, r);
-            rc = worksheet_write_number(sheet, row, col, DaysToExcelSerial(days),
-                                        HasTime(days) ? dateTime : date);
+            double serial = 0;
+            // Dates Excel cannot show go as their text, which reads back as the date.
+            rc =
+                DaysToExcelSerial(days, serial)
+                    ? worksheet_write_number(sheet, row, col, serial,
+                                             HasTime(days) ? dateTime : date)
+                    : worksheet_write_string(
+                          sheet, row, col, DateTimeValueText(days, SheetLocale{}).c_str(), nullptr);
             break;
           }
         }

@@ -16,12 +16,12 @@ TEST(SpreadsheetNumberText, ShortestRoundTripWithTheGivenSeparator) {
     double v;
     const char* text;
   } cases[] = {
-      {2.5, "2,5"},           {0.1 + 0.2, "0,30000000000000004"},
-      {100, "100"},           {-0.001, "-0,001"},
-      {1e-5, "0,00001"},      {123456789012345.0, "123456789012345"},
-      {1e15, "1E15"},         {1e20, "1E20"},
-      {1.5e-6, "1,5E-6"},     {-2.5e-7, "-2,5E-7"},
-      {0.0, "0"},             {1234567.125, "1234567,125"},
+      {2.5, "2,5"},       {0.1 + 0.2, "0,30000000000000004"},
+      {100, "100"},       {-0.001, "-0,001"},
+      {1e-5, "0,00001"},  {123456789012345.0, "123456789012345"},
+      {1e15, "1E15"},     {1e20, "1E20"},
+      {1.5e-6, "1,5E-6"}, {-2.5e-7, "-2,5E-7"},
+      {0.0, "0"},         {1234567.125, "1234567,125"},
   };
   for (const auto& c : cases) EXPECT_EQ(NumberText(c.v, ','), c.text) << c.v;
   EXPECT_EQ(NumberText(2.5, '.'), "2.5");
@@ -34,10 +34,9 @@ TEST(SpreadsheetNumberText, ParsesAsNumberAfterCommaToPoint) {
     bool parses;
     double v;
   } cases[] = {
-      {"1,5", true, 1.5},   {" 2.25 ", true, 2.25}, {"-3", true, -3},
-      {"1e3", true, 1000},  {"1.234,5", false, 0},  {"abc", false, 0},
-      {"", false, 0},       {"1,2,3", false, 0},    {"inf", false, 0},
-      {"0x10", false, 0},   {"12a", false, 0},
+      {"1,5", true, 1.5},    {" 2.25 ", true, 2.25}, {"-3", true, -3},  {"1e3", true, 1000},
+      {"1.234,5", false, 0}, {"abc", false, 0},      {"", false, 0},    {"1,2,3", false, 0},
+      {"inf", false, 0},     {"0x10", false, 0},     {"12a", false, 0},
   };
   for (const auto& c : cases) {
     double v = -99;
@@ -70,12 +69,22 @@ TEST(SpreadsheetDates, TextsAndExcelSerials) {
   EXPECT_FALSE(ParseDateTimeText("29/02/2023", days));
   EXPECT_FALSE(ParseDateTimeText("15/03/24", days));
   // 1900 system: serial 1 is 1900-01-01 (day 2 after 1899-12-30); serial 61 is
-  // 1900-03-01 in both counts. 1904 system: serial 0 is 1904-01-01, 1462 days later.
+  // 1900-03-01 in both counts; below 1 a time of day alone. 1904 system: serial 0
+  // is 1904-01-01, 1462 days later.
   EXPECT_EQ(ExcelSerialToDays(1, false), 2);
+  EXPECT_EQ(ExcelSerialToDays(59, false), 60);
   EXPECT_EQ(ExcelSerialToDays(61, false), 61);
+  EXPECT_EQ(ExcelSerialToDays(0.5, false), 0.5);
   EXPECT_EQ(ExcelSerialToDays(0, true), 1462);
-  EXPECT_EQ(DaysToExcelSerial(2), 1);
-  EXPECT_EQ(DaysToExcelSerial(45366.25), 45366.25);
+  double serial = -1;
+  EXPECT_TRUE(DaysToExcelSerial(2, serial));
+  EXPECT_EQ(serial, 1);
+  EXPECT_TRUE(DaysToExcelSerial(45366.25, serial));
+  EXPECT_EQ(serial, 45366.25);
+  EXPECT_TRUE(DaysToExcelSerial(0.75, serial));
+  EXPECT_EQ(serial, 0.75);
+  EXPECT_FALSE(DaysToExcelSerial(1.5, serial));  // 1899-12-31 12:00
+  EXPECT_FALSE(DaysToExcelSerial(-400, serial));
 }
 
 TEST(SpreadsheetDates, NumberFormatCodesThatShowDates) {
@@ -83,11 +92,16 @@ TEST(SpreadsheetDates, NumberFormatCodesThatShowDates) {
     const char* code;
     bool date;
   } cases[] = {
-      {"dd/mm/yyyy", true},        {"[$-416]d\\ mmmm\\ yyyy", true},
-      {"hh:mm:ss", true},          {"[h]:mm", true},
-      {"0.00", false},             {"General", false},
-      {"#,##0.00 \"dias\"", false}, {"[Red]0.00;[Blue]-0.00", false},
-      {"0.00E+00", false},         {"\"ano\" 0", false},
+      {"dd/mm/yyyy", true},
+      {"[$-416]d\\ mmmm\\ yyyy", true},
+      {"hh:mm:ss", true},
+      {"[h]:mm", true},
+      {"0.00", false},
+      {"General", false},
+      {"#,##0.00 \"dias\"", false},
+      {"[Red]0.00;[Blue]-0.00", false},
+      {"0.00E+00", false},
+      {"\"ano\" 0", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsDateFormatCode(c.code), c.date) << c.code;
   EXPECT_EQ(DecodeOoxmlEscapes("a_x000D_b_x005F_x"), "a\rb_x");

@@ -116,8 +116,12 @@ void CheckExcel(const std::string& file) {
   }
 }
 
-TEST(SpreadsheetFixtures, XlsxWrittenByLibreOffice) { CheckExcel("data.xlsx"); }
-TEST(SpreadsheetFixtures, XlsWrittenByLibreOffice) { CheckExcel("data.xls"); }
+TEST(SpreadsheetFixtures, XlsxWrittenByLibreOffice) {
+  CheckExcel("data.xlsx");
+}
+TEST(SpreadsheetFixtures, XlsWrittenByLibreOffice) {
+  CheckExcel("data.xls");
+}
 
 TEST(SpreadsheetFixtures, EmptySheetsChangeNothing) {
   for (const char* f : {"empty.xlsx", "empty.xls"}) {

@@ -16,9 +16,9 @@ namespace ondrel::test {
 // A fresh folder per test for the files it writes.
 inline std::filesystem::path ScratchDir() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              (std::string("ondrel_sheet_") + info->test_suite_name() + "_" +
-                               info->name());
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      (std::string("ondrel_sheet_") + info->test_suite_name() + "_" + info->name());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
@@ -57,7 +57,8 @@ inline std::string OdsContent(const std::string& rows) {
 
 // Shorthands for rows of text cells: Cell("x") is a cell holding the paragraph x.
 inline std::string Cell(const std::string& text, int repeat = 1) {
-  std::string r = repeat > 1 ? " table:number-columns-repeated=\"" + std::to_string(repeat) + "\"" : "";
+  std::string r =
+      repeat > 1 ? " table:number-columns-repeated=\"" + std::to_string(repeat) + "\"" : "";
   return "<table:table-cell" + r + "><text:p>" + text + "</text:p></table:table-cell>";
 }
 inline std::string Row(const std::string& cells) {
