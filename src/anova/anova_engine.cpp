@@ -17,7 +17,9 @@
 namespace ondrel::anova {
 namespace {
 
-std::size_t U(int i) { return static_cast<std::size_t>(i); }
+std::size_t U(int i) {
+  return static_cast<std::size_t>(i);
+}
 
 const std::string kDashes(80, '-');
 
@@ -50,11 +52,21 @@ void RunPostAnalyses(AnovaStore& store, const WorkingData& data, const Response&
     const std::vector<std::string> names = term.AllNames();
     try {
       for (int k = 1; k <= store.Op_FV[U(j)][0]; ++k) {
-        PostAnalysisRequest request{store,    data,   response, v,      s,
-                                    j,        k,      store.Op_FV[U(j)][U(k)],
-                                    names,    ColumnsOf(data, names),
-                                    {},       ErrorLineOf(store, j),
-                                    report,   prompter, options.decimalSeparator};
+        PostAnalysisRequest request{store,
+                                    data,
+                                    response,
+                                    v,
+                                    s,
+                                    j,
+                                    k,
+                                    store.Op_FV[U(j)][U(k)],
+                                    names,
+                                    ColumnsOf(data, names),
+                                    {},
+                                    ErrorLineOf(store, j),
+                                    report,
+                                    prompter,
+                                    options.decimalSeparator};
         if (kind == kFactorLine) {
           try {
             request.errorTerm = ErrorTermOfSlot(store, j, k);
@@ -228,11 +240,13 @@ std::string TableReport(const AnovaStore& store, const std::string& variableName
     const int e = ErrorLineNumbered(store, k);
     const Extended qm = e == 0 ? Extended{0} : store.Tabela_ANAVA[U(e)].qm;
     const Extended cv = (qm > 0 && store.med != 0) ? 100 * std::sqrt(qm) / store.med : Extended{0};
-    out += (store.num_erros > 1 ? "CV " + std::to_string(k) + " (%) = " : std::string("CV  (%) = ")) +
-           FormatFixed(cv, 18, 2) + "\r\n";
+    out +=
+        (store.num_erros > 1 ? "CV " + std::to_string(k) + " (%) = " : std::string("CV  (%) = ")) +
+        FormatFixed(cv, 18, 2) + "\r\n";
   }
-  out += "Média geral: " + FormatFixed(store.med, 18, 7) + "      Número de observações: " +
-         FormatFixed(store.n_obsg, 12, 0) + "\r\n" + kDashes + "\r\n\r\n";
+  out += "Média geral: " + FormatFixed(store.med, 18, 7) +
+         "      Número de observações: " + FormatFixed(store.n_obsg, 12, 0) + "\r\n" + kDashes +
+         "\r\n\r\n";
   if (cut) {
     out += "Obs. Codificações usadas para as FV do quadro de ANAVA\r\n" + kDashes + "\r\n";
     for (int i = 1; i <= store.nfv; ++i) out += std::to_string(i) + ": " + store.Line(i) + "\r\n";
@@ -250,8 +264,8 @@ void RunAnova(AnovaStore& store, const Table& table, Report& report, Prompter& p
     return;
   }
   if (store.nfv < 1 || store.nfv > kMaxSources ||
-      store.LB_Anova.size() != static_cast<std::size_t>(store.nfv) ||
-      store.nva > kMaxResponses || store.LB_VToA.size() < static_cast<std::size_t>(store.nva)) {
+      store.LB_Anova.size() != static_cast<std::size_t>(store.nfv) || store.nva > kMaxResponses ||
+      store.LB_VToA.size() < static_cast<std::size_t>(store.nva)) {
     store.tem_erro = true;
     prompter.Warning(kNamesCheckMessage);
     return;

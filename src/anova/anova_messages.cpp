@@ -9,8 +9,7 @@ std::string TooManyFactorsMessage(const std::string& line) {
 }
 
 std::string TooManyLinesMessage() {
-  return "Erro: o modelo tem mais de " + std::to_string(kMaxSources - 1) +
-         " fontes de variação!";
+  return "Erro: o modelo tem mais de " + std::to_string(kMaxSources - 1) + " fontes de variação!";
 }
 
 std::string MissingResponseMessage(const std::string& name) {

@@ -16,10 +16,10 @@
 
 namespace ondrel::anova {
 
-inline constexpr int kMaxSources = 200;     // model lines, "Fim" included
-inline constexpr int kMaxSlots = 7;         // option slots per source
-inline constexpr int kMaxTransforms = 5;    // transformations per response
-inline constexpr int kMaxResponses = 200;   // response variables
+inline constexpr int kMaxSources = 200;    // model lines, "Fim" included
+inline constexpr int kMaxSlots = 7;        // option slots per source
+inline constexpr int kMaxTransforms = 5;   // transformations per response
+inline constexpr int kMaxResponses = 200;  // response variables
 inline constexpr int kMaxRegressionTerms = 10;
 inline constexpr int kMaxTermFactors = 12;  // factors of one term (inner ones, when nested)
 
@@ -84,9 +84,9 @@ struct AnovaStore {
   // ---- results of the current (response, transformation) pair ----
   std::array<Var_Q_Anava, kMaxSources + 1> Tabela_ANAVA{};
   Var_Q_Anava Total;
-  Extended CV = 0;      // last coefficient of variation, in percent
-  Extended med = 0;     // overall mean of the analysed (transformed) response
-  Extended n_obsg = 0;  // observations analysed
+  Extended CV = 0;         // last coefficient of variation, in percent
+  Extended med = 0;        // overall mean of the analysed (transformed) response
+  Extended n_obsg = 0;     // observations analysed
   Extended alpha = 0.05L;  // last significance level read
 
   // Op_Reg[j][k][0] = number of regression terms; [1..] = term codes, ascending.

@@ -7,7 +7,9 @@
 namespace ondrel::anova {
 namespace {
 
-std::size_t U(int i) { return static_cast<std::size_t>(i); }
+std::size_t U(int i) {
+  return static_cast<std::size_t>(i);
+}
 
 }  // namespace
 
@@ -50,7 +52,8 @@ Var_Q_Anava ComplexVariance(const AnovaStore& store, const VarCompOption& option
   if (option.k == 0) throw FloatingPointFault("variância complexa com k = 0");
   const Var_Q_Anava& ea = store.Tabela_ANAVA[U(la)];
   const Var_Q_Anava& eb = store.Tabela_ANAVA[U(lb)];
-  if (ea.gl == 0 || eb.gl == 0) throw FloatingPointFault("variância complexa sem graus de liberdade");
+  if (ea.gl == 0 || eb.gl == 0)
+    throw FloatingPointFault("variância complexa sem graus de liberdade");
   const Extended sum = ea.qm + option.b * eb.qm;
   const Extended bq = option.b * eb.qm;
   const Extended denominator = ea.qm * ea.qm / ea.gl + bq * bq / eb.gl;

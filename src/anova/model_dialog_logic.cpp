@@ -47,7 +47,8 @@ std::vector<std::string> LineCheckWarnings(const std::vector<std::string>& lines
     const bool open = line.find('(') != std::string::npos;
     const bool close = line.find(')') != std::string::npos;
     if (open != close) warnings.push_back("Erro: Faltando parênteses em, \r" + line + "!");
-    if (line.find("**") != std::string::npos) warnings.push_back("Erro: duplo * em, \r" + line + "!");
+    if (line.find("**") != std::string::npos)
+      warnings.push_back("Erro: duplo * em, \r" + line + "!");
     // Inclusion-exclusion over the subsets of more factors would overflow.
     if (ParseTerm(TermOfLine(line)).inner.size() > static_cast<std::size_t>(kMaxTermFactors)) {
       warnings.push_back(TooManyFactorsMessage(line));

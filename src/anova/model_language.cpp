@@ -2,7 +2,9 @@
 
 namespace ondrel::anova {
 
-bool IsErrorLine(std::string_view line) { return line.find("erro=") != std::string_view::npos; }
+bool IsErrorLine(std::string_view line) {
+  return line.find("erro=") != std::string_view::npos;
+}
 
 std::uint8_t KindOfLine(std::string_view line) {
   if (IsErrorLine(line)) return 4;
@@ -46,7 +48,8 @@ Term ParseTerm(std::string_view term) {
     t.inner = SplitNames(term.substr(0, open));
     t.outer = SplitNames(term.substr(open + 1));
   } else {
-    t.kind = term.find('*') != std::string_view::npos ? Term::Kind::Interaction : Term::Kind::Factor;
+    t.kind =
+        term.find('*') != std::string_view::npos ? Term::Kind::Interaction : Term::Kind::Factor;
     t.inner = SplitNames(term);
   }
   return t;

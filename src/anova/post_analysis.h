@@ -26,10 +26,10 @@ struct PostAnalysisRequest {
   // The analysed response: column, transformation and the records that enter
   // (group with data.Cells(columns, response)).
   const Response& response;
-  int v = 0;  // response number, 1..nva
-  int s = 0;  // transformation slot (1 = untransformed)
-  int j = 0;  // model line
-  int k = 0;  // option slot, 1..Op_FV[j][0]
+  int v = 0;              // response number, 1..nva
+  int s = 0;              // transformation slot (1 = untransformed)
+  int j = 0;              // model line
+  int k = 0;              // option slot, 1..Op_FV[j][0]
   std::uint8_t code = 0;  // Op_FV[j][k]
   // The line's term: factor names in written order (inner names, then outer
   // names of a nested term) and their columns, in the same order.

@@ -11,7 +11,8 @@
 
 namespace ondrel::anova {
 
-inline constexpr const char* kUsedAsSourceMessage = "Esta variável já foi usada como fonte de variação";
+inline constexpr const char* kUsedAsSourceMessage =
+    "Esta variável já foi usada como fonte de variação";
 inline constexpr const char* kAlreadyChosenMessage = "Esta variável já foi selecionada";
 inline constexpr const char* kNotNumericMessage =
     "Esta variável não é numérica, e \rnão pode ser analisada!";

@@ -1,6 +1,7 @@
 #include "anova/source_options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "anova/model_language.h"
@@ -9,14 +10,32 @@
 namespace ondrel::anova {
 namespace {
 
-std::size_t U(int i) { return static_cast<std::size_t>(i); }
+std::size_t U(int i) {
+  return static_cast<std::size_t>(i);
+}
 
 }  // namespace
 
 std::optional<Extended> ReadFieldNumber(std::string_view text) {
-  const auto v = ParseInvariantNumber(text);
-  if (!v) return std::nullopt;
-  return static_cast<Extended>(*v);
+  // The shape is the invariant number's; the value is read again in Extended so
+  // that 0.01 is the Extended nearest 0.01, not a widened double.
+  if (!ParseInvariantNumber(text)) return std::nullopt;
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
+                           text.back() == '\n')) {
+    text.remove_suffix(1);
+  }
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  long double v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec == std::errc::result_out_of_range)
+    return static_cast<Extended>(*ParseInvariantNumber(text));
+  if (ec != std::errc()) return std::nullopt;
+  return negative ? -v : v;
 }
 
 std::optional<Extended> ReadLocaleNumber(std::string_view text, char decimalSeparator) {
@@ -139,9 +158,15 @@ std::optional<VarCompOption> ValidateComplexVariance(std::string_view qmea, std:
 
 std::optional<std::uint8_t> TestCodeOfName(std::string_view name) {
   static constexpr std::pair<std::string_view, std::uint8_t> kNames[] = {
-      {"none", kNoTest},          {"tukey", kTukey},           {"snk", kSnk},
-      {"bonferroni", kBonferroni}, {"lsd", kLsd},               {"scott-knott", kScottKnott},
-      {"contrasts", kContrasts},  {"regression", kRegression}, {"waller-duncan", kWallerDuncan}};
+      {"none", kNoTest},
+      {"tukey", kTukey},
+      {"snk", kSnk},
+      {"bonferroni", kBonferroni},
+      {"lsd", kLsd},
+      {"scott-knott", kScottKnott},
+      {"contrasts", kContrasts},
+      {"regression", kRegression},
+      {"waller-duncan", kWallerDuncan}};
   for (const auto& [n, code] : kNames) {
     if (n == name) return code;
   }

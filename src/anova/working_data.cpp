@@ -80,7 +80,9 @@ class DoubleCodeMap {
   std::size_t size_ = 0;
 };
 
-std::string_view CutText(std::string_view s) { return s.substr(0, utf8::ByteOffset(s, kTextCut)); }
+std::string_view CutText(std::string_view s) {
+  return s.substr(0, utf8::ByteOffset(s, kTextCut));
+}
 
 bool TextCellBlank(const Table& t, std::size_t c, std::size_t r) {
   return t.IsNull(c, r) || t.Text(c, r).empty();
@@ -203,10 +205,10 @@ Extended CellTable::SumOfSquaresWithin(std::size_t outerFactors, std::size_t* gr
   const std::size_t n = CellCount();
   while (c < n) {
     std::size_t end = c + 1;
-    while (end < n && std::equal(codes_.begin() + static_cast<std::ptrdiff_t>(c * factorCount_),
-                                 codes_.begin() +
-                                     static_cast<std::ptrdiff_t>(c * factorCount_ + outerFactors),
-                                 codes_.begin() + static_cast<std::ptrdiff_t>(end * factorCount_))) {
+    while (end < n &&
+           std::equal(codes_.begin() + static_cast<std::ptrdiff_t>(c * factorCount_),
+                      codes_.begin() + static_cast<std::ptrdiff_t>(c * factorCount_ + outerFactors),
+                      codes_.begin() + static_cast<std::ptrdiff_t>(end * factorCount_))) {
       ++end;
     }
     std::size_t count = 0;
@@ -228,8 +230,7 @@ Extended CellTable::SumOfSquaresWithin(std::size_t outerFactors, std::size_t* gr
   return ss;
 }
 
-WorkingData::WorkingData(const Table& table)
-    : table_(&table), codings_(table.ColumnCount()) {}
+WorkingData::WorkingData(const Table& table) : table_(&table), codings_(table.ColumnCount()) {}
 
 long WorkingData::ColumnOfName(std::string_view name) const {
   for (std::size_t c = 0; c < FieldCount(); ++c) {
@@ -242,7 +243,8 @@ LevelValue WorkingData::Value(std::size_t column, std::size_t record) const {
   LevelValue v;
   if (table_->IsText(column)) {
     v.isText = true;
-    if (!table_->IsNull(column, record)) v.text = std::string(CutText(table_->Text(column, record)));
+    if (!table_->IsNull(column, record))
+      v.text = std::string(CutText(table_->Text(column, record)));
   } else {
     v.number = table_->IsNull(column, record) ? 0 : table_->Number(column, record);
   }
@@ -280,8 +282,8 @@ const FactorCoding& WorkingData::Coding(std::size_t column) const {
     // Texts order by code units, as unsigned bytes.
     RankCodes(
         distinct.size(),
-        [&](std::uint32_t a, std::uint32_t b) { return distinct[a] < distinct[b]; },
-        coding->codes, &order);
+        [&](std::uint32_t a, std::uint32_t b) { return distinct[a] < distinct[b]; }, coding->codes,
+        &order);
     coding->levels.resize(distinct.size());
     for (std::size_t i = 0; i < distinct.size(); ++i) {
       coding->levels[i].isText = true;
@@ -309,8 +311,8 @@ const FactorCoding& WorkingData::Coding(std::size_t column) const {
     }
     RankCodes(
         distinct.size(),
-        [&](std::uint32_t a, std::uint32_t b) { return distinct[a] < distinct[b]; },
-        coding->codes, &order);
+        [&](std::uint32_t a, std::uint32_t b) { return distinct[a] < distinct[b]; }, coding->codes,
+        &order);
     coding->levels.resize(distinct.size());
     for (std::size_t i = 0; i < distinct.size(); ++i) {
       coding->levels[i].number = distinct[order[i]];

@@ -247,7 +247,8 @@ int Run(const std::vector<std::string>& args) {
 
   // The model dialog.
   OpenModelDialog(store);
-  for (std::size_t c = 0; c < table.ColumnCount(); ++c) store.ListBox_Variaveis.push_back(table.Name(c));
+  for (std::size_t c = 0; c < table.ColumnCount(); ++c)
+    store.ListBox_Variaveis.push_back(table.Name(c));
   store.FCurrentFileName = o.table;
   for (const auto& line : o.models) AddModelLine(store, line);
   FinishModel(store, true, prompter, report);
@@ -296,8 +297,10 @@ int Run(const std::vector<std::string>& args) {
       return Usage("opção inexistente da fonte " + cv.source + ": " + cv.slot);
     }
     if (!AsksComplexVariance(store, j)) {
-      return Usage("variância complexa só em interações e fontes aninhadas de modelos com "
-                   "linhas erro=: " + cv.source);
+      return Usage(
+          "variância complexa só em interações e fontes aninhadas de modelos com "
+          "linhas erro=: " +
+          cv.source);
     }
     const auto values = SplitAt(cv.values, ',');
     if (values.size() != 4) return Usage("--complex-variance espera QMEa,QMEb,b,k: " + cv.values);
@@ -315,7 +318,8 @@ int Run(const std::vector<std::string>& args) {
     const std::string name = r.substr(0, colon);
     const long c = table.FindColumn(name);
     if (c < 0) return Usage("variável inexistente: " + name);
-    const std::string refusal = ChooseResponse(store, name, table.IsText(static_cast<std::size_t>(c)));
+    const std::string refusal =
+        ChooseResponse(store, name, table.IsText(static_cast<std::size_t>(c)));
     if (!refusal.empty()) return Usage(refusal + " (" + name + ")");
     std::vector<std::uint8_t> codes;
     if (colon != std::string::npos) {

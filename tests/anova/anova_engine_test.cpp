@@ -1,0 +1,526 @@
+// The engine on small designs: sums of squares against hand computation and an
+// independent grouping, the report to the byte, error lines, probabilities
+// (Boost.Math), blank cells, transformations and the option slots.
+#include <gtest/gtest.h>
+
+#include <boost/math/distributions/fisher_f.hpp>
+#include <cmath>
+#include <stdexcept>
+
+#include "anova/anova_messages.h"
+#include "anova/error_terms.h"
+#include "anova/transformations.h"
+#include "anova_test_support.h"
+#include "core/errors.h"
+#include "core/number_format.h"
+
+namespace ondrel::anova {
+namespace {
+
+using testing::Col;
+using testing::Lines;
+using testing::MakeStore;
+using testing::MakeTable;
+using testing::NaiveCellSs;
+using testing::Nums;
+
+const std::string kDashes(80, '-');
+
+// FCdf sums its series until a term falls below 5e-6 (the tolerance of the
+// algorithm it follows), so its probabilities agree with the exact ones to about
+// 1e-5; the report prints four decimals.
+constexpr double kProbabilityTolerance = 1e-5;
+
+// 1 − F(df1, df2).cdf(f) from Boost.Math, the independent oracle of the
+// probabilities.
+double UpperF(int df1, int df2, double f) {
+  return boost::math::cdf(boost::math::complement(boost::math::fisher_f(df1, df2), f));
+}
+
+std::vector<std::string> Shown(const ScriptedPrompter& p) {
+  std::vector<std::string> out;
+  for (const auto& m : p.Messages()) {
+    if (m.kind != "yesno" && m.kind != "okcancel") out.push_back(m.text);
+  }
+  return out;
+}
+
+std::string Analyse(AnovaStore& store, const Table& t, ScriptedPrompter& p,
+                    PostAnalysisRunner* runner = nullptr) {
+  Report report;
+  RunAnova(store, t, report, p, runner, {});
+  return report.Text();
+}
+
+// Completely randomised: 4 treatments, 5 repetitions. Hand computation:
+// totals 60, 80, 100, 50; G = 290, N = 20, Σy² = 4540.
+// SS(trat) = 22500/5 − 290²/20 = 295; SS(total) = 4540 − 4205 = 335; residual 40.
+Table CompletelyRandomised() {
+  return MakeTable({
+      {"trat", false, Nums({1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4})},
+      {"y", false,
+       Nums({10, 12, 11, 13, 14, 15, 16, 14, 17, 18, 20, 19, 21, 22, 18, 9, 8, 10, 11, 12})},
+  });
+}
+
+TEST(AnovaEngine, CompletelyRandomisedReportToTheByte) {
+  const Table t = CompletelyRandomised();
+  AnovaStore store = MakeStore(t, {"trat"}, {{"y", {}}});
+  ScriptedPrompter p;
+  const std::string text = Analyse(store, t, p);
+  EXPECT_TRUE(Shown(p).empty());
+
+  // F = (295/3)/(40/16) = 39.3333...; its probability is below 0.00005.
+  const double prf = UpperF(3, 16, 295.0 / 3 / 2.5);
+  ASSERT_LT(prf, 0.00005);
+  // CV = 100·√2.5/14.5 = 10.9044...
+  const std::string expected =
+      kDashes + "\r\n\r\n Variável analisada: y\r\n\r\n Opção de transformação: Variável sem " +
+      "transformação ( Y )\r\n\r\n" + kDashes + "\r\n\r\n\r\n" + std::string(21, ' ') +
+      "TABELA DE ANÁLISE DE VARIÂNCIA\r\n\r\n\r\n" + kDashes + "\r\n" +
+      "FV                     GL                 SQ                QM        Fc P(F>Fc)\r\n" +
+      kDashes + "\r\n" +
+      "trat                    3         295.000000         98.333333     39.333 0.0000\r\n" +
+      "erro                   16          40.000000          2.500000\r\n" + kDashes + "\r\n" +
+      "Total corrigido        19         335.000000\r\n" + kDashes + "\r\n" +
+      "CV  (%) =              10.90\r\n" +
+      "Média geral:         14.5000000      Número de observações:           20\r\n" + kDashes +
+      "\r\n\r\n\r\n\r\n\r\n";
+  EXPECT_EQ(text, expected);
+
+  EXPECT_EQ(store.Tabela_ANAVA[1].gl, 3);
+  EXPECT_EQ(store.Tabela_ANAVA[2].gl, 16);
+  EXPECT_EQ(store.Total.gl, 19);
+  EXPECT_NEAR(static_cast<double>(store.Tabela_ANAVA[1].prf), prf, kProbabilityTolerance);
+  EXPECT_NEAR(static_cast<double>(store.CV), 100 * std::sqrt(2.5) / 14.5, 1e-13);
+  EXPECT_EQ(store.med, 14.5L);
+  EXPECT_EQ(store.n_obsg, 20);
+}
+
+TEST(AnovaEngine, RandomisedBlocks) {
+  const Table t = MakeTable({
+      {"bloco", false, Nums({1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3})},
+      {"trat", true, {"a", "b", "c", "d", "a", "b", "c", "d", "a", "b", "c", "d"}},
+      {"y", false, Nums({21.3, 24.1, 19.8, 26.2, 22.9, 25.0, 20.4, 27.7, 20.1, 23.6, 18.2, 25.5})},
+  });
+  AnovaStore store = MakeStore(t, {"bloco", "trat"}, {{"y", {}}});
+  ScriptedPrompter p;
+  Analyse(store, t, p);
+  const long double ssBloco = NaiveCellSs(t, {0}, 2);
+  const long double ssTrat = NaiveCellSs(t, {1}, 2);
+  const long double ssTotal = NaiveCellSs(t, {0, 1}, 2);  // one record per cell
+  const auto& tab = store.Tabela_ANAVA;
+  EXPECT_NEAR(static_cast<double>(tab[1].sq), static_cast<double>(ssBloco), 1e-11);
+  EXPECT_NEAR(static_cast<double>(tab[2].sq), static_cast<double>(ssTrat), 1e-11);
+  EXPECT_NEAR(static_cast<double>(store.Total.sq), static_cast<double>(ssTotal), 1e-11);
+  EXPECT_NEAR(static_cast<double>(tab[3].sq), static_cast<double>(ssTotal - ssBloco - ssTrat),
+              1e-11);
+  EXPECT_EQ(tab[1].gl, 2);
+  EXPECT_EQ(tab[2].gl, 3);
+  EXPECT_EQ(tab[3].gl, 6);
+  // Both are tested against the residual.
+  EXPECT_NEAR(static_cast<double>(tab[1].f), static_cast<double>(tab[1].qm / tab[3].qm), 1e-12);
+  EXPECT_NEAR(static_cast<double>(tab[2].f), static_cast<double>(tab[2].qm / tab[3].qm), 1e-12);
+  EXPECT_NEAR(static_cast<double>(tab[1].prf), UpperF(2, 6, static_cast<double>(tab[1].f)),
+              kProbabilityTolerance);
+  EXPECT_NEAR(static_cast<double>(tab[2].prf), UpperF(3, 6, static_cast<double>(tab[2].f)),
+              kProbabilityTolerance);
+}
+
+// Split plot: A (2 levels) on whole plots in 3 blocks, B (2 levels) on subplots.
+Table SplitPlot() {
+  return MakeTable({
+      {"bloco", false, Nums({1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3})},
+      {"A", false, Nums({1, 1, 2, 2, 1, 1, 2, 2, 1, 1, 2, 2})},
+      {"B", false, Nums({1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2})},
+      {"y", false, Nums({30.1, 33.4, 35.2, 40.3, 31.7, 34.0, 36.8, 42.5, 29.0, 33.8, 34.1, 39.9})},
+  });
+}
+
+TEST(AnovaEngine, SplitPlotWithTwoErrorLines) {
+  const Table t = SplitPlot();
+  AnovaStore store = MakeStore(t, {"A", "bloco", "erro=bloco*A", "B", "A*B"}, {{"y", {}}});
+  ScriptedPrompter p;
+  const auto lines = Lines(Analyse(store, t, p));
+  const auto& tab = store.Tabela_ANAVA;
+  const long double ssA = NaiveCellSs(t, {1}, 3), ssBl = NaiveCellSs(t, {0}, 3);
+  const long double ssB = NaiveCellSs(t, {2}, 3);
+  const long double ssE1 = NaiveCellSs(t, {0, 1}, 3) - ssBl - ssA;
+  const long double ssAB = NaiveCellSs(t, {1, 2}, 3) - ssA - ssB;
+  const long double ssTot = NaiveCellSs(t, {0, 1, 2}, 3);
+  const long double expected[] = {
+      0, ssA, ssBl, ssE1, ssB, ssAB, ssTot - ssA - ssBl - ssE1 - ssB - ssAB};
+  const int gl[] = {0, 1, 2, 2, 1, 1, 4};
+  for (int i = 1; i <= 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(static_cast<double>(tab[static_cast<std::size_t>(i)].sq),
+                static_cast<double>(expected[i]), 1e-11);
+    EXPECT_EQ(tab[static_cast<std::size_t>(i)].gl, gl[i]);
+  }
+  // A and bloco against erro 1, B and A*B against erro 2 (the residual).
+  EXPECT_NEAR(static_cast<double>(tab[1].f), static_cast<double>(tab[1].qm / tab[3].qm), 1e-12);
+  EXPECT_NEAR(static_cast<double>(tab[2].f), static_cast<double>(tab[2].qm / tab[3].qm), 1e-12);
+  EXPECT_NEAR(static_cast<double>(tab[4].f), static_cast<double>(tab[4].qm / tab[6].qm), 1e-12);
+  EXPECT_NEAR(static_cast<double>(tab[5].f), static_cast<double>(tab[5].qm / tab[6].qm), 1e-12);
+  EXPECT_NEAR(static_cast<double>(tab[2].prf), UpperF(2, 2, static_cast<double>(tab[2].f)),
+              kProbabilityTolerance);
+  EXPECT_NEAR(static_cast<double>(tab[5].prf), UpperF(1, 4, static_cast<double>(tab[5].f)),
+              kProbabilityTolerance);
+
+  ASSERT_GE(lines.size(), 27u);
+  EXPECT_EQ(lines[17].substr(0, 20), "erro 1              ");
+  EXPECT_EQ(lines[20].substr(0, 20), "erro 2              ");
+  EXPECT_EQ(lines[17].size(), 20u + 5 + 19 + 18);  // error rows carry no F
+  const Extended mean = store.med;
+  EXPECT_EQ(lines[24], "CV 1 (%) = " + FormatFixed(100 * std::sqrt(tab[3].qm) / mean, 18, 2));
+  EXPECT_EQ(lines[25], "CV 2 (%) = " + FormatFixed(100 * std::sqrt(tab[6].qm) / mean, 18, 2));
+  EXPECT_EQ(lines[26].rfind("Média geral: ", 0), 0u);
+}
+
+TEST(AnovaEngine, UnbalancedSumsAreMarginalAndTheResidualMayBeNegative) {
+  // B repeats A: the unadjusted sums count the same effect twice.
+  const Table t = MakeTable({
+      {"A", false, Nums({1, 1, 1, 2, 2, 3, 3, 3, 3})},
+      {"B", false, Nums({1, 1, 1, 2, 2, 3, 3, 3, 3})},
+      {"y", false, Nums({5, 6, 7, 10, 11, 2, 3, 2, 1})},
+  });
+  AnovaStore store = MakeStore(t, {"A", "B"}, {{"y", {}}});
+  ScriptedPrompter p;
+  const auto lines = Lines(Analyse(store, t, p));
+  const long double ssA = NaiveCellSs(t, {0}, 2);
+  const auto& tab = store.Tabela_ANAVA;
+  EXPECT_NEAR(static_cast<double>(tab[1].sq), static_cast<double>(ssA), 1e-12);
+  EXPECT_NEAR(static_cast<double>(tab[2].sq), static_cast<double>(ssA), 1e-12);
+  // Hand: mean 47/9; Σy² = 349; total = 349 − 47²/9 = 103.555...; groups 18, 21, 8:
+  // SS(A) = 108 + 220.5 + 16 − 245.444... = 99.0555...; residual = total − 2·SS(A).
+  const long double hand = (349.0L - 47.0L * 47 / 9) - 2 * (108 + 220.5L + 16 - 47.0L * 47 / 9);
+  EXPECT_NEAR(static_cast<double>(tab[3].sq), static_cast<double>(hand), 1e-12);
+  ASSERT_LT(tab[3].sq, 0);
+  EXPECT_EQ(tab[3].gl, 4);
+  // Negative sums print in exponent form; a negative error mean square gives F
+  // 999999999 (exponent form) and its probability.
+  EXPECT_EQ(lines[17], "erro" + std::string(16, ' ') + " " + "   4 " +
+                           FormatExponent(tab[3].sq, 18) + " " + FormatExponent(tab[3].qm, 17));
+  EXPECT_EQ(tab[1].f, 999999999);
+  EXPECT_EQ(lines[15].substr(62), "  1.0E+0009 0.0000");
+}
+
+TEST(AnovaEngine, LongNamesAndTheCodificationBlock) {
+  const Table t = MakeTable({
+      {"tratamento_principal", false, Nums({1, 1, 2, 2, 1, 1, 2, 2})},
+      {"bloco_secundario", false, Nums({1, 2, 1, 2, 1, 2, 1, 2})},
+      {"y", false, Nums({3, 4, 5, 7, 3.5, 4.5, 5.5, 6})},
+  });
+  AnovaStore store = MakeStore(
+      t, {"tratamento_principal", "bloco_secundario", "tratamento_principal*bloco_secundario"},
+      {{"y", {}}});
+  ScriptedPrompter p;
+  const std::string text = Analyse(store, t, p);
+  const auto lines = Lines(text);
+  // The first name has exactly 20 characters; the interaction is cut to the same 20.
+  EXPECT_EQ(lines[15].substr(0, 21), "tratamento_principal ");
+  EXPECT_EQ(lines[16].substr(0, 21), "bloco_secundario     ");
+  EXPECT_EQ(lines[17].substr(0, 21), "tratamento_principal ");
+  const std::string block = "Obs. Codificações usadas para as FV do quadro de ANAVA\r\n" + kDashes +
+                            "\r\n1: tratamento_principal\r\n2: bloco_secundario\r\n"
+                            "3: tratamento_principal*bloco_secundario\r\n4: Fim\r\n" +
+                            kDashes + "\r\n\r\n\r\n\r\n" + "\r\n\r\n\r\n";
+  ASSERT_GE(text.size(), block.size());
+  EXPECT_EQ(text.substr(text.size() - block.size()), block);
+  // Balanced 2×2: the interaction's sum by inclusion-exclusion.
+  const long double ab =
+      NaiveCellSs(t, {0, 1}, 2) - NaiveCellSs(t, {0}, 2) - NaiveCellSs(t, {1}, 2);
+  EXPECT_NEAR(static_cast<double>(store.Tabela_ANAVA[3].sq), static_cast<double>(ab), 1e-12);
+
+  // A name of exactly 20 characters is not cut and gives no block.
+  AnovaStore short_store = MakeStore(t, {"tratamento_principal"}, {{"y", {}}});
+  EXPECT_EQ(Analyse(short_store, t, p).find("Obs. Codificações"), std::string::npos);
+}
+
+TEST(AnovaEngine, AnAllBlankResponse) {
+  const Table t = MakeTable({
+      {"trat", false, Nums({1, 1, 2, 2})},
+      {"y", false, {"", "", "", ""}},
+  });
+  AnovaStore store = MakeStore(t, {"trat"}, {{"y", {}}});
+  ScriptedPrompter p;
+  const auto lines = Lines(Analyse(store, t, p));
+  EXPECT_EQ(Shown(p), std::vector<std::string>{kNoDataMessage});
+  EXPECT_EQ(store.n_obsg, 0);
+  // Computed with 0.001 observations: gl = round(0.001) − 1.
+  EXPECT_EQ(store.Total.gl, -1);
+  EXPECT_EQ(lines[18], "Total corrigido        -1 " + FormatFixed(0, 18, 6));
+  EXPECT_EQ(lines[21], "Média geral:          0.0000000      Número de observações:            0");
+}
+
+TEST(AnovaEngine, IllegalTransformedValues) {
+  const Table t = MakeTable({
+      {"trat", false, Nums({1, 1, 2, 2})},
+      {"y", false, Nums({0, 1, 3, 8})},
+      {"z", false, Nums({1, 10, 100, 1000})},
+  });
+  // y: untransformed, log10 (0 is illegal), √(Y+1) (legal, but after an illegal
+  // slot the variable's later slots stop too). z: log10 is fine.
+  AnovaStore store = MakeStore(t, {"trat"}, {{"y", {4, 3}}, {"z", {4}}});
+  ScriptedPrompter p;
+  const std::string text = Analyse(store, t, p);
+  EXPECT_EQ(Shown(p),
+            (std::vector<std::string>{kIllegalTransformMessage, kIllegalTransformMessage}));
+  std::size_t tables = 0;
+  for (std::size_t at = 0; (at = text.find("TABELA DE ANÁLISE", at)) != std::string::npos; ++at)
+    ++tables;
+  EXPECT_EQ(tables, 3u);
+  EXPECT_NE(text.find(" Opção de transformação: Logarítmo base 10 de Y  - Log10 ( Y )"),
+            std::string::npos);
+  // log10 z = 0, 1, 2, 3: mean 1.5, SS(trat) = 2·(0.5² + 2.5²) − 4·1.5² = 4.
+  EXPECT_NEAR(static_cast<double>(store.Tabela_ANAVA[1].sq), 4.0, 1e-15);
+  EXPECT_FALSE(store.tem_erro);
+}
+
+TEST(AnovaEngine, BlankCellsAreLeftOutOfEverySum) {
+  // Record 3 has a blank factor, record 5 a blank response: the analysis is that
+  // of the other records.
+  const Table t = MakeTable({
+      {"trat", false, {"1", "1", "", "2", "2", "2"}},
+      {"y", false, {"4", "6", "100", "10", "", "14"}},
+  });
+  const Table complete = MakeTable({
+      {"trat", false, Nums({1, 1, 2, 2})},
+      {"y", false, Nums({4, 6, 10, 14})},
+  });
+  AnovaStore store = MakeStore(t, {"trat"}, {{"y", {}}});
+  AnovaStore reference = MakeStore(complete, {"trat"}, {{"y", {}}});
+  ScriptedPrompter p, q;
+  const std::string text = Analyse(store, t, p);
+  EXPECT_EQ(text, Analyse(reference, complete, q));
+  EXPECT_EQ(Shown(p), std::vector<std::string>{BlankFactorMessage(1)});
+  EXPECT_EQ(
+      BlankFactorMessage(1),
+      "1 registro com campo em branco nos fatores do modelo foi deixado\rde fora da análise!");
+  EXPECT_EQ(store.n_obsg, 4);
+}
+
+TEST(AnovaEngine, NamesCheck) {
+  const Table t = MakeTable({
+      {"A1", false, Nums({1, 2})},
+      {"B", false, Nums({1, 2})},
+      {"y", false, Nums({1, 2})},
+  });
+  // "A" occurs only inside "A1"; blanks belong to names; a nested term needs an
+  // outer name.
+  for (const std::vector<std::string>& model :
+       std::vector<std::vector<std::string>>{{"A*B"}, {"A1 * B"}, {"B()"}, {"erro="}}) {
+    SCOPED_TRACE(model[0]);
+    AnovaStore store = MakeStore(t, model, {{"y", {}}});
+    ScriptedPrompter p;
+    EXPECT_EQ(Analyse(store, t, p), "");
+    EXPECT_TRUE(store.tem_erro);
+    EXPECT_EQ(Shown(p), std::vector<std::string>{kNamesCheckMessage});
+  }
+  AnovaStore ok = MakeStore(t, {"A1*B"}, {{"y", {}}});
+  ScriptedPrompter p;
+  EXPECT_NE(Analyse(ok, t, p), "");
+  EXPECT_FALSE(ok.tem_erro);
+}
+
+TEST(AnovaEngine, TermsOfMoreThanTwelveFactorsAreRefused) {
+  std::vector<Col> cols;
+  std::string line;
+  for (int f = 0; f < 13; ++f) {
+    cols.push_back({"f" + std::to_string(f), false, Nums({1, 2})});
+    line += (f ? "*" : "") + cols.back().name;
+  }
+  cols.push_back({"y", false, Nums({1, 2})});
+  const Table t = MakeTable(cols);
+  AnovaStore store = MakeStore(t, {line}, {{"y", {}}});
+  ScriptedPrompter p;
+  EXPECT_EQ(Analyse(store, t, p), "");
+  EXPECT_TRUE(store.tem_erro);
+  EXPECT_EQ(Shown(p), std::vector<std::string>{TooManyFactorsMessage(line)});
+}
+
+TEST(AnovaEngine, SixtyFieldsAreAnalysedSixtyOneRefused) {
+  for (const int fields : {60, 61}) {
+    SCOPED_TRACE(fields);
+    std::vector<Col> cols = {{"trat", false, Nums({1, 1, 2, 2})}, {"y", false, Nums({1, 2, 3, 5})}};
+    while (static_cast<int>(cols.size()) < fields) {
+      cols.push_back({"x" + std::to_string(cols.size()), false, Nums({0, 0, 0, 0})});
+    }
+    const Table t = MakeTable(cols);
+    AnovaStore store = MakeStore(t, {"trat"}, {{"y", {}}});
+    ScriptedPrompter p;
+    const std::string text = Analyse(store, t, p);
+    if (fields == 60) {
+      EXPECT_NE(text, "");
+      EXPECT_TRUE(Shown(p).empty());
+    } else {
+      EXPECT_EQ(text, "");
+      EXPECT_TRUE(store.tem_erro);
+      EXPECT_EQ(Shown(p), std::vector<std::string>{kTooManyFieldsMessage});
+    }
+  }
+}
+
+// A balanced 2×3×2 layout with 2 repetitions: interaction and nested sums by
+// inclusion-exclusion against the direct formulas of balanced designs.
+Table ThreeFactors() {
+  std::vector<double> a, b, c, y;
+  double v = 1.7;
+  for (int i = 1; i <= 2; ++i) {
+    for (int j = 1; j <= 3; ++j) {
+      for (int k = 1; k <= 2; ++k) {
+        for (int r = 0; r < 2; ++r) {
+          a.push_back(i);
+          b.push_back(j);
+          c.push_back(k);
+          v = std::fmod(v * 7.31 + 3.3, 17.0);  // deterministic, irregular values
+          y.push_back(std::round((20 + i * j + (i == 2 && k == 2 ? 3 : 0) + v) * 10) / 10);
+        }
+      }
+    }
+  }
+  return MakeTable(
+      {{"A", false, Nums(a)}, {"B", false, Nums(b)}, {"C", false, Nums(c)}, {"y", false, Nums(y)}});
+}
+
+TEST(AnovaEngine, ThreeFactorInteractionAndNestedTerms) {
+  const Table t = ThreeFactors();
+  AnovaStore store = MakeStore(t, {"A*B*C", "B(A)", "B*C(A)", "C(A*B)"}, {{"y", {}}});
+  ScriptedPrompter p;
+  Analyse(store, t, p);
+  // Direct formula: Σ n (ȳabc − ȳab − ȳac − ȳbc + ȳa + ȳb + ȳc − ȳ)², via the cell
+  // sums: SS(ABC) = S(ABC) − S(AB) − S(AC) − S(BC) + S(A) + S(B) + S(C) where S are
+  // the plain between-cell sums of the balanced layout.
+  auto S = [&](std::vector<std::size_t> cols) { return NaiveCellSs(t, cols, 3); };
+  const long double abc =
+      S({0, 1, 2}) - S({0, 1}) - S({0, 2}) - S({1, 2}) + S({0}) + S({1}) + S({2});
+  const auto& tab = store.Tabela_ANAVA;
+  EXPECT_NEAR(static_cast<double>(tab[1].sq), static_cast<double>(abc), 1e-10);
+  EXPECT_EQ(tab[1].gl, 2);
+  // B within A: S(AB) − S(A).
+  EXPECT_NEAR(static_cast<double>(tab[2].sq), static_cast<double>(S({0, 1}) - S({0})), 1e-10);
+  EXPECT_EQ(tab[2].gl, 4);
+  // B*C within A: S(ABC) − S(AB) − S(AC) + S(A).
+  EXPECT_NEAR(static_cast<double>(tab[3].sq),
+              static_cast<double>(S({0, 1, 2}) - S({0, 1}) - S({0, 2}) + S({0})), 1e-10);
+  EXPECT_EQ(tab[3].gl, 4);
+  // C within the cells of A*B.
+  EXPECT_NEAR(static_cast<double>(tab[4].sq), static_cast<double>(S({0, 1, 2}) - S({0, 1})), 1e-10);
+  EXPECT_EQ(tab[4].gl, 6);
+}
+
+TEST(AnovaEngine, ErrorTermsAndTheComplexVariance) {
+  const Table t = SplitPlot();
+  AnovaStore store = MakeStore(t, {"A", "bloco", "erro=bloco*A", "B", "A*B"}, {{"y", {}}});
+  ScriptedPrompter p;
+  Analyse(store, t, p);
+  EXPECT_EQ(ErrorLineOf(store, 1), 3);
+  EXPECT_EQ(ErrorLineOf(store, 3), 3);
+  EXPECT_EQ(ErrorLineOf(store, 4), 6);
+  EXPECT_EQ(ErrorNumberOf(store, 3), 1);
+  EXPECT_EQ(ErrorNumberOf(store, 6), 2);
+  EXPECT_EQ(ErrorLineNumbered(store, 2), 6);
+  EXPECT_EQ(ErrorLineNumbered(store, 0), 0);
+
+  // VC = (QMEa + 3·QMEb)/4; Satterthwaite n* = (QMEa + 3 QMEb)² / (QMEa²/2 + (3 QMEb)²/4).
+  const auto& tab = store.Tabela_ANAVA;
+  const Extended qa = tab[3].qm, qb = tab[6].qm;
+  const Extended nStar = (qa + 3 * qb) * (qa + 3 * qb) / (qa * qa / 2 + 9 * qb * qb / 4);
+  store.OP_VarComp[5][1] = VarCompOption{1, 2, 3, 4, true};
+  const Var_Q_Anava vc = ErrorTermOfSlot(store, 5, 1);
+  EXPECT_NEAR(static_cast<double>(vc.qm), static_cast<double>((qa + 3 * qb) / 4), 1e-15);
+  EXPECT_EQ(vc.gl, static_cast<int>(std::nearbyint(nStar)));
+  EXPECT_NEAR(static_cast<double>(vc.sq),
+              std::nearbyint(static_cast<double>(nStar)) * static_cast<double>(vc.qm), 1e-13);
+  // Inactive: the first error line at or below.
+  const Var_Q_Anava plain = ErrorTermOfSlot(store, 5, 2);
+  EXPECT_EQ(plain.gl, tab[6].gl);
+  EXPECT_EQ(plain.qm, tab[6].qm);
+  // Orders that name no error line cannot be computed.
+  store.OP_VarComp[5][3] = VarCompOption{0, 2, 3, 4, true};
+  EXPECT_THROW(ErrorTermOfSlot(store, 5, 3), RuntimeFault);
+  store.OP_VarComp[5][3] = VarCompOption{1, 2, 3, 0, true};
+  EXPECT_THROW(ErrorTermOfSlot(store, 5, 3), RuntimeFault);
+}
+
+// Records every slot the engine hands over.
+class RecordingRunner : public PostAnalysisRunner {
+ public:
+  struct Call {
+    bool split;
+    int v, s, j, k, code;
+    int errorGl;
+    Extended errorQm;
+    std::vector<std::string> names;
+    std::size_t entering;
+  };
+  std::vector<Call> calls;
+  void RunFactorSlot(PostAnalysisRequest& r) override {
+    Record(false, r);
+    if (r.code == kSnk && r.j == 4) throw RuntimeFault("falha de teste");
+    r.report.Append("[fator " + std::to_string(r.j) + "." + std::to_string(r.k) + "]");
+  }
+  void RunSplitSlot(PostAnalysisRequest& r) override {
+    Record(true, r);
+    if (r.k == 2) throw std::runtime_error("falha de desdobramento");
+    r.report.Append("[desdobramento " + std::to_string(r.j) + "." + std::to_string(r.k) + "]");
+  }
+
+ private:
+  void Record(bool split, const PostAnalysisRequest& r) {
+    calls.push_back({split, r.v, r.s, r.j, r.k, r.code, r.errorTerm.gl, r.errorTerm.qm,
+                     r.factorNames, r.response.Count()});
+  }
+};
+
+TEST(AnovaEngine, OptionSlotsGoThroughTheRunner) {
+  const Table t = SplitPlot();
+  AnovaStore store = MakeStore(t, {"A", "bloco", "erro=bloco*A", "B", "A*B"}, {{"y", {1}}});
+  auto add = [&](int j, std::uint8_t code, int split) {
+    const int k = BeginSlot(store, j).slot;
+    OpenSlot(store, j, k);
+    StoreSlot(store, j, k, code, 0.05L, split);
+    return k;
+  };
+  add(1, kTukey, 0);
+  add(4, kSnk, 0);  // throws: reported, the next slot runs
+  add(4, kLsd, 0);
+  const int k = add(5, kTukey, 1);
+  StoreComplexVariance(store, 5, k, VarCompOption{1, 2, 3, 4, true});
+  add(5, kScottKnott, 2);  // throws: the line's remaining slots are skipped
+  add(5, kTukey, 2);
+  RecordingRunner runner;
+  ScriptedPrompter p;
+  const std::string text = Analyse(store, t, p, &runner);
+
+  // Two transformation slots, five calls each.
+  ASSERT_EQ(runner.calls.size(), 10u);
+  const auto& c = runner.calls;
+  EXPECT_FALSE(c[0].split);
+  EXPECT_EQ(c[0].j, 1);
+  EXPECT_EQ(c[0].errorGl, store.Tabela_ANAVA[3].gl);  // the transformed pair's table
+  EXPECT_EQ(c[0].names, std::vector<std::string>{"A"});
+  EXPECT_EQ(c[0].entering, 12u);
+  EXPECT_EQ(c[1].code, kSnk);
+  EXPECT_EQ(c[2].code, kLsd);
+  // The store holds the last pair's table (the transformed one): calls 5..9.
+  EXPECT_EQ(c[7].code, kLsd);
+  EXPECT_EQ(c[7].errorQm, store.Tabela_ANAVA[6].qm);
+  EXPECT_TRUE(c[3].split);
+  EXPECT_EQ(c[3].names, (std::vector<std::string>{"A", "B"}));
+  EXPECT_TRUE(c[8].split);
+  EXPECT_EQ(c[8].errorQm, ComplexVariance(store, VarCompOption{1, 2, 3, 4, true}).qm);
+  EXPECT_EQ(c[8].errorGl, ComplexVariance(store, VarCompOption{1, 2, 3, 4, true}).gl);
+  EXPECT_EQ(c[4].k, 2);
+  EXPECT_EQ(c[5].s, 2);
+  EXPECT_EQ(Shown(p), (std::vector<std::string>{kFactorSlotFaultMessage, kBlankFieldsMessage,
+                                                kFactorSlotFaultMessage, kBlankFieldsMessage}));
+  // Post-analyses follow their pair's table.
+  const std::size_t second = text.find("Raiz quadrada - SQRT ( Y )");
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_LT(text.find("[fator 1.1][fator 4.2][desdobramento 5.1]"), second);
+  EXPECT_NE(text.find("[fator 1.1][fator 4.2][desdobramento 5.1]", second), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ondrel::anova
