@@ -1,5 +1,7 @@
 // ondrel-batch convert IN OUT: reads a table file of any format the table window
 // reads and writes it in the format OUT's extension names.
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -32,6 +34,13 @@ double Seconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
+// Processor time of this process: the figure that stays meaningful on a busy machine.
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 int Run(const std::vector<std::string>& args) {
   std::vector<std::string> paths;
   bool timing = false;
@@ -50,6 +59,7 @@ int Run(const std::vector<std::string>& args) {
     return kBadUsage;
   }
   const auto t0 = std::chrono::steady_clock::now();
+  const double c0 = CpuSeconds();
   Table table;
   try {
     std::string message;
@@ -60,6 +70,7 @@ int Run(const std::vector<std::string>& args) {
     return kRefused;
   }
   const auto t1 = std::chrono::steady_clock::now();
+  const double c1 = CpuSeconds();
   try {
     std::string message;
     SaveTableFile(paths[1], table, &message);
@@ -69,13 +80,15 @@ int Run(const std::vector<std::string>& args) {
     return kRefused;
   }
   const auto t2 = std::chrono::steady_clock::now();
+  const double c2 = CpuSeconds();
   if (timing) {
     const std::size_t held = table.MemoryBytes();
     const std::size_t raw = RawCellBytes(table);
     std::fprintf(stderr,
-                 "registros: %zu; colunas: %zu\nleitura: %.3f s\ngravação: %.3f s\n"
+                 "registros: %zu; colunas: %zu\nleitura: %.3f s (processador %.3f s)\n"
+                 "gravação: %.3f s (processador %.3f s)\n"
                  "memória da tabela: %zu bytes; dados das células: %zu bytes; razão %.3f\n",
-                 table.RecordCount(), table.ColumnCount(), Seconds(t1 - t0), Seconds(t2 - t1),
+                 table.RecordCount(), table.ColumnCount(), Seconds(t1 - t0), c1 - c0, Seconds(t2 - t1), c2 - c1,
                  held, raw, raw == 0 ? 0.0 : static_cast<double>(held) / static_cast<double>(raw));
   }
   return kDone;

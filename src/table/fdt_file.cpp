@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "table/bulk_memory.h"
 #include "table/file_access.h"
 #include "table/table_io.h"
 
@@ -142,7 +143,8 @@ void WriteTexts(CheckedWriter& w, const Table& t, std::size_t c) {
 std::vector<std::uint8_t> ReadNulls(CheckedReader& r, std::uint64_t records) {
   std::vector<std::uint8_t> bits(BitmapBytes(records));
   r.Bytes(bits.data(), bits.size());
-  std::vector<std::uint8_t> nulls(records);
+  std::vector<std::uint8_t> nulls;
+  ResizeLarge(nulls, records);
   for (std::uint64_t i = 0; i < records; ++i) nulls[i] = (bits[i >> 3] >> (i & 7)) & 1u;
   return nulls;
 }
@@ -289,40 +291,39 @@ Table LoadFdtFile(const std::string& path) {
                          " bytes a mais do que a tabela declara");
   }
 
-  Table table;
-  for (const ColumnDef& d : defs) {
-    switch (d.kind) {
-      case ColumnKind::Numeric: table.AddNumericColumn(d.name); break;
-      case ColumnKind::Text: table.AddTextColumn(d.name, static_cast<int>(d.textLength)); break;
-      case ColumnKind::Other: table.AddOtherColumn(d.name); break;
-    }
-  }
-  table.ResizeRecords(static_cast<std::size_t>(records));
+  // The cells are read column by column straight into the vectors the table will
+  // own, and handed over only once the checksum has matched.
+  struct ColumnCells {
+    std::vector<double> values;
+    std::string pool;
+    std::vector<std::uint32_t> lengths;
+    std::vector<std::uint8_t> nulls;
+  };
+  std::vector<ColumnCells> cells(columns);
   for (std::uint64_t c = 0; c < columns; ++c) {
     const ColumnDef& d = defs[c];
-    std::vector<std::uint8_t> nulls = ReadNulls(r, records);
+    ColumnCells& cc = cells[c];
+    cc.nulls = ReadNulls(r, records);
     if (d.kind == ColumnKind::Text) {
-      std::vector<std::uint32_t> lengths(records);
-      r.Bytes(lengths.data(), lengths.size() * sizeof(std::uint32_t));
+      ResizeLarge(cc.lengths, records);
+      r.Bytes(cc.lengths.data(), cc.lengths.size() * sizeof(std::uint32_t));
       std::uint64_t sum = 0;
       for (std::uint64_t i = 0; i < records; ++i) {
-        if (lengths[i] > Table::kMaxTextBytes || (nulls[i] && lengths[i] != 0)) {
+        if (cc.lengths[i] > Table::kMaxTextBytes || (cc.nulls[i] && cc.lengths[i] != 0)) {
           throw TableFileError("comprimento inválido no registro " + std::to_string(i + 1) +
                                " da " + ColumnLabel(c, d.name));
         }
-        sum += lengths[i];
+        sum += cc.lengths[i];
       }
       if (sum != d.textBytes) {
         throw TableFileError("os comprimentos dos textos da " + ColumnLabel(c, d.name) +
                              " não conferem com o total declarado");
       }
-      std::string pool(d.textBytes, '\0');
-      r.Bytes(pool.data(), pool.size());
-      table.AssignTexts(c, std::move(pool), lengths, std::move(nulls));
+      ResizeLarge(cc.pool, d.textBytes);
+      r.Bytes(cc.pool.data(), cc.pool.size());
     } else {
-      std::vector<double> values(records);
-      r.Bytes(values.data(), values.size() * sizeof(double));
-      table.AssignNumbers(c, std::move(values), std::move(nulls));
+      ResizeLarge(cc.values, records);
+      r.Bytes(cc.values.data(), cc.values.size() * sizeof(double));
     }
   }
   const std::uint32_t computed = r.CrcValue();
@@ -331,6 +332,25 @@ Table LoadFdtFile(const std::string& path) {
   if (stored != computed) {
     throw TableFileError(
         "a soma de verificação (CRC-32) não confere: o arquivo está danificado");
+  }
+
+  Table table;
+  for (std::uint64_t c = 0; c < columns; ++c) {
+    const ColumnDef& d = defs[c];
+    ColumnCells& cc = cells[c];
+    switch (d.kind) {
+      case ColumnKind::Numeric:
+        table.AddNumericColumn(d.name, std::move(cc.values), std::move(cc.nulls));
+        break;
+      case ColumnKind::Other:
+        table.AddOtherColumn(d.name, std::move(cc.values), std::move(cc.nulls));
+        break;
+      case ColumnKind::Text:
+        table.AddTextColumn(d.name, static_cast<int>(d.textLength), std::move(cc.pool),
+                            cc.lengths, std::move(cc.nulls));
+        cc.lengths = {};
+        break;
+    }
   }
   return table;
 }

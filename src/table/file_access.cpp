@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
+#include "table/bulk_memory.h"
 #include "table/table_io.h"
 
 namespace ondrel {
@@ -166,6 +168,17 @@ std::string ReadWholeFile(const std::string& path) {
   bytes.resize(reader.Size());
   if (!bytes.empty()) reader.Read(bytes.data(), bytes.size());
   return bytes;
+}
+
+FileBytes::FileBytes(const std::string& path) {
+  FileReader file(path);
+  if (file.Size() > std::numeric_limits<std::size_t>::max() / 2) {
+    throw TableFileError("o arquivo é grande demais");
+  }
+  size_ = static_cast<std::size_t>(file.Size());
+  data_ = std::make_unique_for_overwrite<char[]>(size_);
+  HintHugePages(data_.get(), size_);
+  if (size_ > 0) file.Read(data_.get(), size_);
 }
 
 }  // namespace ondrel

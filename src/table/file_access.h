@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace ondrel {
 
@@ -56,5 +58,17 @@ class FileReader {
 
 // The whole contents of a file (for text formats); throws TableFileError.
 std::string ReadWholeFile(const std::string& path);
+
+// A whole file read into memory for the text readers, without first filling the
+// buffer with zeros (hundreds of megabytes of a large CSV). Throws TableFileError.
+class FileBytes {
+ public:
+  explicit FileBytes(const std::string& path);
+  std::string_view Bytes() const { return {data_.get(), size_}; }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+};
 
 }  // namespace ondrel

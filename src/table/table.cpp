@@ -234,6 +234,65 @@ void Table::AssignTexts(std::size_t c, std::string pool, const std::vector<std::
   col.nulls = std::move(nulls);
 }
 
+std::size_t Table::AddFilledColumn(std::string name, ColumnKind kind, int textLength,
+                                   std::size_t records) {
+  if (!columns_.empty() && records != records_) {
+    throw std::invalid_argument("AddColumn: the cells do not match the record count");
+  }
+  Column col;
+  col.name = std::move(name);
+  col.kind = kind;
+  col.textLength = kind == ColumnKind::Text ? textLength : 0;
+  columns_.push_back(std::move(col));
+  records_ = records;
+  return columns_.size() - 1;
+}
+
+std::size_t Table::AddNumericColumn(std::string name, std::vector<double> values,
+                                    std::vector<std::uint8_t> nulls) {
+  if (values.size() != nulls.size()) throw std::invalid_argument("AddNumericColumn: sizes differ");
+  const std::size_t c = AddFilledColumn(std::move(name), ColumnKind::Numeric, 0, values.size());
+  columns_[c].numbers = std::move(values);
+  columns_[c].nulls = std::move(nulls);
+  return c;
+}
+
+std::size_t Table::AddOtherColumn(std::string name, std::vector<double> values,
+                                  std::vector<std::uint8_t> nulls) {
+  if (values.size() != nulls.size()) throw std::invalid_argument("AddOtherColumn: sizes differ");
+  const std::size_t c = AddFilledColumn(std::move(name), ColumnKind::Other, 0, values.size());
+  columns_[c].numbers = std::move(values);
+  columns_[c].nulls = std::move(nulls);
+  return c;
+}
+
+std::size_t Table::AddTextColumn(std::string name, int maxLength, std::string pool,
+                                 const std::vector<std::uint32_t>& lengths,
+                                 std::vector<std::uint8_t> nulls) {
+  if (lengths.size() != nulls.size()) throw std::invalid_argument("AddTextColumn: sizes differ");
+  if (!columns_.empty() && lengths.size() != records_) {
+    throw std::invalid_argument("AddColumn: the cells do not match the record count");
+  }
+  // Validate before anything changes, so a refused column leaves the table whole.
+  std::vector<TextRef> refs(lengths.size());
+  std::uint64_t at = 0;
+  for (std::size_t r = 0; r < lengths.size(); ++r) {
+    const std::uint64_t len = nulls[r] ? 0 : lengths[r];
+    if (len > kMaxCellBytes || at + len > pool.size()) {
+      throw std::invalid_argument("AddTextColumn: lengths do not match the pool");
+    }
+    refs[r] = TextRef(at, len);
+    at += len;
+  }
+  if (at != pool.size()) throw std::invalid_argument("AddTextColumn: lengths do not match the pool");
+  const std::size_t c =
+      AddFilledColumn(std::move(name), ColumnKind::Text, maxLength, lengths.size());
+  columns_[c].texts = std::move(refs);
+  columns_[c].pool = std::move(pool);
+  columns_[c].nulls = std::move(nulls);
+  return c;
+}
+
 void Table::SetTextLength(std::size_t c, int maxLength) {
   if (columns_[c].kind == ColumnKind::Text) columns_[c].textLength = maxLength;
 }

@@ -82,6 +82,17 @@ class Table {
   void AssignNumbers(std::size_t c, std::vector<double> values, std::vector<std::uint8_t> nulls);
   void AssignTexts(std::size_t c, std::string pool, const std::vector<std::uint32_t>& lengths,
                    std::vector<std::uint8_t> nulls);
+  // Adds a column that arrives with all its cells (readers build tables this way,
+  // without filling every column with nulls first). In a table without columns the
+  // new column sets the record count; otherwise its size must match it. Arguments
+  // as for AssignNumbers / AssignTexts; wrong sizes throw std::invalid_argument.
+  std::size_t AddNumericColumn(std::string name, std::vector<double> values,
+                               std::vector<std::uint8_t> nulls);
+  std::size_t AddOtherColumn(std::string name, std::vector<double> values,
+                             std::vector<std::uint8_t> nulls);
+  std::size_t AddTextColumn(std::string name, int maxLength, std::string pool,
+                            const std::vector<std::uint32_t>& lengths,
+                            std::vector<std::uint8_t> nulls);
   // Changes the maximum length of a text column (the cells are kept as they are).
   void SetTextLength(std::size_t c, int maxLength);
 
@@ -113,6 +124,8 @@ class Table {
   };
 
   std::size_t AddColumn(std::string name, ColumnKind kind, int textLength);
+  std::size_t AddFilledColumn(std::string name, ColumnKind kind, int textLength,
+                              std::size_t records);
   static void Compact(Column& col);
 
   std::vector<Column> columns_;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/utf8.h"
+#include "table/bulk_memory.h"
 #include "table/file_access.h"
 #include "table/number_text.h"
 #include "table/table_io.h"
@@ -148,20 +149,48 @@ struct ColumnBuild {
   std::size_t longest = 0;  // characters
 };
 
-// Calls fn(line) for every line; LF, CR LF and a lone CR all end a line.
+// Calls fn(line) for every line; LF, CR LF and a lone CR all end a line. Lines
+// are found with memchr on LF, the common case; a CR inside a line splits it.
 template <typename F>
 void ForEachLine(std::string_view text, F fn) {
+  const auto emit = [&fn](std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    while (true) {
+      const void* cr = line.empty() ? nullptr : std::memchr(line.data(), '\r', line.size());
+      if (cr == nullptr) break;
+      const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - line.data());
+      fn(line.substr(0, at));
+      line.remove_prefix(at + 1);
+    }
+    fn(line);
+  };
   std::size_t i = 0;
   while (i < text.size()) {
-    std::size_t stop = text.find_first_of("\r\n", i);
-    if (stop == std::string_view::npos) {
-      fn(text.substr(i));
+    const void* lf = std::memchr(text.data() + i, '\n', text.size() - i);
+    if (lf == nullptr) {
+      std::string_view last = text.substr(i);
+      // A final lone CR ends the last line; it does not start an empty one.
+      if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
+      if (!last.empty() || i < text.size()) emit(last);
       return;
     }
-    fn(text.substr(i, stop - i));
-    i = stop + 1;
-    if (text[stop] == '\r' && i < text.size() && text[i] == '\n') ++i;
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
+    emit(text.substr(i, at - i));
+    i = at + 1;
   }
+}
+
+std::size_t CountLines(std::string_view text) {
+  std::size_t n = 0;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    if (lf == nullptr) break;
+    ++n;
+    p = static_cast<const char*>(lf) + 1;
+  }
+  return n + 1;
 }
 
 }  // namespace
@@ -200,7 +229,8 @@ TextImport ImportDelimitedText(std::string_view bytes) {
     bytes = converted;
   }
 
-  const std::string_view first = bytes.substr(0, std::min(bytes.find_first_of("\r\n"), bytes.size()));
+  const std::string_view first =
+      bytes.substr(0, std::min(bytes.find_first_of("\r\n"), bytes.size()));
   const char sep = DetectSeparator(first);
   result.empty = false;
   result.separator = sep;
@@ -216,36 +246,46 @@ TextImport ImportDelimitedText(std::string_view bytes) {
     names.emplace_back(name.empty() ? "Campo" + std::to_string(i + 1) : std::string(name));
   }
   std::vector<ColumnBuild> cols(names.size());
+  const std::size_t expected = CountLines(bytes);
 
+  // Fields with quotes inside are cleaned into their own buffers, one per position.
+  std::vector<std::string> cleanBuffers;
+  std::vector<std::string_view> clean;
   std::size_t lineNo = 0;
   std::size_t records = 0;
   ForEachLine(bytes, [&](std::string_view line) {
     ++lineNo;
     if (lineNo == 1) return;
     SplitFields(line, sep, fields, scratch);
+    if (cleanBuffers.size() < fields.size()) cleanBuffers.resize(fields.size());
+    clean.clear();
+    bool allEmpty = true;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      clean.push_back(CleanField(fields[i], cleanBuffers[i]));
+      if (!clean.back().empty()) allEmpty = false;
+    }
     if (lineNo == 2) {
       // Line 2 decides each column's kind.
       for (std::size_t c = 0; c < cols.size(); ++c) {
-        if (c >= fields.size()) continue;
-        std::string_view f = CleanField(fields[c], buffer);
-        cols[c].numeric = !f.empty() && (sep == ';' ? ParseCommaNumber(f).has_value()
-                                                    : ParseInvariantNumber(f).has_value());
+        ColumnBuild& col = cols[c];
+        const std::string_view f = c < clean.size() ? clean[c] : std::string_view();
+        col.numeric = !f.empty() && (sep == ';' ? ParseCommaNumber(f).has_value()
+                                                : ParseInvariantNumber(f).has_value());
+        ReserveLarge(col.nulls, expected);
+        if (col.numeric) {
+          ReserveLarge(col.values, expected);
+        } else {
+          ReserveLarge(col.lengths, expected);
+        }
       }
     }
-    if (TrimView(line).empty()) return;
-    bool allEmpty = true;
-    for (std::string_view f : fields) {
-      if (!CleanField(f, buffer).empty()) {
-        allEmpty = false;
-        break;
-      }
-    }
+    // Blank lines and lines of empty fields are no records.
     if (allEmpty) return;
     ++records;
     for (std::size_t c = 0; c < cols.size(); ++c) {
       ColumnBuild& col = cols[c];
-      const std::string_view f =
-          c < fields.size() ? CleanField(fields[c], buffer) : std::string_view();
+      const bool present = c < clean.size();
+      const std::string_view f = present ? clean[c] : std::string_view();
       if (col.numeric) {
         const auto v = f.empty() ? std::nullopt : ParseCommaNumber(f);
         col.values.push_back(v.value_or(0.0));
@@ -255,9 +295,7 @@ TextImport ImportDelimitedText(std::string_view bytes) {
           throw TableFileError("o texto da coluna \"" + names[c] + "\" na linha " +
                                std::to_string(lineNo) + " passa de 16 MB");
         }
-        // An empty field of a text column is an empty text, not a null cell, as
-        // the field was present; a missing field is null.
-        const bool present = c < fields.size();
+        // A field that is there, even empty, is a text; a missing one is null.
         col.nulls.push_back(present ? 0 : 1);
         col.lengths.push_back(present ? static_cast<std::uint32_t>(f.size()) : 0);
         if (present) col.pool.append(f);
@@ -270,29 +308,22 @@ TextImport ImportDelimitedText(std::string_view bytes) {
 
   Table& t = result.table;
   for (std::size_t c = 0; c < cols.size(); ++c) {
-    if (cols[c].numeric) {
-      t.AddNumericColumn(names[c]);
-    } else {
-      t.AddTextColumn(names[c], static_cast<int>(std::max<std::size_t>(
-                                    kImportedTextLength, cols[c].longest)));
-    }
-  }
-  t.ResizeRecords(records);
-  for (std::size_t c = 0; c < cols.size(); ++c) {
     ColumnBuild& col = cols[c];
     if (col.numeric) {
-      t.AssignNumbers(c, std::move(col.values), std::move(col.nulls));
+      t.AddNumericColumn(names[c], std::move(col.values), std::move(col.nulls));
     } else {
-      t.AssignTexts(c, std::move(col.pool), col.lengths, std::move(col.nulls));
-      col.lengths = {};
+      const int length =
+          static_cast<int>(std::max<std::size_t>(kImportedTextLength, col.longest));
+      t.AddTextColumn(names[c], length, std::move(col.pool), col.lengths, std::move(col.nulls));
     }
+    col = ColumnBuild();
   }
   return result;
 }
 
 TextImport ImportTextFile(const std::string& path) {
-  const std::string bytes = ReadWholeFile(path);
-  return ImportDelimitedText(bytes);
+  const FileBytes file(path);
+  return ImportDelimitedText(file.Bytes());
 }
 
 }  // namespace ondrel
