@@ -10,6 +10,7 @@
 #include "numerics/f_distribution.h"
 
 #include <cmath>
+#include <limits>
 
 #include "numerics/checked_math.h"
 #include "numerics/chi_square.h"
@@ -20,6 +21,13 @@
 namespace ondrel {
 
 namespace nd = numerics_detail;
+
+namespace {
+
+constexpr Extended kRescaleAbove = 1e300L;
+const Extended kLnRescale = std::log(kRescaleAbove);
+
+}  // namespace
 
 Extended FCdf(int df1, int df2, Extended f, ProbabilityCopy copy) {
   if (df1 < 1 || df2 < 1) nd::InvalidOperation();
@@ -41,8 +49,14 @@ Extended FCdf(int df1, int df2, Extended f, ProbabilityCopy copy) {
 
   // Soper's reduction: while ns >= 0 the factors are (qq - i); afterwards the
   // series continues with the growing (S, S + 1, ...).
+  //
+  // With thousands of degrees of freedom on both sides the terms climb past the
+  // Extended range before they fall (and the prefactor below underflows), where
+  // the original arithmetic overflowed. Term and sum are then held divided by
+  // e^scaleLog; the stopping rule and the value are those of unbounded arithmetic.
   Extended term = 1;
   Extended sum = 1;
+  Extended scaleLog = 0;
   Extended i = 1;
   long long ns = static_cast<long long>(std::trunc(qq + cx * S));
   Extended rx = xx / cx;
@@ -58,11 +72,19 @@ Extended FCdf(int df1, int df2, Extended f, ProbabilityCopy copy) {
     term = term * temp * rx / (pp + i);
     sum += term;
     nd::RequireFinite(sum);
-    if (std::fabs(term) < 5e-6L && std::fabs(term) < 5e-6L * sum) break;
+    if (std::fabs(sum) > kRescaleAbove || std::fabs(term) > kRescaleAbove) {
+      sum /= kRescaleAbove;
+      term /= kRescaleAbove;
+      scaleLog += kLnRescale;
+    }
+    const bool small = scaleLog == 0
+                           ? std::fabs(term) < 5e-6L
+                           : term == 0 || std::log(std::fabs(term)) + scaleLog < std::log(5e-6L);
+    if (small && std::fabs(term) < 5e-6L * sum) break;
     i += 1;
     ns -= 1;
   }
-  Extended value = std::exp(pp * lnXx + (qq - 1) * lnCx - beta) * sum / pp;
+  Extended value = std::exp(pp * lnXx + (qq - 1) * lnCx - beta + scaleLog) * sum / pp;
   if (copy == ProbabilityCopy::kMain) {
     if (value < 0) value = 0;
     if (value > 1) value = 1;
@@ -108,7 +130,13 @@ Extended FQuantileApprox(int df1, int df2, Extended p) {
   const Extended A = 1 + a2 * (a2 - z * z - 2);
   const Extended B = a1 + a2 - a1 * a2 - 1;
   const Extended C = 1 + a1 * (a1 - z * z - 2);
-  const Extended w = nd::Div(nd::Sqrt(B * B - A * C) - B, A);
+  // At z = 0 (p = 0.5) the discriminant is exactly 0 and rounding can leave it a
+  // few ulps below; that is a zero, not an invalid operation.
+  Extended discriminant = B * B - A * C;
+  if (discriminant < 0 && discriminant > -64 * std::numeric_limits<Extended>::epsilon() * B * B) {
+    discriminant = 0;
+  }
+  const Extended w = nd::Div(nd::Sqrt(discriminant) - B, A);
   return w * w * w;
 }
 
