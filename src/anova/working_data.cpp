@@ -132,8 +132,7 @@ std::string LevelValue::Label(char decimalSeparator) const {
   return isText ? text : GeneralNumberText(number, decimalSeparator);
 }
 
-Extended Response::Value(std::size_t record) const {
-  const Extended x = static_cast<Extended>((*numbers_)[record]);
+Extended Response::Transformed(Extended x) const {
   const auto y = TransformValue(transformation_, x);
   return y ? *y : Extended{0};
 }
@@ -416,13 +415,31 @@ CellTable WorkingData::Cells(const std::vector<std::size_t>& columns,
     counts.assign(product, 0);
     centred.assign(product, 0);
     last.assign(product, 0);
-    for (std::size_t r = 0; r < n; ++r) {
-      if (!enters[r]) continue;
-      std::uint64_t key = 0;
-      for (std::size_t f = 0; f < codings.size(); ++f) key += codings[f]->codes[r] * stride[f];
+    std::vector<const std::uint32_t*> code(codings.size());
+    for (std::size_t f = 0; f < codings.size(); ++f) code[f] = codings[f]->codes.data();
+    const std::size_t m = codings.size();
+    auto add = [&](std::size_t r, std::uint64_t key) {
       ++counts[key];
       centred[key] += response.Value(r) - shift;
       last[key] = r;
+    };
+    // The common short lists get loops of their own.
+    if (m == 1) {
+      for (std::size_t r = 0; r < n; ++r) {
+        if (enters[r]) add(r, code[0][r]);
+      }
+    } else if (m == 2) {
+      const std::uint64_t s0 = stride[0];
+      for (std::size_t r = 0; r < n; ++r) {
+        if (enters[r]) add(r, code[0][r] * s0 + code[1][r]);
+      }
+    } else {
+      for (std::size_t r = 0; r < n; ++r) {
+        if (!enters[r]) continue;
+        std::uint64_t key = 0;
+        for (std::size_t f = 0; f < m; ++f) key += code[f][r] * stride[f];
+        add(r, key);
+      }
     }
   } else {
     RecordKeys rk;

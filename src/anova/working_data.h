@@ -61,7 +61,10 @@ class Response {
   std::size_t LeftOutForBlankFactor() const { return leftOutForFactor_; }
 
   // The transformed value of a record that enters.
-  Extended Value(std::size_t record) const;
+  Extended Value(std::size_t record) const {
+    const Extended x = static_cast<Extended>((*numbers_)[record]);
+    return transformation_ == 0 ? x : Transformed(x);
+  }
   // True when some entering value lies outside the transformation's domain; the
   // first such record is IllegalRecord().
   bool Illegal() const { return illegal_; }
@@ -75,6 +78,7 @@ class Response {
 
  private:
   friend class WorkingData;
+  Extended Transformed(Extended x) const;
   const std::vector<double>* numbers_ = nullptr;
   std::size_t column_ = 0;
   std::uint8_t transformation_ = 0;

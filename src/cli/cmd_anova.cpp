@@ -1,6 +1,8 @@
 // ondrel-batch anova: the analysis of variance without a window. The options fill
 // the same store the dialogs fill, through the same rules (model checks, option
 // slots, response choice, transformations), and the engine writes the same report.
+#include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -29,7 +31,7 @@ constexpr const char* kUsage =
     "       --response NOME[:T[,T...]] [--response ...]\n"
     "       [--test FONTE:TESTE[:ALFA[:DESDOBRAR]]]... [--k-ratio K]\n"
     "       [--complex-variance FONTE:OPÇÃO:QMEa,QMEb,b,k]\n"
-    "       [--decimal-separator C] [--seed N]\n";
+    "       [--decimal-separator C] [--seed N] [--timing]\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -53,7 +55,8 @@ constexpr const char* kHelp =
     "                   a opção OPÇÃO (1..7) da fonte usa como erro a variância complexa\n"
     "                   [QMEa + b*QMEb]/k, QMEa e QMEb dados pela ordem da linha de erro.\n"
     "--decimal-separator C  separador decimal dos números por extenso (\",\").\n"
-    "--seed N           semente do gerador aleatório.\n\n"
+    "--seed N           semente do gerador aleatório.\n"
+    "--timing           escreve na saída de erro os tempos de leitura e de análise.\n\n"
     "O relatório vai para a saída padrão, começando por \"Arquivo analisado:\";\n"
     "as mensagens, para a saída de erro. Estado de saída: 0 concluído, 1 análise\n"
     "recusada, 2 uso incorreto.\n";
@@ -104,6 +107,7 @@ struct Options {
   std::optional<std::string> kRatio;
   char decimalSeparator = ',';
   std::optional<unsigned long long> seed;
+  bool timing = false;
 };
 
 std::vector<std::string> SplitAt(const std::string& s, char sep) {
@@ -194,6 +198,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
         return std::nullopt;
       }
       o.decimalSeparator = (*v)[0];
+    } else if (a == "--timing") {
+      o.timing = true;
     } else if (a == "--seed") {
       if (!(v = value())) return std::nullopt;
       try {
@@ -230,6 +236,7 @@ int Run(const std::vector<std::string>& args) {
   if (!parsed) return Usage(error);
   const Options& o = *parsed;
 
+  const auto t0 = std::chrono::steady_clock::now();
   Table table;
   try {
     std::string message;
@@ -345,9 +352,16 @@ int Run(const std::vector<std::string>& args) {
   AnovaRunOptions run;
   run.decimalSeparator = o.decimalSeparator;
   comparisons::ComparisonRunner runner;
+  const auto t1 = std::chrono::steady_clock::now();
   RunAnova(store, table, report, prompter, &runner, run);
   std::cout << report.Text();
   std::cout.flush();
+  if (o.timing) {
+    const auto t2 = std::chrono::steady_clock::now();
+    std::fprintf(stderr, "registros: %zu\nleitura: %.3f s\nanálise e relatório: %.3f s\n",
+                 table.RecordCount(), std::chrono::duration<double>(t1 - t0).count(),
+                 std::chrono::duration<double>(t2 - t1).count());
+  }
   return store.tem_erro ? kRefused : kDone;
 }
 
