@@ -1,0 +1,104 @@
+#include "gui/anova/anova_chain.h"
+
+#include <QApplication>
+#include <string_view>
+
+#include "anova/anova_engine.h"
+#include "core/report.h"
+#include "gui/anova/anova_forms.h"
+#include "gui/anova/anova_table_source.h"
+#include "gui/anova/anova_widgets.h"
+#include "gui/anova/form_anova1.h"
+#include "gui/anova/form_modelo.h"
+#include "gui/anova/form_sel_transf.h"
+#include "gui/anova/form_var_to_anal.h"
+#include "gui/app/ondrel_main_window.h"
+#include "gui/common/gui_prompter.h"
+#include "gui/report/form_nota_rich.h"
+
+namespace ondrel::gui {
+namespace {
+
+// The analysis writes into a Report; the report window receives the text in a few
+// large pieces rather than in the many small ones the engine appends.
+class ReportFeed {
+ public:
+  explicit ReportFeed(TFormNotaRich* window) : window_(window) {}
+  void Flush() {
+    const std::string& text = report.Text();
+    if (sent_ < text.size()) window_->AppendReport(std::string_view(text).substr(sent_));
+    sent_ = text.size();
+  }
+
+  Report report;
+
+ private:
+  TFormNotaRich* window_;
+  std::size_t sent_ = 0;
+};
+
+// While the analysis runs: the table's grid stands still and the cursor is busy.
+// Both come back however the analysis ends.
+class BusyAnalysis {
+ public:
+  explicit BusyAnalysis(AnovaTableSource& table) : table_(table) {
+    table_.DisableControls();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~BusyAnalysis() {
+    QApplication::restoreOverrideCursor();
+    table_.EnableControls();
+  }
+  BusyAnalysis(const BusyAnalysis&) = delete;
+  BusyAnalysis& operator=(const BusyAnalysis&) = delete;
+
+ private:
+  AnovaTableSource& table_;
+};
+
+// Placeholders until the post-analyses and the regression-model dialog are wired.
+anova::PostAnalysisRunner* PostAnalyses() {
+  return nullptr;
+}
+void CollectRegressionModels(anova::AnovaStore&) {}
+
+}  // namespace
+
+void RunAnovaChain(TOndrel1& w, AnovaForms& forms) {
+  TForm_modelo& modelo = *forms.Form_modelo;
+  anova::AnovaStore& store = modelo.Store;
+  AnovaTableSource& table = forms.Table();
+
+  if (TFormNotaRich* startup = w.StartupReport()) startup->ClearReport();
+  TFormNotaRich* window = w.OpenNumberedReport(true);
+  ReportFeed feed(window);
+
+  modelo.SetReport(&feed.report);
+  modelo.exec();
+  modelo.SetReport(nullptr);
+  feed.Flush();
+  if (!store.tem_erro) forms.Form_Anova1->exec();
+  if (!store.tem_erro) CollectRegressionModels(store);
+  if (!store.tem_erro) forms.Form_VarToAnal->exec();
+  if (!store.tem_erro) forms.Form_Sel_Transf->exec();
+  if (store.tem_erro) return;
+
+  {
+    const BusyAnalysis busy(table);
+    anova::AnovaRunOptions options;
+    options.decimalSeparator = anova_widgets::LocaleDecimalSeparator();
+    try {
+      anova::RunAnova(store, table.Table1(), feed.report, CurrentPrompter(), PostAnalyses(),
+                      options);
+    } catch (...) {
+      // What was written so far stays in the (hidden) report.
+      feed.Flush();
+      throw;
+    }
+    feed.Flush();
+  }
+  window->show();
+  window->raise();
+}
+
+}  // namespace ondrel::gui

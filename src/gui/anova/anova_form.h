@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+
+class QCloseEvent;
+class QShowEvent;
+
+namespace ondrel::gui {
+
+// What the analysis-of-variance dialogs share: they are reused from one analysis
+// to the next, run their opening (FormActivate) each time they are shown, close
+// through their close query whether a button or the window's close box asks, and
+// tell the two apart, because a slot opened for a dialog left through the close
+// box must be given back. Escape alone never closes them.
+class AnovaForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit AnovaForm(QWidget* parent = nullptr);
+
+  // True when the last closing came from one of the dialog's own buttons.
+  bool ClosedByButton() const { return closedByButton_; }
+
+ protected:
+  // The opening of the dialog, run each time it is shown.
+  virtual void FormActivate() {}
+  // The close query: true lets the dialog close.
+  virtual bool FormCloseQuery() { return true; }
+  // Runs once the window's close box (not a button) has closed the dialog.
+  virtual void ClosedByCloseBox() {}
+
+  // Closes the dialog from one of its buttons; the close query still decides.
+  void CloseForm();
+
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  bool buttonClosing_ = false;
+  bool closedByButton_ = false;
+};
+
+}  // namespace ondrel::gui

@@ -1,0 +1,77 @@
+#include "gui/anova/form_anova1.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "anova/source_options.h"
+#include "gui/anova/anova_widgets.h"
+#include "gui/anova/form_opcao.h"
+#include "gui/app/desktop_open.h"
+#include "gui/common/gui_prompter.h"
+
+namespace ondrel::gui {
+
+using namespace anova_widgets;
+
+TForm_Anova1::TForm_Anova1(anova::AnovaStore& store, TForm_Opcao& opcao, QWidget* parent)
+    : AnovaForm(parent), store_(store), opcao_(opcao) {
+  setObjectName(QStringLiteral("Form_Anova1"));
+  setWindowTitle(QStringLiteral("Opções do quadro da análise de variância"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+  Lab_mensagem = Label(this, "Lab_mensagem",
+                       QStringLiteral("Dê um clique na FV para escolher os testes a serem "
+                                      "realizados (máximo de 7 por FV):"));
+  LstBox_FV1 = List(this, "LstBox_FV1");
+  QFont fixed(QStringLiteral("Courier New"));
+  fixed.setStyleHint(QFont::TypeWriter);
+  LstBox_FV1->setFont(fixed);
+  Bt_Ok = Button(this, "Bt_Ok", QStringLiteral("Ok"));
+  Ajuda = Button(this, "Ajuda", QStringLiteral("Ajuda"));
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(Ajuda);
+  buttons->addWidget(Bt_Ok);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Lab_mensagem);
+  layout->addWidget(LstBox_FV1, 1);
+  layout->addLayout(buttons);
+  resize(520, 360);
+
+  connect(LstBox_FV1, &QListWidget::itemClicked, this, &TForm_Anova1::LstBox_FV1DblClick);
+  connect(Bt_Ok, &QPushButton::clicked, this, &TForm_Anova1::Bt_OkClick);
+  connect(Ajuda, &QPushButton::clicked, this, &TForm_Anova1::AjudaClick);
+}
+
+void TForm_Anova1::FormActivate() {
+  LstBox_FV1->clear();
+  for (int j = 1; j < store_.nfv; ++j) LstBox_FV1->addItem(Q(store_.Line(j)));
+  anova::OpenSourceOptions(store_);
+}
+
+void TForm_Anova1::LstBox_FV1DblClick() {
+  const int row = SelectedRow(LstBox_FV1);
+  if (row < 0) return;
+  const int j = row + 1;
+  const anova::SlotStart start = anova::BeginSlot(store_, j);
+  if (start.slot == 0) {
+    CurrentPrompter().Warning(start.message);
+    return;
+  }
+  opcao_.Execute(j, start.slot);
+}
+
+void TForm_Anova1::Bt_OkClick() {
+  CloseForm();
+}
+
+void TForm_Anova1::AjudaClick() {
+  OpenWithDesktop(QUrl::fromLocalFile(ManualIndexPath()));
+}
+
+}  // namespace ondrel::gui

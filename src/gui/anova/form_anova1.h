@@ -1,0 +1,39 @@
+#pragma once
+
+#include "anova/anova_store.h"
+#include "gui/anova/anova_form.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace ondrel::gui {
+
+class TForm_Opcao;
+
+// "Opções do quadro da análise de variância": one click on a source opens its next
+// option slot (at most seven per source). It has no close box; "Ok" leaves it.
+class TForm_Anova1 : public AnovaForm {
+  Q_OBJECT
+
+ public:
+  TForm_Anova1(anova::AnovaStore& store, TForm_Opcao& opcao, QWidget* parent = nullptr);
+
+  void LstBox_FV1DblClick();
+  void Bt_OkClick();
+  void AjudaClick();
+
+  QLabel* Lab_mensagem;
+  QListWidget* LstBox_FV1;
+  QPushButton* Bt_Ok;
+  QPushButton* Ajuda;
+
+ protected:
+  void FormActivate() override;
+
+ private:
+  anova::AnovaStore& store_;
+  TForm_Opcao& opcao_;
+};
+
+}  // namespace ondrel::gui

@@ -1,0 +1,236 @@
+#include "gui/anova/form_modelo.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "anova/model_dialog_logic.h"
+#include "core/report.h"
+#include "gui/anova/anova_table_source.h"
+#include "gui/anova/anova_widgets.h"
+#include "gui/app/desktop_open.h"
+#include "gui/common/gui_prompter.h"
+
+namespace ondrel::gui {
+
+using namespace anova_widgets;
+
+namespace {
+
+const QString kEnterVariablesStatus = QStringLiteral("Dê um duplo clique para adicionar FV");
+const QString kLeaveVariablesStatus =
+    QStringLiteral("Dê preferência aos duplos cliques nas variáveis ao invés de digitá-las");
+
+}  // namespace
+
+TForm_modelo::TForm_modelo(AnovaTableSource& table, QWidget* parent)
+    : AnovaForm(parent), table_(table) {
+  setObjectName(QStringLiteral("Form_modelo"));
+  setWindowTitle(QStringLiteral("TABELA DE ANÁLISE DE VARIÂNCIA"));
+
+  Label_Anava = Label(this, "Label_Anava", QStringLiteral("TABELA DE ANÁLISE DE VARIÂNCIA"));
+  LB_Anova = List(this, "LB_Anova");
+  Label_nome_var = Label(this, "Label_nome_var", QStringLiteral("Variáveis do arquivo"));
+  ListBox_Variaveis = List(this, "ListBox_Variaveis");
+  Label_FV = Label(this, "Label_FV", QStringLiteral("Digite as Fontes de  Variação"));
+  Edit_FV = Edit(this, "Edit_FV");
+  Lb_Doub_Clik = Label(this, "Lb_Doub_Clik", kLeaveVariablesStatus);
+  Butt_add = Button(this, "Butt_add", QStringLiteral("Adicionar"));
+  Btn_Remove = Button(this, "Btn_Remove", QStringLiteral("Remover"));
+  Bt_Ab_Arq = Button(this, "Bt_Ab_Arq", QStringLiteral("Abrir arquivo"));
+  But_fechar = Button(this, "But_fechar", QStringLiteral("Fechar arquivo"));
+  Btn_erro = Button(this, "Btn_erro", QStringLiteral("erro="));
+  Butt_Ast = Button(this, "Butt_Ast", QStringLiteral("*"));
+  Btt_Par_ab = Button(this, "Btt_Par_ab", QStringLiteral("("));
+  Butt_p_fechar = Button(this, "Butt_p_fechar", QStringLiteral(")"));
+  Bt_fim = Button(this, "Bt_fim", QStringLiteral("Fim"));
+  Bt_limp = Button(this, "Bt_limp", QStringLiteral("Limpar"));
+  bt_help = Button(this, "bt_help", QStringLiteral("Ajuda"));
+
+  QFont title = Label_Anava->font();
+  title.setBold(true);
+  Label_Anava->setFont(title);
+  QFont fixed(QStringLiteral("Courier New"));
+  fixed.setStyleHint(QFont::TypeWriter);
+  LB_Anova->setFont(fixed);
+  Edit_FV->setFont(fixed);
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(Label_Anava, 0, 0);
+  grid->addWidget(Label_nome_var, 0, 1);
+  grid->addWidget(LB_Anova, 1, 0);
+  grid->addWidget(ListBox_Variaveis, 1, 1);
+  auto* modelButtons = new QHBoxLayout;
+  modelButtons->addWidget(Btn_Remove);
+  modelButtons->addWidget(Bt_limp);
+  grid->addLayout(modelButtons, 2, 0);
+  auto* fileButtons = new QHBoxLayout;
+  fileButtons->addWidget(Bt_Ab_Arq);
+  fileButtons->addWidget(But_fechar);
+  grid->addLayout(fileButtons, 2, 1);
+
+  auto* edit = new QHBoxLayout;
+  edit->addWidget(Edit_FV, 1);
+  edit->addWidget(Butt_add);
+  auto* symbols = new QHBoxLayout;
+  for (QPushButton* b : {Btn_erro, Butt_Ast, Btt_Par_ab, Butt_p_fechar}) symbols->addWidget(b);
+  symbols->addStretch(1);
+  symbols->addWidget(bt_help);
+  symbols->addWidget(Bt_fim);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid, 1);
+  layout->addWidget(Label_FV);
+  layout->addLayout(edit);
+  layout->addLayout(symbols);
+  layout->addWidget(Lb_Doub_Clik);
+  resize(620, 440);
+
+  connect(Bt_Ab_Arq, &QPushButton::clicked, this, &TForm_modelo::Bt_Ab_ArqClick);
+  connect(But_fechar, &QPushButton::clicked, this, &TForm_modelo::But_fecharClick);
+  connect(ListBox_Variaveis, &QListWidget::itemClicked, this,
+          &TForm_modelo::ListBox_VariaveisDblClick);
+  connect(Btn_erro, &QPushButton::clicked, this, &TForm_modelo::Btn_erroClick);
+  connect(Butt_Ast, &QPushButton::clicked, this, &TForm_modelo::Butt_AstClick);
+  connect(Btt_Par_ab, &QPushButton::clicked, this, &TForm_modelo::Btt_Par_abClick);
+  connect(Butt_p_fechar, &QPushButton::clicked, this, &TForm_modelo::Butt_p_fecharClick);
+  connect(Butt_add, &QPushButton::clicked, this, &TForm_modelo::Butt_addClick);
+  connect(Edit_FV, &QLineEdit::returnPressed, this, &TForm_modelo::Butt_addClick);
+  connect(Btn_Remove, &QPushButton::clicked, this, &TForm_modelo::Btn_RemoveClick);
+  connect(Bt_limp, &QPushButton::clicked, this, &TForm_modelo::Bt_limpClick);
+  connect(bt_help, &QPushButton::clicked, this, &TForm_modelo::bt_helpClick);
+  connect(Bt_fim, &QPushButton::clicked, this, &TForm_modelo::Bt_fimClick);
+  Edit_FV->installEventFilter(this);
+  ListBox_Variaveis->installEventFilter(this);
+}
+
+void TForm_modelo::FormActivate() {
+  anova::OpenModelDialog(Store);
+  LB_Anova->clear();
+  ListBox_Variaveis->clear();
+  Edit_FV->setFocus();
+}
+
+void TForm_modelo::ShowModelLines() {
+  LB_Anova->clear();
+  for (const auto& line : Store.LB_Anova) LB_Anova->addItem(Q(line));
+}
+
+void TForm_modelo::ShowVariables() {
+  ListBox_Variaveis->clear();
+  for (const auto& name : Store.ListBox_Variaveis) ListBox_Variaveis->addItem(Q(name));
+}
+
+void TForm_modelo::Bt_Ab_ArqClick() {
+  table_.CloseTable();
+  table_.LoadTable();
+  if (!table_.TableOpen()) return;
+  const Table& t = table_.Table1();
+  Store.ListBox_Variaveis.clear();
+  for (std::size_t c = 0; c < t.ColumnCount(); ++c) Store.ListBox_Variaveis.push_back(t.Name(c));
+  ShowVariables();
+}
+
+void TForm_modelo::But_fecharClick() {
+  if (table_.TableOpen()) {
+    table_.CloseTable();
+  } else {
+    CurrentPrompter().Information(anova::kTableAlreadyClosed);
+  }
+  if (!table_.TableOpen()) {
+    Store.ListBox_Variaveis.clear();
+    ListBox_Variaveis->clear();
+  }
+}
+
+void TForm_modelo::ListBox_VariaveisDblClick() {
+  const int row = SelectedRow(ListBox_Variaveis);
+  if (row < 0) return;
+  AppendToEdit(ListBox_Variaveis->item(row)->text());
+}
+
+void TForm_modelo::AppendToEdit(const QString& text) {
+  Edit_FV->setText(Edit_FV->text() + text);
+  Edit_FV->setFocus();
+}
+
+void TForm_modelo::Btn_erroClick() {
+  Edit_FV->setText(QStringLiteral("erro="));
+}
+void TForm_modelo::Butt_AstClick() {
+  AppendToEdit(QStringLiteral("*"));
+}
+void TForm_modelo::Btt_Par_abClick() {
+  AppendToEdit(QStringLiteral("("));
+}
+void TForm_modelo::Butt_p_fecharClick() {
+  AppendToEdit(QStringLiteral(")"));
+}
+
+void TForm_modelo::Butt_addClick() {
+  if (anova::AddModelLine(Store, S(Edit_FV->text()))) {
+    LB_Anova->addItem(Edit_FV->text());
+  }
+  Edit_FV->clear();
+  Edit_FV->setFocus();
+}
+
+void TForm_modelo::Btn_RemoveClick() {
+  const int row = SelectedRow(LB_Anova);
+  if (row < 0) return;
+  anova::RemoveModelLine(Store, static_cast<std::size_t>(row));
+  ShowModelLines();
+  Edit_FV->setFocus();
+}
+
+void TForm_modelo::Bt_limpClick() {
+  anova::ClearModel(Store);
+  LB_Anova->clear();
+}
+
+void TForm_modelo::bt_helpClick() {
+  OpenWithDesktop(QUrl::fromLocalFile(ManualIndexPath()));
+}
+
+void TForm_modelo::Bt_fimClick() {
+  Store.FCurrentFileName = table_.FileName();
+  Report scratch;
+  Report& report = report_ != nullptr ? *report_ : scratch;
+  if (!anova::FinishModel(Store, table_.TableOpen(), CurrentPrompter(), report)) return;
+  ShowModelLines();
+  Edit_FV->clear();
+  CloseForm();
+}
+
+void TForm_modelo::EscapeKey() {
+  if (anova::EscapeModel(Store, CurrentPrompter())) CloseForm();
+}
+
+bool TForm_modelo::FormCloseQuery() {
+  return anova::ModelCloseQuery(Store, CurrentPrompter());
+}
+
+bool TForm_modelo::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Edit_FV && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    EscapeKey();
+    return true;
+  }
+  if (watched == ListBox_Variaveis) {
+    if (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn) {
+      Lb_Doub_Clik->setText(kEnterVariablesStatus);
+    } else if (event->type() == QEvent::Leave || event->type() == QEvent::FocusOut) {
+      Lb_Doub_Clik->setText(kLeaveVariablesStatus);
+    }
+  }
+  return AnovaForm::eventFilter(watched, event);
+}
+
+}  // namespace ondrel::gui

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+#include "anova/anova_store.h"
+#include "gui/anova/anova_form.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace ondrel::gui {
+
+// "Opções de transformação": the transformation of one slot of a response. The
+// choice stays checked between openings.
+class TForm_Op_VA : public AnovaForm {
+  Q_OBJECT
+
+ public:
+  explicit TForm_Op_VA(anova::AnovaStore& store, QWidget* parent = nullptr);
+
+  // Transformation slot t of response v, modally.
+  void Execute(int v, int t);
+
+  // The code of the checked transformation (0 "Nenhuma" ... 5 "Ln (X)").
+  std::uint8_t CheckedCode() const;
+
+  void Bt_fimClick();
+
+  QLabel* Lb_nva;
+  QGroupBox* RG_op_T;
+  QRadioButton* Rd_original;
+  QRadioButton* Rd_sqrt;
+  QRadioButton* rd_sqrt05;
+  QRadioButton* rd_sqrt1;
+  QRadioButton* rd_log;
+  QRadioButton* rd_ln;
+  QPushButton* Bt_fim;
+
+ protected:
+  void ClosedByCloseBox() override;
+
+ private:
+  anova::AnovaStore& store_;
+  int v_ = 0;
+  int t_ = 0;
+};
+
+}  // namespace ondrel::gui

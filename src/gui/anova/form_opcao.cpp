@@ -1,0 +1,147 @@
+#include "gui/anova/form_opcao.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "anova/model_dialog_logic.h"
+#include "anova/model_language.h"
+#include "anova/source_options.h"
+#include "gui/anova/anova_widgets.h"
+#include "gui/anova/form_var_camp.h"
+#include "gui/common/gui_prompter.h"
+
+namespace ondrel::gui {
+
+using namespace anova_widgets;
+
+TForm_Opcao::TForm_Opcao(anova::AnovaStore& store, TForm_Var_Camp& varCamp, QWidget* parent)
+    : AnovaForm(parent), store_(store), varCamp_(varCamp) {
+  setObjectName(QStringLiteral("Form_Opcao"));
+  setWindowTitle(QStringLiteral("Escolha a opção da fonte de variação selecionada"));
+
+  Lb_FV = Label(this, "Lb_FV", QStringLiteral("FV: "));
+  RB_OP_media = Group(this, "RB_OP_media", QStringLiteral("Teste escolhido"));
+  RB_op0 = Radio(RB_OP_media, "RB_op0", QStringLiteral("Nenhum teste"));
+  RB_op1 = Radio(RB_OP_media, "RB_op1", QStringLiteral("Teste Tukey"));
+  RB_op2 = Radio(RB_OP_media, "RB_op2", QStringLiteral("Teste SNK"));
+  RB_op3 = Radio(RB_OP_media, "RB_op3", QStringLiteral("Teste de t de Bonferroni"));
+  RB_op4 = Radio(RB_OP_media, "RB_op4", QStringLiteral("Teste t (LSD)"));
+  RB_op5 = Radio(RB_OP_media, "RB_op5", QStringLiteral("Scott & Knott"));
+  RB_op8 = Radio(RB_OP_media, "RB_op8", QStringLiteral("Waller Duncan"));
+  RB_op6 = Radio(RB_OP_media, "RB_op6", QStringLiteral("Contrastes"));
+  RB_op7 = Radio(RB_OP_media, "RB_op7", QStringLiteral("Regressão "));
+  RB_op0->setChecked(true);
+  auto* tests = new QVBoxLayout(RB_OP_media);
+  for (QRadioButton* r : {RB_op0, RB_op1, RB_op2, RB_op3, RB_op4, RB_op5, RB_op8, RB_op6, RB_op7}) {
+    tests->addWidget(r);
+  }
+
+  Lb_mensagem = Label(this, "Lb_mensagem", QStringLiteral("Escolha a variável a ser desdobrada: "));
+  LB_var = List(this, "LB_var");
+  Lb_Alpha = Label(this, "Lb_Alpha", QStringLiteral("Nível de significância:"));
+  Edit_alpha = Edit(this, "Edit_alpha", QStringLiteral("0.05"));
+  Bt_Fim = Button(this, "Bt_Fim", QStringLiteral("Ok"));
+
+  auto* split = new QVBoxLayout;
+  split->addWidget(Lb_mensagem);
+  split->addWidget(LB_var, 1);
+  split->addWidget(Lb_Alpha);
+  split->addWidget(Edit_alpha);
+  split->addStretch(0);
+  split->addWidget(Bt_Fim, 0, Qt::AlignRight);
+  auto* body = new QHBoxLayout;
+  body->addWidget(RB_OP_media);
+  body->addLayout(split, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Lb_FV);
+  layout->addLayout(body);
+
+  connect(Bt_Fim, &QPushButton::clicked, this, &TForm_Opcao::Bt_FimClick);
+}
+
+void TForm_Opcao::Execute(int j, int k) {
+  if (!PrepareSlot(j, k)) return;
+  exec();
+}
+
+bool TForm_Opcao::PrepareSlot(int j, int k) {
+  j_ = j;
+  k_ = k;
+  const std::string& line = store_.Line(j);
+  Lb_FV->setText(QStringLiteral("FV: ") + Q(line));
+  const std::uint8_t kind = anova::KindOfLine(line);
+  const bool splits = kind == anova::kInteractionLine || kind == anova::kNestedLine;
+  Lb_mensagem->setVisible(splits);
+  LB_var->setVisible(splits);
+  LB_var->clear();
+  const bool asks = anova::OpenSlot(store_, j, k);
+  if (!splits) return true;
+
+  bool unknownName = false;
+  for (const auto& name : anova::SplitFactorList(store_, j, &unknownName)) LB_var->addItem(Q(name));
+  if (unknownName) {
+    // The analysis cannot run with this model; say so now rather than let the
+    // chain stop without a word after the remaining dialogs.
+    if (!store_.tem_erro) CurrentPrompter().Warning(anova::kNamesCheckMessage);
+    store_.tem_erro = true;
+  }
+  if (asks && CurrentPrompter().YesNo(anova::kComplexVarianceQuestion)) {
+    return varCamp_.Execute(j, k);
+  }
+  return true;
+}
+
+std::uint8_t TForm_Opcao::CheckedCode() const {
+  const std::pair<QRadioButton*, std::uint8_t> buttons[] = {
+      {RB_op0, anova::kNoTest},     {RB_op1, anova::kTukey},      {RB_op2, anova::kSnk},
+      {RB_op3, anova::kBonferroni}, {RB_op4, anova::kLsd},        {RB_op5, anova::kScottKnott},
+      {RB_op6, anova::kContrasts},  {RB_op7, anova::kRegression}, {RB_op8, anova::kWallerDuncan}};
+  for (const auto& [button, code] : buttons) {
+    if (button->isChecked()) return code;
+  }
+  return anova::kNoTest;
+}
+
+void TForm_Opcao::AskKWaller() {
+  Prompter& prompter = CurrentPrompter();
+  while (true) {
+    const auto text =
+        prompter.InputText(anova::kKWallerCaption, anova::kKWallerPrompt, anova::kKWallerInitial);
+    if (!text) return;
+    if (const auto k = anova::ReadKWaller(*text, LocaleDecimalSeparator())) {
+      store_.k_waller = *k;
+      return;
+    }
+    prompter.Error(anova::kKWallerErrorMessage);
+  }
+}
+
+void TForm_Opcao::Bt_FimClick() {
+  const anova::AlphaReading alpha = anova::ReadAlpha(S(Edit_alpha->text()));
+  store_.alpha = alpha.value;
+  store_.Op_Alpha[static_cast<std::size_t>(j_)][static_cast<std::size_t>(k_)] = alpha.value;
+  if (alpha.corrected) CurrentPrompter().Warning(anova::kAlphaCorrectedMessage);
+  const std::uint8_t code = CheckedCode();
+  if (code == anova::kWallerDuncan) AskKWaller();
+  // Factor lines have no list: the split position is then 0 and not used.
+  const int split = SelectedRow(LB_var) + 1;
+  const std::string refusal = anova::StoreSlot(store_, j_, k_, code, alpha.value, split);
+  if (!refusal.empty()) {
+    CurrentPrompter().Warning(refusal);
+    return;
+  }
+  CloseForm();
+}
+
+void TForm_Opcao::ClosedByCloseBox() {
+  anova::ReleaseSlot(store_, j_);
+}
+
+}  // namespace ondrel::gui

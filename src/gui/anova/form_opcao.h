@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+
+#include "anova/anova_store.h"
+#include "gui/anova/anova_form.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace ondrel::gui {
+
+class TForm_Var_Camp;
+
+// "Escolha a opção da fonte de variação selecionada": the test or procedure of one
+// option slot, its significance level and, for interaction and nested sources,
+// the factor to split. The choices stay as they were between openings.
+class TForm_Opcao : public AnovaForm {
+  Q_OBJECT
+
+ public:
+  TForm_Opcao(anova::AnovaStore& store, TForm_Var_Camp& varCamp, QWidget* parent = nullptr);
+
+  // Slot k of line j: the opening (which may ask for a complex variance first) and
+  // the modal dialog. Nothing is shown when the complex-variance dialog was left
+  // through its close box: the slot was given back there.
+  void Execute(int j, int k);
+
+  // The code of the checked test (0 "Nenhum teste" ... 8 Waller-Duncan).
+  std::uint8_t CheckedCode() const;
+
+  void Bt_FimClick();
+
+  QLabel* Lb_FV;
+  QGroupBox* RB_OP_media;
+  QRadioButton* RB_op0;
+  QRadioButton* RB_op1;
+  QRadioButton* RB_op2;
+  QRadioButton* RB_op3;
+  QRadioButton* RB_op4;
+  QRadioButton* RB_op5;
+  QRadioButton* RB_op8;
+  QRadioButton* RB_op6;
+  QRadioButton* RB_op7;
+  QLabel* Lb_mensagem;
+  QListWidget* LB_var;
+  QLabel* Lb_Alpha;
+  QLineEdit* Edit_alpha;
+  QPushButton* Bt_Fim;
+
+ protected:
+  void ClosedByCloseBox() override;
+
+ private:
+  // The opening for (j, k); false when the slot was abandoned on the way.
+  bool PrepareSlot(int j, int k);
+  // Asks K until it is valid or the user cancels.
+  void AskKWaller();
+
+  anova::AnovaStore& store_;
+  TForm_Var_Camp& varCamp_;
+  int j_ = 0;
+  int k_ = 0;
+};
+
+}  // namespace ondrel::gui

@@ -1,0 +1,91 @@
+#include "gui/anova/form_sel_transf.h"
+
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "anova/response_choice.h"
+#include "gui/anova/anova_widgets.h"
+#include "gui/anova/form_op_va.h"
+#include "gui/common/gui_prompter.h"
+
+namespace ondrel::gui {
+
+using namespace anova_widgets;
+
+namespace {
+
+const QString kListStatus = QStringLiteral("Clique na variável para escolher a transformação!");
+const QString kFormStatus =
+    QStringLiteral("Clique em finalizar quando terminar de escolher as opções");
+
+}  // namespace
+
+TForm_Sel_Transf::TForm_Sel_Transf(anova::AnovaStore& store, TForm_Op_VA& opVa, QWidget* parent)
+    : AnovaForm(parent), store_(store), opVa_(opVa) {
+  setObjectName(QStringLiteral("Form_Sel_Transf"));
+  setWindowTitle(QStringLiteral("Se desejar, escolha a transformação que lhe convier"));
+
+  Lb_opcoes = Label(this, "Lb_opcoes", QStringLiteral("Escolha as opções de transformações:"));
+  Lb_VA = List(this, "Lb_VA");
+  Bt_fim = Button(this, "Bt_fim", QStringLiteral("Finalizar"));
+  Stt_bar_Opcao = new QStatusBar(this);
+  Stt_bar_Opcao->setObjectName(QStringLiteral("Stt_bar_Opcao"));
+  Stt_bar_Opcao->setSizeGripEnabled(false);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(Bt_fim);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Lb_opcoes);
+  layout->addWidget(Lb_VA, 1);
+  layout->addLayout(buttons);
+  layout->addWidget(Stt_bar_Opcao);
+  resize(460, 320);
+
+  connect(Lb_VA, &QListWidget::itemClicked, this, &TForm_Sel_Transf::Lb_VAClick);
+  connect(Bt_fim, &QPushButton::clicked, this, &TForm_Sel_Transf::Bt_fimClick);
+  Lb_VA->installEventFilter(this);
+}
+
+void TForm_Sel_Transf::FormActivate() {
+  Lb_VA->clear();
+  for (int v = 1; v <= store_.nva; ++v) Lb_VA->addItem(Q(store_.Response(v)));
+  anova::OpenTransformations(store_);
+}
+
+void TForm_Sel_Transf::Lb_VAClick() {
+  const int row = SelectedRow(Lb_VA);
+  if (row < 0) return;
+  const int v = row + 1;
+  std::string message;
+  const int t = anova::BeginTransformSlot(store_, v, &message);
+  if (t == 0) {
+    CurrentPrompter().Warning(message);
+    return;
+  }
+  opVa_.Execute(v, t);
+}
+
+void TForm_Sel_Transf::Bt_fimClick() {
+  CloseForm();
+}
+
+bool TForm_Sel_Transf::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Lb_VA) {
+    if (event->type() == QEvent::Enter) Stt_bar_Opcao->showMessage(kListStatus);
+    if (event->type() == QEvent::Leave) Stt_bar_Opcao->showMessage(kFormStatus);
+  }
+  return AnovaForm::eventFilter(watched, event);
+}
+
+void TForm_Sel_Transf::enterEvent(QEnterEvent* event) {
+  Stt_bar_Opcao->showMessage(kFormStatus);
+  AnovaForm::enterEvent(event);
+}
+
+}  // namespace ondrel::gui

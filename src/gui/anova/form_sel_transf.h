@@ -1,0 +1,41 @@
+#pragma once
+
+#include "anova/anova_store.h"
+#include "gui/anova/anova_form.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QStatusBar;
+
+namespace ondrel::gui {
+
+class TForm_Op_VA;
+
+// "Se desejar, escolha a transformação que lhe convier": one click on a response
+// opens its next transformation slot (at most five per response).
+class TForm_Sel_Transf : public AnovaForm {
+  Q_OBJECT
+
+ public:
+  TForm_Sel_Transf(anova::AnovaStore& store, TForm_Op_VA& opVa, QWidget* parent = nullptr);
+
+  void Lb_VAClick();
+  void Bt_fimClick();
+
+  QLabel* Lb_opcoes;
+  QListWidget* Lb_VA;
+  QStatusBar* Stt_bar_Opcao;
+  QPushButton* Bt_fim;
+
+ protected:
+  void FormActivate() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+
+ private:
+  anova::AnovaStore& store_;
+  TForm_Op_VA& opVa_;
+};
+
+}  // namespace ondrel::gui

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "anova/anova_store.h"
+#include "gui/anova/anova_form.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace ondrel::gui {
+
+class AnovaTableSource;
+
+// "Variáveis a serem analisadas": the response variables, picked among the open
+// table's fields.
+class TForm_VarToAnal : public AnovaForm {
+  Q_OBJECT
+
+ public:
+  TForm_VarToAnal(anova::AnovaStore& store, AnovaTableSource& table, QWidget* parent = nullptr);
+
+  // "Finalizar" was used.
+  bool press_fim = false;
+
+  void Lb_Var_ArqClick();
+  void Bt_RemoveClick();
+  void Bt_fimClick();
+
+  QLabel* Lb_V_To_A;
+  QListWidget* LB_VToA;
+  QLabel* Lb_Var_do_Arq;
+  QListWidget* Lb_Var_Arq;
+  QLabel* Lb_numVar;
+  QPushButton* Bt_Remove;
+  QPushButton* Bt_fim;
+
+ protected:
+  void FormActivate() override;
+  bool FormCloseQuery() override;
+
+ private:
+  void ShowChosen();
+
+  anova::AnovaStore& store_;
+  AnovaTableSource& table_;
+};
+
+}  // namespace ondrel::gui

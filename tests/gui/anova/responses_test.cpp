@@ -1,0 +1,246 @@
+// The responses (TForm_VarToAnal) and their transformations (TForm_Sel_Transf,
+// TForm_Op_VA).
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+
+#include "anova/model_dialog_logic.h"
+#include "gui/anova/anova_forms.h"
+#include "gui/anova/anova_gui_support.h"
+#include "gui/anova/form_modelo.h"
+#include "gui/anova/form_op_va.h"
+#include "gui/anova/form_sel_transf.h"
+#include "gui/anova/form_var_to_anal.h"
+#include "gui/support/gui_test_support.h"
+
+namespace ondrel {
+namespace {
+
+using gui::TForm_Op_VA;
+using test::Child;
+using test::Items;
+using test::OnModal;
+
+std::size_t U(int i) {
+  return static_cast<std::size_t>(i);
+}
+
+class Responses : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    table.table = test::ColumnsTable({"bloco", "trat", "A", "PH", "PH2", "peso"}, {"obs"});
+    table.open = true;
+    anova::OpenModelDialog(Store());
+    for (const char* l : {"trat", "erro=bloco*trat", "B(A)"}) anova::AddModelLine(Store(), l);
+    anova::CloseModel(Store());
+  }
+
+  anova::AnovaStore& Store() { return forms.Form_modelo->Store; }
+  gui::TForm_VarToAnal* vars() { return forms.Form_VarToAnal; }
+  gui::TForm_Sel_Transf* transf() { return forms.Form_Sel_Transf; }
+  std::vector<std::string> ShownTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& m : scope.prompter.Messages()) texts.push_back(m.text);
+    return texts;
+  }
+  // Clicks field `name` of the open table in the response dialog.
+  void Pick(const QString& name) {
+    const int row = Items(vars()->Lb_Var_Arq).indexOf(name);
+    ASSERT_GE(row, 0) << name.toStdString();
+    test::ClickRow(vars()->Lb_Var_Arq, row);
+  }
+  // Clicks response v and checks `radio` in the transformation dialog.
+  void Transform(int v, const char* radio) {
+    OnModal<TForm_Op_VA>([radio](TForm_Op_VA* d) {
+      Child<QRadioButton>(d, radio)->setChecked(true);
+      d->Bt_fim->click();
+    });
+    test::ClickRow(transf()->Lb_VA, v - 1);
+  }
+
+  test::ScriptedPrompterScope scope;
+  test::FakeTableSource table;
+  gui::AnovaForms forms{table};
+};
+
+TEST_F(Responses, ChoiceRulesForResponseVariables) {
+  vars()->show();
+  EXPECT_EQ(vars()->windowTitle(), QString("Variáveis a serem analisadas"));
+  EXPECT_EQ(Items(vars()->Lb_Var_Arq),
+            QStringList({"bloco", "trat", "A", "PH", "PH2", "peso", "obs"}));
+  EXPECT_EQ(vars()->Lb_numVar->text(), QString("N. variáveis: 0"));
+
+  struct Case {
+    const char* field;
+    const char* message;  // empty: chosen
+  };
+  const Case cases[] = {
+      {"bloco", "Esta variável já foi usada como fonte de variação"},  // inside erro=bloco*trat
+      {"A", "Esta variável já foi usada como fonte de variação"},      // outer factor of B(A)
+      {"obs", "Esta variável não é numérica, e \rnão pode ser analisada!"},
+      {"PH2", ""},
+      {"PH", "Esta variável já foi selecionada"},  // "PH" occurs inside "PH2"
+      {"peso", ""},
+      {"peso", "Esta variável já foi selecionada"},
+  };
+  for (const Case& c : cases) {
+    scope.prompter.ClearMessages();
+    Pick(c.field);
+    if (*c.message == '\0') {
+      EXPECT_TRUE(scope.prompter.Messages().empty()) << c.field;
+    } else {
+      EXPECT_EQ(ShownTexts(), std::vector<std::string>{c.message}) << c.field;
+    }
+  }
+  EXPECT_EQ(Items(vars()->LB_VToA), QStringList({"PH2", "peso"}));
+  EXPECT_EQ(Store().LB_VToA, (std::vector<std::string>{"PH2", "peso"}));
+  EXPECT_EQ(Store().nva, 2);
+  EXPECT_EQ(vars()->Lb_numVar->text(), QString("N. variáveis: 2"));
+
+  test::ClickRow(vars()->LB_VToA, 0);
+  vars()->Bt_Remove->click();
+  EXPECT_EQ(Items(vars()->LB_VToA), QStringList({"peso"}));
+  EXPECT_EQ(vars()->Lb_numVar->text(), QString("N. variáveis: 1"));
+  // With PH2 gone, PH can be chosen.
+  Pick("PH");
+  EXPECT_EQ(Store().LB_VToA, (std::vector<std::string>{"peso", "PH"}));
+
+  scope.prompter.ClearMessages();
+  vars()->Bt_fim->click();
+  EXPECT_TRUE(scope.prompter.Messages().empty());
+  EXPECT_FALSE(vars()->isVisible());
+  EXPECT_TRUE(vars()->press_fim);
+  EXPECT_FALSE(Store().tem_erro);
+}
+
+TEST_F(Responses, FinishingWithoutAResponseAsksAndAbandons) {
+  const char* question = "Nenhuma variável foi selecionada! Vai finalizar assim mesmo?";
+  struct Case {
+    bool byButton;
+    const char* answer;
+  };
+  for (const Case c :
+       {Case{true, "no"}, Case{true, "yes"}, Case{false, "no"}, Case{false, "yes"}}) {
+    Store().tem_erro = false;
+    Store().erro = 0;
+    vars()->show();
+    EXPECT_FALSE(vars()->press_fim);
+    scope.prompter.ClearMessages();
+    scope.prompter.Push(c.answer);
+    if (c.byButton) {
+      vars()->Bt_fim->click();
+    } else {
+      vars()->close();
+    }
+    const bool yes = std::string(c.answer) == "yes";
+    EXPECT_EQ(ShownTexts(), std::vector<std::string>{question});
+    EXPECT_EQ(vars()->isVisible(), !yes);
+    EXPECT_EQ(Store().tem_erro, yes);
+    EXPECT_EQ(Store().erro, yes ? 10 : 0);
+    vars()->hide();
+  }
+}
+
+TEST_F(Responses, OpeningAgainStartsFromNoResponse) {
+  vars()->show();
+  Pick("peso");
+  vars()->Bt_fim->click();
+  vars()->show();
+  EXPECT_EQ(vars()->LB_VToA->count(), 0);
+  EXPECT_EQ(Store().nva, 0);
+  EXPECT_FALSE(vars()->press_fim);
+  // With responses chosen the close box closes without a question.
+  Pick("PH");
+  scope.prompter.ClearMessages();
+  vars()->close();
+  EXPECT_FALSE(vars()->isVisible());
+  EXPECT_TRUE(scope.prompter.Messages().empty());
+}
+
+TEST_F(Responses, FiveTransformationsThenTheLimit) {
+  Store().LB_VToA = {"peso", "PH"};
+  Store().nva = 2;
+  Store().Op_VarToAna[1][0] = 4;  // left from an earlier analysis
+  transf()->show();
+  EXPECT_EQ(transf()->windowTitle(),
+            QString("Se desejar, escolha a transformação que lhe convier"));
+  EXPECT_EQ(Items(transf()->Lb_VA), QStringList({"peso", "PH"}));
+  EXPECT_EQ(Store().Op_VarToAna[1][0], 0);
+
+  OnModal<TForm_Op_VA>([](TForm_Op_VA* d) {
+    EXPECT_EQ(d->windowTitle(), QString("Opções de transformação"));
+    EXPECT_EQ(d->Lb_nva->text(), QString("peso"));
+    EXPECT_EQ(d->RG_op_T->title(), QString("Transformação:"));
+    const std::pair<const char*, const char*> captions[] = {
+        {"Rd_original", "Nenhuma"},    {"Rd_sqrt", "X^0.5"},  {"rd_sqrt05", "( X + 0.5 )^0.5"},
+        {"rd_sqrt1", "( X + 1 )^0.5"}, {"rd_log", "Log( X)"}, {"rd_ln", "Ln (X)"}};
+    for (const auto& [name, caption] : captions) {
+      EXPECT_EQ(Child<QRadioButton>(d, name)->text(), QString(caption)) << name;
+    }
+    EXPECT_TRUE(d->Rd_original->isChecked());
+    d->rd_ln->setChecked(true);
+    d->Bt_fim->click();
+  });
+  test::ClickRow(transf()->Lb_VA, 0);
+  Transform(1, "Rd_sqrt");
+  Transform(1, "rd_log");
+  Transform(1, "rd_log");  // the same one twice is analysed twice
+  Transform(1, "rd_sqrt1");
+  EXPECT_TRUE(scope.prompter.Messages().empty());
+  test::ClickRow(transf()->Lb_VA, 0);  // a sixth: no dialog, the limit message
+  EXPECT_EQ(ShownTexts(),
+            std::vector<std::string>{"Limite de opções para essa FV foi ultrapassado!"});
+  const std::uint8_t expected[] = {5, 5, 1, 4, 4, 3};
+  for (int t = 0; t <= 5; ++t) EXPECT_EQ(Store().Op_VarToAna[1][U(t)], expected[t]) << t;
+  EXPECT_EQ(Store().Op_VarToAna[2][0], 0);
+
+  transf()->Bt_fim->click();
+  EXPECT_FALSE(transf()->isVisible());
+}
+
+TEST_F(Responses, NoneAndTheCloseBoxGiveTheTransformationSlotBack) {
+  Store().LB_VToA = {"peso"};
+  Store().nva = 1;
+  transf()->show();
+  Transform(1, "rd_sqrt05");
+  Transform(1, "Rd_original");  // "Nenhuma": the slot is given back
+  EXPECT_EQ(Store().Op_VarToAna[1][0], 1);
+  EXPECT_EQ(Store().Op_VarToAna[1][1], 2);
+
+  OnModal<TForm_Op_VA>([](TForm_Op_VA* d) {
+    d->rd_log->setChecked(true);
+    d->close();
+  });
+  test::ClickRow(transf()->Lb_VA, 0);
+  EXPECT_EQ(Store().Op_VarToAna[1][0], 1);
+  // The radio buttons keep the last choice.
+  OnModal<TForm_Op_VA>([](TForm_Op_VA* d) {
+    EXPECT_TRUE(d->rd_log->isChecked());
+    d->Bt_fim->click();
+  });
+  test::ClickRow(transf()->Lb_VA, 0);
+  EXPECT_EQ(Store().Op_VarToAna[1][0], 2);
+  EXPECT_EQ(Store().Op_VarToAna[1][2], 4);
+}
+
+TEST_F(Responses, StatusBarTellsWhatToDo) {
+  Store().LB_VToA = {"peso"};
+  Store().nva = 1;
+  transf()->show();
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(transf()->Lb_VA, &enter);
+  EXPECT_EQ(transf()->Stt_bar_Opcao->currentMessage(),
+            QString("Clique na variável para escolher a transformação!"));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(transf()->Lb_VA, &leave);
+  EXPECT_EQ(transf()->Stt_bar_Opcao->currentMessage(),
+            QString("Clique em finalizar quando terminar de escolher as opções"));
+}
+
+}  // namespace
+}  // namespace ondrel

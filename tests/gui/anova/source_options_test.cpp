@@ -1,0 +1,306 @@
+// The per-source options: TForm_Anova1, TForm_Opcao (with the K of Waller-Duncan)
+// and TForm_Var_Camp, driven as the user drives them, modal loops included.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <memory>
+
+#include "anova/model_dialog_logic.h"
+#include "gui/anova/anova_forms.h"
+#include "gui/anova/anova_gui_support.h"
+#include "gui/anova/form_anova1.h"
+#include "gui/anova/form_modelo.h"
+#include "gui/anova/form_opcao.h"
+#include "gui/anova/form_var_camp.h"
+#include "gui/support/gui_test_support.h"
+
+namespace ondrel {
+namespace {
+
+using gui::TForm_Opcao;
+using gui::TForm_Var_Camp;
+using test::Child;
+using test::OnModal;
+
+std::size_t U(int i) {
+  return static_cast<std::size_t>(i);
+}
+
+class SourceOptions : public ::testing::Test {
+ protected:
+  // A closed model over the table's fields, as "Fim" leaves it.
+  void Model(const std::vector<std::string>& lines, const std::vector<std::string>& fields) {
+    anova::OpenModelDialog(Store());
+    Store().ListBox_Variaveis = fields;
+    for (const auto& l : lines) anova::AddModelLine(Store(), l);
+    anova::CloseModel(Store());
+    anova1()->show();
+  }
+
+  anova::AnovaStore& Store() { return forms.Form_modelo->Store; }
+  gui::TForm_Anova1* anova1() { return forms.Form_Anova1; }
+  gui::TForm_Opcao* opcao() { return forms.Form_Opcao; }
+  std::vector<std::string> ShownTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& m : scope.prompter.Messages()) texts.push_back(m.text);
+    return texts;
+  }
+  // Clicks line j (1-based) and runs `inOpcao` on the option dialog that opens.
+  void Slot(int j, std::function<void(TForm_Opcao*)> inOpcao) {
+    OnModal<TForm_Opcao>(std::move(inOpcao));
+    test::ClickRow(anova1()->LstBox_FV1, j - 1);
+  }
+  // Line j, a test code's radio button, then "Ok".
+  void ChooseTest(int j, const char* radio) {
+    Slot(j, [radio](TForm_Opcao* d) {
+      Child<QRadioButton>(d, radio)->setChecked(true);
+      d->Bt_Fim->click();
+    });
+  }
+
+  test::ScriptedPrompterScope scope;
+  test::FakeTableSource table;
+  gui::AnovaForms forms{table};
+};
+
+TEST_F(SourceOptions, OpeningListsTheSourcesAndKindsAndResetsTheCounts) {
+  Store().Op_FV[1][0] = 3;  // left from an earlier analysis
+  Model({"A", "bloco", "erro=bloco*A", "B", "A*B", "C(A)"}, {"A", "B", "C", "bloco", "y"});
+  EXPECT_EQ(anova1()->windowTitle(), QString("Opções do quadro da análise de variância"));
+  EXPECT_EQ(anova1()->Lab_mensagem->text(),
+            QString("Dê um clique na FV para escolher os testes a serem realizados (máximo de 7 "
+                    "por FV):"));
+  EXPECT_EQ(test::Items(anova1()->LstBox_FV1),
+            QStringList({"A", "bloco", "erro=bloco*A", "B", "A*B", "C(A)"}));
+  const std::uint8_t kinds[] = {0, 1, 1, 4, 1, 2, 3, 4};
+  for (int j = 1; j <= 7; ++j) EXPECT_EQ(Store().identifica_FV[U(j)], kinds[j]) << j;
+  EXPECT_EQ(Store().Op_FV[1][0], 0);
+  EXPECT_FALSE(anova1()->windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST_F(SourceOptions, SevenSlotsFillThenTheLimitMessage) {
+  Model({"trat"}, {"trat", "y"});
+  const char* radios[] = {"RB_op1", "RB_op2", "RB_op3", "RB_op4", "RB_op5", "RB_op6", "RB_op7"};
+  for (const char* r : radios) ChooseTest(1, r);
+  EXPECT_TRUE(scope.prompter.Messages().empty());
+  EXPECT_EQ(Store().Op_FV[1][0], 7);
+  for (int k = 1; k <= 7; ++k) EXPECT_EQ(Store().Op_FV[1][U(k)], k) << k;
+
+  test::ClickRow(anova1()->LstBox_FV1, 0);  // no option dialog opens now
+  EXPECT_EQ(ShownTexts(),
+            std::vector<std::string>{"Limite de opções para essa FV foi ultrapassado!"});
+  EXPECT_EQ(Store().Op_FV[1][0], 7);
+}
+
+TEST_F(SourceOptions, ErrorLinesTakeNoTest) {
+  Model({"trat", "erro=bloco"}, {"trat", "bloco", "y"});
+  test::ClickRow(anova1()->LstBox_FV1, 1);
+  EXPECT_EQ(ShownTexts(),
+            std::vector<std::string>{"Essa fonte de variação é erro e não se pode fazer teste!"});
+  EXPECT_EQ(Store().Op_FV[2][0], 0);
+}
+
+TEST_F(SourceOptions, SignificanceLevelAndChoicesAreKeptBetweenOpenings) {
+  Model({"trat"}, {"trat", "y"});
+  Slot(1, [](TForm_Opcao* d) {
+    EXPECT_EQ(d->windowTitle(), QString("Escolha a opção da fonte de variação selecionada"));
+    EXPECT_EQ(d->Lb_FV->text(), QString("FV: trat"));
+    EXPECT_TRUE(d->LB_var->isHidden());
+    EXPECT_TRUE(d->Lb_mensagem->isHidden());
+    EXPECT_EQ(d->Edit_alpha->text(), QString("0.05"));
+    EXPECT_TRUE(d->RB_op0->isChecked());
+    d->Edit_alpha->setText("0.01");
+    d->RB_op2->setChecked(true);
+    d->Bt_Fim->click();
+  });
+  Slot(1, [](TForm_Opcao* d) {
+    EXPECT_EQ(d->Edit_alpha->text(), QString("0.01"));
+    EXPECT_TRUE(d->RB_op2->isChecked());
+    d->Edit_alpha->setText("0,01");  // a decimal comma is not a number here
+    d->Bt_Fim->click();
+  });
+  EXPECT_EQ(ShownTexts(),
+            std::vector<std::string>{"nível de significância errado!\rCorrigido para alpha:=0.05"});
+  EXPECT_EQ(Store().Op_Alpha[1][1], 0.01L);
+  EXPECT_EQ(Store().Op_Alpha[1][2], 0.05L);
+  EXPECT_EQ(Store().alpha, 0.05L);
+  EXPECT_EQ(Store().Op_FV[1][1], anova::kSnk);
+  EXPECT_EQ(Store().Op_FV[1][2], anova::kSnk);
+}
+
+TEST_F(SourceOptions, WallerDuncanAsksKUntilItIsAboveOne) {
+  Model({"trat"}, {"trat", "y"});
+  Store().k_waller = 100;
+  // Refused twice (1 is not above 1; a word is no number), then accepted.
+  scope.prompter.Push("1");
+  scope.prompter.Push("muito");
+  scope.prompter.Push("500");
+  ChooseTest(1, "RB_op8");
+  EXPECT_EQ(ShownTexts(),
+            (std::vector<std::string>{"Entre com K: |(K: 50: 10%, 100: 5% e 500:1%, > 1):",
+                                      "O valor deve ser um número maior que 1.",
+                                      "Entre com K: |(K: 50: 10%, 100: 5% e 500:1%, > 1):",
+                                      "O valor deve ser um número maior que 1.",
+                                      "Entre com K: |(K: 50: 10%, 100: 5% e 500:1%, > 1):"}));
+  EXPECT_EQ(Store().k_waller, 500);
+  EXPECT_EQ(Store().Op_FV[1][1], anova::kWallerDuncan);
+
+  // Cancel keeps the K there is; the slot is stored all the same.
+  scope.prompter.ClearMessages();
+  scope.prompter.Push("cancel");
+  ChooseTest(1, "RB_op8");
+  EXPECT_EQ(scope.prompter.Messages().size(), 1u);
+  EXPECT_EQ(Store().k_waller, 500);
+  EXPECT_EQ(Store().Op_FV[1][0], 2);
+  EXPECT_EQ(Store().Op_FV[1][2], anova::kWallerDuncan);
+}
+
+TEST_F(SourceOptions, InteractionSlotsNeedTheFactorToSplit) {
+  Model({"A", "B", "A*B"}, {"A", "B", "y"});
+  Slot(3, [this](TForm_Opcao* d) {
+    EXPECT_FALSE(d->LB_var->isHidden());
+    EXPECT_EQ(d->Lb_mensagem->text(), QString("Escolha a variável a ser desdobrada: "));
+    EXPECT_EQ(test::Items(d->LB_var), QStringList({"A", "B"}));
+    d->RB_op1->setChecked(true);
+    d->Bt_Fim->click();  // no factor chosen: refused, the dialog stays
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(Store().Op_FV[3][1], 0);
+    test::ClickRow(d->LB_var, 1);
+    d->Bt_Fim->click();
+  });
+  EXPECT_EQ(ShownTexts(),
+            std::vector<std::string>{"Você não escolheu nenhuma variável na listagem "
+                                     "apresentada!\rEscolha uma para ser dedobrada em relação a "
+                                     "todos os níveis das demais"});
+  EXPECT_EQ(Store().Op_FV[3][0], 1);
+  EXPECT_EQ(Store().Op_FV[3][1], anova::kTukey);
+  EXPECT_EQ(Store().Op_FVC[3][1], 2);
+  EXPECT_FALSE(Store().OP_VarComp[3][1].active);
+}
+
+TEST_F(SourceOptions, NoComplexVarianceQuestionWithoutErrorLines) {
+  Model({"A", "B", "C(A*B)"}, {"A", "B", "C", "y"});
+  Store().OP_VarComp[3][1].active = true;  // left from an earlier analysis
+  Slot(3, [](TForm_Opcao* d) {
+    EXPECT_EQ(test::Items(d->LB_var), QStringList({"C", "A", "B"}));
+    test::ClickRow(d->LB_var, 0);
+    d->Bt_Fim->click();
+  });
+  EXPECT_TRUE(scope.prompter.Messages().empty());
+  EXPECT_FALSE(Store().OP_VarComp[3][1].active);
+  EXPECT_EQ(Store().Op_FVC[3][1], 1);
+}
+
+TEST_F(SourceOptions, ComplexVarianceEntriesAreValidatedAgainstTheErrorLines) {
+  Model({"A", "bloco", "erro=bloco*A", "B", "A*B"}, {"A", "B", "bloco", "y"});
+  ASSERT_EQ(Store().num_erros, 2);
+  OnModal<TForm_Var_Camp>([](TForm_Var_Camp* v) {
+    EXPECT_EQ(v->windowTitle(), QString("Variâncias complexas"));
+    EXPECT_EQ(v->Lb_numerros->text(), QString("Número de erros da TABELA de ANAVA é: 2"));
+    EXPECT_EQ(v->Lb_VC1->text(), QString("VC = [QMEa + b*QMEb] / k"));
+    struct Entry {
+      const char *qma, *qmb, *b, *k;
+    };
+    // Equal orders; an order above the number of error lines; an order below 1
+    // (it names no error line); an unreadable b; k = 0 (a division by zero).
+    const Entry refused[] = {{"2", "2", "3", "4"},
+                             {"3", "1", "3", "4"},
+                             {"0", "2", "3", "4"},
+                             {"1", "2", "três", "4"},
+                             {"1", "2", "3", "0"}};
+    for (const Entry& e : refused) {
+      v->Ed_qma->setText(e.qma);
+      v->Ed_qmb->setText(e.qmb);
+      v->Ed_b->setText(e.b);
+      v->Ed_k->setText(e.k);
+      v->Bt_ok->click();
+      EXPECT_TRUE(v->isVisible()) << e.qma << " " << e.qmb << " " << e.b << " " << e.k;
+    }
+    v->Ed_qma->setText("1");
+    v->Ed_qmb->setText("2");
+    v->Ed_b->setText("2.5");  // whole numbers, halves to even: 2
+    v->Ed_k->setText("4");
+    OnModal<TForm_Opcao>([](TForm_Opcao* d) {
+      test::ClickRow(d->LB_var, 0);
+      d->Bt_Fim->click();
+    });
+    v->Bt_ok->click();
+  });
+  scope.prompter.Push("yes");
+  test::ClickRow(anova1()->LstBox_FV1, 4);
+  std::vector<std::string> expected{"Voce vai usar variância complexa?"};
+  for (int i = 0; i < 5; ++i) expected.push_back("Favor alterar valores pois esses possuem erros");
+  EXPECT_EQ(ShownTexts(), expected);
+  const anova::VarCompOption& vc = Store().OP_VarComp[5][1];
+  EXPECT_TRUE(vc.active);
+  EXPECT_EQ(vc.qmea_order, 1);
+  EXPECT_EQ(vc.qmeb_order, 2);
+  EXPECT_EQ(vc.b, 2);
+  EXPECT_EQ(vc.k, 4);
+  EXPECT_EQ(Store().Op_FV[5][0], 1);
+
+  // No to the question: the slot's complex variance is not active.
+  scope.prompter.Push("no");
+  Slot(5, [](TForm_Opcao* d) {
+    test::ClickRow(d->LB_var, 1);
+    d->Bt_Fim->click();
+  });
+  EXPECT_FALSE(Store().OP_VarComp[5][2].active);
+  EXPECT_EQ(Store().Op_FV[5][0], 2);
+}
+
+TEST_F(SourceOptions, TheCloseBoxGivesTheSlotBack) {
+  Model({"A", "bloco", "erro=bloco*A", "B", "A*B"}, {"A", "B", "bloco", "y"});
+  ChooseTest(1, "RB_op1");
+  ASSERT_EQ(Store().Op_FV[1][0], 1);
+
+  // TForm_Opcao closed by its close box: the slot is not counted, and the next
+  // click fills slot 2 again.
+  Slot(1, [](TForm_Opcao* d) {
+    d->RB_op3->setChecked(true);
+    d->close();
+  });
+  EXPECT_EQ(Store().Op_FV[1][0], 1);
+  ChooseTest(1, "RB_op4");
+  EXPECT_EQ(Store().Op_FV[1][0], 2);
+  EXPECT_EQ(Store().Op_FV[1][2], anova::kLsd);
+
+  // TForm_Var_Camp closed by its close box: the slot is given back and the option
+  // dialog does not open for it.
+  bool opcaoOpened = false;
+  OnModal<TForm_Var_Camp>([](TForm_Var_Camp* v) { v->close(); });
+  scope.prompter.Push("yes");
+  test::ClickRow(anova1()->LstBox_FV1, 4);
+  opcaoOpened = opcao()->isVisible();
+  EXPECT_FALSE(opcaoOpened);
+  EXPECT_EQ(Store().Op_FV[5][0], 0);
+  EXPECT_FALSE(Store().OP_VarComp[5][1].active);
+}
+
+TEST_F(SourceOptions, AModelNameThatIsNoVariableIsToldAndStopsTheAnalysis) {
+  Model({"A", "A*Bx"}, {"A", "B", "y"});
+  Slot(2, [](TForm_Opcao* d) {
+    test::ClickRow(d->LB_var, 0);
+    d->Bt_Fim->click();
+  });
+  EXPECT_EQ(ShownTexts(),
+            std::vector<std::string>{"Fontes de variação com digitação errada, \rou faltando * ou "
+                                     "parenteses!"});
+  EXPECT_TRUE(Store().tem_erro);
+}
+
+TEST_F(SourceOptions, OkLeavesTheDialogWithItsSlots) {
+  Model({"trat"}, {"trat", "y"});
+  ChooseTest(1, "RB_op5");
+  anova1()->Bt_Ok->click();
+  EXPECT_FALSE(anova1()->isVisible());
+  EXPECT_EQ(Store().Op_FV[1][0], 1);
+  EXPECT_EQ(Store().Op_FV[1][1], anova::kScottKnott);
+}
+
+}  // namespace
+}  // namespace ondrel
