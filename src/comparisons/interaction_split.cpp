@@ -90,6 +90,14 @@ void CompleteSplitRow(SplitRow& row, const anova::Var_Q_Anava& error) {
     return;
   }
   constexpr auto kCopy = ProbabilityCopy::kComparisons;
+  // Beyond 1e15 the upper tail lies below 1e-6 for any degrees of freedom (its
+  // largest case, 1 and 1, is 2/π·atan(1/√F) < 2e-8), while the normal
+  // approximation loses it to rounding and can return any value: F = 1e99 of an
+  // error without mean square came out near 0.13.
+  if (row.f > 1e15L) {
+    row.p = 1e-6L;
+    return;
+  }
   if (row.f >= 100) {
     row.p = 1 - FCdfApprox(row.gl, error.gl, row.f, kCopy);
   } else {

@@ -32,19 +32,19 @@ inline int AddSlot(anova::AnovaStore& store, int j, std::uint8_t code, Extended 
   return start.slot;
 }
 
-struct Run {
+struct AnalysisRun {
   std::string report;
   std::vector<std::string> messages;  // warnings and errors shown, in order
 };
 
-inline Run Analyse(anova::AnovaStore& store, const Table& table, char decimalSeparator = ',') {
+inline AnalysisRun Analyse(anova::AnovaStore& store, const Table& table, char decimalSeparator = ',') {
   ScriptedPrompter prompter;
   Report report;
   ComparisonRunner runner;
   anova::AnovaRunOptions options;
   options.decimalSeparator = decimalSeparator;
   anova::RunAnova(store, table, report, prompter, &runner, options);
-  Run run;
+  AnalysisRun run;
   run.report = report.Text();
   for (const auto& m : prompter.Messages()) {
     if (m.kind == "warning" || m.kind == "error") run.messages.push_back(m.text);
