@@ -1,0 +1,168 @@
+#include "gui/table/field_dialogs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/common/gui_prompter.h"
+#include "gui/table/graph_form.h"
+
+namespace ondrel::gui {
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setAutoDefault(false);
+  return b;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& caption) {
+  auto* l = new QLabel(caption, parent);
+  l->setObjectName(QString::fromLatin1(name));
+  return l;
+}
+
+}  // namespace
+
+TField_Del::TField_Del(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Field_Del"));
+  setWindowTitle(QStringLiteral("Deleção de campos"));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Label(this, "Label1", QStringLiteral("Escolha a variável a ser deletada e")));
+  layout->addWidget(Label(this, "Label2", QStringLiteral("clique em Ok!")));
+  LB_Var = new QListWidget(this);
+  LB_Var->setObjectName(QStringLiteral("LB_Var"));
+  layout->addWidget(LB_Var);
+  auto* buttons = new QHBoxLayout;
+  QPushButton* ok = Button(this, "Bt_Ok", QStringLiteral("Ok"));
+  QPushButton* cancel = Button(this, "Bt_Cancelar", QStringLiteral("Cancelar"));
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &TField_Del::CancelarClick);
+  connect(LB_Var, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+}
+
+void TField_Del::PopulateFields(const QStringList& FieldNames) {
+  LB_Var->clear();
+  LB_Var->addItems(FieldNames);
+}
+
+int TField_Del::SelectedIndex() const {
+  const auto items = LB_Var->selectedItems();
+  if (items.isEmpty()) return -1;
+  return LB_Var->row(items.constFirst());
+}
+
+void TField_Del::CancelarClick() {
+  LB_Var->clearSelection();
+  LB_Var->setCurrentRow(-1);
+  reject();
+}
+
+TForm_nomes::TForm_nomes(TGraphForm* owner, QWidget* parent) : QDialog(parent), owner_(owner) {
+  setObjectName(QStringLiteral("Form_nomes"));
+  setWindowTitle(QStringLiteral("Nomes"));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Label(this, "Label1", QStringLiteral("Selecione o nome da coluna do arquivo:")));
+  LB_nomes = new QListWidget(this);
+  LB_nomes->setObjectName(QStringLiteral("LB_nomes"));
+  layout->addWidget(LB_nomes);
+  layout->addWidget(Label(this, "Label2", QStringLiteral("Novo nome:")));
+  Edit_nn = new QLineEdit(this);
+  Edit_nn->setObjectName(QStringLiteral("Edit_nn"));
+  layout->addWidget(Edit_nn);
+  ListBox_sel = new QListWidget(this);
+  ListBox_sel->setObjectName(QStringLiteral("ListBox_sel"));
+  ListBox_sel->setSelectionMode(QAbstractItemView::MultiSelection);
+  ListBox_sel->hide();
+  auto* buttons = new QHBoxLayout;
+  QPushButton* trocar = Button(this, "Bt_Trocar", QStringLiteral("Trocar"));
+  QPushButton* efetivar = Button(this, "Bt_Efetivar", QStringLiteral("Efetivar"));
+  QPushButton* abandonar = Button(this, "Bt_Abandonar", QStringLiteral("Abandonar"));
+  buttons->addWidget(trocar);
+  buttons->addWidget(efetivar);
+  buttons->addWidget(abandonar);
+  layout->addLayout(buttons);
+  connect(trocar, &QPushButton::clicked, this, &TForm_nomes::TrocarClick);
+  connect(Edit_nn, &QLineEdit::returnPressed, this, &TForm_nomes::TrocarClick);
+  connect(efetivar, &QPushButton::clicked, this, &TForm_nomes::EfetivarClick);
+  connect(abandonar, &QPushButton::clicked, this, &TForm_nomes::AbandonarClick);
+}
+
+void TForm_nomes::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormActivate();
+}
+
+void TForm_nomes::FormActivate() {
+  LB_nomes->clear();
+  ListBox_sel->clear();
+  if (owner_ == nullptr) {
+    CurrentPrompter().Information("Tabela principal não encontrada.");
+    return;
+  }
+  const Table& t = owner_->Table1();
+  for (std::size_t c = 0; c < t.ColumnCount(); ++c) {
+    LB_nomes->addItem(Q(t.Name(c)));
+    ListBox_sel->addItem(Q(t.Name(c)));
+  }
+  ListBox_sel->clearSelection();
+  if (LB_nomes->count() > 0) LB_nomes->setCurrentRow(0);
+  Edit_nn->clear();
+  Edit_nn->setFocus();
+}
+
+void TForm_nomes::TrocarClick() {
+  const int row = LB_nomes->currentRow();
+  if (row < 0 || LB_nomes->currentItem() == nullptr || !LB_nomes->currentItem()->isSelected()) {
+    CurrentPrompter().Information("Nenhum campo foi selecionado!");
+    return;
+  }
+  const QString name = Edit_nn->text().trimmed();
+  if (name.isEmpty()) {
+    CurrentPrompter().Information("Digite o novo nome do campo!");
+    return;
+  }
+  if (row < ListBox_sel->count()) ListBox_sel->item(row)->setSelected(true);
+  LB_nomes->item(row)->setText(name);
+  Edit_nn->clear();
+  Edit_nn->setFocus();
+  if (row + 1 < LB_nomes->count()) LB_nomes->setCurrentRow(row + 1);
+}
+
+void TForm_nomes::EfetivarClick() {
+  if (owner_ == nullptr || !owner_->TableOpen()) {
+    CurrentPrompter().Information("Nenhuma tabela aberta para renomear.");
+    return;
+  }
+  if (ListBox_sel->selectedItems().isEmpty()) {
+    CurrentPrompter().Information("Nenhum campo foi marcado para renomear.");
+    return;
+  }
+  try {
+    owner_->ModifyTable([this](Table& t) {
+      for (int i = 0; i < ListBox_sel->count() && i < LB_nomes->count(); ++i) {
+        if (!ListBox_sel->item(i)->isSelected()) continue;
+        const QString name = LB_nomes->item(i)->text().trimmed();
+        if (!name.isEmpty() && static_cast<std::size_t>(i) < t.ColumnCount()) {
+          t.RenameColumn(static_cast<std::size_t>(i), S(name));
+        }
+      }
+    });
+    owner_->AlignFieldsRight();
+    CurrentPrompter().Information("Campos renomeados com sucesso!");
+  } catch (const std::exception& e) {
+    CurrentPrompter().Error(std::string("Erro durante a renomeação: ") + e.what());
+  }
+  accept();
+}
+
+void TForm_nomes::AbandonarClick() { reject(); }
+
+}  // namespace ondrel::gui

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <optional>
+
+#include "table/table.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+
+namespace ondrel::gui {
+
+class TableGrid;
+class TableModel;
+class TField_Del;
+class TForm_nomes;
+
+// The table window ("Arquivos"): holds the program's one open data table, shows it
+// in a grid, and offers the file, column and record operations. Analyses reach the
+// table through TableWindow(): LoadTable() to let the user open a file, then
+// Table1() to read it.
+class TGraphForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  enum class GridMode { Browse, Edit, MultiSelect, EditAfterDeletion };
+
+  explicit TGraphForm(QWidget* parent = nullptr);
+  ~TGraphForm() override;
+
+  // The open table (an empty one when none is open).
+  const Table& Table1() const { return table_; }
+  // "Table1 is open".
+  bool TableOpen() const { return open_; }
+
+  // Full path of the file the open table belongs to; empty when none is open.
+  QString FCurrentFileName;
+  // Folder of the last table opened.
+  QString FLastOpenDir;
+
+  // The open dialog and load. Callers test TableOpen() afterwards.
+  void LoadTable();
+  // Saves the open table to FCurrentFileName (asking before overwriting). Returns
+  // true when the file was written.
+  bool SaveTable();
+  // Reapplies the display settings after a structure change.
+  void AlignFieldsRight();
+  // Closes the table (no question; FCurrentFileName unchanged). Other windows do
+  // this before reopening a table.
+  void CloseTable();
+  // Makes `table` the open table (imports and the experimental designs build
+  // tables this way); FCurrentFileName is the caller's to set.
+  void OpenTable(Table table);
+  // Changes the open table in place; the grid is refreshed afterwards.
+  template <typename F>
+  void ModifyTable(F&& change) {
+    change(table_);
+    TableChanged();
+  }
+  // While an analysis walks the records the grid stays still.
+  void DisableControls();
+  void EnableControls();
+
+  void SetGridMode(GridMode mode);
+  GridMode CurrentGridMode() const { return mode_; }
+  TableGrid* Grid() const { return DBGrid1; }
+  TableModel* Model() const { return model_; }
+
+  // The status line's three panels.
+  QString StatusText(int panel) const;
+
+  // Menu handlers.
+  void Abrir1Click();
+  void Criar1Click();
+  void CreateNewTable();
+  void SalvarComo1Click();
+  void FEchar1Click();
+  void Deletar1Click();
+  void Sair1Click();
+  void Importar1Click();
+  void Exportar1Click();
+  void Deletar2Click();
+  void Desativar1Click();
+  void Acrescentar1Click();
+  void Deletar3Click();
+  void Renomear1Click();
+  void AlterarTipoColunaClick();
+  // The structure listing (bound to no menu entry).
+  void Campos1Click();
+
+  // Enter in the grid: next column, or the first column of the next record,
+  // appending one at the end.
+  void EnterWalk();
+  void UpdateStatusLine();
+
+  TField_Del* FieldDeletionDialog() const { return fieldDel_; }
+  TForm_nomes* RenamingDialog() const { return nomes_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  enum class SaveOutcome { Nothing, Declined, Written, Failed };
+  SaveOutcome SaveTableOutcome();
+  void BuildMenus(QMenuBar* bar);
+  void TableChanged();
+  void DataSourceDataChange();
+  void OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+  void DeleteCurrentRecord();
+  bool FormCloseQuery();
+  std::optional<int> AskCount(const std::string& caption, const std::string& prompt);
+  char DecimalSeparator() const;
+
+  Table table_;
+  bool open_ = false;
+  GridMode mode_ = GridMode::Browse;
+  bool atEnd_ = false;  // the cursor went past the last record
+
+  TableGrid* DBGrid1;
+  TableModel* model_;
+  QStatusBar* StatusBar1;
+  QLabel* panels_[3];
+  QAction* Deletar2;
+  QAction* Desativar1;
+  TField_Del* fieldDel_;
+  TForm_nomes* nomes_;
+};
+
+// The program's one table window, created on first use.
+TGraphForm& TableWindow();
+// Creates it with `parent` (the main window) as owner, or re-parents it there.
+void CreateTableWindow(QWidget* parent);
+
+}  // namespace ondrel::gui

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QAction>
+#include <deque>
+#include <optional>
+
+#include "gui/table/directory_form.h"
+#include "gui/table/graph_form.h"
+#include "gui/support/gui_test_support.h"
+
+namespace ondrel::test {
+
+// Answers the table window's file dialogs from a queue: a path (with the filter
+// index the user picked, when it matters) or Cancel. Records each dialog's title
+// and filter index.
+class ScriptedFileDialogsScope {
+ public:
+  struct Seen {
+    QString title;
+    QString filter;
+    int filterIndex;
+    bool save;
+  };
+
+  ScriptedFileDialogsScope() {
+    gui::SetFileDialogScript([this](const gui::FileDialog& d) -> std::optional<gui::FileDialogAnswer> {
+      seen.push_back({d.Title, d.Filter, d.FilterIndex, d.mode == gui::FileDialog::Mode::Save});
+      if (answers.empty()) return std::nullopt;
+      auto a = answers.front();
+      answers.pop_front();
+      return a;
+    });
+  }
+  ~ScriptedFileDialogsScope() { gui::SetFileDialogScript({}); }
+  ScriptedFileDialogsScope(const ScriptedFileDialogsScope&) = delete;
+  ScriptedFileDialogsScope& operator=(const ScriptedFileDialogsScope&) = delete;
+
+  void Choose(const std::string& path, int filterIndex = 0) {
+    answers.push_back(gui::FileDialogAnswer{QString::fromStdString(path), filterIndex});
+  }
+  void Cancel() { answers.push_back(std::nullopt); }
+
+  std::deque<std::optional<gui::FileDialogAnswer>> answers;
+  std::vector<Seen> seen;
+};
+
+inline void Trigger(gui::TGraphForm& form, const char* action) {
+  QAction* a = Child<QAction>(&form, action);
+  ASSERT_NE(a, nullptr);
+  a->trigger();
+}
+
+}  // namespace ondrel::test

@@ -1,0 +1,501 @@
+#include <QAction>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+
+#include "gui/table/field_dialogs.h"
+#include "gui/table/table_model.h"
+#include "gui/table/table_window_support.h"
+#include "table/fdt_file.h"
+#include "table/table_io.h"
+#include "table/table_test_support.h"
+
+namespace ondrel {
+namespace {
+
+using gui::TGraphForm;
+using test::Trigger;
+
+class TableWindowTest : public ::testing::Test {
+ protected:
+  TableWindowTest() { form = std::make_unique<TGraphForm>(); }
+
+  // trat (text 30) and prod (numeric), three records, prod of record 2 empty.
+  std::string WriteSample(const std::string& name = "ensaio.fdt") {
+    Table t;
+    t.AddTextColumn("trat", 30);
+    t.AddNumericColumn("prod");
+    t.ResizeRecords(3);
+    const char* trats[] = {"A", "B", "C"};
+    for (std::size_t r = 0; r < 3; ++r) t.SetText(0, r, trats[r]);
+    t.SetNumber(1, 0, 1234.5);
+    t.SetNumber(1, 2, 0.1 + 0.2);
+    const std::string path = dir.File(name);
+    SaveFdtFile(path, t);
+    return path;
+  }
+
+  void Open(const std::string& path) {
+    files.Choose(path);
+    Trigger(*form, "Abrir1");
+    ASSERT_TRUE(form->TableOpen());
+  }
+
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> out;
+    for (const auto& m : prompts.prompter.Messages()) out.push_back(m.text);
+    return out;
+  }
+  bool Shown(const std::string& text) const {
+    for (const auto& m : prompts.prompter.Messages()) {
+      if (m.text == text) return true;
+    }
+    return false;
+  }
+
+  test::TempDir dir;
+  test::ScriptedPrompterScope prompts;
+  test::ScriptedFileDialogsScope files;
+  std::unique_ptr<TGraphForm> form;
+};
+
+TEST_F(TableWindowTest, CreateRefusesOperatorNamesAsksAgainAndSaves) {
+  files.Choose(dir.File("novo"));  // no extension: ".fdt" is added
+  auto& p = prompts.prompter;
+  p.Push("abc");   // not a number: asked again
+  p.Push("0");     // asked again
+  p.Push("2");
+  p.Push("a*b");   // refused, same column asked again
+  p.Push("peso");
+  p.Push("yes");   // numeric
+  p.Push("cancel");  // name box cancelled: "Var2"
+  p.Push("no");      // text
+  Trigger(*form, "Criar1");
+
+  ASSERT_EQ(files.seen.size(), 1u);
+  EXPECT_EQ(files.seen[0].title, "Criar nova tabela");
+  EXPECT_TRUE(Shown("Caracteres não permitidos: *, ( ou )"));
+  EXPECT_TRUE(Shown("O campo \"peso\" é numérico?"));
+  EXPECT_TRUE(Shown("O campo \"Var2\" é numérico?"));
+  std::size_t countBoxes = 0;
+  for (const auto& m : p.Messages()) {
+    if (m.text == "Número de campos|Digite o número de campos (colunas):") ++countBoxes;
+  }
+  EXPECT_EQ(countBoxes, 3u);
+
+  EXPECT_EQ(form->FCurrentFileName.toStdString(), dir.File("novo.fdt"));
+  ASSERT_TRUE(form->TableOpen());
+  EXPECT_EQ(form->CurrentGridMode(), TGraphForm::GridMode::Edit);
+  const Table saved = LoadFdtFile(dir.File("novo.fdt"));
+  ASSERT_EQ(saved.ColumnCount(), 2u);
+  EXPECT_EQ(saved.Name(0), "peso");
+  EXPECT_TRUE(saved.IsNumeric(0));
+  EXPECT_EQ(saved.Name(1), "Var2");
+  EXPECT_TRUE(saved.IsText(1));
+  EXPECT_EQ(saved.TextLength(1), 30);
+}
+
+TEST_F(TableWindowTest, CreateCancelPathsChangeNothing) {
+  const std::string sample = WriteSample();
+  Open(sample);
+  const Table before = form->Table1();
+
+  files.Cancel();  // the save dialog
+  Trigger(*form, "Criar1");
+  files.Choose(dir.File("outro.fdt"));
+  prompts.prompter.Push("cancel");  // the count box
+  Trigger(*form, "Criar1");
+
+  EXPECT_TRUE(form->TableOpen());
+  EXPECT_TRUE(form->Table1() == before);
+  EXPECT_EQ(form->FCurrentFileName.toStdString(), sample);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.File("outro.fdt"))));
+}
+
+TEST_F(TableWindowTest, OpenShowsTheTableAndAFailedLoadLeavesItClosed) {
+  const std::string sample = WriteSample();
+  Open(sample);
+  EXPECT_EQ(form->CurrentGridMode(), TGraphForm::GridMode::Edit);
+  EXPECT_EQ(form->Table1().RecordCount(), 3u);
+  EXPECT_EQ(form->StatusText(0), "Registro: 1/3");
+  EXPECT_EQ(form->StatusText(1), "Campo: trat");
+  EXPECT_EQ(form->StatusText(2), "Valor: A");
+  EXPECT_EQ(form->FLastOpenDir.toStdString(), dir.Path().string());
+
+  // A damaged file: the previous table is closed and nothing half-read shows.
+  std::string bytes = test::ReadBytes(sample);
+  bytes.resize(bytes.size() - 7);
+  test::WriteBytes(dir.File("danificado.fdt"), bytes);
+  files.Choose(dir.File("danificado.fdt"));
+  Trigger(*form, "Abrir1");
+  EXPECT_FALSE(form->TableOpen());
+  EXPECT_EQ(form->Table1().ColumnCount(), 0u);
+  EXPECT_EQ(form->Model()->rowCount(), 0);
+  EXPECT_TRUE(form->FCurrentFileName.isEmpty());
+  ASSERT_FALSE(prompts.prompter.Messages().empty());
+  const auto& last = prompts.prompter.Messages().back();
+  EXPECT_EQ(last.kind, "error");
+  EXPECT_EQ(last.text.rfind("Erro ao carregar: arquivo truncado", 0), 0u) << last.text;
+  EXPECT_NE(last.text.find("\r\nVerifique se o arquivo é válido e não contém acentos no caminho."),
+            std::string::npos);
+
+  // The open dialog offers the table filter from the last folder.
+  EXPECT_EQ(files.seen.back().filterIndex, 1);
+  EXPECT_TRUE(files.seen.back().filter.startsWith("Arquivos MemTable (*.fdt)|*.fdt|"));
+}
+
+TEST_F(TableWindowTest, EverySaveOfAnExistingFileAsksAndNoWritesNothing) {
+  const std::string sample = WriteSample();
+  Open(sample);
+  const std::string before = test::ReadBytes(sample);
+  form->ModifyTable([](Table& t) { t.SetNumber(1, 1, 42.0); });
+
+  prompts.prompter.Push("no");
+  EXPECT_FALSE(form->SaveTable());
+  EXPECT_EQ(prompts.prompter.Messages().back().text,
+            "O arquivo \"" + sample + "\" já existe. Deseja sobrescrever?");
+  EXPECT_EQ(test::ReadBytes(sample), before);
+
+  prompts.prompter.Push("yes");
+  EXPECT_TRUE(form->SaveTable());
+  EXPECT_EQ(LoadFdtFile(sample).Number(1, 1), 42.0);
+}
+
+TEST_F(TableWindowTest, RetypeTurnsCommaDecimalsIntoNumbersAndNonNumbersIntoMissing) {
+  Table t;
+  t.AddTextColumn("dose", 30);
+  t.ResizeRecords(4);
+  t.SetText(0, 0, "3,5");
+  t.SetText(0, 1, "abc");
+  t.SetText(0, 3, " 2.25 ");
+  SaveFdtFile(dir.File("dose.fdt"), t);
+  Open(dir.File("dose.fdt"));
+  form->Grid()->setCurrentIndex(form->Model()->index(0, 0));
+
+  prompts.prompter.Push("yes");
+  Trigger(*form, "AlterarTipoColuna");
+  EXPECT_TRUE(Shown("A coluna \"dose\" é TEXTO.\r\nDeseja converter para NUMÉRICO?"));
+  EXPECT_TRUE(Shown("Sucesso! Coluna \"dose\" agora é Numérica"));
+  const Table& u = form->Table1();
+  ASSERT_TRUE(u.IsNumeric(0));
+  EXPECT_EQ(u.Number(0, 0), 3.5);
+  // A text that is no number becomes a missing value, never an invented 0.
+  EXPECT_TRUE(u.IsNull(0, 1));
+  EXPECT_TRUE(u.IsNull(0, 2));
+  EXPECT_EQ(u.Number(0, 3), 2.25);
+
+  // And back: numbers in the general format, text of length 100.
+  prompts.prompter.Push("yes");
+  Trigger(*form, "AlterarTipoColuna");
+  EXPECT_TRUE(Shown("A coluna \"dose\" é NUMÉRICA.\r\nDeseja converter para TEXTO?"));
+  ASSERT_TRUE(form->Table1().IsText(0));
+  EXPECT_EQ(form->Table1().TextLength(0), 100);
+  EXPECT_TRUE(form->Table1().Text(0, 0) == "3.5" || form->Table1().Text(0, 0) == "3,5");
+
+  // No answer "yes": nothing changes. Without a selected column: the message.
+  prompts.prompter.Push("no");
+  Trigger(*form, "AlterarTipoColuna");
+  EXPECT_TRUE(form->Table1().IsText(0));
+  form->Grid()->setCurrentIndex(QModelIndex());
+  Trigger(*form, "AlterarTipoColuna");
+  EXPECT_EQ(prompts.prompter.Messages().back().text,
+            "Clique em uma coluna do Grid para selecioná-la.");
+}
+
+TEST_F(TableWindowTest, DeletingTheOnlyColumnDeletesTheFile) {
+  Table t;
+  t.AddNumericColumn("x");
+  t.ResizeRecords(2);
+  SaveFdtFile(dir.File("um.fdt"), t);
+  Open(dir.File("um.fdt"));
+
+  test::WhenModalOpens([](QWidget* w) {
+    auto* list = test::Child<QListWidget>(w, "LB_Var");
+    list->setCurrentRow(0);
+    test::Child<QPushButton>(w, "Bt_Ok")->click();
+  });
+  prompts.prompter.Push("yes");
+  Trigger(*form, "Deletar3");
+  EXPECT_TRUE(Shown("Deletar o único campo apagará todos os dados. Continuar?"));
+  EXPECT_FALSE(form->TableOpen());
+  EXPECT_TRUE(form->FCurrentFileName.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.File("um.fdt"))));
+}
+
+TEST_F(TableWindowTest, DeletingOneOfSeveralColumnsSavesTheRest) {
+  const std::string sample = WriteSample();
+  Open(sample);
+  // Cancel first: nothing happens.
+  test::WhenModalOpens([](QWidget* w) { test::Child<QPushButton>(w, "Bt_Cancelar")->click(); });
+  Trigger(*form, "Deletar3");
+  EXPECT_EQ(form->Table1().ColumnCount(), 2u);
+
+  test::WhenModalOpens([](QWidget* w) {
+    test::Child<QListWidget>(w, "LB_Var")->setCurrentRow(0);
+    test::Child<QPushButton>(w, "Bt_Ok")->click();
+  });
+  prompts.prompter.Push("yes");  // overwrite
+  Trigger(*form, "Deletar3");
+  ASSERT_EQ(form->Table1().ColumnCount(), 1u);
+  EXPECT_EQ(form->Table1().Name(0), "prod");
+  EXPECT_TRUE(LoadFdtFile(sample) == form->Table1());
+}
+
+TEST_F(TableWindowTest, RecordDeletionThroughTheMultiSelectMode) {
+  const std::string sample = WriteSample();
+  Open(sample);
+  Trigger(*form, "Deletar2");
+  EXPECT_TRUE(Shown("Selecione os registros com Ctrl + Clique ou Shift + Clique. Depois clique "
+                    "em \"Desativar\" para excluir."));
+  EXPECT_EQ(form->CurrentGridMode(), TGraphForm::GridMode::MultiSelect);
+  EXPECT_FALSE(test::Child<QAction>(form.get(), "Deletar2")->isVisible());
+  EXPECT_TRUE(test::Child<QAction>(form.get(), "Desativar1")->isVisible());
+
+  // Nothing selected.
+  form->Grid()->clearSelection();
+  Trigger(*form, "Desativar1");
+  EXPECT_TRUE(Shown("Nenhum registro selecionado para exclusão."));
+  EXPECT_EQ(form->CurrentGridMode(), TGraphForm::GridMode::EditAfterDeletion);
+
+  Trigger(*form, "Deletar2");
+  auto* sel = form->Grid()->selectionModel();
+  sel->clearSelection();
+  sel->select(form->Model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  sel->select(form->Model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  prompts.prompter.Push("yes");  // delete
+  prompts.prompter.Push("yes");  // overwrite
+  Trigger(*form, "Desativar1");
+  EXPECT_TRUE(Shown("Excluir 2 registro(s) selecionado(s)?"));
+  EXPECT_EQ(prompts.prompter.Messages().back().text, "Modo de edição normal restaurado.");
+  ASSERT_EQ(form->Table1().RecordCount(), 1u);
+  EXPECT_EQ(form->Table1().Text(0, 0), "B");
+  EXPECT_TRUE(LoadFdtFile(sample) == form->Table1());
+  EXPECT_TRUE(test::Child<QAction>(form.get(), "Deletar2")->isVisible());
+  EXPECT_FALSE(test::Child<QAction>(form.get(), "Desativar1")->isVisible());
+}
+
+TEST_F(TableWindowTest, AddColumnsNamesCancelledOnesAfterTheExistingColumns) {
+  Table t;
+  for (const char* n : {"a", "b", "c", "d"}) t.AddNumericColumn(n);
+  t.ResizeRecords(2);
+  t.SetNumber(0, 1, 7.0);
+  SaveFdtFile(dir.File("quatro.fdt"), t);
+  Open(dir.File("quatro.fdt"));
+
+  auto& p = prompts.prompter;
+  p.Push("cancel");  // count box: nothing changes
+  Trigger(*form, "Acrescentar1");
+  EXPECT_EQ(form->Table1().ColumnCount(), 4u);
+
+  p.Push("3");
+  p.Push("x*y");  // accepted here
+  p.Push("yes");
+  p.Push("nome");
+  p.Push("no");
+  p.Push("cancel");  // third name: Var7
+  p.Push("yes");
+  p.Push("yes");  // overwrite
+  Trigger(*form, "Acrescentar1");
+  const Table& u = form->Table1();
+  ASSERT_EQ(u.ColumnCount(), 7u);
+  EXPECT_EQ(u.Name(4), "x*y");
+  EXPECT_TRUE(u.IsNumeric(4));
+  EXPECT_EQ(u.Name(5), "nome");
+  EXPECT_EQ(u.TextLength(5), 30);
+  EXPECT_EQ(u.Name(6), "Var7");
+  EXPECT_TRUE(u.IsNull(6, 1));
+  EXPECT_EQ(u.Number(0, 1), 7.0);
+  EXPECT_TRUE(LoadFdtFile(dir.File("quatro.fdt")) == u);
+}
+
+TEST_F(TableWindowTest, RenameThroughTheNamesDialog) {
+  const std::string sample = WriteSample();
+  Open(sample);
+  const std::string before = test::ReadBytes(sample);
+  test::WhenModalOpens([](QWidget* w) {
+    auto* edit = test::Child<QLineEdit>(w, "Edit_nn");
+    auto* trocar = test::Child<QPushButton>(w, "Bt_Trocar");
+    trocar->click();  // empty name: refused
+    edit->setText("  tratamento ");
+    trocar->click();  // renames column 1, moves on to column 2
+    test::Child<QPushButton>(w, "Bt_Efetivar")->click();
+  });
+  Trigger(*form, "Renomear1");
+  EXPECT_TRUE(Shown("Digite o novo nome do campo!"));
+  EXPECT_TRUE(Shown("Campos renomeados com sucesso!"));
+  EXPECT_EQ(form->Table1().Name(0), "tratamento");
+  EXPECT_EQ(form->Table1().Name(1), "prod");
+  EXPECT_EQ(test::ReadBytes(sample), before) << "renaming does not write the file";
+
+  form->CloseTable();
+  Trigger(*form, "Renomear1");
+  EXPECT_EQ(prompts.prompter.Messages().back().text, "Nenhuma tabela aberta para renomear campos.");
+}
+
+TEST_F(TableWindowTest, SaveAsTypesColumnsFromTheCurrentRecord) {
+  const std::string sample = WriteSample();
+  Open(sample);
+  const Table before = form->Table1();
+  // Record 2 has an empty "prod": that column becomes text of length 100.
+  form->Grid()->setCurrentIndex(form->Model()->index(1, 1));
+  files.Choose(dir.File("copia.fdt"));
+  Trigger(*form, "SalvarComo1");
+  EXPECT_EQ(prompts.prompter.Messages().back().text, "Tabela convertida e salva com sucesso!");
+  const Table copy = LoadFdtFile(dir.File("copia.fdt"));
+  ASSERT_EQ(copy.ColumnCount(), 2u);
+  EXPECT_TRUE(copy.IsText(0));
+  EXPECT_TRUE(copy.IsText(1));
+  EXPECT_EQ(copy.TextLength(1), 100);
+  EXPECT_TRUE(copy.IsNull(1, 1));
+  EXPECT_TRUE(form->Table1() == before);
+  EXPECT_EQ(form->FCurrentFileName.toStdString(), sample);
+
+  // From record 1 "prod" stays numeric, every bit of its numbers kept.
+  form->Grid()->setCurrentIndex(form->Model()->index(0, 1));
+  files.Choose(dir.File("copia2.fdt"));
+  Trigger(*form, "SalvarComo1");
+  const Table copy2 = LoadFdtFile(dir.File("copia2.fdt"));
+  ASSERT_TRUE(copy2.IsNumeric(1));
+  EXPECT_EQ(copy2.Number(1, 2), 0.1 + 0.2);
+  EXPECT_TRUE(copy2.IsNull(1, 1));
+}
+
+TEST_F(TableWindowTest, CloseAsksAndForgetsTheFileName) {
+  const std::string sample = WriteSample();
+  Open(sample);
+  prompts.prompter.Push("cancel");
+  Trigger(*form, "FEchar1");
+  EXPECT_TRUE(form->TableOpen());
+  prompts.prompter.Push("no");
+  Trigger(*form, "FEchar1");
+  EXPECT_TRUE(Shown("Deseja salvar as alterações antes de fechar?"));
+  EXPECT_FALSE(form->TableOpen());
+  EXPECT_TRUE(form->FCurrentFileName.isEmpty());
+}
+
+TEST_F(TableWindowTest, AFailedSaveOnCloseKeepsTheTableOpen) {
+  const std::string sample = WriteSample();
+  Open(sample);
+  // The file's folder disappears: the save cannot succeed.
+  form->FCurrentFileName = QString::fromStdString(dir.File("sumiu/ensaio.fdt"));
+  prompts.prompter.Push("yes");
+  Trigger(*form, "FEchar1");
+  EXPECT_EQ(prompts.prompter.Messages().back().kind, "error");
+  EXPECT_EQ(prompts.prompter.Messages().back().text.rfind("Erro ao salvar tabela: ", 0), 0u);
+  EXPECT_TRUE(form->TableOpen());
+}
+
+TEST_F(TableWindowTest, DeleteAFileAfterTheQuestion) {
+  const std::string sample = WriteSample("apagar.fdt");
+  Open(sample);
+  files.Choose(sample);
+  prompts.prompter.Push("no");
+  Trigger(*form, "Deletar1");
+  EXPECT_FALSE(form->TableOpen()) << "the open table is closed first";
+  EXPECT_EQ(form->FCurrentFileName.toStdString(), sample);
+  EXPECT_TRUE(Shown("Tem certeza que deseja deletar o arquivo apagar.fdt?"));
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(sample)));
+  EXPECT_EQ(files.seen.back().title, "Selecione o arquivo para deletar");
+  EXPECT_EQ(files.seen.back().filterIndex, 4);
+  files.Choose(sample);
+  prompts.prompter.Push("yes");
+  Trigger(*form, "Deletar1");
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(sample)));
+}
+
+TEST_F(TableWindowTest, EnterWalksColumnsAndAppendsAtTheEnd) {
+  const std::string sample = WriteSample();
+  Open(sample);
+  auto* grid = form->Grid();
+  grid->setCurrentIndex(form->Model()->index(1, 0));
+  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_EQ(grid->currentIndex(), form->Model()->index(1, 1));
+  QTest::keyClick(grid, Qt::Key_Return);  // last column: next record, first column
+  EXPECT_EQ(grid->currentIndex(), form->Model()->index(2, 0));
+  QTest::keyClick(grid, Qt::Key_Return);
+  QTest::keyClick(grid, Qt::Key_Return);  // on the last record: reaches the end
+  EXPECT_EQ(grid->currentIndex(), form->Model()->index(2, 0));
+  EXPECT_EQ(form->Table1().RecordCount(), 3u);
+  QTest::keyClick(grid, Qt::Key_Return);
+  QTest::keyClick(grid, Qt::Key_Return);  // ...and appends with the next
+  EXPECT_EQ(form->Table1().RecordCount(), 4u);
+  EXPECT_EQ(grid->currentIndex(), form->Model()->index(3, 0));
+  EXPECT_TRUE(form->Table1().IsNull(0, 3));
+  EXPECT_EQ(form->StatusText(0), "Registro: 4/4");
+}
+
+TEST_F(TableWindowTest, DisplayFormatIsForDisplayOnly) {
+  QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+  form = std::make_unique<TGraphForm>();
+  const std::string sample = WriteSample();
+  Open(sample);
+  auto* model = form->Model();
+  EXPECT_EQ(model->data(model->index(0, 1), Qt::DisplayRole).toString(), "1.234,50");
+  EXPECT_EQ(model->data(model->index(1, 1), Qt::DisplayRole).toString(), "");
+  EXPECT_EQ(model->data(model->index(0, 1), Qt::TextAlignmentRole).toInt(),
+            int(Qt::AlignRight | Qt::AlignVCenter));
+  // The editor starts from the full value and, left unchanged, keeps every bit.
+  const QString edit = model->data(model->index(2, 1), Qt::EditRole).toString();
+  EXPECT_EQ(edit, "0,30000000000000004");
+  EXPECT_TRUE(model->setData(model->index(2, 1), edit, Qt::EditRole));
+  EXPECT_EQ(form->Table1().Number(1, 2), 0.1 + 0.2);
+  // Typed values keep their full precision, "," or "." alike.
+  EXPECT_TRUE(model->setData(model->index(2, 1), "1234,56789", Qt::EditRole));
+  EXPECT_EQ(form->Table1().Number(1, 2), 1234.56789);
+  EXPECT_TRUE(model->setData(model->index(1, 1), "  ", Qt::EditRole));
+  EXPECT_TRUE(form->Table1().IsNull(1, 1));
+  EXPECT_FALSE(model->setData(model->index(2, 1), "abc", Qt::EditRole));
+  EXPECT_EQ(form->Table1().Number(1, 2), 1234.56789);
+  // Texts are cut to the column's length (30).
+  EXPECT_TRUE(model->setData(model->index(0, 0), QString(40, QChar(u'ç')), Qt::EditRole));
+  std::string thirty;
+  for (int i = 0; i < 30; ++i) thirty += "ç";
+  EXPECT_EQ(form->Table1().Text(0, 0), thirty);
+  QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(TableWindowTest, ColumnWidthsFollowTheTitles) {
+  Table t;
+  t.AddNumericColumn("x");
+  t.AddNumericColumn("um título de coluna bem comprido");
+  SaveFdtFile(dir.File("w.fdt"), t);
+  Open(dir.File("w.fdt"));
+  EXPECT_EQ(form->Grid()->columnWidth(0), 80);
+  const int title = QFontMetrics(form->Grid()->horizontalHeader()->font())
+                        .horizontalAdvance("um título de coluna bem comprido");
+  ASSERT_GT(title, 60);
+  EXPECT_EQ(form->Grid()->columnWidth(1), title + 20);
+}
+
+TEST_F(TableWindowTest, StructureListing) {
+  Trigger(*form, "Abrir1");  // cancelled dialog
+  form->Campos1Click();
+  EXPECT_EQ(prompts.prompter.Messages().back().text, "Abra uma tabela primeiro.");
+  Open(WriteSample());
+  form->Campos1Click();
+  EXPECT_EQ(prompts.prompter.Messages().back().text,
+            "Estrutura atual da tabela:\r\n----------------------------\r\n"
+            "1. trat : Texto (String)\r\n2. prod : Numérico (Float)\r\n");
+}
+
+TEST_F(TableWindowTest, AMillionRowsAreShownWithoutCopying) {
+  Table t;
+  t.AddNumericColumn("v");
+  t.ResizeRecords(1000000);
+  t.SetNumber(0, 999999, 5.0);
+  form->OpenTable(std::move(t));
+  form->SetGridMode(TGraphForm::GridMode::Edit);
+  EXPECT_EQ(form->Model()->rowCount(), 1000000);
+  form->Grid()->scrollToBottom();
+  form->Grid()->setCurrentIndex(form->Model()->index(999999, 0));
+  EXPECT_EQ(form->StatusText(0), "Registro: 1000000/1000000");
+  EXPECT_EQ(form->StatusText(2), "Valor: 5");
+}
+
+}  // namespace
+}  // namespace ondrel
