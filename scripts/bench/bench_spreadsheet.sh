@@ -25,9 +25,9 @@ echo "machine: $(nproc) cores, $(free -g | awk '/Mem:/{print $2}') GiB; table: $
 awk -v n="$rows" 'BEGIN {
   srand(42);
   print "bloco;trat;peso;altura;produção;variedade;local;obs;dose;codigo";
-  split("Adubação,Testemunha,Calagem,Irrigação,Ração \"A\"", t, ",");
+  split("Adubação,Testemunha,Calagem,Irrigação,Ração A", t, ",");
   for (i = 1; i <= n; i++) {
-    printf "%d;%d;%.3f;%.6f;%.2f;\"%s\";\"Fazenda %d\";\"parcela %d, linha %d\";%.1f;\"C%06d\"\n",
+    printf "%d;%d;%.3f;%.6f;%.2f;%s;Fazenda %d;parcela %d - linha %d;%.1f;C%06d\n",
       i % 10 + 1, i % 7 + 1, 20 + rand() * 10, rand(), 1000 + rand() * 9000, t[i % 5 + 1],
       i % 13, i, i % 40, (i % 9) * 12.5, i;
   }

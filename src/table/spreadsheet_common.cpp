@@ -107,6 +107,9 @@ std::string XmlEscape(std::string_view s) {
         out += "&apos;";
         break;
       default:
+        // Control characters other than tab and line ends cannot appear in an XML
+        // document at all, escaped or not; written bare they make the file unreadable.
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') break;
         out += c;
     }
   }

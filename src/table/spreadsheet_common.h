@@ -69,7 +69,8 @@ std::string NumberText(double v, char decimalSeparator);
 // length gets that longest length (in characters).
 void WidenTextColumnsToFit(Table& table);
 
-// XML character escaping in the order "&", "<", ">", "\"", "'".
+// XML character escaping in the order "&", "<", ">", "\"", "'". Control characters
+// that XML cannot hold (all below U+0020 but tab, LF and CR) are dropped.
 std::string XmlEscape(std::string_view s);
 
 // Date-times are held as days since 1899-12-30 (the fraction is the time of day).

@@ -48,6 +48,7 @@ TEST(SpreadsheetNumberText, ParsesAsNumberAfterCommaToPoint) {
 TEST(SpreadsheetText, XmlEscapeInTheGivenOrder) {
   EXPECT_EQ(XmlEscape("a<b"), "a&lt;b");
   EXPECT_EQ(XmlEscape("&lt; \"x\" 'y' >"), "&amp;lt; &quot;x&quot; &apos;y&apos; &gt;");
+  EXPECT_EQ(XmlEscape(std::string("a\0b\x01\x0B\tc\n", 8)), "ab\tc\n");
 }
 
 TEST(SpreadsheetDates, TextsAndExcelSerials) {
