@@ -12,7 +12,7 @@
 namespace ondrel::comparisons {
 namespace {
 
-Extended StudentizedRange(std::size_t means, int nu, Extended alpha) {
+Extended ComputeStudentizedRange(std::size_t means, int nu, Extended alpha) {
   int err = 0;
   const Extended q =
       StudentizedRangeQuantile(static_cast<Extended>(means), static_cast<Extended>(nu), 1 - alpha,
@@ -26,7 +26,20 @@ Extended StudentizedRange(std::size_t means, int nu, Extended alpha) {
   return q;
 }
 
+Extended StudentizedRange(std::size_t means, int nu, Extended alpha, StudentizedRangeCache* cache) {
+  return cache ? cache->Quantile(means, nu, alpha) : ComputeStudentizedRange(means, nu, alpha);
+}
+
 }  // namespace
+
+Extended StudentizedRangeCache::Quantile(std::size_t means, int nu, Extended alpha) {
+  const auto key = std::make_tuple(means, nu, alpha);
+  const auto it = known_.find(key);
+  if (it != known_.end()) return it->second;
+  const Extended q = ComputeStudentizedRange(means, nu, alpha);
+  known_.emplace(key, q);
+  return q;
+}
 
 Extended StandardErrorOfMean(Extended qme, Extended rh) {
   const Extended v = qme / rh;
@@ -34,7 +47,8 @@ Extended StandardErrorOfMean(Extended qme, Extended rh) {
   return std::sqrt(v);
 }
 
-CriticalDifference ComputeCriticalDifference(const CriticalDifferenceInput& in) {
+CriticalDifference ComputeCriticalDifference(const CriticalDifferenceInput& in,
+                                             StudentizedRangeCache* cache) {
   CriticalDifference out;
   if (in.code == anova::kWallerDuncan) {
     out.t = WallerDuncanT(static_cast<double>(in.sourceF), static_cast<double>(in.nu),
@@ -43,7 +57,7 @@ CriticalDifference ComputeCriticalDifference(const CriticalDifferenceInput& in) 
   if (in.nu <= 0) return out;
   switch (in.code) {
     case anova::kTukey:
-      out.dms = StudentizedRange(in.k, in.nu, in.alpha) * StandardErrorOfMean(in.qme, in.rh);
+      out.dms = StudentizedRange(in.k, in.nu, in.alpha, cache) * StandardErrorOfMean(in.qme, in.rh);
       break;
     case anova::kWallerDuncan:
       out.dms = out.t * StandardErrorOfMean(2 * in.qme, in.rh);
@@ -68,11 +82,11 @@ CriticalDifference ComputeCriticalDifference(const CriticalDifferenceInput& in) 
 }
 
 std::vector<Extended> SnkCriticalDifferences(std::size_t k, int nu, Extended qme, Extended rh,
-                                             Extended alpha) {
+                                             Extended alpha, StudentizedRangeCache* cache) {
   std::vector<Extended> dms(std::max<std::size_t>(k + 1, 2), 0);
   if (nu < 1) return dms;
   const Extended se = StandardErrorOfMean(qme, rh);
-  for (std::size_t p = k; p >= 2; --p) dms[p] = StudentizedRange(p, nu, alpha) * se;
+  for (std::size_t p = k; p >= 2; --p) dms[p] = StudentizedRange(p, nu, alpha, cache) * se;
   return dms;
 }
 

@@ -6,11 +6,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "core/extended.h"
 
 namespace ondrel::comparisons {
+
+// Studentized range quantiles already computed, by (means, ν, α). The split asks
+// the same ones for every combination (SNK asks k − 1 of them each time), and each
+// costs a search over a double quadrature.
+class StudentizedRangeCache {
+ public:
+  // q(means, ν, 1 − α), 0 when there is no critical value (fewer than two means, ν
+  // below 1). Throws RuntimeFault when the search faulted before finding a value.
+  Extended Quantile(std::size_t means, int nu, Extended alpha);
+
+ private:
+  std::map<std::tuple<std::size_t, int, Extended>, Extended> known_;
+};
 
 // √(QME/r_h), the standard error of a mean. A negative error mean square (a
 // negative residual of unbalanced data) has none: it throws FloatingPointFault,
@@ -37,11 +52,13 @@ struct CriticalDifference {
 // t(F, ν, k, K)·√(2·QME/r_h); Bonferroni: t(ν, 1 − α/(2m))·√(2·QME/r_h) with
 // m = k(k − 1)/2; LSD: t(ν, 1 − α/2)·√(2·QME/r_h). The t quantiles are the
 // comparisons' copy of apinvte.
-CriticalDifference ComputeCriticalDifference(const CriticalDifferenceInput& in);
+CriticalDifference ComputeCriticalDifference(const CriticalDifferenceInput& in,
+                                             StudentizedRangeCache* cache = nullptr);
 
 // SNK: entry p (2..k) is q(p, ν, 1 − α)·√(QME/r_h), or 0 when nu < 1; entries 0
 // and 1 are 0.
 std::vector<Extended> SnkCriticalDifferences(std::size_t k, int nu, Extended qme, Extended rh,
-                                             Extended alpha);
+                                             Extended alpha,
+                                             StudentizedRangeCache* cache = nullptr);
 
 }  // namespace ondrel::comparisons

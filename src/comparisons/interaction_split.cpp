@@ -196,6 +196,7 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
     }
     return true;
   };
+  StudentizedRangeCache quantiles;
   int code = 1;
   std::size_t countBefore = 0;
   for (std::size_t first = 0; first < cells.CellCount(); ++code) {
@@ -249,7 +250,7 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
                     .splitCode = code};
     ctx.rh = HarmonicMeanOfCounts(ctx.levels);
     buffer.Append(SplitPostAnalysisOpening(request.code, splitName, code));
-    RunSlot(ctx);
+    RunSlot(ctx, &quantiles);
 
     countBefore += count;
     first = last;

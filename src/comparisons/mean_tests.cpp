@@ -11,7 +11,7 @@
 
 namespace ondrel::comparisons {
 
-ComparisonOutcome RunComparisonTest(SlotContext& ctx) {
+ComparisonOutcome RunComparisonTest(SlotContext& ctx, StudentizedRangeCache* cache) {
   using namespace anova;
   ComparisonOutcome out;
   const std::uint8_t code = ctx.code;
@@ -41,7 +41,7 @@ ComparisonOutcome RunComparisonTest(SlotContext& ctx) {
       in.alpha = out.alpha;
       in.sourceF = ctx.sourceF;
       in.kRatio = ctx.store.k_waller;
-      const CriticalDifference cd = ComputeCriticalDifference(in);
+      const CriticalDifference cd = ComputeCriticalDifference(in, cache);
       out.dms = cd.dms;
       out.t = cd.t;
       out.groups = GroupsByCriticalDifference(sorted, cd.dms);
@@ -50,7 +50,7 @@ ComparisonOutcome RunComparisonTest(SlotContext& ctx) {
       break;
     }
     case kSnk:
-      out.dmsOfRange = SnkCriticalDifferences(k, nu, qme, rh, out.alpha);
+      out.dmsOfRange = SnkCriticalDifferences(k, nu, qme, rh, out.alpha, cache);
       out.groups = SnkGroups(sorted, out.dmsOfRange);
       text = SnkBlock(ctx.factorName, ctx.inSplit, out.alpha, out.dmsOfRange, k,
                       ctx.decimalSeparator);
@@ -76,7 +76,7 @@ ComparisonOutcome RunComparisonTest(SlotContext& ctx) {
   return out;
 }
 
-void RunSlot(SlotContext& ctx) {
+void RunSlot(SlotContext& ctx, StudentizedRangeCache* cache) {
   switch (ctx.code) {
     case anova::kNoTest:
       return;
@@ -87,7 +87,7 @@ void RunSlot(SlotContext& ctx) {
       RunLevelRegression(ctx);
       return;
     default:
-      RunComparisonTest(ctx);
+      RunComparisonTest(ctx, cache);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "comparisons/critical_difference.h"
 #include "comparisons/mean_groups.h"
 #include "comparisons/slot_context.h"
 
@@ -25,10 +26,13 @@ struct ComparisonOutcome {
 // in store.alpha (and, for Tukey and SNK, in Op_Alpha[j][k]) and Waller-Duncan's t
 // in store.t_waller. Throws RuntimeFault on arithmetic that cannot be done (a
 // negative error mean square, a source without levels); nothing is written then.
-ComparisonOutcome RunComparisonTest(SlotContext& context);
+// A cache shared by the calls of one slot (the combinations of a split) spares
+// recomputing the studentized range quantiles.
+ComparisonOutcome RunComparisonTest(SlotContext& context,
+                                    StudentizedRangeCache* cache = nullptr);
 
 // Dispatches on context.code: 0 nothing, 6 RunContrasts, 7 RunLevelRegression, the
 // others RunComparisonTest.
-void RunSlot(SlotContext& context);
+void RunSlot(SlotContext& context, StudentizedRangeCache* cache = nullptr);
 
 }  // namespace ondrel::comparisons
