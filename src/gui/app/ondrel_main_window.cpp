@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QGraphicsLayout>
 #include <QColorDialog>
 #include <QMenuBar>
 #include <QPieSeries>
@@ -153,11 +154,13 @@ void TOndrel1::BuildChart() {
   for (unsigned bgr : kSliceColours) {
     QPieSlice* s = Series1->append(QStringLiteral("Prod"), 0.5 + 0.3 * RunTimeRandom().Uniform());
     s->setColor(FromBgr(bgr));
-    s->setBorderColor(Qt::black);
     s->setLabelVisible(false);
   }
   auto* chart = new QChart();
   chart->addSeries(Series1);
+  // Set after the chart's theme has styled the series, or the theme's pen wins.
+  for (QPieSlice* s : Series1->slices()) s->setBorderColor(QColor(0x40, 0x40, 0x40));
+  chart->layout()->setContentsMargins(0, 0, 0, 0);
   chart->legend()->hide();
   chart->setTitle(QStringLiteral("Ondrel"));
   QFont title(QStringLiteral("Arial Black"));
@@ -172,6 +175,7 @@ void TOndrel1::BuildChart() {
   Chart1->setObjectName(QStringLiteral("Chart1"));
   Chart1->setRenderHint(QPainter::Antialiasing);
   Chart1->setRubberBand(QChartView::NoRubberBand);
+  Chart1->setFrameShape(QFrame::NoFrame);
   Chart1->viewport()->installEventFilter(this);
   setCentralWidget(Chart1);
 }
