@@ -7,6 +7,7 @@ namespace ondrel::gui {
 void InstallProcedures(TOndrel1& w) {
   // One line per subsystem, in the order the program creates its dialogs.
   (void)w;
+  InstallTableProcedures(w);
 }
 
 }  // namespace ondrel::gui
