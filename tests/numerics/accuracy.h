@@ -21,8 +21,9 @@ class WorstError {
   void Absolute(long double got, long double expected, const std::string& where) {
     Note(got, expected, 1, where);
   }
+  // Relative error; absolute where the expected value is 0.
   void Relative(long double got, long double expected, const std::string& where) {
-    Note(got, expected, std::fabs(expected), where);
+    Note(got, expected, expected == 0 ? 1 : std::fabs(expected), where);
   }
   long double Worst() const { return worst_; }
   const std::string& Where() const { return where_; }
