@@ -4,7 +4,9 @@
 // freedom, one level, a negative error mean square).
 #include <gtest/gtest.h>
 
+#include <boost/math/distributions/normal.hpp>
 #include <boost/math/distributions/students_t.hpp>
+#include <boost/math/tools/roots.hpp>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -185,6 +187,28 @@ TEST(CriticalDifference, WallerDuncanUsesTheCriticalT) {
   EXPECT_LT(cd.t, 2.2L);
   EXPECT_NEAR(static_cast<double>(cd.dms), static_cast<double>(cd.t) * std::sqrt(2 * 3.0 / 4),
               1e-12);
+}
+
+TEST(CriticalDifference, WallerDuncanApproachesTheLimitOfTheTables) {
+  // Waller and Duncan's (1969) tables end, for F, q and f without bound, in the t
+  // that solves (φ(t) + tΦ(t))/(φ(t) − tΦ(−t)) = K: 1.72 for K = 100, 2.23 for
+  // K = 500, 1.49 for K = 50. Solved here with Boost's normal distribution; with
+  // F = 1000 and 10,000 error degrees of freedom the critical t is within a few
+  // thousandths of it.
+  const boost::math::normal z;
+  for (const double K : {50.0, 100.0, 500.0}) {
+    const auto ratio = [&](double t) {
+      const double d = boost::math::pdf(z, t);
+      return (d + t * boost::math::cdf(z, t)) / (d - t * boost::math::cdf(z, -t)) - K;
+    };
+    boost::math::tools::eps_tolerance<double> tol(40);
+    const auto [lo, hi] = boost::math::tools::bisect(ratio, 0.5, 4.0, tol);
+    const double limit = (lo + hi) / 2;
+    auto in = Input(kWallerDuncan, 10, 10000, 1, 1, 0.05L);
+    in.sourceF = 1000;
+    in.kRatio = static_cast<Extended>(K);
+    EXPECT_NEAR(static_cast<double>(ComputeCriticalDifference(in).t), limit, 0.01) << K;
+  }
 }
 
 }  // namespace
