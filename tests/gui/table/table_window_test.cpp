@@ -499,3 +499,40 @@ TEST_F(TableWindowTest, AMillionRowsAreShownWithoutCopying) {
 
 }  // namespace
 }  // namespace ondrel
+
+namespace ondrel {
+namespace {
+
+class TableImportTest : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  test::ScriptedPrompterScope prompts;
+  test::ScriptedFileDialogsScope files;
+  gui::TGraphForm form;
+};
+
+TEST_F(TableImportTest, TextImportReplacesTheTableAndSavesBesideTheSource) {
+  test::WriteBytes(dir.File("dados.csv"), "trat\tprod\nA\t1.5\nB\t\n");
+  files.Choose(dir.File("dados.csv"), 3);  // "Arquivo CSV"
+  test::Trigger(form, "Importar1");
+  ASSERT_TRUE(form.TableOpen());
+  EXPECT_EQ(form.CurrentGridMode(), gui::TGraphForm::GridMode::Edit);
+  EXPECT_EQ(files.seen.at(0).title, "Importar arquivo");
+  EXPECT_EQ(prompts.prompter.Messages().at(0).text,
+            "Importado com sucesso usando separador [\"\t\"]");
+  EXPECT_EQ(form.FCurrentFileName.toStdString(), dir.File("dados.fdt"));
+  const Table saved = LoadFdtFile(dir.File("dados.fdt"));
+  EXPECT_TRUE(saved == form.Table1());
+  ASSERT_EQ(saved.RecordCount(), 2u);
+  EXPECT_TRUE(saved.IsNumeric(1));
+  EXPECT_TRUE(saved.IsNull(1, 1));
+
+  // An empty file changes nothing.
+  test::WriteBytes(dir.File("vazio.csv"), "");
+  files.Choose(dir.File("vazio.csv"), 3);
+  test::Trigger(form, "Importar1");
+  EXPECT_TRUE(form.Table1() == saved);
+}
+
+}  // namespace
+}  // namespace ondrel
