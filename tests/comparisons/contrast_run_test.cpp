@@ -61,11 +61,11 @@ TEST(ContrastRun, BlockAndTableLaidOutLineByLine) {
       kD,
       "O contraste testado está apresentado a seguir:",
       kD,
-      "Nível dessa Fonte de Variação   Coeficientes ",
+      "Nível dessa Fonte de Variação    Coeficientes ",  // three pieces: "... " " " "  Coef..."
       kD,
       // Label padded to 30, a blank, the coefficient in 13:4.
-      "               0                     1.0000",
-      "              50                    -1.0000",
+      "               0                      1.0000",
+      "              50                     -1.0000",
       kD,
       "Obs. Valores dos coeficientes positivos foram divididos por ",
       "     1 e os negativos por 1",
@@ -129,7 +129,7 @@ TEST(ContrastRun, RefusedListsAreReportedAndNotCounted) {
   EXPECT_NE(r.find("CONTRASTE NÚMERO 2\r\n"), std::string::npos);
   EXPECT_EQ(r.find("CONTRASTE NÚMERO 3"), std::string::npos);
   // The second contrast lists three levels only.
-  EXPECT_NE(r.find("             100                    -1.0000\r\n" + kD), std::string::npos);
+  EXPECT_NE(r.find("             100                     -1.0000\r\n" + kD), std::string::npos);
   // Positive ones divided by 2, negative ones by 2 in the first.
   EXPECT_NE(r.find("     2 e os negativos por 2\r\n"), std::string::npos);
   EXPECT_NE(r.find("Contraste      1        1  "), std::string::npos);

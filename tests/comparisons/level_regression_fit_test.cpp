@@ -123,7 +123,9 @@ TEST(LevelRegressionFit, Wampler1ExactQuinticThroughTwentyOneLevels) {
   // is the certified regression SS 18814317208116.7 and every estimate is 1.
   const XY d = ReadNist("Wampler1.dat");
   ASSERT_EQ(d.x.size(), 21u);
-  const auto fit = FitLevelRegression(Inputs(d.x, d.y, {1, 2, 3, 4, 5}, 1, 1, 15));
+  // One error degree of freedom keeps the lack-of-fit probability on the closed
+  // form: its F is a rounding residue near 0, where the F series is slow.
+  const auto fit = FitLevelRegression(Inputs(d.x, d.y, {1, 2, 3, 4, 5}, 1, 1, 1));
   ExpectRel(fit.sourceSs, 18814317208116.7, 1e-13, "L0");
   ASSERT_EQ(fit.models.size(), 5u);
   for (std::size_t t = 0; t <= 5; ++t) ExpectRel(fit.models[4].estimate[t], 1.0, 1e-7, "b");

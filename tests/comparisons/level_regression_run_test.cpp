@@ -215,7 +215,7 @@ TEST(LevelRegressionRun, CollinearTermIsReportedWithoutDegreesOfFreedom) {
   const std::string& text = fx.report.Text();
   const std::size_t line = text.find("Parâmetro(s) 2 colinear(es) - XX é singular\r\n" + kD);
   ASSERT_NE(line, std::string::npos);
-  EXPECT_EQ(text.find("colinear(es)"), line);  // not in the first reduced model
+  EXPECT_EQ(text.find("Parâmetro(s)"), line);  // not in the first reduced model
   EXPECT_NE(text.find("\r\nb2                    0 "), std::string::npos);
   EXPECT_NE(text.find("\r\nDesvio                0 "), std::string::npos);
 }
