@@ -1,0 +1,162 @@
+// WallerDuncanT, its log integrands and its Gauss-Legendre rule. The expected
+// critical values come from an independent computation of the same two integrals:
+// Boost.Math's exact Student t in place of TDensity and TCdf, the substitution
+// x = 1 + e^y, an adaptive Gauss-Kronrod rule and Boost's TOMS 748 root finder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <boost/math/distributions/students_t.hpp>
+#include <boost/math/quadrature/gauss.hpp>
+#include <boost/math/quadrature/gauss_kronrod.hpp>
+#include <boost/math/tools/roots.hpp>
+#include <cmath>
+
+#include "numerics/accuracy.h"
+#include "numerics/waller_duncan.h"
+
+namespace ondrel {
+namespace {
+
+using testing::Call;
+using testing::WorstError;
+
+// The k-ratio rule written out from its definition, in the ratio x of the mean
+// squares: N(t)/D(t) with the integrands sqrt(x-1) x^-(q+3)/2 (qFc/x + f)^-(q+f-1)/2
+// W(+-t s(x)), W(y) = E[(T + y)+]-like term of a t with f + q df.
+class IndependentWaller {
+ public:
+  IndependentWaller(double Fc, double f, double q) : Fc_(Fc), f_(f), q_(q), t_(f + q) {}
+
+  double Ratio(double t) const {
+    const auto logN = [&](double x) { return Base(x) + std::log(W(t * S(x))); };
+    const auto logD = [&](double x) { return Base(x) + std::log(W(-t * S(x))); };
+    double peak = -1e300;
+    for (double x = 1.0001; x < 1e9; x *= 1.05) peak = std::max({peak, logN(x), logD(x)});
+    using boost::math::quadrature::gauss_kronrod;
+    const auto over = [&](const auto& logF) {
+      return gauss_kronrod<double, 61>::integrate(
+          [&](double y) { return std::exp(logF(1 + std::exp(y)) - peak + y); }, -60, 60, 15, 1e-13);
+    };
+    return over(logN) / over(logD);
+  }
+
+  double CriticalT(double K) const {
+    boost::uintmax_t iterations = 200;
+    const auto root = boost::math::tools::toms748_solve(
+        [&](double t) { return Ratio(t) - K; }, 1.0, 40.0,
+        boost::math::tools::eps_tolerance<double>(45), iterations);
+    return (root.first + root.second) / 2;
+  }
+
+ private:
+  double W(double y) const {
+    const double nu = f_ + q_;
+    return std::max(
+        1e-300, boost::math::pdf(t_, y) * (nu + y * y) / (nu - 1) + y * boost::math::cdf(t_, y));
+  }
+  double S(double x) const { return std::sqrt((f_ + q_) * (x - 1) / (f_ * x + q_ * Fc_)); }
+  double Base(double x) const {
+    return 0.5 * std::log(x - 1) - ((q_ + 3) / 2) * std::log(x) -
+           ((q_ + f_ - 1) / 2) * std::log(q_ * Fc_ / x + f_);
+  }
+
+  double Fc_, f_, q_;
+  boost::math::students_t_distribution<double> t_;
+};
+
+TEST(GaussLegendre32Rule, FullDoublePrecisionNodesAndWeights) {
+  const GaussLegendre32& rule = GaussLegendre32Rule();
+  // The first node and weight as published to 15 significant digits.
+  EXPECT_NEAR(rule.nodes[0], -0.997263861849481, 1e-15);
+  EXPECT_NEAR(rule.weights[0], 0.00701861000947, 1e-14);
+  // Boost.Math's tabulated 32-point rule (positive half, ascending from 0).
+  const auto& abscissa = boost::math::quadrature::gauss<double, 32>::abscissa();
+  const auto& weights = boost::math::quadrature::gauss<double, 32>::weights();
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_NEAR(rule.nodes[16 + i], abscissa[i], 2e-16) << i;
+    EXPECT_NEAR(rule.nodes[15 - i], -abscissa[i], 2e-16) << i;
+    EXPECT_NEAR(rule.weights[16 + i], weights[i], 2e-16) << i;
+    EXPECT_EQ(rule.weights[15 - i], rule.weights[16 + i]) << i;
+  }
+  // Exact up to degree 63.
+  double sum = 0, even62 = 0;
+  for (int i = 0; i < 32; ++i) {
+    sum += rule.weights[i];
+    even62 += rule.weights[i] * std::pow(rule.nodes[i], 62);
+  }
+  EXPECT_NEAR(sum, 2.0, 1e-15);
+  EXPECT_NEAR(even62, 2.0 / 63, 1e-15);
+}
+
+// W(y) - W(-y) = y, so e^N0 - e^D0 = sqrt(x-1) x^-(q+3)/2 (qFc/x + f)^-(q+f-1)/2 t s(x).
+TEST(WallerLogIntegrands, DifferByTheShift) {
+  WorstError relative;
+  for (double t : {1.5, 2.2, 4.0}) {
+    for (double x : {1.01, 1.5, 3.0, 10.0, 100.0}) {
+      const double Fc = 3.4, q = 5, f = 18;
+      const double n0 = CreateN0LogFunc(t, Fc, q, f)(x);
+      const double d0 = CreateD0LogFunc(t, Fc, q, f)(x);
+      const double s = std::sqrt((f + q) * (x - 1) / (f * x + q * Fc));
+      const double base = 0.5 * std::log(x - 1) - ((q + 3) / 2) * std::log(x) -
+                          ((q + f - 1) / 2) * std::log(q * Fc / x + f);
+      relative.Relative(std::exp(n0) - std::exp(d0), std::exp(base) * t * s, Call("N0 - D0", t, x));
+      EXPECT_GT(n0, d0);
+    }
+  }
+  // TCdf is Hill's approximation for f + q >= 5 (about 1e-7).
+  EXPECT_LE(relative.Worst(), 1e-6L) << relative.Where();
+}
+
+// The 32-point rule after x = (1 + u)/(1 - u) + 1 integrates these peaked
+// integrands to about 1e-4 in the critical value for F up to about 20 and 0.2 %
+// at F = 100. Its last node sits near x = 730, so for F in the thousands the mass
+// of the integrands lies beyond the rule and the value drifts off (F = 1000: 2 %;
+// F = 10000: t about 3.9 instead of 2.0).
+TEST(WallerDuncanT, AgreesWithTheIndependentIntegration) {
+  struct Case {
+    double Fc, f, q, K, tolerance;
+  };
+  const Case cases[] = {
+      {1.2, 10, 3, 100, 2e-4}, {2, 20, 6, 100, 2e-4},   {5, 20, 4, 100, 2e-4},
+      {5, 60, 6, 100, 2e-4},   {20, 10, 3, 100, 2e-4},  {5, 20, 4, 50, 2e-4},
+      {5, 20, 4, 500, 2e-4},   {100, 20, 6, 100, 3e-3},
+  };
+  for (const Case& c : cases) {
+    const double expected = IndependentWaller(c.Fc, c.f, c.q).CriticalT(c.K);
+    const double got = WallerDuncanT(c.Fc, c.f, c.q, c.K);
+    EXPECT_NEAR(got / expected, 1.0, c.tolerance) << Call("WallerDuncanT", c.Fc, c.f, c.q, c.K);
+  }
+}
+
+TEST(WallerDuncanT, BracketAndLimits) {
+  // K beyond every ratio on the bracket: the search runs up to 40.
+  EXPECT_NEAR(WallerDuncanT(5, 20, 4, 1e30), 40.0, 1e-8);
+  // K below every ratio: down to 1.
+  EXPECT_NEAR(WallerDuncanT(5, 20, 4, 1.0001), 1.0, 1e-8);
+  EXPECT_NEAR(WallerDuncanT(5, 20, 4, 0.5), 1.0, 1e-8);
+  for (double Fc : {0.5, 1.0, 3.0, 30.0, 1e4, 1e6}) {
+    for (double K : {50.0, 100.0, 500.0}) {
+      const double t = WallerDuncanT(Fc, 15, 5, K);
+      EXPECT_GE(t, 1.0) << Fc << " " << K;
+      EXPECT_LE(t, 40.0) << Fc << " " << K;
+    }
+  }
+  // A larger k-ratio (stricter) gives a larger t; a larger F a smaller one.
+  EXPECT_LT(WallerDuncanT(5, 20, 4, 50), WallerDuncanT(5, 20, 4, 100));
+  EXPECT_LT(WallerDuncanT(5, 20, 4, 100), WallerDuncanT(5, 20, 4, 500));
+  EXPECT_GT(WallerDuncanT(2, 20, 4, 100), WallerDuncanT(5, 20, 4, 100));
+  EXPECT_GT(WallerDuncanT(5, 20, 4, 100), WallerDuncanT(20, 20, 4, 100));
+}
+
+// A fault in the integrals ends the search at the current midpoint with a line on
+// standard error: f + q - 1 = 0 divides by zero at the first midpoint, 20.5.
+TEST(WallerDuncanT, ArithmeticFaultReturnsTheMidpoint) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(WallerDuncanT(5, 0, 1, 100), 20.5);
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(message.rfind("Erro no cálculo: ", 0), 0u) << message;
+  EXPECT_EQ(message.back(), '\n');
+}
+
+}  // namespace
+}  // namespace ondrel
