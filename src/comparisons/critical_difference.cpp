@@ -14,9 +14,8 @@ namespace {
 
 Extended ComputeStudentizedRange(std::size_t means, int nu, Extended alpha) {
   int err = 0;
-  const Extended q =
-      StudentizedRangeQuantile(static_cast<Extended>(means), static_cast<Extended>(nu), 1 - alpha,
-                               err);
+  const Extended q = StudentizedRangeQuantile(static_cast<Extended>(means),
+                                              static_cast<Extended>(nu), 1 - alpha, err);
   // Fewer than two means or no degrees of freedom: no critical value, and the
   // difference is 0.
   if (err == 1) return 0;

@@ -33,11 +33,11 @@ class StudentizedRangeCache {
 Extended StandardErrorOfMean(Extended qme, Extended rh);
 
 struct CriticalDifferenceInput {
-  std::uint8_t code = 0;  // 1 Tukey, 3 Bonferroni, 4 LSD, 8 Waller-Duncan
-  std::size_t k = 0;      // number of means
-  int nu = 0;             // error degrees of freedom
-  Extended qme = 0;       // error mean square
-  Extended rh = 0;        // harmonic mean of the counts
+  std::uint8_t code = 0;   // 1 Tukey, 3 Bonferroni, 4 LSD, 8 Waller-Duncan
+  std::size_t k = 0;       // number of means
+  int nu = 0;              // error degrees of freedom
+  Extended qme = 0;        // error mean square
+  Extended rh = 0;         // harmonic mean of the counts
   Extended alpha = 0.05L;  // the level the test uses (already clamped)
   Extended sourceF = 0;    // Waller-Duncan: F of the source
   Extended kRatio = 100;   // Waller-Duncan: K

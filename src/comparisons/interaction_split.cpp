@@ -41,8 +41,12 @@ class WrappedLines {
   std::size_t column_ = 0;
 };
 
-std::string SqText(Extended v) { return v > 1e9L ? FormatExponent(v, 18) : FormatFixed(v, 18, 6); }
-std::string QmText(Extended v) { return v > 1e9L ? FormatExponent(v, 17) : FormatFixed(v, 17, 6); }
+std::string SqText(Extended v) {
+  return v > 1e9L ? FormatExponent(v, 18) : FormatFixed(v, 18, 6);
+}
+std::string QmText(Extended v) {
+  return v > 1e9L ? FormatExponent(v, 17) : FormatFixed(v, 17, 6);
+}
 
 const char* TitleOfCode(std::uint8_t code) {
   switch (code) {
@@ -230,24 +234,24 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
     CompleteSplitRow(row, error);
     report.Append(SplitRowText(splitName, row));
 
-    SlotContext ctx{.store = store,
-                    .j = request.j,
-                    .k = request.k,
-                    .code = request.code,
-                    .factorName = splitName,
-                    .factorIsText = request.data.IsTextField(columns.back()),
-                    .responseName = ResponseName(request),
-                    .levels = LevelsOfCells(cells, first, last, splitFactor, splitCoding,
-                                            countBefore),
-                    .rh = 0,
-                    .errorTerm = error,
-                    .sourceF = row.f,
-                    .alpha = store.Op_Alpha[j][k],
-                    .report = buffer,
-                    .prompter = request.prompter,
-                    .decimalSeparator = sep,
-                    .inSplit = true,
-                    .splitCode = code};
+    SlotContext ctx{
+        .store = store,
+        .j = request.j,
+        .k = request.k,
+        .code = request.code,
+        .factorName = splitName,
+        .factorIsText = request.data.IsTextField(columns.back()),
+        .responseName = ResponseName(request),
+        .levels = LevelsOfCells(cells, first, last, splitFactor, splitCoding, countBefore),
+        .rh = 0,
+        .errorTerm = error,
+        .sourceF = row.f,
+        .alpha = store.Op_Alpha[j][k],
+        .report = buffer,
+        .prompter = request.prompter,
+        .decimalSeparator = sep,
+        .inSplit = true,
+        .splitCode = code};
     ctx.rh = HarmonicMeanOfCounts(ctx.levels);
     buffer.Append(SplitPostAnalysisOpening(request.code, splitName, code));
     RunSlot(ctx, &quantiles);

@@ -49,8 +49,7 @@ std::string SplitLegendHeader(const std::vector<std::string>& otherNames);
 std::string SplitLegendLine(int code, const std::vector<std::string>& values);
 // The lines that open the post-analysis of one code: the test's title line (none
 // for code 0) and the two lines naming the code.
-std::string SplitPostAnalysisOpening(std::uint8_t testCode, const std::string& splitName,
-                                     int code);
+std::string SplitPostAnalysisOpening(std::uint8_t testCode, const std::string& splitName, int code);
 
 // Runs the split of slot request.k of interaction or nested line request.j. The
 // heading, rows, error row and legend go to request.report; the post-analyses of

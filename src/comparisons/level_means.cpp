@@ -9,8 +9,7 @@ namespace ondrel::comparisons {
 
 std::vector<SlotLevel> LevelsOfCells(const anova::CellTable& cells, std::size_t first,
                                      std::size_t last, std::size_t factor,
-                                     const anova::FactorCoding& coding,
-                                     std::size_t countBefore) {
+                                     const anova::FactorCoding& coding, std::size_t countBefore) {
   std::vector<SlotLevel> levels;
   levels.reserve(last - first);
   std::size_t cumulative = countBefore;
@@ -40,9 +39,8 @@ Extended HarmonicMeanOfCounts(const std::vector<SlotLevel>& levels) {
 std::vector<std::size_t> OrderByMean(const std::vector<SlotLevel>& levels) {
   std::vector<std::size_t> order(levels.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return levels[a].mean < levels[b].mean;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return levels[a].mean < levels[b].mean; });
   return order;
 }
 

@@ -52,8 +52,8 @@ ComparisonOutcome RunComparisonTest(SlotContext& ctx, StudentizedRangeCache* cac
     case kSnk:
       out.dmsOfRange = SnkCriticalDifferences(k, nu, qme, rh, out.alpha, cache);
       out.groups = SnkGroups(sorted, out.dmsOfRange);
-      text = SnkBlock(ctx.factorName, ctx.inSplit, out.alpha, out.dmsOfRange, k,
-                      ctx.decimalSeparator);
+      text =
+          SnkBlock(ctx.factorName, ctx.inSplit, out.alpha, out.dmsOfRange, k, ctx.decimalSeparator);
       break;
     case kScottKnott:
       out.groups = ScottKnottGroups(sorted, nu, qme, rh, out.alpha);
@@ -63,8 +63,7 @@ ComparisonOutcome RunComparisonTest(SlotContext& ctx, StudentizedRangeCache* cac
     default:
       return out;
   }
-  text += MeansTable(ctx.levels, out.order, out.groups, rh, se, ownGroupOnly,
-                     ctx.decimalSeparator);
+  text += MeansTable(ctx.levels, out.order, out.groups, rh, se, ownGroupOnly, ctx.decimalSeparator);
 
   ctx.store.alpha = out.alpha;
   if (WritesAlphaBack(code)) {

@@ -14,12 +14,12 @@ namespace ondrel::comparisons {
 
 // What a comparison test decided, for the callers that want more than the text.
 struct ComparisonOutcome {
-  Extended alpha = 0;  // the level used
-  Extended dms = 0;    // codes 1, 3, 4, 8
-  Extended t = 0;      // Waller-Duncan
-  std::vector<Extended> dmsOfRange;   // SNK
-  std::vector<std::size_t> order;     // level positions ascending by mean
-  std::vector<MeanGroup> groups;      // over sorted positions
+  Extended alpha = 0;                // the level used
+  Extended dms = 0;                  // codes 1, 3, 4, 8
+  Extended t = 0;                    // Waller-Duncan
+  std::vector<Extended> dmsOfRange;  // SNK
+  std::vector<std::size_t> order;    // level positions ascending by mean
+  std::vector<MeanGroup> groups;     // over sorted positions
 };
 
 // Codes 1 to 5 and 8: computes, writes into context.report, records the level used
@@ -28,8 +28,7 @@ struct ComparisonOutcome {
 // negative error mean square, a source without levels); nothing is written then.
 // A cache shared by the calls of one slot (the combinations of a split) spares
 // recomputing the studentized range quantiles.
-ComparisonOutcome RunComparisonTest(SlotContext& context,
-                                    StudentizedRangeCache* cache = nullptr);
+ComparisonOutcome RunComparisonTest(SlotContext& context, StudentizedRangeCache* cache = nullptr);
 
 // Dispatches on context.code: 0 nothing, 6 RunContrasts, 7 RunLevelRegression, the
 // others RunComparisonTest.

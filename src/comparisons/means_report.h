@@ -23,8 +23,7 @@ std::string CriticalDifferenceBlock(std::uint8_t code, const std::string& factor
 // SNK: its title (left out in a split), the level and one line per range p = k..2
 // with its critical difference.
 std::string SnkBlock(const std::string& factorName, bool inSplit, Extended alpha,
-                     const std::vector<Extended>& dmsOfRange, std::size_t k,
-                     char decimalSeparator);
+                     const std::vector<Extended>& dmsOfRange, std::size_t k, char decimalSeparator);
 
 // Scott-Knott: its title (left out in a split) and the level.
 std::string ScottKnottBlock(const std::string& factorName, bool inSplit, Extended alpha,

@@ -49,7 +49,7 @@ ScottKnottSplit BestScottKnottSplit(const std::vector<Extended>& y, std::size_t 
   ScottKnottSplit out;
   for (std::size_t i = a; i <= b; ++i) out.s0 += (y[i] - mean) * (y[i] - mean);
   out.b0max = -1;
-  out.split = a;  // replaced at the first j: every B0 is at least 0
+  out.split = a;    // replaced at the first j: every B0 is at least 0
   Extended d1 = 0;  // Σ (y − mean) over [a, j]
   for (std::size_t j = a; j < b; ++j) {
     d1 += y[j] - mean;

@@ -24,6 +24,8 @@ Extended EffectiveAlpha(std::uint8_t code, Extended alpha) {
   }
 }
 
-bool WritesAlphaBack(std::uint8_t code) { return code == anova::kTukey || code == anova::kSnk; }
+bool WritesAlphaBack(std::uint8_t code) {
+  return code == anova::kTukey || code == anova::kSnk;
+}
 
 }  // namespace ondrel::comparisons

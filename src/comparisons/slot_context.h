@@ -61,7 +61,7 @@ struct SlotContext {
   int splitCode = 0;
 
   std::size_t LevelCount() const { return levels.size(); }
-  int Nu() const { return errorTerm.gl; }           // error degrees of freedom
+  int Nu() const { return errorTerm.gl; }            // error degrees of freedom
   Extended Qme() const { return errorTerm.qm; }      // error mean square
   Extended ErrorSq() const { return errorTerm.sq; }  // error sum of squares
 };

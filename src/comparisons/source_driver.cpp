@@ -38,8 +38,7 @@ SlotContext MakeFactorSlotContext(anova::PostAnalysisRequest& request) {
                   .inSplit = false,
                   .splitCode = 0};
   const anova::CellTable cells = request.data.Cells({column}, request.response);
-  ctx.levels =
-      LevelsOfCells(cells, 0, cells.CellCount(), 0, request.data.Coding(column));
+  ctx.levels = LevelsOfCells(cells, 0, cells.CellCount(), 0, request.data.Coding(column));
   ctx.rh = HarmonicMeanOfCounts(ctx.levels);
   return ctx;
 }

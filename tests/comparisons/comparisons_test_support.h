@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "anova/anova_engine.h"
-#include "anova/source_options.h"
 #include "anova/anova_test_support.h"
+#include "anova/source_options.h"
 #include "comparisons/comparison_runner.h"
 #include "core/scripted_prompter.h"
 
@@ -37,7 +37,8 @@ struct AnalysisRun {
   std::vector<std::string> messages;  // warnings and errors shown, in order
 };
 
-inline AnalysisRun Analyse(anova::AnovaStore& store, const Table& table, char decimalSeparator = ',') {
+inline AnalysisRun Analyse(anova::AnovaStore& store, const Table& table,
+                           char decimalSeparator = ',') {
   ScriptedPrompter prompter;
   Report report;
   ComparisonRunner runner;

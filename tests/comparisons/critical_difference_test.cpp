@@ -31,15 +31,27 @@ TEST(EffectiveAlpha, RulesPerTest) {
   };
   const std::vector<Case> cases = {
       // Tukey: outside (0, 0.5) -> 0.05, then kept within [0.01, 0.1].
-      {kTukey, 0.2L, 0.1L}, {kTukey, 0.7L, 0.05L}, {kTukey, 0.005L, 0.01L},
-      {kTukey, 0, 0.05L}, {kTukey, 0.05L, 0.05L}, {kTukey, 0.5L, 0.05L},
+      {kTukey, 0.2L, 0.1L},
+      {kTukey, 0.7L, 0.05L},
+      {kTukey, 0.005L, 0.01L},
+      {kTukey, 0, 0.05L},
+      {kTukey, 0.05L, 0.05L},
+      {kTukey, 0.5L, 0.05L},
       // SNK: only the clamp, so 0.7 becomes 0.1 and 0 becomes 0.01.
-      {kSnk, 0.2L, 0.1L}, {kSnk, 0.7L, 0.1L}, {kSnk, 0, 0.01L}, {kSnk, 0.03L, 0.03L},
+      {kSnk, 0.2L, 0.1L},
+      {kSnk, 0.7L, 0.1L},
+      {kSnk, 0, 0.01L},
+      {kSnk, 0.03L, 0.03L},
       // Bonferroni, LSD, Waller-Duncan: outside (0, 0.5) -> 0.05, no clamp.
-      {kLsd, 0.7L, 0.05L}, {kLsd, 0.2L, 0.2L}, {kBonferroni, -1, 0.05L},
-      {kBonferroni, 0.001L, 0.001L}, {kWallerDuncan, 0.5L, 0.05L},
+      {kLsd, 0.7L, 0.05L},
+      {kLsd, 0.2L, 0.2L},
+      {kBonferroni, -1, 0.05L},
+      {kBonferroni, 0.001L, 0.001L},
+      {kWallerDuncan, 0.5L, 0.05L},
       // Scott-Knott: outside (0, 1) -> 0.05.
-      {kScottKnott, 1, 0.05L}, {kScottKnott, 0, 0.05L}, {kScottKnott, 0.7L, 0.7L},
+      {kScottKnott, 1, 0.05L},
+      {kScottKnott, 0, 0.05L},
+      {kScottKnott, 0.7L, 0.7L},
       // Contrasts and regression keep their own rules.
       {kContrasts, 0.7L, 0.7L},
   };
@@ -69,8 +81,8 @@ std::map<std::tuple<int, int, double>, double> ReferenceQuantiles() {
   return q;
 }
 
-CriticalDifferenceInput Input(std::uint8_t code, std::size_t k, int nu, Extended qme,
-                              Extended rh, Extended alpha) {
+CriticalDifferenceInput Input(std::uint8_t code, std::size_t k, int nu, Extended qme, Extended rh,
+                              Extended alpha) {
   CriticalDifferenceInput in;
   in.code = code;
   in.k = k;
@@ -92,9 +104,8 @@ TEST(CriticalDifference, TukeyAgainstReferenceQuantiles) {
       for (const double alpha : {0.05, 0.01}) {
         const auto it = reference.find({r, df, 1 - alpha});
         if (it == reference.end()) continue;
-        const CriticalDifference cd =
-            ComputeCriticalDifference(Input(kTukey, static_cast<std::size_t>(r), df, qme, rh,
-                                            static_cast<Extended>(alpha)));
+        const CriticalDifference cd = ComputeCriticalDifference(
+            Input(kTukey, static_cast<std::size_t>(r), df, qme, rh, static_cast<Extended>(alpha)));
         // The quantile search may stop once within 5e-4 of p in probability, and the
         // distribution function truncates its sums at 1e-4: at 5 % that moves q by
         // about one part in a thousand; in the 1 % tail, where the density is near
@@ -110,7 +121,9 @@ TEST(CriticalDifference, TukeyAgainstReferenceQuantiles) {
 }
 
 // Boost.Math's Student t quantile, the independent oracle.
-double TQuantile(int df, double p) { return boost::math::quantile(boost::math::students_t(df), p); }
+double TQuantile(int df, double p) {
+  return boost::math::quantile(boost::math::students_t(df), p);
+}
 
 TEST(CriticalDifference, LsdAndBonferroniAgainstBoost) {
   const Extended qme = 4.0L, rh = 5.0L;
@@ -118,8 +131,8 @@ TEST(CriticalDifference, LsdAndBonferroniAgainstBoost) {
   for (const int nu : {3, 5, 10, 20, 60, 200}) {
     for (const double alpha : {0.05, 0.01, 0.1}) {
       for (const std::size_t k : {2u, 4u, 8u}) {
-        const auto lsd = ComputeCriticalDifference(
-            Input(kLsd, k, nu, qme, rh, static_cast<Extended>(alpha)));
+        const auto lsd =
+            ComputeCriticalDifference(Input(kLsd, k, nu, qme, rh, static_cast<Extended>(alpha)));
         const auto bon = ComputeCriticalDifference(
             Input(kBonferroni, k, nu, qme, rh, static_cast<Extended>(alpha)));
         const double m = static_cast<double>(k * (k - 1) / 2);

@@ -60,7 +60,8 @@ void HandErrorTerm(const Design& d, double& qme, int& df, double& rh) {
   rh = static_cast<double>(sums.size()) / inv;
 }
 
-AnalysisRun RunDesign(const Design& d, std::uint8_t code, Extended alpha, AnovaStore* out = nullptr) {
+AnalysisRun RunDesign(const Design& d, std::uint8_t code, Extended alpha,
+                      AnovaStore* out = nullptr) {
   std::vector<double> trat(d.treatment.begin(), d.treatment.end());
   const Table t = MakeTable({{"trat", false, Nums(trat)}, {"y", false, Nums(d.y)}});
   AnovaStore store = MakeStore(t, {"trat"}, {{"y", {}}});
@@ -77,8 +78,8 @@ TEST(TukeyThroughTheEngine, BalancedAndUnbalanced) {
                         {20.1, 21.4, 19.8, 22.0, 20.7, 21.1, 23.5, 24.1, 22.8, 25.0, 23.9, 24.4,
                          21.0, 20.2, 22.3, 21.7, 20.9, 21.5}};
   const Design unbalanced{{1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4},
-                          {5.1, 4.8, 5.6, 5.0, 6.2, 6.8, 6.1, 6.5, 7.0, 4.2, 4.9, 4.4, 4.0,
-                           4.6, 4.3, 5.9, 6.3, 5.5, 6.0}};
+                          {5.1, 4.8, 5.6, 5.0, 6.2, 6.8, 6.1, 6.5, 7.0, 4.2, 4.9, 4.4, 4.0, 4.6,
+                           4.3, 5.9, 6.3, 5.5, 6.0}};
   const struct {
     const Design* d;
     int r;
@@ -105,11 +106,14 @@ TEST(Driver, OpeningBlocksOfEveryTest) {
     std::string opening;
   } cases[] = {
       {anova::kTukey, kD + "   Teste Tukey para a FV trat\r\n" + kD + "\r\n\r\nDMS: "},
-      {anova::kBonferroni, kD + "   Teste t (Bonferroni) para a FV trat\r\n" + kD + "\r\n\r\nDMS: "},
+      {anova::kBonferroni,
+       kD + "   Teste t (Bonferroni) para a FV trat\r\n" + kD + "\r\n\r\nDMS: "},
       {anova::kLsd, kD + "   Teste t (LSD) para a FV trat\r\n" + kD + "\r\n\r\nDMS: "},
-      {anova::kWallerDuncan, kD + "   Teste Waller-Duncan para a FV trat\r\n" + kD + "\r\n\r\nDMS: "},
-      {anova::kSnk, kD + "Teste SNK para a FV trat\r\nMédias                DMS \r\n  NMS: 0,05\r\n" +
-                        kD + "3          "},
+      {anova::kWallerDuncan,
+       kD + "   Teste Waller-Duncan para a FV trat\r\n" + kD + "\r\n\r\nDMS: "},
+      {anova::kSnk,
+       kD + "Teste SNK para a FV trat\r\nMédias                DMS \r\n  NMS: 0,05\r\n" + kD +
+           "3          "},
       {anova::kScottKnott, kD + "Teste Scott-Knott (1974) para a FV trat\r\n" + kD +
                                "\r\n  NMS: 0,05\r\n" + kD + "\r\n\r\nMédia harmonica"},
   };
@@ -117,7 +121,8 @@ TEST(Driver, OpeningBlocksOfEveryTest) {
     const AnalysisRun run = RunDesign(d, c.code, 0.05L);
     EXPECT_NE(run.report.find(c.opening), std::string::npos) << int(c.code);
     EXPECT_NE(run.report.find("Tratamentos                             Médias      Resultados do "
-                              "teste \r\n" + kD),
+                              "teste \r\n" +
+                              kD),
               std::string::npos);
     EXPECT_TRUE(run.messages.empty());
   }
@@ -189,15 +194,14 @@ TEST(Driver, FaultsAreReportedPerSlotAndTheRunGoesOn) {
   AnovaStore store = MakeStore(t, {"A", "B", "A*C"}, {{"y", {}}});
   AddSlot(store, 1, anova::kTukey);  // faults: no standard error of a negative QME
   AddSlot(store, 1, anova::kNoTest);
-  AddSlot(store, 1, anova::kScottKnott);  // faults too
+  AddSlot(store, 1, anova::kScottKnott);       // faults too
   AddSlot(store, 3, anova::kTukey, 0.05L, 1);  // the split faults inside its first code
   AddSlot(store, 3, anova::kLsd, 0.05L, 1);    // skipped with the rest of the line
   const AnalysisRun run = Analyse(store, t);
   ASSERT_LT(store.Tabela_ANAVA[4].qm, 0);
   EXPECT_EQ(run.messages,
             (std::vector<std::string>{anova::kFactorSlotFaultMessage,
-                                      anova::kFactorSlotFaultMessage,
-                                      anova::kBlankFieldsMessage}));
+                                      anova::kFactorSlotFaultMessage, anova::kBlankFieldsMessage}));
   EXPECT_EQ(run.report.find("Teste Tukey para a FV A"), std::string::npos);
   EXPECT_EQ(run.report.find("Teste Scott-Knott"), std::string::npos);
   // The split wrote its heading and the rows it reached, never the buffered tests.
@@ -208,7 +212,8 @@ TEST(Driver, FaultsAreReportedPerSlotAndTheRunGoesOn) {
 
 TEST(Driver, MeansFollowTheTransformation) {
   // Square-root transformation (code 1): means of √y per treatment.
-  const Table t = MakeTable({{"trat", true, {"a", "a", "b", "b"}}, {"y", false, Nums({1, 9, 16, 36})}});
+  const Table t =
+      MakeTable({{"trat", true, {"a", "a", "b", "b"}}, {"y", false, Nums({1, 9, 16, 36})}});
   AnovaStore store = MakeStore(t, {"trat"}, {{"y", {1}}});
   AddSlot(store, 1, anova::kLsd);
   const AnalysisRun run = Analyse(store, t);

@@ -6,12 +6,12 @@
 // deliberate change, run the test with ONDREL_UPDATE_GOLDEN=1 and review the diff.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
@@ -46,10 +46,10 @@ std::string ReadFile(const std::string& path) {
 std::string AllTests(const std::string& source, const std::string& alpha = "0.05",
                      const std::string& split = "") {
   std::string args;
-  for (const char* test : {"none", "tukey", "snk", "bonferroni", "lsd", "scott-knott",
-                           "waller-duncan"}) {
-    args += " --test '" + source + ":" + test + ":" + alpha + (split.empty() ? "" : ":" + split) +
-            "'";
+  for (const char* test :
+       {"none", "tukey", "snk", "bonferroni", "lsd", "scott-knott", "waller-duncan"}) {
+    args +=
+        " --test '" + source + ":" + test + ":" + alpha + (split.empty() ? "" : ":" + split) + "'";
   }
   return args;
 }
@@ -60,9 +60,8 @@ struct Example {
 };
 
 const std::vector<Example> kExamples = {
-    {"dic_cultivares",
-     "anova --table dic_cultivares.csv --model cultivar --response producao" +
-         AllTests("cultivar")},
+    {"dic_cultivares", "anova --table dic_cultivares.csv --model cultivar --response producao" +
+                           AllTests("cultivar")},
     // Tukey and SNK at 0.2 are reported at 0.1; the others keep 0.2 (LSD,
     // Bonferroni, Scott-Knott) or take it as it is; the response also with √Y.
     {"dbc_doses",

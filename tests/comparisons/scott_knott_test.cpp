@@ -18,8 +18,8 @@ using Groups = std::vector<MeanGroup>;
 TEST(ScottKnott, ConstantsAreThoseOfTheProgram) {
   // π/(2(π − 2)) and π − 2, to the precision the program has always carried.
   const long double pi = 3.14159265358979323846264338327950288L;
-  EXPECT_NEAR(static_cast<double>(kScottKnottLambdaFactor), static_cast<double>(pi / (2 * (pi - 2))),
-              1e-15);
+  EXPECT_NEAR(static_cast<double>(kScottKnottLambdaFactor),
+              static_cast<double>(pi / (2 * (pi - 2))), 1e-15);
   EXPECT_NEAR(static_cast<double>(kScottKnottPiMinusTwo), static_cast<double>(pi - 2), 1e-15);
 }
 
@@ -95,11 +95,9 @@ struct Reference {
     }
     const double sigma2 = (s0 + nu * qme / rh) / (m + nu);
     const double lambda = M_PI / (2 * (M_PI - 2)) * best / sigma2;
-    const double p =
-        lambda <= 0
-            ? 1
-            : boost::math::cdf(boost::math::complement(boost::math::chi_squared(m / (M_PI - 2)),
-                                                       lambda));
+    const double p = lambda <= 0 ? 1
+                                 : boost::math::cdf(boost::math::complement(
+                                       boost::math::chi_squared(m / (M_PI - 2)), lambda));
     if (p > alpha / 3 && p < alpha * 3) close = true;
     if (p <= alpha) {
       Split(a, split);

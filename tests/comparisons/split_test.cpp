@@ -23,7 +23,9 @@ using anova::AnovaStore;
 
 const std::string kDashes(80, '-');
 
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+std::string Blanks(std::size_t n) {
+  return std::string(n, ' ');
+}
 // s right-aligned in w columns (ASCII only).
 std::string Right(const std::string& s, std::size_t w) {
   return s.size() >= w ? s : Blanks(w - s.size()) + s;
@@ -134,7 +136,8 @@ TEST(Split, InteractionWithinThreeLevels) {
   const std::string split = run.report.substr(start);
   const std::string heading =
       kDashes + "\r\nAnálise do desdobramento de A dentro de cada nível de:\r\n\r\nB \r\n" +
-      kDashes + "\r\n\r\n\r\n                     TABELA DE ANÁLISE DE VARIÂNCIA\r\n\r\n" + kDashes +
+      kDashes + "\r\n\r\n\r\n                     TABELA DE ANÁLISE DE VARIÂNCIA\r\n\r\n" +
+      kDashes +
       "\r\nFV                     GL                 SQ                QM       Fc  P(F>Fc)\r\n" +
       kDashes + "\r\n";
   ASSERT_EQ(split.substr(0, heading.size()), heading);
@@ -146,7 +149,8 @@ TEST(Split, InteractionWithinThreeLevels) {
     const char* sq;
     const char* f;
     double fValue;
-  } rows[] = {{"25.000000", "9.375", 9.375}, {"4.000000", "1.500", 1.5}, {"1.000000", "0.375", 0.375}};
+  } rows[] = {
+      {"25.000000", "9.375", 9.375}, {"4.000000", "1.500", 1.5}, {"1.000000", "0.375", 0.375}};
   for (int c = 0; c < 3; ++c) {
     const std::string prefix = "A" + Blanks(16) + "/" + std::to_string(c + 1) + "    1 " +
                                Right(rows[c].sq, 18) + " " + Right(rows[c].sq, 17) + " " +
@@ -202,7 +206,8 @@ TEST(Split, NestedSourceWithinEachOuterLevel) {
   const AnalysisRun run = Analyse(store, t);
   // x: means 5, 10 → 2·2.5²·2 = 25 on 1 df; y: means 2, 5, 9 (mean 16/3) → 2·(100/9 +
   // 1/9 + 121/9) = 49.333333 on 2 df. Within cells: 2+2+2+0+2 = 8 on 5 df.
-  const std::size_t start = run.report.find("Análise do desdobramento de B dentro de cada nível de:");
+  const std::size_t start =
+      run.report.find("Análise do desdobramento de B dentro de cada nível de:");
   ASSERT_NE(start, std::string::npos);
   const auto lines = Lines(run.report.substr(start));
   EXPECT_EQ(lines[2], "A ");
@@ -239,16 +244,17 @@ TEST(Split, OwnTitlesLeftOutOrKept) {
   const std::string obs =
       "Obs. Identifique a codificação conforme valores apresentados anteriormente\r\n";
   EXPECT_NE(r.find("Teste de Student-Newman-Keuls para o \r\ndesdobramento de B dentro da "
-                   "codificação:\r\n 1\r\n" + obs + kDashes + "\r\nMédias                DMS \r\n"),
+                   "codificação:\r\n 1\r\n" +
+                   obs + kDashes + "\r\nMédias                DMS \r\n"),
             std::string::npos);
   EXPECT_NE(r.find("Teste de Scott-Knott (1974) para o \r\ndesdobramento de B dentro da "
-                   "codificação:\r\n 2\r\n" + obs + kDashes + "\r\n" + kDashes +
-                   "\r\n\r\n  NMS: 0,05\r\n"),
+                   "codificação:\r\n 2\r\n" +
+                   obs + kDashes + "\r\n" + kDashes + "\r\n\r\n  NMS: 0,05\r\n"),
             std::string::npos);
   // Waller-Duncan leaves an empty line where its title stood.
   EXPECT_NE(r.find("Teste de Waller-Duncan para o \r\ndesdobramento de B dentro da "
-                   "codificação:\r\n 1\r\n" + obs + kDashes + "\r\n\r\n" + kDashes +
-                   "\r\n\r\n\r\nDMS: "),
+                   "codificação:\r\n 1\r\n" +
+                   obs + kDashes + "\r\n\r\n" + kDashes + "\r\n\r\n\r\nDMS: "),
             std::string::npos);
   // Five tables, one after the other.
   std::size_t tables = 0;
@@ -261,9 +267,9 @@ TEST(Split, OwnTitlesLeftOutOrKept) {
 
 TEST(Split, ComplexVarianceIsTheErrorRow) {
   const Table t = LoadTableFile(std::string(ONDREL_EXAMPLES) + "/parcelas_subdivididas.csv");
-  AnovaStore store = MakeStore(
-      t, {"irrigacao", "bloco", "erro=bloco*irrigacao", "cultivar", "irrigacao*cultivar"},
-      {{"massa", {}}});
+  AnovaStore store =
+      MakeStore(t, {"irrigacao", "bloco", "erro=bloco*irrigacao", "cultivar", "irrigacao*cultivar"},
+                {{"massa", {}}});
   const int slot = AddSlot(store, 5, anova::kTukey, 0.05L, 1);
   anova::VarCompOption vc;
   vc.qmea_order = 1;
@@ -288,9 +294,9 @@ TEST(Split, ComplexVarianceIsTheErrorRow) {
                 gl * vcValue, vcValue);
   EXPECT_NE(run.report.find(std::string(expected) + "\r\n"), std::string::npos) << expected;
   // The Tukey tests of the split use it too: √(VC/r_h) with r_h = 4 blocks.
-  EXPECT_NEAR(ReadComma(ValueAfter(run.report, "Erro padrão: ",
-                                   run.report.find("Teste de Tukey para o"))),
-              std::sqrt(vcValue / 4), 1e-9);
+  EXPECT_NEAR(
+      ReadComma(ValueAfter(run.report, "Erro padrão: ", run.report.find("Teste de Tukey para o"))),
+      std::sqrt(vcValue / 4), 1e-9);
 }
 
 TEST(Split, ZeroErrorMeanSquarePrintsTheLargeF) {
@@ -305,7 +311,8 @@ TEST(Split, ZeroErrorMeanSquarePrintsTheLargeF) {
   const AnalysisRun run = Analyse(store, t);
   EXPECT_TRUE(run.messages.empty());
   // B = 1: means 3 and 5 about 4, 2·1 + 2·1 = 4 on one degree of freedom.
-  EXPECT_NE(run.report.find("A" + Blanks(16) + "/1    1           4.000000          4.000000  "
+  EXPECT_NE(run.report.find("A" + Blanks(16) +
+                            "/1    1           4.000000          4.000000  "
                             "1.0E+0099 0.0000\r\n"),
             std::string::npos);
   // DMS 0 separates the two means.
@@ -323,7 +330,8 @@ TEST(Split, CombinationWithOneLevel) {
   AnovaStore store = MakeStore(t, {"A", "B", "A*B"}, {{"y", {}}});
   AddSlot(store, 3, anova::kScottKnott, 0.05L, 1);
   const AnalysisRun run = Analyse(store, t);
-  EXPECT_NE(run.report.find("A" + Blanks(16) + "/2    0           0.000000          0.000000  "
+  EXPECT_NE(run.report.find("A" + Blanks(16) +
+                            "/2    0           0.000000          0.000000  "
                             "    0.000 0.0000\r\n"),
             std::string::npos);
   // Its Scott-Knott report holds one group.

@@ -35,7 +35,7 @@ class TimedRunner : public anova::PostAnalysisRunner {
       inner_.RunFactorSlot(r);
     }
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    static const char* names[] = {"nenhum", "Tukey", "SNK", "Bonferroni", "LSD",
+    static const char* names[] = {"nenhum",      "Tukey",      "SNK",       "Bonferroni",   "LSD",
                                   "Scott-Knott", "contrastes", "regressão", "Waller-Duncan"};
     std::printf("  %-28s %-14s %8.3f s  (%zu bytes de relatório)\n", r.store.Line(r.j).c_str(),
                 names[r.code], s, r.report.Text().size() - before);
