@@ -53,11 +53,12 @@ void BM_FCdf(benchmark::State& state) {
 }
 BENCHMARK(BM_FCdf);
 
-// One analysis of variance on a million-row table: error df near 1e6.
+// One analysis of variance on a million-row table: error df near 1e6, an odd
+// numerator df (the series does not terminate) and F on both sides of 1.
 void BM_FCdfMillionErrorDf(benchmark::State& state) {
   long double f = 0.5L;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ondrel::FCdf(4, 999990, f));
+    benchmark::DoNotOptimize(ondrel::FCdf(3, 999990, f));
     f = f > 5 ? 0.5L : f + 0.37L;
   }
   state.counters["calls/s"] =
