@@ -314,6 +314,7 @@ TextImport ImportDelimitedText(std::string_view bytes) {
     } else {
       const int length =
           static_cast<int>(std::max<std::size_t>(kImportedTextLength, col.longest));
+      col.pool.shrink_to_fit();  // the pool grew by doubling; keep only what it holds
       t.AddTextColumn(names[c], length, std::move(col.pool), col.lengths, std::move(col.nulls));
     }
     col = ColumnBuild();
