@@ -34,22 +34,25 @@ awk -v n="$rows" 'BEGIN {
 }' | sed 's/\([0-9]\)\.\([0-9]\)/\1,\2/g' > "$work/tabela.csv"
 "$batch" convert "$work/tabela.csv" "$work/tabela.fdt" 2>/dev/null
 
-field() { awk -v k="$1" -F': ' '$1 == k {print $2}' | awk '{print $1}'; }
+# "wall cpu" in seconds: ours from --timing, LibreOffice from bash's time (its
+# processor time counts soffice.bin, the child that does the work).
+timing() {  # label
+  awk -v k="$1" -F': ' '$1 == k {split($2, w, " "); c = $2; sub(/.*processador /, "", c);
+    sub(/ s\).*/, "", c); print w[1], c}'
+}
 ours_write() {  # format
-  "$batch" convert --timing "$work/tabela.fdt" "$work/ours.$1" 2>&1 | field "gravação"
+  "$batch" convert --timing "$work/tabela.fdt" "$work/ours.$1" 2>&1 | timing "gravação"
 }
 ours_read() {  # format file
-  "$batch" convert --timing "$2" "$work/lido_$1.fdt" 2>&1 | field "leitura"
+  "$batch" convert --timing "$2" "$work/lido_$1.fdt" 2>&1 | timing "leitura"
 }
 lo=$(command -v soffice || true)
 profile="$work/lo_profile"
 lo_convert() {  # filter outdir file
-  local t0 t1
-  t0=$(date +%s.%N)
-  HOME="$work" soffice --headless --norestore "-env:UserInstallation=file://$profile" \
-    --convert-to "$1" --outdir "$2" "$3" >/dev/null 2>&1
-  t1=$(date +%s.%N)
-  awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.3f", b - a}'
+  local TIMEFORMAT="%R %U %S"
+  { time HOME="$work" soffice --headless --norestore "-env:UserInstallation=file://$profile" \
+      --convert-to "$1" --outdir "$2" "$3" >/dev/null 2>&1; } 2>&1 |
+    awk '{printf "%.3f %.3f", $1, $2 + $3}'
 }
 if [ -n "$lo" ]; then
   lo_convert csv "$work/warm" "$work/tabela.csv" >/dev/null  # first run builds the profile
@@ -57,23 +60,27 @@ if [ -n "$lo" ]; then
   lo_convert xlsx "$work/lo" "$work/tabela.csv" >/dev/null
 fi
 
-printf "\n%-6s %-8s %12s %14s %8s\n" formato sentido "Ondrel (s)" "LibreOffice (s)" razão
+row() {  # format direction "ours_wall ours_cpu" "lo_wall lo_cpu" [note]
+  set -- "$1" "$2" $3 ${4:-- -} "${5:-}"
+  awk -v f="$1" -v d="$2" -v ow="$3" -v oc="$4" -v lw="$5" -v lc="$6" -v note="$7" 'BEGIN {
+    r1 = (lw == "-") ? "-" : sprintf("%.2f", ow / lw);
+    r2 = (lc == "-") ? "-" : sprintf("%.2f", oc / lc);
+    printf "%-5s %-8s %9s %9s %10s %10s %8s %8s %s\n", f, d, ow, oc, lw, lc, r1, r2, note }'
+}
+printf "\n%-5s %-8s %9s %9s %10s %10s %8s %8s\n" "" "" "Ondrel" "" "LibreOffice" "" "razão" ""
+printf "%-5s %-8s %9s %9s %10s %10s %8s %8s\n" formato sentido "real(s)" "cpu(s)" "real(s)" \
+  "cpu(s)" real cpu
 for fmt in ods xlsx csv; do
   w=$(ours_write "$fmt")
   r=$(ours_read "$fmt" "$work/ours.$fmt")
-  lw="-"; lr="-"
+  lw=""; lr=""
   if [ -n "$lo" ] && [ "$fmt" != csv ]; then
     lw=$(lo_convert "$fmt" "$work/lo_w_$fmt" "$work/tabela.csv")
     lr=$(lo_convert csv "$work/lo_r_$fmt" "$work/lo/tabela.$fmt")
   fi
-  for dir in exportar importar; do
-    if [ $dir = exportar ]; then o=$w; l=$lw; else o=$r; l=$lr; fi
-    ratio="-"
-    [ "$l" != "-" ] && ratio=$(awk -v o="$o" -v l="$l" 'BEGIN {printf "%.2f", o / l}')
-    printf "%-6s %-8s %12s %14s %8s\n" "$fmt" "$dir" "$o" "$l" "$ratio"
-  done
+  row "$fmt" exportar "$w" "$lw"
+  row "$fmt" importar "$r" "$lr"
 done
-if [ "$fmt" = csv ] && [ "$rows" -gt 65535 ]; then :; fi
 # Legacy .xls holds at most 65,536 rows: its import is measured on a file that
 # LibreOffice writes from the first 65,000 records.
 if [ -n "$lo" ]; then
@@ -81,7 +88,7 @@ if [ -n "$lo" ]; then
   lo_convert xls "$work/xls" "$work/parte.csv" >/dev/null
   r=$(ours_read xls "$work/xls/parte.xls")
   lr=$(lo_convert csv "$work/lo_r_xls" "$work/xls/parte.xls")
-  printf "%-6s %-8s %12s %14s %8s   (65.000 x 10)\n" xls importar "$r" "$lr" \
-    "$(awk -v o="$r" -v l="$lr" 'BEGIN {printf "%.2f", o / l}')"
+  row xls importar "$r" "$lr" "(65.000 x 10)"
 fi
+echo "carga da máquina: $(cut -d' ' -f1-3 /proc/loadavg)"
 ls -l "$work"/ours.* | awk '{printf "  %s: %d bytes\n", $NF, $5}' | sed "s|$work/||"

@@ -1,15 +1,87 @@
-// Import and export dialogs of the table window. The spreadsheet formats (ODS,
-// XLSX, XLS) and the CSV export are extended here by the import/export work; this
-// first version imports delimited text only.
+// The table window's "Importar" and "Exportar": the file dialogs, the reader or
+// writer the chosen filter names, and the closing messages. The readers build a
+// complete new table beside the open one; the open table is replaced only when the
+// new one is complete, so a failed import leaves it exactly as it was.
+#include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
 
 #include "gui/common/gui_prompter.h"
 #include "gui/table/directory_form.h"
 #include "gui/table/graph_form.h"
 #include "gui/table/import_export.h"
+#include "table/csv_export.h"
+#include "table/ods_export.h"
+#include "table/ods_import.h"
+#include "table/spreadsheet_common.h"
+#include "table/spreadsheet_import.h"
 #include "table/text_import.h"
+#include "table/xlsx_export.h"
 
 namespace ondrel::gui {
+
+namespace {
+
+enum class Route { Excel = 1, Ods = 2, Text = 3, None = 4 };
+
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// The first character of a locale format that is not a letter or a quote.
+char SeparatorOf(const QString& format, char fallback) {
+  for (const QChar ch : format) {
+    if (!ch.isLetter() && ch != QLatin1Char('\'') && ch.unicode() < 0x80) {
+      return static_cast<char>(ch.unicode());
+    }
+  }
+  return fallback;
+}
+
+SheetLocale UserLocale() {
+  const QLocale locale;
+  SheetLocale loc;
+  loc.decimalSeparator = locale.decimalPoint() == QStringLiteral(",") ? ',' : '.';
+  loc.dateSeparator = SeparatorOf(locale.dateFormat(QLocale::ShortFormat), '/');
+  loc.timeSeparator = SeparatorOf(locale.timeFormat(QLocale::ShortFormat), ':');
+  return loc;
+}
+
+// With "Todos os arquivos" the file's extension names the format; an unknown one
+// names none.
+Route RouteOf(int filterIndex, const QString& path) {
+  if (filterIndex >= 1 && filterIndex <= 3) return static_cast<Route>(filterIndex);
+  const QString ext = QFileInfo(path).suffix().toLower();
+  if (ext == QStringLiteral("xlsx") || ext == QStringLiteral("xlsm") ||
+      ext == QStringLiteral("xls") || ext == QStringLiteral("xlsb"))
+    return Route::Excel;
+  if (ext == QStringLiteral("ods")) return Route::Ods;
+  if (ext == QStringLiteral("csv") || ext == QStringLiteral("txt")) return Route::Text;
+  return Route::None;
+}
+
+constexpr const char* kUnknownFormat =
+    "Formato de arquivo não reconhecido: escolha o tipo de arquivo na lista de tipos.";
+
+void FinishImport(TGraphForm& form, Table table, const std::string& message, bool editMode,
+                  const QString& path) {
+  form.CloseTable();
+  form.OpenTable(std::move(table));
+  if (editMode) form.SetGridMode(TGraphForm::GridMode::Edit);
+  form.AlignFieldsRight();
+  form.UpdateStatusLine();
+  CurrentPrompter().Information(message);
+  const QFileInfo info(path);
+  form.FCurrentFileName =
+      info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".fdt");
+  form.SaveTable();
+}
+
+}  // namespace
 
 void ImportIntoTable(TGraphForm& form) {
   FileDialog dialog;
@@ -22,19 +94,44 @@ void ImportIntoTable(TGraphForm& form) {
   dialog.InitialDir = ProgramFolder();
   dialog.FileMustExist = true;
   if (!dialog.Execute(&form)) return;
+  const Route route = RouteOf(dialog.FilterIndex, dialog.FileName);
+  if (route == Route::None) {
+    CurrentPrompter().Warning(kUnknownFormat);
+    return;
+  }
+  const std::string path = S(dialog.FileName);
   try {
-    if (dialog.FilterIndex != 3) return;  // spreadsheets arrive with their readers
-    TextImport imported = ImportTextFile(S(dialog.FileName));
-    if (imported.empty) return;
-    form.CloseTable();
-    form.OpenTable(std::move(imported.table));
-    form.SetGridMode(TGraphForm::GridMode::Edit);
-    form.AlignFieldsRight();
-    CurrentPrompter().Information(TextImportMessage(imported.separator));
-    const QFileInfo info(dialog.FileName);
-    form.FCurrentFileName = info.path() + QLatin1Char('/') + info.completeBaseName() +
-                            QStringLiteral(".fdt");
-    form.SaveTable();
+    switch (route) {
+      case Route::Excel:
+      case Route::Ods: {
+        SheetImport imported;
+        {
+          const BusyCursor busy;
+          imported =
+              route == Route::Excel ? ImportExcelWorkbook(path, UserLocale()) : ImportOds(path);
+        }
+        if (!imported.imported) {
+          CurrentPrompter().Information(imported.message);
+          return;
+        }
+        FinishImport(form, std::move(imported.table), imported.message, route == Route::Excel,
+                     dialog.FileName);
+        break;
+      }
+      case Route::Text: {
+        TextImport imported;
+        {
+          const BusyCursor busy;
+          imported = ImportTextFile(path);
+        }
+        if (imported.empty) return;
+        FinishImport(form, std::move(imported.table), TextImportMessage(imported.separator), true,
+                     dialog.FileName);
+        break;
+      }
+      case Route::None:
+        break;
+    }
   } catch (const std::exception& e) {
     CurrentPrompter().Error(std::string("Erro ao importar: ") + e.what());
   }
@@ -45,7 +142,60 @@ void ExportFromTable(TGraphForm& form) {
     CurrentPrompter().Information("Nenhuma tabela aberta para exportar.");
     return;
   }
-  CurrentPrompter().Information("Exportação ainda não disponível nesta versão.");
+  FileDialog dialog;
+  dialog.mode = FileDialog::Mode::Save;
+  dialog.Title = QStringLiteral("Exportar tabela");
+  dialog.Filter = QStringLiteral(
+      "Arquivo Excel (*.xlsx)|*.xlsx|Arquivo ODS (LibreOffice) (*.ods)|*.ods|Arquivo CSV "
+      "(*.csv)|*.csv|Todos os arquivos (*.*)|*.*");
+  // No default extension in the dialog: it would give "dados.xlsx" to an ODS or CSV
+  // file. The chosen format's own extension is added below instead.
+  dialog.FilterIndex = 1;
+  dialog.InitialDir = ProgramFolder();
+  dialog.OverwritePrompt = true;
+  if (!dialog.Execute(&form)) return;
+  QString fileName = dialog.FileName;
+  const Route route = RouteOf(dialog.FilterIndex, fileName);
+  if (route == Route::None) {
+    CurrentPrompter().Warning(kUnknownFormat);
+    return;
+  }
+  if (QFileInfo(fileName).suffix().isEmpty()) {
+    static const char* const kExtensions[] = {"", ".xlsx", ".ods", ".csv"};
+    fileName += QString::fromLatin1(kExtensions[static_cast<int>(route)]);
+    // The dialog asked about the name without extension; ask about the real one.
+    if (QFileInfo::exists(fileName) &&
+        !CurrentPrompter().YesNo("O arquivo \"" + S(fileName) +
+                                 "\" já existe. Deseja sobrescrever?"))
+      return;
+  }
+  const std::string path = S(fileName);
+  try {
+    const Table& table = form.Table1();
+    std::string message;
+    {
+      const BusyCursor busy;
+      switch (route) {
+        case Route::Excel:
+          ExportXlsx(table, path);
+          message = kExcelExported;
+          break;
+        case Route::Ods:
+          ExportOds(table, path, UserLocale());
+          message = kOdsExported;
+          break;
+        case Route::Text:
+          ExportCsv(table, path, UserLocale());
+          message = kCsvExported;
+          break;
+        case Route::None:
+          return;
+      }
+    }
+    CurrentPrompter().Information(message);
+  } catch (const std::exception& e) {
+    CurrentPrompter().Error(std::string("Erro ao exportar: ") + e.what());
+  }
 }
 
 }  // namespace ondrel::gui

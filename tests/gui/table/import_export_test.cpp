@@ -1,0 +1,183 @@
+#include <QFileInfo>
+
+#include <filesystem>
+
+#include "gui/table/table_window_support.h"
+#include "table/fdt_file.h"
+#include "table/spreadsheet_common.h"
+#include "table/table_test_support.h"
+
+namespace ondrel {
+namespace {
+
+using gui::TGraphForm;
+using test::Trigger;
+
+const std::string kFixtures = std::string(ONDREL_TEST_DATA) + "/spreadsheet/";
+
+class ImportExportTest : public ::testing::Test {
+ protected:
+  ImportExportTest() { form = std::make_unique<TGraphForm>(); }
+
+  // A copy of a fixture in the scratch folder: an import saves its .fdt beside it.
+  std::string Fixture(const std::string& name) {
+    const std::string path = dir.File(name);
+    std::filesystem::copy_file(kFixtures + name, path);
+    return path;
+  }
+
+  // The open table before an import: one text column "trat", two records.
+  void OpenOld() {
+    Table t;
+    t.AddTextColumn("trat", 30);
+    t.ResizeRecords(2);
+    t.SetText(0, 0, "A");
+    t.SetText(0, 1, "B");
+    form->OpenTable(std::move(t));
+    form->FCurrentFileName = QString::fromStdString(dir.File("velha.fdt"));
+  }
+  void ExpectOldTableKept() {
+    ASSERT_TRUE(form->TableOpen());
+    ASSERT_EQ(form->Table1().ColumnCount(), 1u);
+    EXPECT_EQ(form->Table1().Name(0), "trat");
+    EXPECT_EQ(form->Table1().Text(0, 1), "B");
+    EXPECT_EQ(form->FCurrentFileName.toStdString(), dir.File("velha.fdt"));
+  }
+
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> out;
+    for (const auto& m : prompts.prompter.Messages()) out.push_back(m.text);
+    return out;
+  }
+  bool Shown(const std::string& text) const {
+    for (const auto& m : prompts.prompter.Messages()) {
+      if (m.text == text) return true;
+    }
+    return false;
+  }
+
+  test::TempDir dir;
+  test::ScriptedPrompterScope prompts;
+  test::ScriptedFileDialogsScope files;
+  std::unique_ptr<TGraphForm> form;
+};
+
+TEST_F(ImportExportTest, ImportEachFormatByTheChosenFilterAndSaveBesideIt) {
+  const struct {
+    const char* file;
+    int filter;
+    const char* message;
+    ColumnKind dateKind;
+  } cases[] = {
+      {"data.xlsx", 1, "Importação de Excel concluída: 6 registros.", ColumnKind::Other},
+      {"data.xls", 1, "Importação de Excel concluída: 6 registros.", ColumnKind::Other},
+      {"data.ods", 2, "ODS Importado!", ColumnKind::Text},
+      {"data.xlsx", 4, "Importação de Excel concluída: 6 registros.", ColumnKind::Other},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const test::TempDir here;
+    const std::string path = here.File(c.file);
+    std::filesystem::copy_file(kFixtures + c.file, path);
+    prompts.prompter.ClearMessages();
+    files.Choose(path, c.filter);
+    Trigger(*form, "Importar1");
+    EXPECT_TRUE(Shown(c.message)) << testing::PrintToString(Texts());
+    ASSERT_TRUE(form->TableOpen());
+    EXPECT_EQ(form->Table1().ColumnCount(), 6u);
+    EXPECT_EQ(form->Table1().Kind(5), c.dateKind);
+    const std::string fdt = here.File("data.fdt");
+    EXPECT_EQ(form->FCurrentFileName.toStdString(), fdt);
+    ASSERT_TRUE(std::filesystem::exists(fdt));
+    EXPECT_TRUE(LoadFdtFile(fdt) == form->Table1());
+  }
+  const auto& seen = files.seen.front();
+  EXPECT_EQ(seen.title, QStringLiteral("Importar arquivo"));
+  EXPECT_EQ(seen.filterIndex, 1);
+  EXPECT_EQ(seen.filter,
+            QStringLiteral("Arquivo Excel (*.xlsx;*.xls;*.xlsb)|*.xlsx;*.xls;*.xlsb|Arquivo ODS "
+                           "(LibreOffice) (*.ods)|*.ods|Arquivo CSV (*.csv)|*.csv|Todos os "
+                           "arquivos (*.*)|*.*"));
+}
+
+TEST_F(ImportExportTest, AFailedOrEmptyImportLeavesTheOpenTableAsItWas) {
+  const std::string broken = dir.File("quebrado.ods");
+  test::WriteBytes(broken, test::ReadBytes(kFixtures + "data.ods").substr(0, 3000));
+  const struct {
+    std::string path;
+    int filter;
+    std::string message;  // the whole message, or its start for errors
+  } cases[] = {
+      {broken, 2, "Erro ao importar: "},
+      {Fixture("data.xlsx"), 2, "Erro ao importar: "},  // an Excel file read as ODS
+      {Fixture("empty.xlsx"), 1, "O arquivo selecionado está vazio."},
+      {Fixture("empty.ods"), 2, "O arquivo selecionado está vazio."},
+      {dir.File("pasta.xlsb"), 1, "Erro ao importar: o formato .xlsb"},
+  };
+  test::WriteBytes(dir.File("pasta.xlsb"), "PK\x03\x04");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    OpenOld();
+    prompts.prompter.ClearMessages();
+    files.Choose(c.path, c.filter);
+    Trigger(*form, "Importar1");
+    ASSERT_EQ(prompts.prompter.Messages().size(), 1u) << testing::PrintToString(Texts());
+    EXPECT_EQ(Texts()[0].rfind(c.message, 0), 0u) << Texts()[0];
+    ExpectOldTableKept();
+    EXPECT_FALSE(std::filesystem::exists(dir.File("velha.fdt")));  // nothing saved
+  }
+}
+
+TEST_F(ImportExportTest, ExportWithoutTableAndToEveryFormat) {
+  Trigger(*form, "Exportar1");
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Nenhuma tabela aberta para exportar."});
+  EXPECT_TRUE(files.seen.empty());
+
+  OpenOld();
+  const struct {
+    int filter;
+    const char* name;
+    const char* written;
+    const char* message;
+  } cases[] = {
+      {1, "a.xlsx", "a.xlsx", "Exportação para Excel concluída com sucesso!"},
+      {2, "b.ods", "b.ods", "Arquivo ODS exportado com sucesso!"},
+      {3, "c.csv", "c.csv", "Exportação para CSV concluída com sucesso!"},
+      // A name without extension gets the chosen format's, not always ".xlsx".
+      {2, "d", "d.ods", "Arquivo ODS exportado com sucesso!"},
+      {4, "e.csv", "e.csv", "Exportação para CSV concluída com sucesso!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompts.prompter.ClearMessages();
+    files.Choose(dir.File(c.name), c.filter);
+    Trigger(*form, "Exportar1");
+    EXPECT_EQ(Texts(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(std::filesystem::exists(dir.File(c.written)));
+  }
+  EXPECT_EQ(test::ReadBytes(dir.File("c.csv")), "\xEF\xBB\xBFtrat\r\n\"A\"\r\n\"B\"\r\n");
+  const auto& seen = files.seen.back();
+  EXPECT_EQ(seen.title, QStringLiteral("Exportar tabela"));
+  EXPECT_TRUE(seen.save);
+  EXPECT_EQ(seen.filterIndex, 1);
+
+  // A name without extension whose ODS file exists: asked, and No writes nothing.
+  prompts.prompter.ClearMessages();
+  prompts.prompter.Push("no");
+  const auto before = test::ReadBytes(dir.File("d.ods"));
+  files.Choose(dir.File("d"), 2);
+  Trigger(*form, "Exportar1");
+  EXPECT_EQ(Texts(), std::vector<std::string>{"O arquivo \"" + dir.File("d.ods") +
+                                              "\" já existe. Deseja sobrescrever?"});
+  EXPECT_EQ(test::ReadBytes(dir.File("d.ods")), before);
+
+  // A folder that does not exist.
+  prompts.prompter.ClearMessages();
+  files.Choose(dir.File("nao/existe.ods"), 2);
+  Trigger(*form, "Exportar1");
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0].rfind("Erro ao exportar: ", 0), 0u) << Texts()[0];
+}
+
+}  // namespace
+}  // namespace ondrel
