@@ -102,7 +102,9 @@ void TAboutOndrel1::lblEmailClick() {
   OpenWithDesktop(QUrl(QStringLiteral("mailto:") + lblEmail->text()));
 }
 
-void TAboutOndrel1::lblWebClick() { OpenWithDesktop(QUrl(lblWeb->text())); }
+void TAboutOndrel1::lblWebClick() {
+  OpenWithDesktop(QUrl(lblWeb->text()));
+}
 
 bool TAboutOndrel1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {

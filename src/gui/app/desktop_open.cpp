@@ -20,7 +20,9 @@ bool OpenWithDesktop(const QUrl& url) {
   return QDesktopServices::openUrl(url);
 }
 
-void SetDesktopOpener(std::function<bool(const QUrl&)> opener) { Opener() = std::move(opener); }
+void SetDesktopOpener(std::function<bool(const QUrl&)> opener) {
+  Opener() = std::move(opener);
+}
 
 QString ManualIndexPath() {
   const QString dir = QCoreApplication::applicationDirPath();

@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "gui/app/ondrel_main_window.h"
 #include "gui/app/procedures.h"
@@ -22,7 +23,12 @@ void ReportStartupAndQuit(const ondrel::gui::TOndrel1& w, const QElapsedTimer& c
     poll->stop();
     // One more turn of the loop: the exposure's paint is processed before we stop.
     QTimer::singleShot(0, qApp, [&clock] {
-      std::printf("shown_ms %.1f\n", static_cast<double>(clock.nsecsElapsed()) / 1e6);
+      // CPU time of the whole process, loading of the libraries included: the figure
+      // that does not depend on how busy the machine is.
+      timespec cpu{};
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+      std::printf("shown_ms %.1f cpu_ms %.1f\n", static_cast<double>(clock.nsecsElapsed()) / 1e6,
+                  static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6);
       std::fflush(stdout);
       QCoreApplication::quit();
     });

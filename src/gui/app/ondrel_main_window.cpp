@@ -5,8 +5,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
-#include <QGraphicsLayout>
 #include <QColorDialog>
+#include <QGraphicsLayout>
 #include <QMenuBar>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -69,7 +69,9 @@ TOndrel1::~TOndrel1() {
   if (g_instance == this) g_instance = nullptr;
 }
 
-TOndrel1* TOndrel1::Instance() { return g_instance; }
+TOndrel1* TOndrel1::Instance() {
+  return g_instance;
+}
 
 void TOndrel1::BuildMenu() {
   QMenuBar* bar = menuBar();
@@ -120,9 +122,10 @@ void TOndrel1::BuildMenu() {
     if (menus.contains(name)) return menus.value(name);
     for (const MenuDef& m : kMenus) {
       if (name != QLatin1String(m.name)) continue;
-      QMenu* menu = m.parent == nullptr ? bar->addMenu(QString::fromUtf8(m.caption))
-                                        : menus.value(QString::fromLatin1(m.parent))
-                                              ->addMenu(QString::fromUtf8(m.caption));
+      QMenu* menu =
+          m.parent == nullptr
+              ? bar->addMenu(QString::fromUtf8(m.caption))
+              : menus.value(QString::fromLatin1(m.parent))->addMenu(QString::fromUtf8(m.caption));
       menu->setObjectName(name);
       menus.insert(name, menu);
       return menu;
@@ -235,9 +238,13 @@ TFormNotaRich* TOndrel1::OpenNumberedReport(bool fontSize8) {
   return report;
 }
 
-TFormNotaRich* TOndrel1::StartupReport() const { return FormNotaRich_; }
+TFormNotaRich* TOndrel1::StartupReport() const {
+  return FormNotaRich_;
+}
 
-TFormNotaRich* TOndrel1::CurrentReport() const { return CurrentReportWindow(); }
+TFormNotaRich* TOndrel1::CurrentReport() const {
+  return CurrentReportWindow();
+}
 
 void TOndrel1::closeEvent(QCloseEvent* event) {
   // Reports the user can still see and has not saved would be lost with the run:
@@ -252,29 +259,51 @@ void TOndrel1::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TOndrel1::Manipular1Click() { RunProcedure(QStringLiteral("Manipular1")); }
-void TOndrel1::Sair1Click() { close(); }
-void TOndrel1::Anava1Click() { RunProcedure(QStringLiteral("Anava1")); }
-void TOndrel1::Planosexperimentais1Click() { RunProcedure(QStringLiteral("Planosexperimentais1")); }
+void TOndrel1::Manipular1Click() {
+  RunProcedure(QStringLiteral("Manipular1"));
+}
+void TOndrel1::Sair1Click() {
+  close();
+}
+void TOndrel1::Anava1Click() {
+  RunProcedure(QStringLiteral("Anava1"));
+}
+void TOndrel1::Planosexperimentais1Click() {
+  RunProcedure(QStringLiteral("Planosexperimentais1"));
+}
 void TOndrel1::Estimadorkerneldedensidades1Click() {
   RunProcedure(QStringLiteral("Estimadorkerneldedensidades1"));
 }
 void TOndrel1::Estatisticasdescritivas1Click() {
   RunProcedure(QStringLiteral("Estatisticasdescritivas1"));
 }
-void TOndrel1::Aplicar1Click() { RunProcedure(QStringLiteral("Aplicar1")); }
-void TOndrel1::Calcularai1Click() { RunProcedure(QStringLiteral("Calcularai1")); }
+void TOndrel1::Aplicar1Click() {
+  RunProcedure(QStringLiteral("Aplicar1"));
+}
+void TOndrel1::Calcularai1Click() {
+  RunProcedure(QStringLiteral("Calcularai1"));
+}
 void TOndrel1::Calcularprobabilidade1Click() {
   RunProcedure(QStringLiteral("Calcularprobabilidade1"));
 }
 void TOndrel1::Clculodeprobabilidades1Click() {
   RunProcedure(QStringLiteral("Clculodeprobabilidades1"));
 }
-void TOndrel1::Estimao1Click() { RunProcedure(QStringLiteral("Estimao1")); }
-void TOndrel1::Testesdehipsteses1Click() { RunProcedure(QStringLiteral("Testesdehipsteses1")); }
-void TOndrel1::Regressolinear1Click() { RunProcedure(QStringLiteral("Regressolinear1")); }
-void TOndrel1::Seleo1Click() { RunProcedure(QStringLiteral("Seleo1")); }
-void TOndrel1::Comparaesmltiplas1Click() { RunProcedure(QStringLiteral("Comparaesmltiplas1")); }
+void TOndrel1::Estimao1Click() {
+  RunProcedure(QStringLiteral("Estimao1"));
+}
+void TOndrel1::Testesdehipsteses1Click() {
+  RunProcedure(QStringLiteral("Testesdehipsteses1"));
+}
+void TOndrel1::Regressolinear1Click() {
+  RunProcedure(QStringLiteral("Regressolinear1"));
+}
+void TOndrel1::Seleo1Click() {
+  RunProcedure(QStringLiteral("Seleo1"));
+}
+void TOndrel1::Comparaesmltiplas1Click() {
+  RunProcedure(QStringLiteral("Comparaesmltiplas1"));
+}
 
 void TOndrel1::Relatrio1Click() {
   if (FormNotaRich_ == nullptr) return;
@@ -283,7 +312,9 @@ void TOndrel1::Relatrio1Click() {
   FormNotaRich_->activateWindow();
 }
 
-void TOndrel1::contedo1Click() { OpenWithDesktop(QUrl::fromLocalFile(ManualIndexPath())); }
+void TOndrel1::contedo1Click() {
+  OpenWithDesktop(QUrl::fromLocalFile(ManualIndexPath()));
+}
 
 void TOndrel1::About1Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);

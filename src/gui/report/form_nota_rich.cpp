@@ -372,7 +372,9 @@ void TFormNotaRich::SetReportFontSize(int points) {
 
 // ---------------------------------------------------------------- change tracking
 
-void TFormNotaRich::RichEdit1Change() { Alterado_ = true; }
+void TFormNotaRich::RichEdit1Change() {
+  Alterado_ = true;
+}
 
 void TFormNotaRich::RichEdit1SelectionChange() {
   const QTextCharFormat cf = RichEdit1->currentCharFormat();
@@ -404,12 +406,15 @@ void TFormNotaRich::RichEdit1SelectionChange() {
 // ---------------------------------------------------------------- files
 
 bool TFormNotaRich::SalvarAlt() {
-  const std::string question = "O documento " + S(NomeArq_) + " foi alterado." + "\r\r" +
-                               "Você quer salvar as alterações?";
+  const std::string question =
+      "O documento " + S(NomeArq_) + " foi alterado." + "\r\r" + "Você quer salvar as alterações?";
   switch (CurrentPrompter().YesNoCancel(question)) {
-    case Prompter::Answer::Yes: return Salvar();
-    case Prompter::Answer::No: return true;
-    default: return false;
+    case Prompter::Answer::Yes:
+      return Salvar();
+    case Prompter::Answer::No:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -469,9 +474,9 @@ bool TFormNotaRich::LoadFile(const QString& path) {
   } else {
     plain = DecodePlainText(view);
     if (!plain) {
-      CurrentPrompter().Error(S(
-          FileError(QStringLiteral("O arquivo não é um relatório nem um texto e não pôde ser aberto:"),
-                    path, QStringLiteral("Escolha um arquivo Rich Text (.rtf) ou de texto."))));
+      CurrentPrompter().Error(S(FileError(
+          QStringLiteral("O arquivo não é um relatório nem um texto e não pôde ser aberto:"), path,
+          QStringLiteral("Escolha um arquivo Rich Text (.rtf) ou de texto."))));
       return false;
     }
   }
@@ -500,8 +505,8 @@ bool TFormNotaRich::SaveFile(const QString& path) {
       file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
           static_cast<qint64>(bytes.size()) ||
       !file.commit()) {
-    CurrentPrompter().Error(
-        S(FileError(QStringLiteral("Não foi possível salvar o arquivo"), path, file.errorString())));
+    CurrentPrompter().Error(S(
+        FileError(QStringLiteral("Não foi possível salvar o arquivo"), path, file.errorString())));
     return false;
   }
   return true;
@@ -540,7 +545,9 @@ void TFormNotaRich::Salvar1Click() {
   if (Alterado_) Salvar();
 }
 
-void TFormNotaRich::SalvarComo1Click() { SalvarComo(); }
+void TFormNotaRich::SalvarComo1Click() {
+  SalvarComo();
+}
 
 void TFormNotaRich::Imprimir1Click() {
   QPrinter printer(QPrinter::HighResolution);
@@ -549,13 +556,15 @@ void TFormNotaRich::Imprimir1Click() {
   PrintTo(printer);
   if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
       !QFileInfo::exists(printer.outputFileName())) {
-    CurrentPrompter().Error(S(FileError(QStringLiteral("Não foi possível gravar o arquivo"),
-                                        printer.outputFileName(),
-                                        QStringLiteral("Verifique a pasta e as permissões."))));
+    CurrentPrompter().Error(
+        S(FileError(QStringLiteral("Não foi possível gravar o arquivo"), printer.outputFileName(),
+                    QStringLiteral("Verifique a pasta e as permissões."))));
   }
 }
 
-void TFormNotaRich::Sair1Click() { close(); }
+void TFormNotaRich::Sair1Click() {
+  close();
+}
 
 void TFormNotaRich::closeEvent(QCloseEvent* event) {
   // Closing only hides the window; tracking goes on whether the user stays or not.
@@ -572,9 +581,15 @@ void TFormNotaRich::Undo1Click() {
   if (RichEdit1->document()->isUndoAvailable()) RichEdit1->undo();
 }
 
-void TFormNotaRich::Recortar1Click() { RichEdit1->cut(); }
-void TFormNotaRich::Copiar1Click() { RichEdit1->copy(); }
-void TFormNotaRich::Colar1Click() { RichEdit1->paste(); }
+void TFormNotaRich::Recortar1Click() {
+  RichEdit1->cut();
+}
+void TFormNotaRich::Copiar1Click() {
+  RichEdit1->copy();
+}
+void TFormNotaRich::Colar1Click() {
+  RichEdit1->paste();
+}
 
 void TFormNotaRich::FontName1Click(QAction* item) {
   // The group has already checked the item, whatever the selection.
@@ -640,15 +655,23 @@ void TFormNotaRich::Inserirmarcas1Click() {
   }
 }
 
-void TFormNotaRich::SetAlignment(Qt::Alignment a) { RichEdit1->setAlignment(a); }
+void TFormNotaRich::SetAlignment(Qt::Alignment a) {
+  RichEdit1->setAlignment(a);
+}
 
 void TFormNotaRich::Alinhamento1Click(QAction* item) {
   SetAlignment(static_cast<Qt::Alignment>(item->data().toInt()));
 }
 
-void TFormNotaRich::tbaeClick() { SetAlignment(Qt::AlignLeft); }
-void TFormNotaRich::tbacClick() { SetAlignment(Qt::AlignHCenter); }
-void TFormNotaRich::tbaesqClick() { SetAlignment(Qt::AlignRight); }
+void TFormNotaRich::tbaeClick() {
+  SetAlignment(Qt::AlignLeft);
+}
+void TFormNotaRich::tbacClick() {
+  SetAlignment(Qt::AlignHCenter);
+}
+void TFormNotaRich::tbaesqClick() {
+  SetAlignment(Qt::AlignRight);
+}
 
 void TFormNotaRich::ToggleToolbarStyle(bool& flag, int style) {
   // The button's flag starts false and is read before it is inverted, so the first
@@ -684,9 +707,15 @@ void TFormNotaRich::ToggleToolbarStyle(bool& flag, int style) {
   flag = !flag;
 }
 
-void TFormNotaRich::tbboldClick() { ToggleToolbarStyle(tbol, 0); }
-void TFormNotaRich::tbitalicoClick() { ToggleToolbarStyle(tit, 1); }
-void TFormNotaRich::tbunderClick() { ToggleToolbarStyle(tsub, 2); }
+void TFormNotaRich::tbboldClick() {
+  ToggleToolbarStyle(tbol, 0);
+}
+void TFormNotaRich::tbitalicoClick() {
+  ToggleToolbarStyle(tit, 1);
+}
+void TFormNotaRich::tbunderClick() {
+  ToggleToolbarStyle(tsub, 2);
+}
 
 // ---------------------------------------------------------------- options
 

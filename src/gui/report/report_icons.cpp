@@ -93,12 +93,24 @@ QIcon MakeReportIcon(ReportIcon kind) {
       p.drawRect(9, 9, 11, 12);
       p.drawRect(8, 3, 6, 4);
       break;
-    case ReportIcon::Bold: Letter(p, QStringLiteral("N"), true, false, false); break;
-    case ReportIcon::Italic: Letter(p, QStringLiteral("I"), false, true, false); break;
-    case ReportIcon::Underline: Letter(p, QStringLiteral("S"), false, false, true); break;
-    case ReportIcon::AlignLeft: Lines(p, {18, 12, 18, 10}, Qt::AlignLeft); break;
-    case ReportIcon::AlignCenter: Lines(p, {18, 12, 18, 10}, Qt::AlignHCenter); break;
-    case ReportIcon::AlignRight: Lines(p, {18, 12, 18, 10}, Qt::AlignRight); break;
+    case ReportIcon::Bold:
+      Letter(p, QStringLiteral("N"), true, false, false);
+      break;
+    case ReportIcon::Italic:
+      Letter(p, QStringLiteral("I"), false, true, false);
+      break;
+    case ReportIcon::Underline:
+      Letter(p, QStringLiteral("S"), false, false, true);
+      break;
+    case ReportIcon::AlignLeft:
+      Lines(p, {18, 12, 18, 10}, Qt::AlignLeft);
+      break;
+    case ReportIcon::AlignCenter:
+      Lines(p, {18, 12, 18, 10}, Qt::AlignHCenter);
+      break;
+    case ReportIcon::AlignRight:
+      Lines(p, {18, 12, 18, 10}, Qt::AlignRight);
+      break;
     case ReportIcon::Bullets:
       p.setBrush(QColor(0x30, 0x30, 0x30));
       for (int i = 0; i < 3; ++i) {

@@ -21,10 +21,18 @@ QPointer<TFormNotaRich>& Current() {
 
 }  // namespace
 
-TFormNotaRich* StartupReportWindow() { return Startup(); }
-TFormNotaRich* CurrentReportWindow() { return Current(); }
-void SetStartupReportWindow(TFormNotaRich* w) { Startup() = w; }
-void SetCurrentReportWindow(TFormNotaRich* w) { Current() = w; }
+TFormNotaRich* StartupReportWindow() {
+  return Startup();
+}
+TFormNotaRich* CurrentReportWindow() {
+  return Current();
+}
+void SetStartupReportWindow(TFormNotaRich* w) {
+  Startup() = w;
+}
+void SetCurrentReportWindow(TFormNotaRich* w) {
+  Current() = w;
+}
 
 TFormNotaRich* HandStartupTextToCurrentReport() {
   TFormNotaRich* from = StartupReportWindow();

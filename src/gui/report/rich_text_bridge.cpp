@@ -33,10 +33,10 @@ rtf::CharFormat FormatOf(const QTextCharFormat& cf, const QFont& def) {
   f.bold = cf.hasProperty(QTextFormat::FontWeight) ? cf.fontWeight() >= QFont::Bold
                                                    : def.weight() >= QFont::Bold;
   f.italic = cf.hasProperty(QTextFormat::FontItalic) ? cf.fontItalic() : def.italic();
-  f.underline = cf.hasProperty(QTextFormat::TextUnderlineStyle) ||
-                        cf.hasProperty(QTextFormat::FontUnderline)
-                    ? cf.fontUnderline()
-                    : def.underline();
+  f.underline =
+      cf.hasProperty(QTextFormat::TextUnderlineStyle) || cf.hasProperty(QTextFormat::FontUnderline)
+          ? cf.fontUnderline()
+          : def.underline();
   if (cf.foreground().style() != Qt::NoBrush) {
     const QColor c = cf.foreground().color();
     f.color = rtf::Color{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
@@ -65,10 +65,14 @@ rtf::Align AlignOf(Qt::Alignment a) {
 
 Qt::Alignment QtAlign(rtf::Align a) {
   switch (a) {
-    case rtf::Align::Center: return Qt::AlignHCenter;
-    case rtf::Align::Right: return Qt::AlignRight;
-    case rtf::Align::Justify: return Qt::AlignJustify;
-    case rtf::Align::Left: break;
+    case rtf::Align::Center:
+      return Qt::AlignHCenter;
+    case rtf::Align::Right:
+      return Qt::AlignRight;
+    case rtf::Align::Justify:
+      return Qt::AlignJustify;
+    case rtf::Align::Left:
+      break;
   }
   return Qt::AlignLeft;
 }

@@ -17,8 +17,8 @@ struct Color {
 };
 
 struct CharFormat {
-  std::string font;      // family name; empty: the reader's default font
-  double size_pt = 12;   // RTF keeps half points
+  std::string font;     // family name; empty: the reader's default font
+  double size_pt = 12;  // RTF keeps half points
   bool bold = false;
   bool italic = false;
   bool underline = false;

@@ -90,6 +90,8 @@ class Reader {
     s.closesList = s.closesOverride = s.closesFontEntry = false;
     pendingSkip_ = 0;
     groupStart_ = true;
+    starNext_ = false;
+    formatValid_ = false;
   }
 
   void Close() {
@@ -97,6 +99,8 @@ class Reader {
     stack_.pop_back();
     pendingSkip_ = 0;
     groupStart_ = false;
+    starNext_ = false;
+    formatValid_ = false;
     if (s.closesList && listId_ != 0) listFormat_[listId_] = listNfc_;
     if (s.closesOverride && overrideId_ != 0) lsToList_[overrideLs_] = overrideId_;
     if (s.closesFontEntry) FinishFontName();
@@ -185,12 +189,26 @@ class Reader {
       return;
     }
     switch (c) {
-      case '\\': case '{': case '}': Char(static_cast<unsigned char>(c)); break;
-      case '~': Char(0xA0); break;
-      case '_': Char('-'); break;
-      case '\r': case '\n': if (St().dest == Dest::Text) EndParagraph(false); break;
-      case '\t': Char('\t'); break;
-      default: break;  // \- (optional hyphen), \| and \: (index marks)
+      case '\\':
+      case '{':
+      case '}':
+        Char(static_cast<unsigned char>(c));
+        break;
+      case '~':
+        Char(0xA0);
+        break;
+      case '_':
+        Char('-');
+        break;
+      case '\r':
+      case '\n':
+        if (St().dest == Dest::Text) EndParagraph(false);
+        break;
+      case '\t':
+        Char('\t');
+        break;
+      default:
+        break;  // \- (optional hyphen), \| and \: (index marks)
     }
   }
 
@@ -208,16 +226,25 @@ class Reader {
 
   static bool IsSkippedDestination(const std::string& w) {
     static const std::set<std::string> kSkipped = {
-        "stylesheet", "info",        "pict",      "object",    "header",    "footer",
-        "headerl",    "headerr",     "headerf",   "footerl",   "footerr",   "footerf",
-        "footnote",   "fldinst",     "xe",        "tc",        "tcn",       "bkmkstart",
-        "bkmkend",    "themedata",   "colorschememapping",     "latentstyles",
-        "datastore",  "xmlnstbl",    "rsidtbl",   "generator", "revtbl",    "pgdsctbl",
-        "nonshppict", "shp",         "shpinst",   "userprops", "docvar",    "template",
-        "filetbl",    "fchars",      "lchars",    "pnseclvl",  "ftnsep",    "ftnsepc",
-        "ftncn",      "aftnsep",     "aftnsepc",  "aftncn",    "private",
-        "annotation", "atnid",       "atnauthor", "atnref",    "atndate",   "comment",
-        "mmathPr",    "wgrffmtfilter", "passwordhash", "listpicture", "pntxta", "pntxtb"};
+        "stylesheet",   "info",          "pict",
+        "object",       "header",        "footer",
+        "headerl",      "headerr",       "headerf",
+        "footerl",      "footerr",       "footerf",
+        "footnote",     "fldinst",       "xe",
+        "tc",           "tcn",           "bkmkstart",
+        "bkmkend",      "themedata",     "colorschememapping",
+        "latentstyles", "datastore",     "xmlnstbl",
+        "rsidtbl",      "generator",     "revtbl",
+        "pgdsctbl",     "nonshppict",    "shp",
+        "shpinst",      "userprops",     "docvar",
+        "template",     "filetbl",       "fchars",
+        "lchars",       "pnseclvl",      "ftnsep",
+        "ftnsepc",      "ftncn",         "aftnsep",
+        "aftnsepc",     "aftncn",        "private",
+        "annotation",   "atnid",         "atnauthor",
+        "atnref",       "atndate",       "comment",
+        "mmathPr",      "wgrffmtfilter", "passwordhash",
+        "listpicture",  "pntxta",        "pntxtb"};
     // \upr is not here: its first part is the ordinary (ANSI) form of what it wraps.
     return kSkipped.count(w) > 0;
   }
@@ -227,6 +254,7 @@ class Reader {
     const bool on = !hasParam || p != 0;
 
     if (s.dest == Dest::Skip) return;
+    formatValid_ = false;
 
     // Destinations.
     if (w == "fonttbl") {
@@ -307,10 +335,14 @@ class Reader {
         }
         return;
       case Dest::Numbering:
-        if (w == "tab") Char('\t');
-        else if (w == "u") Unicode(p);
-        else if (w == "uc") s.uc = std::clamp(p, 0, 10);
-        else if (w == "bullet") Char(0x2022);
+        if (w == "tab")
+          Char('\t');
+        else if (w == "u")
+          Unicode(p);
+        else if (w == "uc")
+          s.uc = std::clamp(p, 0, 10);
+        else if (w == "bullet")
+          Char(0x2022);
         return;  // the numbering's own \pard and fonts belong to it alone
       case Dest::Text:
       case Dest::Skip:
@@ -405,6 +437,7 @@ class Reader {
   void RawByte(unsigned char c) {
     if (c == '\r' || c == '\n') return;
     groupStart_ = false;
+    starNext_ = false;
     if (pendingSkip_ > 0) {
       --pendingSkip_;
       return;
@@ -440,8 +473,16 @@ class Reader {
       return;
     }
     if (d != Dest::Text || St().hidden) return;
-    const CharFormat f = Format();
-    if (runs_.empty() || !(runs_.back().format == f)) runs_.push_back(Run{{}, f});
+    // The format is worked out again only after something could have changed it.
+    bool compare = false;
+    if (!formatValid_) {
+      format_ = Format();
+      formatValid_ = true;
+      compare = true;
+    }
+    if (runs_.empty() || (compare && !(runs_.back().format == format_))) {
+      runs_.push_back(Run{{}, format_});
+    }
     text::AppendUtf8(runs_.back().text, cp);
   }
 
@@ -527,10 +568,14 @@ class Reader {
   std::vector<Run> runs_;
   std::string numbering_;
   Document doc_;
+  CharFormat format_;
+  bool formatValid_ = false;
 };
 
 }  // namespace
 
-Document ReadRtf(std::string_view bytes) { return Reader(bytes).Parse(); }
+Document ReadRtf(std::string_view bytes) {
+  return Reader(bytes).Parse();
+}
 
 }  // namespace ondrel::rtf

@@ -78,13 +78,26 @@ void WriteText(std::string& out, const std::string& utf8) {
   while (pos < utf8.size()) {
     const char32_t cp = text::NextCodePoint(utf8, pos);
     switch (cp) {
-      case '\\': out += "\\\\"; continue;
-      case '{': out += "\\{"; continue;
-      case '}': out += "\\}"; continue;
-      case '\t': out += "\\tab "; continue;
-      case kLineSeparator: out += "\\line "; continue;
-      case 0xA0: out += "\\~"; continue;
-      default: break;
+      case '\\':
+        out += "\\\\";
+        continue;
+      case '{':
+        out += "\\{";
+        continue;
+      case '}':
+        out += "\\}";
+        continue;
+      case '\t':
+        out += "\\tab ";
+        continue;
+      case kLineSeparator:
+        out += "\\line ";
+        continue;
+      case 0xA0:
+        out += "\\~";
+        continue;
+      default:
+        break;
     }
     if (cp >= 0x20 && cp < 0x7F) {
       out.push_back(static_cast<char>(cp));
@@ -113,10 +126,14 @@ void WriteText(std::string& out, const std::string& utf8) {
 
 const char* AlignWord(Align a) {
   switch (a) {
-    case Align::Center: return "\\qc";
-    case Align::Right: return "\\qr";
-    case Align::Justify: return "\\qj";
-    case Align::Left: break;
+    case Align::Center:
+      return "\\qc";
+    case Align::Right:
+      return "\\qr";
+    case Align::Justify:
+      return "\\qj";
+    case Align::Left:
+      break;
   }
   return "\\ql";
 }

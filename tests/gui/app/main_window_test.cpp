@@ -174,7 +174,7 @@ TEST_F(MainWindow, ChartHasSixRandomSlicesAndTakesAColourOnDoubleClick) {
   const auto slices = w->Series1->slices();
   ASSERT_EQ(slices.size(), 6);
   // Designed colours as 0x00BBGGRR: red, green, yellow, purple, aqua, white.
-  const QColor colours[] = {QColor(255, 0, 0),   QColor(0, 128, 0),     QColor(255, 255, 0),
+  const QColor colours[] = {QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0),
                             QColor(128, 0, 128), QColor(0, 255, 255), QColor(255, 255, 255)};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(slices[i]->label(), QStringLiteral("Prod"));
@@ -216,8 +216,8 @@ TEST_F(MainWindow, ClosingTheProgramAsksForShownUnsavedReports) {
 
 TEST(VersionText, FourNumbersOrTheFallback) {
   const std::pair<const char*, const char*> cases[] = {
-      {"6.5.0.0", "6.5.0.0"}, {"7.1", "7.1.0.0"},   {"1.2.3", "1.2.3.0"},
-      {"", "6.5.0.0"},        {"abc", "6.5.0.0"},   {"1.2.3.4.5", "6.5.0.0"},
+      {"6.5.0.0", "6.5.0.0"}, {"7.1", "7.1.0.0"},       {"1.2.3", "1.2.3.0"},
+      {"", "6.5.0.0"},        {"abc", "6.5.0.0"},       {"1.2.3.4.5", "6.5.0.0"},
       {"70000.1", "6.5.0.0"}, {" 2.0.1.9 ", "2.0.1.9"},
   };
   for (const auto& [in, out] : cases) {
@@ -234,9 +234,9 @@ TEST(AboutBox, TitleLabelAndLinks) {
   TAboutOndrel1 about;
   EXPECT_EQ(about.windowTitle(), QStringLiteral("About Ondrel"));
   const QString bits = sizeof(void*) == 8 ? QStringLiteral("64-bit") : QStringLiteral("32-bit");
-  EXPECT_EQ(about.lblArquitetura->text(),
-            QStringLiteral("Ondrel ") + VersionText(QStringLiteral(ONDREL_VERSION)) +
-                QStringLiteral(" (") + bits + QStringLiteral(")"));
+  EXPECT_EQ(about.lblArquitetura->text(), QStringLiteral("Ondrel ") +
+                                              VersionText(QStringLiteral(ONDREL_VERSION)) +
+                                              QStringLiteral(" (") + bits + QStringLiteral(")"));
   EXPECT_EQ(about.lblArquitetura->font().pointSize(), 16);
   EXPECT_FALSE(about.lblDepartamento->text().isEmpty());
   EXPECT_FALSE(about.lblAutoria->text().isEmpty());

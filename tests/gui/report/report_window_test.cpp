@@ -89,8 +89,7 @@ class ReportWindow : public ::testing::Test {
   QString printTitle;
 };
 
-const std::string kQuestionNoName =
-    "O documento  foi alterado.\r\rVocê quer salvar as alterações?";
+const std::string kQuestionNoName = "O documento  foi alterado.\r\rVocê quer salvar as alterações?";
 
 TEST_F(ReportWindow, AppendingWritesTextAndMarksTheReportChanged) {
   EXPECT_FALSE(w->Alterado());

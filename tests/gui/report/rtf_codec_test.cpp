@@ -38,24 +38,25 @@ CharFormat Fmt(std::string font, double size, bool b = false, bool i = false, bo
 
 TEST(RtfCodec, EveryAttributeSurvivesWriteAndRead) {
   Document doc;
+  doc.paragraphs.push_back({Align::Center,
+                            false,
+                            {{"Análise de variância", Fmt("Courier New", 10, true)},
+                             {" — ação", Fmt("Courier New", 10, false, true)}}});
   doc.paragraphs.push_back(
-      {Align::Center, false,
-       {{"Análise de variância", Fmt("Courier New", 10, true)},
-        {" — ação", Fmt("Courier New", 10, false, true)}}});
-  doc.paragraphs.push_back({Align::Right, false,
-                            {{"sublinhado", Fmt("Arial", 18, false, false, true)},
-                             {" azul", Fmt("Times New Roman", 14, true, true, true, Color{0, 0, 255})},
-                             {" e verde", Fmt("Times New Roman", 14, false, false, false,
-                                              Color{0, 128, 0})}}});
+      {Align::Right,
+       false,
+       {{"sublinhado", Fmt("Arial", 18, false, false, true)},
+        {" azul", Fmt("Times New Roman", 14, true, true, true, Color{0, 0, 255})},
+        {" e verde", Fmt("Times New Roman", 14, false, false, false, Color{0, 128, 0})}}});
   doc.paragraphs.push_back({Align::Left, true, {{"item 1", Fmt("Courier New", 8)}}});
   doc.paragraphs.push_back({Align::Left, true, {{"item 2", Fmt("Courier New", 8)}}});
   doc.paragraphs.push_back({Align::Justify, false, {}});
   // Characters that need every escape: braces, backslash, tab, a line break inside the
   // paragraph, the euro of code page 1252, Greek and a character beyond 16 bits.
-  doc.paragraphs.push_back(
-      {Align::Left, false,
-       {{"{chave} \\barra\ttab\xE2\x80\xA8linha € α ≤ \xF0\x9F\x8C\xBD fim",
-         Fmt("Courier New", 10.5)}}});
+  doc.paragraphs.push_back({Align::Left,
+                            false,
+                            {{"{chave} \\barra\ttab\xE2\x80\xA8linha € α ≤ \xF0\x9F\x8C\xBD fim",
+                              Fmt("Courier New", 10.5)}}});
 
   const Document back = ReadRtf(WriteRtf(doc));
   ASSERT_EQ(back.paragraphs.size(), doc.paragraphs.size());
@@ -188,8 +189,8 @@ TEST(RtfCodec, EscapesAndDestinations) {
 }
 
 TEST(RtfCodec, NumberedParagraphKeepsItsNumberAsText) {
-  const Document doc = ReadRtf(
-      "{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}primeiro\\par}");
+  const Document doc =
+      ReadRtf("{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}primeiro\\par}");
   ASSERT_EQ(doc.paragraphs.size(), 1u);
   EXPECT_FALSE(doc.paragraphs[0].bullet);
   EXPECT_EQ(TextOf(doc.paragraphs[0]), "1.\tprimeiro");
