@@ -96,15 +96,20 @@ int Run(const std::vector<std::string>& args) {
 
 const bool registered = RegisterCommand({
     "convert",
-    "converte uma tabela entre formatos (.fdt, .csv, ...)",
+    "converte uma tabela entre formatos (.fdt, .csv, .ods, .xlsx, .xls)",
     "Uso: ondrel-batch convert ENTRADA SAÍDA [--timing]\n\n"
     "Lê a tabela ENTRADA e a grava em SAÍDA, no formato que a extensão de SAÍDA indica.\n"
     "Leitura: .fdt (formato próprio do Ondrel; também qualquer extensão desconhecida),\n"
     "  .csv e .txt (texto delimitado: o separador entre ; , TAB e | é o mais frequente na\n"
     "  linha 1; a linha 1 dá os nomes das colunas, a linha 2 os tipos: numérica quando o\n"
-    "  campo é um número, texto de 100 caracteres nos demais casos).\n"
-    "Gravação: .fdt, sempre de forma atômica (o arquivo antigo fica intacto se algo falhar).\n"
-    "  Outros formatos chegam com a importação e exportação de planilhas.\n"
+    "  campo é um número, texto de 100 caracteres nos demais casos);\n"
+    "  .ods (primeira planilha; linha 1 nomes, linha 2 tipos: numérica quando o texto é um\n"
+    "  número, texto de 50 caracteres nos demais casos; linhas vazias descartadas);\n"
+    "  .xlsx, .xlsm e .xls (primeira planilha, na área usada; linha 1 nomes ou \"Campo\" + n,\n"
+    "  linha 2 tipos: número, data-hora ou texto de 255 caracteres); .xlsb é recusado.\n"
+    "  Nenhum texto é cortado: uma coluna de texto cresce até o seu valor mais longo.\n"
+    "Gravação: .fdt, .csv (UTF-8 com BOM, \";\", vírgula decimal), .ods e .xlsx (planilha\n"
+    "  \"Dados\"), sempre de forma atômica (o arquivo antigo fica intacto se algo falhar).\n"
     "--timing  escreve na saída de erro os tempos de leitura e gravação e a memória usada.\n"
     "Mensagens vão para a saída de erro. Estado de saída: 0 concluído, 1 arquivo recusado,\n"
     "2 uso incorreto.\n",
