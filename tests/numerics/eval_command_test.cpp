@@ -2,6 +2,7 @@
 // significant digits and "err N" for the functions with an error code.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -21,7 +22,9 @@ struct BatchRun {
 };
 
 BatchRun Batch(const std::string& args) {
-  const std::string errFile = ::testing::TempDir() + "ondrel_eval_stderr.txt";
+  // One file per test process: ctest runs the cases of this file side by side.
+  const std::string errFile =
+      ::testing::TempDir() + "ondrel_eval_stderr_" + std::to_string(getpid()) + ".txt";
   const std::string command = std::string(ONDREL_BATCH) + " " + args + " 2>" + errFile;
   BatchRun run{};
   FILE* pipe = popen(command.c_str(), "r");
@@ -34,6 +37,7 @@ BatchRun Batch(const std::string& args) {
     while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) run.err.append(buffer, n);
     std::fclose(f);
   }
+  std::remove(errFile.c_str());
   return run;
 }
 
