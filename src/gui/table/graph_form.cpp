@@ -626,6 +626,7 @@ void TGraphForm::Acrescentar1Click() {
 
 void TGraphForm::Deletar3Click() {
   if (!open_) LoadTable();
+  if (!open_) return;
   QStringList names;
   for (std::size_t c = 0; c < table_.ColumnCount(); ++c) names << Q(table_.Name(c));
   fieldDel_->PopulateFields(names);

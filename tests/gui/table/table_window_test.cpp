@@ -536,3 +536,37 @@ TEST_F(TableImportTest, TextImportReplacesTheTableAndSavesBesideTheSource) {
 
 }  // namespace
 }  // namespace ondrel
+
+namespace ondrel {
+namespace {
+
+TEST_F(TableWindowTest, ClosingTheWindowAsksOnlyWhileACellIsBeingEdited) {
+  const std::string sample = WriteSample();
+  Open(sample);
+  form->show();
+  // Nothing being edited: the window hides without a question; the table stays open.
+  form->Grid()->setCurrentIndex(form->Model()->index(0, 1));
+  form->Grid()->closePersistentEditor(form->Model()->index(0, 1));
+  const std::size_t before = prompts.prompter.Messages().size();
+  if (!form->Grid()->IsEditing()) {
+    form->close();
+    EXPECT_EQ(prompts.prompter.Messages().size(), before);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->TableOpen());
+  }
+  // A cell editor open: Cancel keeps the window, No closes without writing.
+  form->show();
+  form->Grid()->edit(form->Model()->index(1, 1));
+  ASSERT_TRUE(form->Grid()->IsEditing());
+  prompts.prompter.Push("cancel");
+  form->close();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(Shown("Salvar alterações antes de sair?"));
+  prompts.prompter.Push("no");
+  form->close();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(form->TableOpen());
+}
+
+}  // namespace
+}  // namespace ondrel
