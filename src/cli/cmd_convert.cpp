@@ -88,8 +88,9 @@ int Run(const std::vector<std::string>& args) {
                  "registros: %zu; colunas: %zu\nleitura: %.3f s (processador %.3f s)\n"
                  "gravação: %.3f s (processador %.3f s)\n"
                  "memória da tabela: %zu bytes; dados das células: %zu bytes; razão %.3f\n",
-                 table.RecordCount(), table.ColumnCount(), Seconds(t1 - t0), c1 - c0, Seconds(t2 - t1), c2 - c1,
-                 held, raw, raw == 0 ? 0.0 : static_cast<double>(held) / static_cast<double>(raw));
+                 table.RecordCount(), table.ColumnCount(), Seconds(t1 - t0), c1 - c0,
+                 Seconds(t2 - t1), c2 - c1, held, raw,
+                 raw == 0 ? 0.0 : static_cast<double>(held) / static_cast<double>(raw));
   }
   return kDone;
 }

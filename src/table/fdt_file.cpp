@@ -36,7 +36,9 @@ std::uint32_t Crc(std::uint32_t crc, const void* data, std::size_t size) {
   return crc;
 }
 
-std::uint64_t BitmapBytes(std::uint64_t records) { return records / 8 + (records % 8 != 0); }
+std::uint64_t BitmapBytes(std::uint64_t records) {
+  return records / 8 + (records % 8 != 0);
+}
 
 // Writes through the atomic writer while keeping the running CRC.
 class CheckedWriter {
@@ -277,9 +279,9 @@ Table LoadFdtFile(const std::string& path) {
   for (std::uint64_t c = 0; c < columns; ++c) {
     std::uint64_t section = 0;
     const std::uint64_t cellBytes = defs[c].kind == ColumnKind::Text ? 4 : 8;
-    bool over = MulOver(records, cellBytes, section) ||
-                AddOver(section, BitmapBytes(records), section) ||
-                AddOver(section, defs[c].textBytes, section) || AddOver(expected, section, expected);
+    bool over =
+        MulOver(records, cellBytes, section) || AddOver(section, BitmapBytes(records), section) ||
+        AddOver(section, defs[c].textBytes, section) || AddOver(expected, section, expected);
     if (over || expected > size - 4) {
       throw TableFileError("arquivo truncado ou danificado: os dados da " +
                            ColumnLabel(c, defs[c].name) + " (" + std::to_string(records) +
@@ -330,8 +332,7 @@ Table LoadFdtFile(const std::string& path) {
   std::uint32_t stored = 0;
   file.Read(&stored, sizeof stored);
   if (stored != computed) {
-    throw TableFileError(
-        "a soma de verificação (CRC-32) não confere: o arquivo está danificado");
+    throw TableFileError("a soma de verificação (CRC-32) não confere: o arquivo está danificado");
   }
 
   Table table;
@@ -346,8 +347,8 @@ Table LoadFdtFile(const std::string& path) {
         table.AddOtherColumn(d.name, std::move(cc.values), std::move(cc.nulls));
         break;
       case ColumnKind::Text:
-        table.AddTextColumn(d.name, static_cast<int>(d.textLength), std::move(cc.pool),
-                            cc.lengths, std::move(cc.nulls));
+        table.AddTextColumn(d.name, static_cast<int>(d.textLength), std::move(cc.pool), cc.lengths,
+                            std::move(cc.nulls));
         cc.lengths = {};
         break;
     }

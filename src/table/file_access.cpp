@@ -31,21 +31,34 @@ std::string Folder(const std::string& path) {
 
 std::string SystemErrorText(int err) {
   switch (err) {
-    case ENOENT: return "o arquivo ou a pasta não existe";
+    case ENOENT:
+      return "o arquivo ou a pasta não existe";
     case EACCES:
-    case EPERM: return "permissão negada";
-    case ENOSPC: return "não há espaço livre no disco";
-    case EDQUOT: return "a cota de disco foi excedida";
-    case EFBIG: return "o arquivo excede o tamanho permitido";
-    case EROFS: return "o sistema de arquivos só permite leitura";
-    case EISDIR: return "o caminho é uma pasta";
-    case ENOTDIR: return "uma parte do caminho não é uma pasta";
-    case ENAMETOOLONG: return "o nome do arquivo é longo demais";
-    case EIO: return "erro de entrada e saída no dispositivo";
+    case EPERM:
+      return "permissão negada";
+    case ENOSPC:
+      return "não há espaço livre no disco";
+    case EDQUOT:
+      return "a cota de disco foi excedida";
+    case EFBIG:
+      return "o arquivo excede o tamanho permitido";
+    case EROFS:
+      return "o sistema de arquivos só permite leitura";
+    case EISDIR:
+      return "o caminho é uma pasta";
+    case ENOTDIR:
+      return "uma parte do caminho não é uma pasta";
+    case ENAMETOOLONG:
+      return "o nome do arquivo é longo demais";
+    case EIO:
+      return "erro de entrada e saída no dispositivo";
     case EMFILE:
-    case ENFILE: return "arquivos abertos demais";
-    case ENOMEM: return "memória insuficiente";
-    default: return "erro do sistema " + std::to_string(err) + " (" + std::strerror(err) + ")";
+    case ENFILE:
+      return "arquivos abertos demais";
+    case ENOMEM:
+      return "memória insuficiente";
+    default:
+      return "erro do sistema " + std::to_string(err) + " (" + std::strerror(err) + ")";
   }
 }
 
@@ -66,7 +79,8 @@ AtomicFileWriter::AtomicFileWriter(std::string target) : target_(std::move(targe
                                            : target_.find_last_of('/') + 1) +
                         ".XXXXXX";
   fd_ = ::mkstemp(pattern.data());
-  if (fd_ < 0) Fail("não foi possível criar um arquivo temporário em \"" + Folder(target_) + "\"", errno);
+  if (fd_ < 0)
+    Fail("não foi possível criar um arquivo temporário em \"" + Folder(target_) + "\"", errno);
   temp_ = pattern;
   buffer_.reserve(kBufferBytes);
 }

@@ -72,7 +72,9 @@ void Table::RemoveColumn(std::size_t c) {
   columns_.erase(columns_.begin() + static_cast<std::ptrdiff_t>(c));
 }
 
-void Table::RenameColumn(std::size_t c, std::string name) { columns_[c].name = std::move(name); }
+void Table::RenameColumn(std::size_t c, std::string name) {
+  columns_[c].name = std::move(name);
+}
 
 void Table::MoveColumn(std::size_t from, std::size_t to) {
   Column col = std::move(columns_[from]);
@@ -284,7 +286,8 @@ std::size_t Table::AddTextColumn(std::string name, int maxLength, std::string po
     refs[r] = TextRef(at, len);
     at += len;
   }
-  if (at != pool.size()) throw std::invalid_argument("AddTextColumn: lengths do not match the pool");
+  if (at != pool.size())
+    throw std::invalid_argument("AddTextColumn: lengths do not match the pool");
   const std::size_t c =
       AddFilledColumn(std::move(name), ColumnKind::Text, maxLength, lengths.size());
   columns_[c].texts = std::move(refs);

@@ -116,11 +116,11 @@ class Table {
     std::string name;
     ColumnKind kind = ColumnKind::Numeric;
     int textLength = 0;
-    std::vector<double> numbers;       // Numeric and Other
-    std::vector<TextRef> texts;        // Text: slices of pool
-    std::string pool;                  // Text: the characters of every cell
-    std::uint64_t poolGarbage = 0;     // bytes of pool no longer referenced
-    std::vector<std::uint8_t> nulls;   // 1 = null
+    std::vector<double> numbers;      // Numeric and Other
+    std::vector<TextRef> texts;       // Text: slices of pool
+    std::string pool;                 // Text: the characters of every cell
+    std::uint64_t poolGarbage = 0;    // bytes of pool no longer referenced
+    std::vector<std::uint8_t> nulls;  // 1 = null
   };
 
   std::size_t AddColumn(std::string name, ColumnKind kind, int textLength);

@@ -57,9 +57,12 @@ std::string DateTimeText(double days) {
 std::string CellText(const Table& t, std::size_t c, std::size_t r, char decimalSeparator) {
   if (t.IsNull(c, r)) return {};
   switch (t.Kind(c)) {
-    case ColumnKind::Numeric: return GeneralNumberText(t.Number(c, r), decimalSeparator);
-    case ColumnKind::Text: return std::string(t.Text(c, r));
-    case ColumnKind::Other: return DateTimeText(t.Number(c, r));
+    case ColumnKind::Numeric:
+      return GeneralNumberText(t.Number(c, r), decimalSeparator);
+    case ColumnKind::Text:
+      return std::string(t.Text(c, r));
+    case ColumnKind::Other:
+      return DateTimeText(t.Number(c, r));
   }
   return {};
 }

@@ -312,8 +312,7 @@ TextImport ImportDelimitedText(std::string_view bytes) {
     if (col.numeric) {
       t.AddNumericColumn(names[c], std::move(col.values), std::move(col.nulls));
     } else {
-      const int length =
-          static_cast<int>(std::max<std::size_t>(kImportedTextLength, col.longest));
+      const int length = static_cast<int>(std::max<std::size_t>(kImportedTextLength, col.longest));
       col.pool.shrink_to_fit();  // the pool grew by doubling; keep only what it holds
       t.AddTextColumn(names[c], length, std::move(col.pool), col.lengths, std::move(col.nulls));
     }

@@ -17,7 +17,7 @@ namespace ondrel {
 inline constexpr int kImportedTextLength = 100;
 
 struct TextImport {
-  bool empty = true;    // the file held nothing: the open table must not change
+  bool empty = true;  // the file held nothing: the open table must not change
   char separator = ';';
   Table table;
 };

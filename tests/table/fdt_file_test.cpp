@@ -50,9 +50,15 @@ Table RandomTable(std::mt19937_64& rng, std::size_t columns, std::size_t records
   for (std::size_t c = 0; c < columns; ++c) {
     const std::string name = c % 3 == 0 ? "Variável " + std::to_string(c) : "v" + std::to_string(c);
     switch (kind(rng)) {
-      case 0: t.AddNumericColumn(name); break;
-      case 1: t.AddTextColumn(name, 1 + static_cast<int>(rng() % 300)); break;
-      default: t.AddOtherColumn(name); break;
+      case 0:
+        t.AddNumericColumn(name);
+        break;
+      case 1:
+        t.AddTextColumn(name, 1 + static_cast<int>(rng() % 300));
+        break;
+      default:
+        t.AddOtherColumn(name);
+        break;
     }
   }
   t.ResizeRecords(records);
@@ -86,7 +92,8 @@ TEST(FdtFile, RandomTablesSurviveSaveAndLoadExactly) {
   struct Shape {
     std::size_t columns, records;
   };
-  const Shape shapes[] = {{0, 0}, {1, 0}, {5, 0}, {1, 1}, {1, 1000}, {7, 333}, {12, 2048}, {30, 17}};
+  const Shape shapes[] = {{0, 0},    {1, 0},   {5, 0},     {1, 1},
+                          {1, 1000}, {7, 333}, {12, 2048}, {30, 17}};
   for (const Shape& s : shapes) {
     for (int round = 0; round < 3; ++round) {
       const Table original = RandomTable(rng, s.columns, s.records);
@@ -236,7 +243,8 @@ TEST(FdtFile, ForeignFilesAreRefusedBySignature) {
   TempDir dir;
   const std::string path = dir.File("foreign.fdt");
   for (const std::string& content :
-       {std::string("a;b;c\r\n1;2;3\r\n"), std::string("\x89PNG\r\n\x1a\n0000000000000000000000000000"),
+       {std::string("a;b;c\r\n1;2;3\r\n"),
+        std::string("\x89PNG\r\n\x1a\n0000000000000000000000000000"),
         std::string("PK\x03\x04 uma planilha compactada qualquer, longa o bastante"),
         std::string("ONDRELT")}) {
     WriteBytes(path, content);

@@ -12,17 +12,27 @@ namespace {
 TEST(NumberText, InvariantFormatOnly) {
   // Accepted forms: sign, point, exponent, blanks around.
   const std::pair<const char*, double> good[] = {
-      {"1", 1.0},     {" -2.5 ", -2.5}, {"+3", 3.0},      {".5", 0.5},   {"5.", 5.0},
-      {"1e3", 1000},  {"1E-2", 0.01},   {"-0", -0.0},     {"1e-400", 0}, {"007", 7.0},
-      {"\t12\r", 12}, {"2.5e+1", 25.0}, {"123456789012345678901234567890", 1.2345678901234568e29}};
+      {"1", 1.0},
+      {" -2.5 ", -2.5},
+      {"+3", 3.0},
+      {".5", 0.5},
+      {"5.", 5.0},
+      {"1e3", 1000},
+      {"1E-2", 0.01},
+      {"-0", -0.0},
+      {"1e-400", 0},
+      {"007", 7.0},
+      {"\t12\r", 12},
+      {"2.5e+1", 25.0},
+      {"123456789012345678901234567890", 1.2345678901234568e29}};
   for (const auto& [text, value] : good) {
     const auto v = ParseInvariantNumber(text);
     ASSERT_TRUE(v.has_value()) << text;
     EXPECT_EQ(*v, value) << text;
   }
   EXPECT_TRUE(std::signbit(*ParseInvariantNumber("-0")));
-  for (const char* text : {"", " ", "1,5", "1.000.000", "abc", "1e", "e5", ".", "-", "1e999",
-                           "inf", "nan", "Infinity", "0x10", "1 2", "--1", "1.2.3", "1e+"}) {
+  for (const char* text : {"", " ", "1,5", "1.000.000", "abc", "1e", "e5", ".", "-", "1e999", "inf",
+                           "nan", "Infinity", "0x10", "1 2", "--1", "1.2.3", "1e+"}) {
     EXPECT_FALSE(ParseInvariantNumber(text).has_value()) << text;
   }
 }
@@ -31,8 +41,8 @@ TEST(TextImport, SeparatorIsTheMostFrequentWithTiesToTheEarlier) {
   const std::pair<const char*, char> cases[] = {
       {"a\tb\tc,d", '\t'},  // two tabs, one comma
       {"a;b,c", ';'},       // tie: ";" comes first
-      {"a,b|c|d", '|'},     {"a,b,c,d;e", ','},   {"abc", ';'},  {"", ';'},
-      {"a|b,c", ','},       // tie between "," and "|": "," comes first
+      {"a,b|c|d", '|'},       {"a,b,c,d;e", ','}, {"abc", ';'}, {"", ';'},
+      {"a|b,c", ','},          // tie between "," and "|": "," comes first
       {"\"x;y;z\",a,b", ';'},  // quotes do not hide separators from the count
   };
   for (const auto& [line, sep] : cases) EXPECT_EQ(DetectSeparator(line), sep) << line;
@@ -45,7 +55,7 @@ TEST(TextImport, QuotedFieldsAndStrictSeparators) {
   EXPECT_EQ(SplitDelimitedLine("\"a;b\";c", ';'), (V{"a;b", "c"}));
   EXPECT_EQ(SplitDelimitedLine("\"ele disse \"\"oi\"\"\";x", ';'), (V{"ele disse \"oi\"", "x"}));
   EXPECT_EQ(SplitDelimitedLine(" a b ; c", ';'), (V{" a b ", " c"}));
-  EXPECT_EQ(SplitDelimitedLine("\"abc", ';'), (V{"abc"}));        // unterminated quote
+  EXPECT_EQ(SplitDelimitedLine("\"abc", ';'), (V{"abc"}));  // unterminated quote
   EXPECT_EQ(SplitDelimitedLine("\"ab\"cd;e", ';'), (V{"abcd", "e"}));
   EXPECT_EQ(SplitDelimitedLine("", ';'), V{});
   EXPECT_EQ(SplitDelimitedLine(";", ';'), (V{"", ""}));
@@ -124,7 +134,8 @@ TEST(TextImport, HeaderOnlyAndMissingTypeLine) {
 
 TEST(TextImport, LineEndsByteOrderMarkAndEncodings) {
   for (const char* text : {"a;b\n1;2\n3;4", "a;b\r\n1;2\r\n3;4\r\n", "a;b\r1;2\r3;4\r",
-                           "\xEF\xBB\xBF" "a;b\n1;2\n3;4\n"}) {
+                           "\xEF\xBB\xBF"
+                           "a;b\n1;2\n3;4\n"}) {
     const Table t = ImportDelimitedText(text).table;
     ASSERT_EQ(t.ColumnCount(), 2u) << text;
     EXPECT_EQ(t.Name(0), "a");

@@ -30,7 +30,9 @@ QStringList QtFilters(const QString& filter) {
 
 }  // namespace
 
-void SetFileDialogScript(FileDialogScript script) { Script() = std::move(script); }
+void SetFileDialogScript(FileDialogScript script) {
+  Script() = std::move(script);
+}
 
 bool FileDialog::Execute(QWidget* parent) {
   if (Script()) {
@@ -85,6 +87,8 @@ TDirectoryForm& DirectoryForm() {
   return form;
 }
 
-QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+QString ProgramFolder() {
+  return QCoreApplication::applicationDirPath();
+}
 
 }  // namespace ondrel::gui

@@ -69,7 +69,8 @@ TForm_nomes::TForm_nomes(TGraphForm* owner, QWidget* parent) : QDialog(parent), 
   setObjectName(QStringLiteral("Form_nomes"));
   setWindowTitle(QStringLiteral("Nomes"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Label(this, "Label1", QStringLiteral("Selecione o nome da coluna do arquivo:")));
+  layout->addWidget(
+      Label(this, "Label1", QStringLiteral("Selecione o nome da coluna do arquivo:")));
   LB_nomes = new QListWidget(this);
   LB_nomes->setObjectName(QStringLiteral("LB_nomes"));
   layout->addWidget(LB_nomes);
@@ -163,6 +164,8 @@ void TForm_nomes::EfetivarClick() {
   accept();
 }
 
-void TForm_nomes::AbandonarClick() { reject(); }
+void TForm_nomes::AbandonarClick() {
+  reject();
+}
 
 }  // namespace ondrel::gui

@@ -130,8 +130,8 @@ void TGraphForm::BuildMenus(QMenuBar* bar) {
           &TGraphForm::Abrir1Click);
   connect(Action(arquivo, "Criar1", QStringLiteral("&Criar")), &QAction::triggered, this,
           &TGraphForm::Criar1Click);
-  connect(Action(arquivo, "SalvarComo1", QStringLiteral("&Salvar Como")), &QAction::triggered,
-          this, &TGraphForm::SalvarComo1Click);
+  connect(Action(arquivo, "SalvarComo1", QStringLiteral("&Salvar Como")), &QAction::triggered, this,
+          &TGraphForm::SalvarComo1Click);
   connect(Action(arquivo, "FEchar1", QStringLiteral("&Fechar")), &QAction::triggered, this,
           &TGraphForm::FEchar1Click);
   connect(Action(arquivo, "Deletar1", QStringLiteral("&Deletar")), &QAction::triggered, this,
@@ -154,8 +154,8 @@ void TGraphForm::BuildMenus(QMenuBar* bar) {
   connect(Desativar1, &QAction::triggered, this, &TGraphForm::Desativar1Click);
 
   QMenu* campos = Menu(bar, "Campos2", QStringLiteral("&Campos"));
-  connect(Action(campos, "Acrescentar1", QStringLiteral("&Acrescentar")), &QAction::triggered,
-          this, &TGraphForm::Acrescentar1Click);
+  connect(Action(campos, "Acrescentar1", QStringLiteral("&Acrescentar")), &QAction::triggered, this,
+          &TGraphForm::Acrescentar1Click);
   connect(Action(campos, "Deletar3", QStringLiteral("&Deletar")), &QAction::triggered, this,
           &TGraphForm::Deletar3Click);
   connect(Action(campos, "Renomear1", QStringLiteral("&Renomear")), &QAction::triggered, this,
@@ -202,7 +202,9 @@ void TGraphForm::TableChanged() {
   UpdateStatusLine();
 }
 
-void TGraphForm::DisableControls() { DBGrid1->setUpdatesEnabled(false); }
+void TGraphForm::DisableControls() {
+  DBGrid1->setUpdatesEnabled(false);
+}
 
 void TGraphForm::EnableControls() {
   DBGrid1->setUpdatesEnabled(true);
@@ -245,11 +247,11 @@ void TGraphForm::SetGridMode(GridMode mode) {
   }
   DBGrid1->clearSelection();
   if (DBGrid1->currentIndex().isValid()) {
-    DBGrid1->selectionModel()->select(DBGrid1->currentIndex(),
-                                      mode == GridMode::MultiSelect || mode == GridMode::Browse
-                                          ? QItemSelectionModel::SelectCurrent |
-                                                QItemSelectionModel::Rows
-                                          : QItemSelectionModel::SelectCurrent);
+    DBGrid1->selectionModel()->select(
+        DBGrid1->currentIndex(),
+        mode == GridMode::MultiSelect || mode == GridMode::Browse
+            ? QItemSelectionModel::SelectCurrent | QItemSelectionModel::Rows
+            : QItemSelectionModel::SelectCurrent);
   }
 }
 
@@ -310,7 +312,9 @@ void TGraphForm::DeleteCurrentRecord() {
   }
 }
 
-QString TGraphForm::StatusText(int panel) const { return panels_[panel]->text(); }
+QString TGraphForm::StatusText(int panel) const {
+  return panels_[panel]->text();
+}
 
 void TGraphForm::UpdateStatusLine() {
   const QModelIndex cur = DBGrid1->currentIndex();
@@ -333,9 +337,10 @@ void TGraphForm::DataSourceDataChange() {
   const QModelIndex cur = DBGrid1->currentIndex();
   const int record = cur.isValid() ? cur.row() + 1 : 0;
   panels_[0]->setText(QStringLiteral("Registro: %1 de %2").arg(record).arg(model_->rowCount()));
-  panels_[1]->setText(cur.isValid() ? QStringLiteral("Campo: ") +
-                                          model_->headerData(cur.column(), Qt::Horizontal).toString()
-                                    : QString());
+  panels_[1]->setText(cur.isValid()
+                          ? QStringLiteral("Campo: ") +
+                                model_->headerData(cur.column(), Qt::Horizontal).toString()
+                          : QString());
   panels_[2]->setText(cur.isValid() && model_->rowCount() > 0
                           ? QStringLiteral("Valor: ") + model_->EditText(cur.row(), cur.column())
                           : QString());
@@ -383,7 +388,9 @@ TGraphForm::SaveOutcome TGraphForm::SaveTableOutcome() {
   }
 }
 
-bool TGraphForm::SaveTable() { return SaveTableOutcome() == SaveOutcome::Written; }
+bool TGraphForm::SaveTable() {
+  return SaveTableOutcome() == SaveOutcome::Written;
+}
 
 void TGraphForm::Abrir1Click() {
   try {
@@ -491,12 +498,14 @@ void TGraphForm::SalvarComo1Click() {
 void TGraphForm::FEchar1Click() {
   if (!open_) return;
   switch (CurrentPrompter().YesNoCancel("Deseja salvar as alterações antes de fechar?")) {
-    case Prompter::Answer::Cancel: return;
+    case Prompter::Answer::Cancel:
+      return;
     case Prompter::Answer::Yes:
       // A save that failed keeps the table open: closing now would lose it.
       if (SaveTableOutcome() == SaveOutcome::Failed) return;
       break;
-    default: break;
+    default:
+      break;
   }
   CloseTable();
   FCurrentFileName.clear();
@@ -521,17 +530,22 @@ void TGraphForm::Deletar1Click() {
   }
 }
 
-void TGraphForm::Sair1Click() { close(); }
+void TGraphForm::Sair1Click() {
+  close();
+}
 
 bool TGraphForm::FormCloseQuery() {
   if (!open_ || !DBGrid1->IsEditing()) return true;
   switch (CurrentPrompter().YesNoCancel("Salvar alterações antes de sair?")) {
-    case Prompter::Answer::Cancel: return false;
+    case Prompter::Answer::Cancel:
+      return false;
     case Prompter::Answer::Yes:
       DBGrid1->CommitEditor();
       SaveTable();
       return true;
-    default: DBGrid1->DiscardEditor(); return true;
+    default:
+      DBGrid1->DiscardEditor();
+      return true;
   }
 }
 
@@ -549,9 +563,13 @@ void TGraphForm::reject() {
   QDialog::reject();
 }
 
-void TGraphForm::Importar1Click() { ImportIntoTable(*this); }
+void TGraphForm::Importar1Click() {
+  ImportIntoTable(*this);
+}
 
-void TGraphForm::Exportar1Click() { ExportFromTable(*this); }
+void TGraphForm::Exportar1Click() {
+  ExportFromTable(*this);
+}
 
 // ---- records ----
 

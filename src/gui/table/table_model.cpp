@@ -80,12 +80,14 @@ QString TableModel::DisplayText(int row, int column) const {
   const auto r = static_cast<std::size_t>(row);
   if (table_->IsNull(c, r)) return {};
   switch (table_->Kind(c)) {
-    case ColumnKind::Numeric: return locale_.toString(table_->Number(c, r), 'f', 2);
+    case ColumnKind::Numeric:
+      return locale_.toString(table_->Number(c, r), 'f', 2);
     case ColumnKind::Text: {
       const std::string_view s = table_->Text(c, r);
       return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
     }
-    case ColumnKind::Other: return QString::fromStdString(DateTimeText(table_->Number(c, r)));
+    case ColumnKind::Other:
+      return QString::fromStdString(DateTimeText(table_->Number(c, r)));
   }
   return {};
 }
@@ -101,10 +103,14 @@ QString TableModel::EditText(int row, int column) const {
 QVariant TableModel::data(const QModelIndex& index, int role) const {
   if (table_ == nullptr || !index.isValid()) return {};
   switch (role) {
-    case Qt::DisplayRole: return DisplayText(index.row(), index.column());
-    case Qt::EditRole: return EditText(index.row(), index.column());
-    case Qt::TextAlignmentRole: return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    default: return {};
+    case Qt::DisplayRole:
+      return DisplayText(index.row(), index.column());
+    case Qt::EditRole:
+      return EditText(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+      return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+      return {};
   }
 }
 

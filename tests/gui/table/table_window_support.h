@@ -4,9 +4,9 @@
 #include <deque>
 #include <optional>
 
+#include "gui/support/gui_test_support.h"
 #include "gui/table/directory_form.h"
 #include "gui/table/graph_form.h"
-#include "gui/support/gui_test_support.h"
 
 namespace ondrel::test {
 
@@ -23,13 +23,14 @@ class ScriptedFileDialogsScope {
   };
 
   ScriptedFileDialogsScope() {
-    gui::SetFileDialogScript([this](const gui::FileDialog& d) -> std::optional<gui::FileDialogAnswer> {
-      seen.push_back({d.Title, d.Filter, d.FilterIndex, d.mode == gui::FileDialog::Mode::Save});
-      if (answers.empty()) return std::nullopt;
-      auto a = answers.front();
-      answers.pop_front();
-      return a;
-    });
+    gui::SetFileDialogScript(
+        [this](const gui::FileDialog& d) -> std::optional<gui::FileDialogAnswer> {
+          seen.push_back({d.Title, d.Filter, d.FilterIndex, d.mode == gui::FileDialog::Mode::Save});
+          if (answers.empty()) return std::nullopt;
+          auto a = answers.front();
+          answers.pop_front();
+          return a;
+        });
   }
   ~ScriptedFileDialogsScope() { gui::SetFileDialogScript({}); }
   ScriptedFileDialogsScope(const ScriptedFileDialogsScope&) = delete;

@@ -67,12 +67,12 @@ class TableWindowTest : public ::testing::Test {
 TEST_F(TableWindowTest, CreateRefusesOperatorNamesAsksAgainAndSaves) {
   files.Choose(dir.File("novo"));  // no extension: ".fdt" is added
   auto& p = prompts.prompter;
-  p.Push("abc");   // not a number: asked again
-  p.Push("0");     // asked again
+  p.Push("abc");  // not a number: asked again
+  p.Push("0");    // asked again
   p.Push("2");
-  p.Push("a*b");   // refused, same column asked again
+  p.Push("a*b");  // refused, same column asked again
   p.Push("peso");
-  p.Push("yes");   // numeric
+  p.Push("yes");     // numeric
   p.Push("cancel");  // name box cancelled: "Var2"
   p.Push("no");      // text
   Trigger(*form, "Criar1");
@@ -250,8 +250,9 @@ TEST_F(TableWindowTest, RecordDeletionThroughTheMultiSelectMode) {
   const std::string sample = WriteSample();
   Open(sample);
   Trigger(*form, "Deletar2");
-  EXPECT_TRUE(Shown("Selecione os registros com Ctrl + Clique ou Shift + Clique. Depois clique "
-                    "em \"Desativar\" para excluir."));
+  EXPECT_TRUE(
+      Shown("Selecione os registros com Ctrl + Clique ou Shift + Clique. Depois clique "
+            "em \"Desativar\" para excluir."));
   EXPECT_EQ(form->CurrentGridMode(), TGraphForm::GridMode::MultiSelect);
   EXPECT_FALSE(test::Child<QAction>(form.get(), "Deletar2")->isVisible());
   EXPECT_TRUE(test::Child<QAction>(form.get(), "Desativar1")->isVisible());
