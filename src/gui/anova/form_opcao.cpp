@@ -33,7 +33,8 @@ TForm_Opcao::TForm_Opcao(anova::AnovaStore& store, TForm_Var_Camp& varCamp, QWid
   RB_op2 = Radio(RB_OP_media, "RB_op2", QStringLiteral("Teste SNK"));
   RB_op3 = Radio(RB_OP_media, "RB_op3", QStringLiteral("Teste de t de Bonferroni"));
   RB_op4 = Radio(RB_OP_media, "RB_op4", QStringLiteral("Teste t (LSD)"));
-  RB_op5 = Radio(RB_OP_media, "RB_op5", QStringLiteral("Scott & Knott"));
+  // "&&": a single "&" would mark an access key instead of showing itself.
+  RB_op5 = Radio(RB_OP_media, "RB_op5", QStringLiteral("Scott && Knott"));
   RB_op8 = Radio(RB_OP_media, "RB_op8", QStringLiteral("Waller Duncan"));
   RB_op6 = Radio(RB_OP_media, "RB_op6", QStringLiteral("Contrastes"));
   RB_op7 = Radio(RB_OP_media, "RB_op7", QStringLiteral("Regressão "));

@@ -56,6 +56,7 @@ void TForm_Sel_Transf::FormActivate() {
   Lb_VA->clear();
   for (int v = 1; v <= store_.nva; ++v) Lb_VA->addItem(Q(store_.Response(v)));
   anova::OpenTransformations(store_);
+  Stt_bar_Opcao->showMessage(kFormStatus);
 }
 
 void TForm_Sel_Transf::Lb_VAClick() {

@@ -2,6 +2,7 @@
 // and TForm_Var_Camp, driven as the user drives them, modal loops included.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -109,6 +110,17 @@ TEST_F(SourceOptions, SignificanceLevelAndChoicesAreKeptBetweenOpenings) {
   Slot(1, [](TForm_Opcao* d) {
     EXPECT_EQ(d->windowTitle(), QString("Escolha a opção da fonte de variação selecionada"));
     EXPECT_EQ(d->Lb_FV->text(), QString("FV: trat"));
+    const std::pair<const char*, const char*> captions[] = {
+        {"RB_op0", "Nenhum teste"},  {"RB_op1", "Teste Tukey"},
+        {"RB_op2", "Teste SNK"},     {"RB_op3", "Teste de t de Bonferroni"},
+        {"RB_op4", "Teste t (LSD)"}, {"RB_op5", "Scott && Knott"},  // shown as "Scott & Knott"
+        {"RB_op8", "Waller Duncan"}, {"RB_op6", "Contrastes"},
+        {"RB_op7", "Regressão "}};
+    for (const auto& [name, caption] : captions) {
+      EXPECT_EQ(Child<QRadioButton>(d, name)->text(), QString(caption)) << name;
+    }
+    EXPECT_EQ(d->RB_OP_media->title(), QString("Teste escolhido"));
+    EXPECT_EQ(d->Lb_Alpha->text(), QString("Nível de significância:"));
     EXPECT_TRUE(d->LB_var->isHidden());
     EXPECT_TRUE(d->Lb_mensagem->isHidden());
     EXPECT_EQ(d->Edit_alpha->text(), QString("0.05"));
