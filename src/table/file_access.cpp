@@ -1,6 +1,7 @@
 #include "table/file_access.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -190,9 +191,23 @@ FileBytes::FileBytes(const std::string& path) {
     throw TableFileError("o arquivo é grande demais");
   }
   size_ = static_cast<std::size_t>(file.Size());
-  data_ = std::make_unique_for_overwrite<char[]>(size_);
-  HintHugePages(data_.get(), size_);
-  if (size_ > 0) file.Read(data_.get(), size_);
+  constexpr std::size_t kMapFrom = std::size_t{16} << 20;
+  if (size_ >= kMapFrom) {
+    void* p = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.Descriptor(), 0);
+    if (p != MAP_FAILED) {
+      ::madvise(p, size_, MADV_SEQUENTIAL);
+      mapped_ = p;
+      data_ = static_cast<const char*>(p);
+      return;
+    }
+  }
+  owned_ = std::make_unique_for_overwrite<char[]>(size_);
+  if (size_ > 0) file.Read(owned_.get(), size_);
+  data_ = owned_.get();
+}
+
+FileBytes::~FileBytes() {
+  if (mapped_ != nullptr) ::munmap(mapped_, size_);
 }
 
 }  // namespace ondrel

@@ -49,6 +49,7 @@ class FileReader {
   // Reads exactly `size` bytes; throws TableFileError when the file ends first.
   void Read(void* data, std::size_t size);
   std::uint64_t Position() const { return position_; }
+  int Descriptor() const { return fd_; }
 
  private:
   int fd_ = -1;
@@ -59,16 +60,23 @@ class FileReader {
 // The whole contents of a file (for text formats); throws TableFileError.
 std::string ReadWholeFile(const std::string& path);
 
-// A whole file read into memory for the text readers, without first filling the
-// buffer with zeros (hundreds of megabytes of a large CSV). Throws TableFileError.
+// A whole file's bytes for the text readers. A large file is mapped read-only
+// (no copy, no fresh memory to clear: hundreds of megabytes of a large CSV); a
+// small one is read into memory. Throws TableFileError.
 class FileBytes {
  public:
   explicit FileBytes(const std::string& path);
-  std::string_view Bytes() const { return {data_.get(), size_}; }
+  ~FileBytes();
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  std::string_view Bytes() const { return {data_, size_}; }
 
  private:
-  std::unique_ptr<char[]> data_;
+  std::unique_ptr<char[]> owned_;
+  const char* data_ = nullptr;
   std::size_t size_ = 0;
+  void* mapped_ = nullptr;
 };
 
 }  // namespace ondrel

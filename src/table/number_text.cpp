@@ -24,26 +24,14 @@ std::optional<double> ParseInvariantNumber(std::string_view s) {
     negative = s.front() == '-';
     s.remove_prefix(1);
   }
-  // Check the shape ourselves: from_chars also takes "inf", "nan" and hex forms.
-  std::size_t i = 0;
-  std::size_t digits = 0;
-  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
-  }
-  if (digits == 0) return std::nullopt;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t expDigits = 0;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
-    if (expDigits == 0) return std::nullopt;
-  }
-  if (i != s.size()) return std::nullopt;
-  // from_chars takes no leading "+": hand it the validated text without the sign.
+  // from_chars also reads "inf", "nan" and "infinity": a number here starts with a
+  // digit or a point. Its general format has no hexadecimal form, and whatever it
+  // leaves unread ("1e", "1,5", "1 2") makes the text no number.
+  if (s.empty() || (!IsDigit(s.front()) && s.front() != '.')) return std::nullopt;
+  // from_chars takes no leading "+": it reads the text without its sign.
   double v = 0.0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (end != s.data() + s.size()) return std::nullopt;
   if (ec == std::errc::result_out_of_range) {
     // Underflow to zero is a number (1e-400 reads as 0); overflow is not. The value
     // is left untouched on range errors, so decide by the exponent's sign.
@@ -51,7 +39,7 @@ std::optional<double> ParseInvariantNumber(std::string_view s) {
     if (e != std::string_view::npos && s.substr(e + 1, 1) == "-") return negative ? -0.0 : 0.0;
     return std::nullopt;
   }
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  if (ec != std::errc()) return std::nullopt;
   return negative ? -v : v;
 }
 
