@@ -64,6 +64,8 @@ class Reader {
       } else if (c == '}') {
         ++pos_;
         if (stack_.empty()) throw RtfError("chave de fechamento sem abertura");
+        // The last paragraph ends with the document, in the document's own state.
+        if (stack_.size() == 1) EndParagraph(/*atEnd=*/true);
         Close();
         if (stack_.empty()) break;  // end of the document; trailing bytes are ignored
       } else if (c == '\\') {
@@ -75,7 +77,6 @@ class Reader {
       }
     }
     if (!started || !stack_.empty()) throw RtfError("o arquivo termina antes do fim do texto");
-    EndParagraph(/*atEnd=*/true);
     if (doc_.paragraphs.empty()) doc_.paragraphs.emplace_back();
     return std::move(doc_);
   }
@@ -468,11 +469,16 @@ class Reader {
       }
       return;
     }
+    if (d != Dest::Text && d != Dest::Numbering) return;
+    // Control characters have no place in a paragraph (the writer drops them too); a
+    // paragraph separator inside a run stays a line break of its paragraph.
+    if ((cp < 0x20 && cp != '\t') || cp == 0x7F) return;
+    if (cp == 0x2029) cp = kLineSeparator;
     if (d == Dest::Numbering) {
       text::AppendUtf8(numbering_, cp);
       return;
     }
-    if (d != Dest::Text || St().hidden) return;
+    if (St().hidden) return;
     // The format is worked out again only after something could have changed it.
     bool compare = false;
     if (!formatValid_) {

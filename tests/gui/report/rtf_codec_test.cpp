@@ -188,6 +188,16 @@ TEST(RtfCodec, EscapesAndDestinations) {
   }
 }
 
+TEST(RtfCodec, LastParagraphWithoutParagraphMarkAndStrayControls) {
+  // Text after the last \par is a paragraph of its own, in the document's state; control
+  // characters, however escaped, are not text.
+  const Document doc = ReadRtf("{\\rtf1\\b a\\'01\\par{\\pntext\\'02}b\\u1?c}");
+  ASSERT_EQ(doc.paragraphs.size(), 2u);
+  EXPECT_EQ(TextOf(doc.paragraphs[0]), "a");
+  EXPECT_EQ(TextOf(doc.paragraphs[1]), "bc");
+  EXPECT_TRUE(doc.paragraphs[1].runs.front().format.bold);
+}
+
 TEST(RtfCodec, NumberedParagraphKeepsItsNumberAsText) {
   const Document doc =
       ReadRtf("{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}primeiro\\par}");

@@ -1,0 +1,43 @@
+// libFuzzer target of the report files' RTF reader. The reader must never crash, hang
+// or read out of bounds, and what it reads must survive a write and a second read.
+//
+//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I src \
+//     tests/gui/report/fuzz/rtf_reader_fuzz.cpp src/gui/report/rtf_reader.cpp \
+//     src/gui/report/rtf_writer.cpp src/gui/report/rtf_text.cpp -o rtf_reader_fuzz
+//   ./rtf_reader_fuzz -max_total_time=300 tests/data/report
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "gui/report/rtf_document.h"
+
+namespace {
+
+bool SameDocument(const ondrel::rtf::Document& a, const ondrel::rtf::Document& b) {
+  if (a.paragraphs.size() != b.paragraphs.size()) return false;
+  for (std::size_t i = 0; i < a.paragraphs.size(); ++i) {
+    const auto& p = a.paragraphs[i];
+    const auto& q = b.paragraphs[i];
+    if (p.align != q.align || p.bullet != q.bullet) return false;
+    std::string tp, tq;
+    for (const auto& r : p.runs) tp += r.text;
+    for (const auto& r : q.runs) tq += r.text;
+    if (tp != tq) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view in(reinterpret_cast<const char*>(data), size);
+  ondrel::rtf::Document doc;
+  try {
+    doc = ondrel::rtf::ReadRtf(in);
+  } catch (const ondrel::rtf::RtfError&) {
+    return 0;
+  }
+  const ondrel::rtf::Document again = ondrel::rtf::ReadRtf(ondrel::rtf::WriteRtf(doc));
+  if (!SameDocument(doc, again)) std::abort();
+  return 0;
+}
