@@ -1,6 +1,7 @@
 // ondrel-batch anova: the analysis of variance without a window. The options fill
 // the same store the dialogs fill, through the same rules (model checks, option
 // slots, response choice, transformations), and the engine writes the same report.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -16,6 +17,8 @@
 #include "anova/source_options.h"
 #include "cli/command_registry.h"
 #include "comparisons/comparison_runner.h"
+#include "comparisons/contrast_input.h"
+#include "comparisons/regression_terms.h"
 #include "core/prompter.h"
 #include "core/random_source.h"
 #include "core/report.h"
@@ -31,6 +34,7 @@ constexpr const char* kUsage =
     "       --response NOME[:T[,T...]] [--response ...]\n"
     "       [--test FONTE:TESTE[:ALFA[:DESDOBRAR]]]... [--k-ratio K]\n"
     "       [--complex-variance FONTE:OPÇÃO:QMEa,QMEb,b,k]\n"
+    "       [--contrast FONTE:c1,c2,...]... [--regression FONTE:TERMO[,TERMO...]]\n"
     "       [--decimal-separator C] [--seed N] [--timing]\n";
 
 constexpr const char* kHelp =
@@ -54,6 +58,15 @@ constexpr const char* kHelp =
     "--complex-variance FONTE:OPÇÃO:QMEa,QMEb,b,k\n"
     "                   a opção OPÇÃO (1..7) da fonte usa como erro a variância complexa\n"
     "                   [QMEa + b*QMEb]/k, QMEa e QMEb dados pela ordem da linha de erro.\n"
+    "--contrast FONTE:c1,c2,...\n"
+    "                   os coeficientes de um contraste da fonte (com --test\n"
+    "                   FONTE:contrasts), um por nível na ordem dos níveis, com \".\" como\n"
+    "                   separador decimal. Repetida para os contrastes seguintes, na\n"
+    "                   ordem; num desdobramento, valem para cada combinação.\n"
+    "--regression FONTE:TERMO[,TERMO...]\n"
+    "                   os termos (1 a 10) da regressão nos níveis da fonte (com --test\n"
+    "                   FONTE:regression): o código 1..24 ou o nome, como X, X^2, X^3,\n"
+    "                   X^0.5, 1/X, Log10(X), Ln(X), Exp(X); entram na ordem dos códigos.\n"
     "--decimal-separator C  separador decimal dos números por extenso (\",\").\n"
     "--seed N           semente do gerador aleatório.\n"
     "--timing           escreve na saída de erro os tempos de leitura e de análise.\n\n"
@@ -62,8 +75,8 @@ constexpr const char* kHelp =
     "recusada, 2 uso incorreto.\n";
 
 // Messages go to standard error, with their line breaks; questions are answered
-// Yes/OK, input boxes with their initial text.
-class BatchPrompter : public Prompter {
+// Yes/OK, input boxes with their initial text, the contrast dialog from --contrast.
+class BatchPrompter : public Prompter, public comparisons::ContrastScript {
  public:
   void Warning(const std::string& text) override { Show(text); }
   void Information(const std::string& text) override { Show(text); }
@@ -104,6 +117,8 @@ struct Options {
   std::vector<std::string> responses;
   std::vector<TestOption> tests;
   std::vector<ComplexOption> complexVariances;
+  std::vector<std::pair<std::string, std::string>> contrasts;    // source, coefficients
+  std::vector<std::pair<std::string, std::string>> regressions;  // source, terms
   std::optional<std::string> kRatio;
   char decimalSeparator = ',';
   std::optional<unsigned long long> seed;
@@ -191,6 +206,16 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
         return std::nullopt;
       }
       o.complexVariances.push_back({parts[0], parts[1], parts[2]});
+    } else if (a == "--contrast" || a == "--regression") {
+      if (!(v = value())) return std::nullopt;
+      const std::size_t colon = v->rfind(':');
+      if (colon == std::string::npos || colon == 0) {
+        error = a + " espera FONTE:" + (a == "--contrast" ? "c1,c2,..." : "TERMO[,TERMO...]") +
+                ": " + *v;
+        return std::nullopt;
+      }
+      (a == "--contrast" ? o.contrasts : o.regressions)
+          .emplace_back(v->substr(0, colon), v->substr(colon + 1));
     } else if (a == "--decimal-separator") {
       if (!(v = value())) return std::nullopt;
       if (v->size() != 1) {
@@ -315,6 +340,50 @@ int Run(const std::vector<std::string>& args) {
         ValidateComplexVariance(values[0], values[1], values[2], values[3], store.num_erros);
     if (!option) return Usage(kComplexVarianceErrorMessage);
     StoreComplexVariance(store, j, *k, *option);
+  }
+  // What the contrast dialog and the regression-model dialog would be told.
+  auto slotsOf = [&store](int j, std::uint8_t code) {
+    std::vector<int> slots;
+    const auto& op = store.Op_FV[static_cast<std::size_t>(j)];
+    for (int k = 1; k <= op[0]; ++k) {
+      if (op[static_cast<std::size_t>(k)] == code) slots.push_back(k);
+    }
+    return slots;
+  };
+  for (const auto& [source, list] : o.contrasts) {
+    const int j = SourceLine(store, source);
+    if (j == 0) return Usage("fonte de variação desconhecida: " + source);
+    if (slotsOf(j, kContrasts).empty()) {
+      return Usage("--contrast sem --test " + source + ":contrasts");
+    }
+    prompter.Add(j, SplitAt(list, ','));
+  }
+  for (const auto& [source, list] : o.regressions) {
+    const int j = SourceLine(store, source);
+    if (j == 0) return Usage("fonte de variação desconhecida: " + source);
+    std::vector<int> codes;
+    for (const auto& term : SplitAt(list, ',')) {
+      const auto code = comparisons::TermOfText(term);
+      if (!code) return Usage("termo de regressão desconhecido: " + term);
+      if (std::find(codes.begin(), codes.end(), *code) != codes.end()) {
+        return Usage("termo de regressão repetido: " + term);
+      }
+      codes.push_back(*code);
+    }
+    const auto slots = slotsOf(j, kRegression);
+    if (slots.empty()) return Usage("--regression sem --test " + source + ":regression");
+    for (const int k : slots) {
+      if (!comparisons::StoreRegressionModel(store, j, k, codes)) {
+        return Usage(std::string(comparisons::kRegressionModelSizeMessage) + " (" + source + ")");
+      }
+    }
+  }
+  for (int j = 1; j < store.nfv; ++j) {
+    for (const int k : slotsOf(j, kRegression)) {
+      if (comparisons::RegressionModelOf(store, j, k).empty()) {
+        return Usage("falta --regression " + store.Line(j) + ":TERMO[,TERMO...]");
+      }
+    }
   }
 
   // The responses and their transformations.

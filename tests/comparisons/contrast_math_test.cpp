@@ -179,7 +179,9 @@ TEST(ContrastEntries, ValidationMessagesInOrder) {
     const ContrastCheck check = CheckContrast(c.entries);
     EXPECT_EQ(check.ok, c.ok) << ::testing::PrintToString(c.entries);
     EXPECT_EQ(check.messages, c.messages) << ::testing::PrintToString(c.entries);
-    if (c.ok) EXPECT_EQ(check.coefficients.size(), c.entries.size());
+    if (c.ok) {
+      EXPECT_EQ(check.coefficients.size(), c.entries.size());
+    }
   }
 }
 
@@ -189,9 +191,11 @@ TEST(ContrastEntries, LevelLabels) {
   text.text = "Catuaí Vermelho";
   EXPECT_EQ(ContrastLevelLabel(text), "Catuaí Vermelho");
   // Numbers rounded to an integer, halves to even, right-aligned in 16.
-  const std::vector<std::pair<double, std::string>> numbers{
-      {100, "             100"}, {2.5, "               2"}, {3.5, "               4"},
-      {-7.6, "              -8"}, {0.4, "               0"}};
+  const std::vector<std::pair<double, std::string>> numbers{{100, "             100"},
+                                                            {2.5, "               2"},
+                                                            {3.5, "               4"},
+                                                            {-7.6, "              -8"},
+                                                            {0.4, "               0"}};
   for (const auto& [v, label] : numbers) {
     anova::LevelValue n;
     n.number = v;

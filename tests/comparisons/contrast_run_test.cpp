@@ -23,7 +23,9 @@ const std::string kD(80, '-');
 
 // Means 10, 12, 17 at doses 0, 50, 100, four repetitions each, QME = 2 on 10
 // degrees of freedom (error SS 20).
-SlotFixture Fixture() { return SlotFixture({0, 50, 100}, {10, 12, 17}, 4, 10, 2); }
+SlotFixture Fixture() {
+  return SlotFixture({0, 50, 100}, {10, 12, 17}, 4, 10, 2);
+}
 
 // A line "label" + a number right-aligned in `width`, the number within tol.
 void ExpectField(const std::string& line, const std::string& label, int width, double value,
@@ -117,10 +119,10 @@ TEST(ContrastRun, BlockAndTableLaidOutLineByLine) {
 TEST(ContrastRun, RefusedListsAreReportedAndNotCounted) {
   SlotFixture fx = Fixture();
   fx.prompter.PushList({"2", "-1", "-1"});
-  fx.prompter.PushList({"1", "1", "-1"});   // sums to 1
-  fx.prompter.PushList({"1,5", "-1,5"});    // decimal comma
-  fx.prompter.PushList({"1"});              // fewer than two
-  fx.prompter.PushList({"0", "0", "0"});    // no positive nor negative
+  fx.prompter.PushList({"1", "1", "-1"});            // sums to 1
+  fx.prompter.PushList({"1,5", "-1,5"});             // decimal comma
+  fx.prompter.PushList({"1"});                       // fewer than two
+  fx.prompter.PushList({"0", "0", "0"});             // no positive nor negative
   fx.prompter.PushList({"1", "0", "-1", "4", "9"});  // more than the levels: the extras are ignored
   SlotContext ctx = fx.Context(anova::kContrasts);
   RunContrasts(ctx);
@@ -194,8 +196,7 @@ TEST(ContrastRun, FinishWithAListAcceptsItAndEnds) {
   EXPECT_EQ(dialog.requests[0].sourceName, "dose");
   EXPECT_EQ(dialog.requests[0].thirdLabel, "Variável y");
   EXPECT_EQ(dialog.requests[0].levelLabels,
-            (std::vector<std::string>{"               0", "              50",
-                                      "             100"}));
+            (std::vector<std::string>{"               0", "              50", "             100"}));
   EXPECT_EQ(dialog.requests[1].attempt, 1);
 }
 

@@ -168,8 +168,7 @@ TEST(LevelRegressionFit, PontiusFromLevelMeansOfTwoRepetitions) {
     x.push_back(d.x[i]);
     means.push_back((d.y[i] + d.y[i + 20]) / 2);
   }
-  const auto fit =
-      FitLevelRegression(Inputs(x, means, {1, 2}, 2, 0.420977753505385E-07L, 37));
+  const auto fit = FitLevelRegression(Inputs(x, means, {1, 2}, 2, 0.420977753505385E-07L, 37));
   const ReducedModel& m = fit.models[1];
   ExpectRel(m.estimate[0], 0.673565789473684E-03, 1e-9, "B0");
   ExpectRel(m.estimate[1], 0.732059160401003E-06, 1e-9, "B1");
@@ -210,8 +209,8 @@ TEST(LevelRegressionFit, EveryReducedModelAgainstQrOnADoseResponse) {
       const double se = std::sqrt(static_cast<double>(ls.inverseDiagonal[t] * qme / rh));
       ExpectRel(m.standardError[t], se, 1e-10, "SE");
       const double tv = static_cast<double>(ls.beta[t]) / se;
-      EXPECT_NEAR(static_cast<double>(m.probT[t]), 2 * bm::cdf(bm::complement(tdist, std::fabs(tv))),
-                  2e-6);
+      EXPECT_NEAR(static_cast<double>(m.probT[t]),
+                  2 * bm::cdf(bm::complement(tdist, std::fabs(tv))), 2e-6);
     }
     for (std::size_t j = 0; j < x.size(); ++j) {
       LD fitted = 0;
@@ -223,8 +222,8 @@ TEST(LevelRegressionFit, EveryReducedModelAgainstQrOnADoseResponse) {
     ExpectRel(l.ss, ss, 1e-10, "sequential SS");
     EXPECT_EQ(l.df, 1);
     ExpectRel(l.f, ss / 3.2, 1e-10, "Fc");
-    EXPECT_NEAR(static_cast<double>(l.prob),
-                bm::cdf(bm::complement(bm::fisher_f(1, nu), ss / 3.2)), 2e-6);
+    EXPECT_NEAR(static_cast<double>(l.prob), bm::cdf(bm::complement(bm::fisher_f(1, nu), ss / 3.2)),
+                2e-6);
     previous = ls.rss;
     EXPECT_NEAR(static_cast<double>(m.r2),
                 static_cast<double>(100 * (fit.sourceSs - rh * ls.rss) / fit.sourceSs), 1e-9);
@@ -233,9 +232,9 @@ TEST(LevelRegressionFit, EveryReducedModelAgainstQrOnADoseResponse) {
   EXPECT_EQ(fit.lackDf, 1);
   ExpectRel(fit.lackSs, static_cast<double>(rh * previous), 1e-9, "Desvio");
   ExpectRel(fit.lackF, static_cast<double>(rh * previous / qme), 1e-9, "Desvio F");
-  EXPECT_NEAR(static_cast<double>(fit.lackProb),
-              bm::cdf(bm::complement(bm::fisher_f(1, nu), static_cast<double>(rh * previous / qme))),
-              2e-6);
+  EXPECT_NEAR(
+      static_cast<double>(fit.lackProb),
+      bm::cdf(bm::complement(bm::fisher_f(1, nu), static_cast<double>(rh * previous / qme))), 2e-6);
 }
 
 TEST(LevelRegressionFit, QuadraticThroughThreeEquallySpacedLevels) {

@@ -35,11 +35,21 @@ TEST(RegressionTerms, NamesCaptionsAndLookup) {
   EXPECT_EQ(TermCaption(24), "Exp (X) * SenH (X)");
   EXPECT_EQ(TermReportName(0), "");
   EXPECT_EQ(TermReportName(25), "");
-  const std::vector<std::pair<std::string, std::optional<int>>> lookups{
-      {"X", 1},          {"x^2", 2},   {"X^3", 3},   {"ln(x)", 11},     {"Ln( X )", 11},
-      {"LOG10(X)", 10},  {"1/X", 9},   {"24", 24},   {"7", 7},          {"Exp(-(X^2)/2)", 17},
-      {"0", std::nullopt}, {"25", std::nullopt}, {"X^7", std::nullopt}, {"", std::nullopt},
-      {"sqrt(x)", std::nullopt}};
+  const std::vector<std::pair<std::string, std::optional<int>>> lookups{{"X", 1},
+                                                                        {"x^2", 2},
+                                                                        {"X^3", 3},
+                                                                        {"ln(x)", 11},
+                                                                        {"Ln( X )", 11},
+                                                                        {"LOG10(X)", 10},
+                                                                        {"1/X", 9},
+                                                                        {"24", 24},
+                                                                        {"7", 7},
+                                                                        {"Exp(-(X^2)/2)", 17},
+                                                                        {"0", std::nullopt},
+                                                                        {"25", std::nullopt},
+                                                                        {"X^7", std::nullopt},
+                                                                        {"", std::nullopt},
+                                                                        {"sqrt(x)", std::nullopt}};
   for (const auto& [text, code] : lookups) EXPECT_EQ(TermOfText(text), code) << text;
 }
 
@@ -47,13 +57,11 @@ TEST(RegressionTerms, ValuesAndTheirFailures) {
   const Extended e = std::numbers::e_v<Extended>;
   // Values by hand.
   const std::vector<std::tuple<int, Extended, Extended>> values{
-      {1, -3, -3},        {2, -3, 9},         {3, -2, -8},       {4, 2, 16},
-      {5, -1, -1},        {6, 2, 64},         {7, 9, 3},         {7, 0, 0},
-      {8, 8, 2},          {9, 4, 0.25L},      {10, 1000, 3},     {11, e, 1},
-      {12, 0, 0},         {13, 0, 1},         {14, 0, 0},        {15, 1.5L, 0.5L},
-      {16, 0, 1},         {17, 0, 1},         {17, 1e6L, 0},     {18, 8, 3},
-      {19, 0, 0},         {20, 0, 1},         {21, 0, 0},        {23, 1, 0},
-      {24, 0, 0}};
+      {1, -3, -3},      {2, -3, 9}, {3, -2, -8}, {4, 2, 16},    {5, -1, -1},
+      {6, 2, 64},       {7, 9, 3},  {7, 0, 0},   {8, 8, 2},     {9, 4, 0.25L},
+      {10, 1000, 3},    {11, e, 1}, {12, 0, 0},  {13, 0, 1},    {14, 0, 0},
+      {15, 1.5L, 0.5L}, {16, 0, 1}, {17, 0, 1},  {17, 1e6L, 0}, {18, 8, 3},
+      {19, 0, 0},       {20, 0, 1}, {21, 0, 0},  {23, 1, 0},    {24, 0, 0}};
   for (const auto& [code, x, v] : values) {
     const auto got = EvaluateTerm(code, x);
     ASSERT_TRUE(got.has_value()) << code << " at " << static_cast<double>(x);
@@ -63,9 +71,8 @@ TEST(RegressionTerms, ValuesAndTheirFailures) {
   // Poles, logarithms of what is not positive, fractional powers of negative
   // numbers and overflows have no value.
   const std::vector<std::pair<int, Extended>> failures{
-      {9, 0},     {10, 0},     {10, -1},   {11, 0},      {11, -2},   {18, 0},
-      {7, -4},    {8, -8},     {15, -0.5L}, {22, 0},     {23, 0},    {23, -1},
-      {16, 20000}, {19, 20000}, {20, -20000}, {24, 6000}};
+      {9, 0},      {10, 0}, {10, -1}, {11, 0},  {11, -2},    {18, 0},     {7, -4},      {8, -8},
+      {15, -0.5L}, {22, 0}, {23, 0},  {23, -1}, {16, 20000}, {19, 20000}, {20, -20000}, {24, 6000}};
   for (const auto& [code, x] : failures) {
     EXPECT_FALSE(EvaluateTerm(code, x).has_value()) << code << " at " << static_cast<double>(x);
   }
@@ -95,7 +102,9 @@ TEST(RegressionTerms, ModelsAreStoredInCheckBoxOrder) {
 // Three equally spaced levels 1, 2, 3 with means 5, 9, 11, r_h = 3, QME = 1.5 on 6
 // degrees of freedom. By hand: L0 = 3·(100/9 + 4/9 + 64/9) = 56; the line
 // ŷ = 7/3 + 3x takes 3·(9·2) = 54; the quadratic -1 + 7x - x² the remaining 2.
-SlotFixture ThreeLevels() { return SlotFixture({1, 2, 3}, {5, 9, 11}, 3, 6, 1.5L); }
+SlotFixture ThreeLevels() {
+  return SlotFixture({1, 2, 3}, {5, 9, 11}, 3, 6, 1.5L);
+}
 
 // Splits an estimates line into its fields: "b" + t, 22, 15, 12, 14, each
 // followed by a blank.
@@ -146,9 +155,7 @@ TEST(LevelRegressionRun, ReportOfAQuadraticThroughThreeLevels) {
   // SE1 = √(0.5·0.5).
   const bm::students_t t6(6);
   std::size_t i = head.size();
-  const struct {
-    double b, se;
-  } linear[] = {{7.0 / 3, std::sqrt(14.0 / 6 * 0.5)}, {3, 0.5}};
+  const struct { double b, se; } linear[] = {{7.0 / 3, std::sqrt(14.0 / 6 * 0.5)}, {3, 0.5}};
   for (int t = 0; t < 2; ++t) {
     const std::string& line = lines[i++];
     EXPECT_EQ(line.size(), 69u) << line;
@@ -188,18 +195,22 @@ TEST(LevelRegressionRun, ReportOfAQuadraticThroughThreeLevels) {
   const auto table = LinesOf(text.substr(t1));
   ASSERT_EQ(table.size(), 11u);
   EXPECT_EQ(table[1], kD);
-  EXPECT_EQ(table[2], "Causas de Variação  G.L.            S.Q.              Q.M.         Fc      Pr>F");
+  EXPECT_EQ(table[2],
+            "Causas de Variação  G.L.            S.Q.              Q.M.         Fc      Pr>F");
   EXPECT_EQ(table[3], kD);
   const bm::fisher_f f16(1, 6);
   char buf[200];
-  std::snprintf(buf, sizeof buf, "b1                    1          54.000000          54.000000   36.000 %8.3f",
+  std::snprintf(buf, sizeof buf,
+                "b1                    1          54.000000          54.000000   36.000 %8.3f",
                 bm::cdf(bm::complement(f16, 36.0)));
   EXPECT_EQ(table[4], buf);
-  std::snprintf(buf, sizeof buf, "b2                    1           2.000000           2.000000    1.333 %8.3f",
+  std::snprintf(buf, sizeof buf,
+                "b2                    1           2.000000           2.000000    1.333 %8.3f",
                 bm::cdf(bm::complement(f16, 2 / 1.5)));
   EXPECT_EQ(table[5], buf);
   // No degree of freedom left: mean square 0, F 0, probability 1e-5.
-  EXPECT_EQ(table[6], "Desvio                0           0.000000           0.000000    0.000    0.000");
+  EXPECT_EQ(table[6],
+            "Desvio                0           0.000000           0.000000    0.000    0.000");
   EXPECT_EQ(table[7], "Erro                  6           9.000000           1.500000");
   EXPECT_EQ(table[8], kD);
   EXPECT_EQ(table[9], "");
@@ -263,7 +274,8 @@ TEST(LevelRegressionRun, TextFactorIsRefused) {
   RunLevelRegression(ctx);
   EXPECT_TRUE(fx.report.Text().empty());
   EXPECT_EQ(fx.Warnings(),
-            (std::vector<std::string>{"Tentativa de aplicar regressão a X qualitativo!\rNada foi feito!"}));
+            (std::vector<std::string>{
+                "Tentativa de aplicar regressão a X qualitativo!\rNada foi feito!"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "comparisons/contrast_input.h"
 #include "core/prompter.h"
 
 class QWidget;
@@ -15,8 +16,9 @@ Prompter& CurrentPrompter();
 // Installs p (not owned) as the current prompter; nullptr restores the message boxes.
 void SetPrompter(Prompter* p);
 
-// Message boxes and input boxes parented to the active window.
-class MessageBoxPrompter : public Prompter {
+// Message boxes and input boxes parented to the active window; the contrast
+// dialog for the coefficients of each contrast (src/gui/comparisons).
+class MessageBoxPrompter : public Prompter, public comparisons::ContrastInput {
  public:
   void Warning(const std::string& text) override;
   void Information(const std::string& text) override;
@@ -26,6 +28,7 @@ class MessageBoxPrompter : public Prompter {
   bool OkCancel(const std::string& text) override;
   std::optional<std::string> InputText(const std::string& caption, const std::string& prompt,
                                        const std::string& initial) override;
+  comparisons::ContrastAnswer AskContrast(const comparisons::ContrastRequest& request) override;
 };
 
 // UTF-8 engine text to a QString, with the message's "\r" as a line break.

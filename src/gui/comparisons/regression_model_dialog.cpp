@@ -1,0 +1,122 @@
+#include "gui/comparisons/regression_model_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "anova/model_language.h"
+#include "gui/anova/anova_widgets.h"
+#include "gui/common/gui_prompter.h"
+
+namespace ondrel::gui {
+
+using namespace anova_widgets;
+
+namespace {
+
+// Ours: the close box no longer leaves the slot with no model or an old one.
+constexpr const char* kChooseModelMessage =
+    "Escolha de 1 a 10 termos do modelo e pressione \"Ok\".";
+
+}  // namespace
+
+TForm_Reg_OP_Fv::TForm_Reg_OP_Fv(QWidget* parent) : AnovaForm(parent) {
+  setObjectName(QStringLiteral("Form_Reg_OP_Fv"));
+  setWindowTitle(QStringLiteral("Modelos de Regressão"));
+  Lb1 = Label(this, "Lb1", {});
+  Lb2 = Label(this, "Lb2", {});
+  GroupBox1 = Group(this, "GroupBox1", QStringLiteral("Monte seu modelo"));
+  auto* grid = new QGridLayout(GroupBox1);
+  constexpr int kRows = 8;
+  for (int code = 1; code <= comparisons::kTermCount; ++code) {
+    auto* box = new QCheckBox(Q(std::string(comparisons::TermCaption(code))), GroupBox1);
+    box->setObjectName(QStringLiteral("cb%1").arg(code));
+    cb[static_cast<std::size_t>(code - 1)] = box;
+    grid->addWidget(box, (code - 1) % kRows, (code - 1) / kRows);
+  }
+  Bt_ok = Button(this, "Bt_ok", QStringLiteral("Ok"));
+
+  auto* labels = new QHBoxLayout;
+  labels->addWidget(Lb1);
+  labels->addStretch(1);
+  labels->addWidget(Lb2);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(labels);
+  layout->addWidget(GroupBox1);
+  layout->addWidget(Bt_ok, 0, Qt::AlignRight);
+
+  connect(Bt_ok, &QPushButton::clicked, this, &TForm_Reg_OP_Fv::Bt_okClick);
+}
+
+void TForm_Reg_OP_Fv::SetSlot(const std::string& source, int option) {
+  Lb1->setText(Q(source));
+  Lb2->setText(QString::number(option));
+}
+
+void TForm_Reg_OP_Fv::Execute() {
+  exec();
+}
+
+std::vector<int> TForm_Reg_OP_Fv::CheckedCodes() const {
+  std::vector<int> codes;
+  for (int code = 1; code <= comparisons::kTermCount; ++code) {
+    if (cb[static_cast<std::size_t>(code - 1)]->isChecked()) codes.push_back(code);
+  }
+  return codes;
+}
+
+void TForm_Reg_OP_Fv::FormActivate() {
+  for (QCheckBox* box : cb) box->setChecked(false);
+  okPressed_ = false;
+}
+
+void TForm_Reg_OP_Fv::Bt_okClick() {
+  conta = static_cast<int>(CheckedCodes().size());
+  if (conta > anova::kMaxRegressionTerms || conta == 0) {
+    CurrentPrompter().Warning(comparisons::kRegressionModelSizeMessage);
+    return;
+  }
+  okPressed_ = true;
+  CloseForm();
+}
+
+bool TForm_Reg_OP_Fv::FormCloseQuery() {
+  if (okPressed_) return true;
+  CurrentPrompter().Information(kChooseModelMessage);
+  return false;
+}
+
+TForm_Reg_OP_Fv& RegressionModelDialog(QWidget* parent) {
+  static QPointer<TForm_Reg_OP_Fv> dialog;
+  if (dialog.isNull()) {
+    dialog = new TForm_Reg_OP_Fv(parent);
+    if (parent == nullptr) {
+      QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
+    }
+  }
+  return *dialog;
+}
+
+void CollectRegressionOptions(anova::AnovaStore& store, QWidget* parent) {
+  TForm_Reg_OP_Fv& dialog = RegressionModelDialog(parent);
+  const int lines = std::min(store.nfv - 1, static_cast<int>(store.LB_Anova.size()));
+  for (int j = 1; j <= lines && j <= anova::kMaxSources; ++j) {
+    if (anova::IsErrorLine(store.Line(j))) continue;
+    const auto& options = store.Op_FV[static_cast<std::size_t>(j)];
+    for (int k = 1; k <= options[0] && k <= anova::kMaxSlots; ++k) {
+      if (options[static_cast<std::size_t>(k)] != anova::kRegression) continue;
+      dialog.SetSlot(store.Line(j), k);
+      dialog.Execute();
+      comparisons::StoreRegressionModel(store, j, k, dialog.CheckedCodes());
+    }
+  }
+}
+
+}  // namespace ondrel::gui

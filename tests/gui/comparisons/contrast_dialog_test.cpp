@@ -1,0 +1,255 @@
+// The contrast dialog TCont driven as the user drives it, alone and inside the
+// contrast procedure.
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "comparisons/contrasts.h"
+#include "gui/anova/anova_gui_support.h"
+#include "gui/common/gui_prompter.h"
+#include "gui/comparisons/contrast_dialog.h"
+#include "gui/support/gui_test_support.h"
+
+namespace ondrel {
+namespace {
+
+using gui::TCont;
+using test::OnModal;
+
+comparisons::ContrastRequest ThreeDoses() {
+  comparisons::ContrastRequest r;
+  r.sourceName = "dose";
+  r.thirdLabel = "Variável altura";
+  r.levelLabels = {"               0", "              50", "             100"};
+  return r;
+}
+
+// Types a coefficient and presses Enter in Ed_coef.
+void Type(TCont* d, const char* text) {
+  d->Ed_coef->setText(QString::fromUtf8(text));
+  QTest::keyClick(d->Ed_coef, Qt::Key_Return);
+}
+
+std::vector<std::string> Shown(const ScriptedPrompter& p) {
+  std::vector<std::string> out;
+  for (const auto& m : p.Messages()) out.push_back(m.text);
+  return out;
+}
+
+class ContrastDialog : public ::testing::Test {
+ protected:
+  test::ScriptedPrompterScope scope;
+  TCont dialog;
+};
+
+TEST_F(ContrastDialog, OpeningShowsTheSourceAndTheFirstLevel) {
+  dialog.Prepare(ThreeDoses());
+  OnModal<TCont>([](TCont* d) {
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Contrastes "));
+    EXPECT_EQ(d->Lb1->text(), QStringLiteral("dose"));
+    EXPECT_EQ(d->Lb2->text(), QStringLiteral("Variável altura"));
+    EXPECT_EQ(d->Lbl_niveis->text(), QStringLiteral("Níveis dos tratamentos:"));
+    EXPECT_EQ(d->Lbl_coef->text(), QStringLiteral("Coeficientes:"));
+    EXPECT_EQ(d->Numniv, 3);
+    EXPECT_EQ(d->LB_Niveis->count(), 3);
+    EXPECT_EQ(d->LB_Niveis->currentRow(), 0);
+    EXPECT_EQ(d->Lbl_nivel->text(), QStringLiteral("               0"));
+    EXPECT_EQ(d->LB_Coef->count(), 0);
+    EXPECT_FALSE(d->Ach_erro);
+    for (const char* name : {"Bt_ac", "Bt_rem", "bt_limp", "Novo_Cont", "Finalizar"}) {
+      EXPECT_NE(d->findChild<QPushButton*>(QString::fromLatin1(name)), nullptr) << name;
+    }
+    d->close();
+  });
+  dialog.Ask();
+}
+
+TEST_F(ContrastDialog, TypingFillsTheListAndFollowsTheLevels) {
+  dialog.Prepare(ThreeDoses());
+  OnModal<TCont>([](TCont* d) {
+    Type(d, "2");
+    EXPECT_EQ(d->Lbl_nivel->text(), QStringLiteral("              50"));
+    EXPECT_EQ(d->LB_Niveis->currentRow(), 1);
+    EXPECT_TRUE(d->Ed_coef->text().isEmpty());
+    Type(d, "");    // ignored
+    Type(d, " ");   // ignored
+    Type(d, "  ");  // ignored
+    Type(d, "-1");
+    EXPECT_EQ(d->Lbl_nivel->text(), QStringLiteral("             100"));
+    d->Ed_coef->setText(QStringLiteral("-1"));
+    d->Bt_ac->click();
+    // The last level keeps its label; a fourth coefficient is ignored.
+    EXPECT_EQ(d->Lbl_nivel->text(), QStringLiteral("             100"));
+    Type(d, "7");
+    EXPECT_EQ(test::Items(d->LB_Coef), (QStringList{"2", "-1", "-1"}));
+    // "Alterar" replaces the selected entry by the edit's text.
+    d->LB_Coef->setCurrentRow(0);
+    d->Ed_coef->setText(QStringLiteral("4"));
+    d->Bt_rem->click();
+    EXPECT_EQ(test::Items(d->LB_Coef), (QStringList{"4", "-1", "-1"}));
+    d->Ed_coef->setText(QStringLiteral("2"));
+    d->Bt_rem->click();
+    // "Limpar" starts over.
+    d->bt_limp->click();
+    EXPECT_EQ(d->LB_Coef->count(), 0);
+    EXPECT_EQ(d->Lbl_nivel->text(), QStringLiteral("               0"));
+    Type(d, "1");
+    Type(d, "-1");
+    d->Novo_Cont->click();
+  });
+  const comparisons::ContrastAnswer a = dialog.Ask();
+  EXPECT_EQ(a.entries, (std::vector<std::string>{"1", "-1"}));
+  EXPECT_FALSE(a.finish);
+  EXPECT_TRUE(scope.prompter.Messages().empty());
+  // The list does not survive into the next contrast.
+  EXPECT_EQ(dialog.LB_Coef->count(), 0);
+}
+
+TEST_F(ContrastDialog, NewContrastWithErrorsStaysOpenForCorrection) {
+  dialog.Prepare(ThreeDoses());
+  OnModal<TCont>([this](TCont* d) {
+    Type(d, "1");
+    Type(d, "1");
+    Type(d, "-1");
+    d->Novo_Cont->click();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(Shown(scope.prompter),
+              (std::vector<std::string>{"Esse não é um contraste, pois não soma zero!",
+                                        "Erros foram encontrados!"}));
+    scope.prompter.ClearMessages();
+    d->bt_limp->click();
+    Type(d, "1,5");
+    Type(d, "-1.5");
+    d->Novo_Cont->click();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(Shown(scope.prompter),
+              (std::vector<std::string>{"Erro no coeficiente 1", "Erros foram encontrados!"}));
+    scope.prompter.ClearMessages();
+    // Fewer than two: the summary message only.
+    d->bt_limp->click();
+    Type(d, "1");
+    d->Novo_Cont->click();
+    EXPECT_EQ(Shown(scope.prompter), (std::vector<std::string>{"Erros foram encontrados!"}));
+    scope.prompter.ClearMessages();
+    // No negative coefficient: refused (it would divide by zero).
+    d->bt_limp->click();
+    Type(d, "0");
+    Type(d, "0");
+    d->Novo_Cont->click();
+    EXPECT_EQ(Shown(scope.prompter),
+              (std::vector<std::string>{
+                  "Um contraste precisa de ao menos um coeficiente positivo e um negativo!",
+                  "Erros foram encontrados!"}));
+    d->bt_limp->click();
+    Type(d, "1.5");
+    Type(d, "-1.5");
+    d->Novo_Cont->click();
+  });
+  const comparisons::ContrastAnswer a = dialog.Ask();
+  EXPECT_EQ(a.entries, (std::vector<std::string>{"1.5", "-1.5"}));
+  EXPECT_FALSE(a.finish);
+}
+
+TEST_F(ContrastDialog, FinalizarEndsWithOrWithoutAContrast) {
+  dialog.Prepare(ThreeDoses());
+  OnModal<TCont>([](TCont* d) {
+    Type(d, "1");
+    Type(d, "0");
+    Type(d, "-1");
+    d->Finalizar->click();
+  });
+  comparisons::ContrastAnswer a = dialog.Ask();
+  EXPECT_EQ(a.entries, (std::vector<std::string>{"1", "0", "-1"}));
+  EXPECT_TRUE(a.finish);
+  EXPECT_TRUE(scope.prompter.Messages().empty());
+
+  // An empty list: the warning, nothing for this contrast.
+  OnModal<TCont>([](TCont* d) { d->Finalizar->click(); });
+  a = dialog.Ask();
+  EXPECT_TRUE(a.entries.empty());
+  EXPECT_TRUE(a.finish);
+  EXPECT_TRUE(dialog.Ach_erro);
+  EXPECT_EQ(Shown(scope.prompter),
+            (std::vector<std::string>{
+                "Aviso: ERROS foram encontrados!\rNada foi feito para esse contraste!"}));
+}
+
+TEST_F(ContrastDialog, CloseBoxEndsWithoutANewContrast) {
+  dialog.Prepare(ThreeDoses());
+  OnModal<TCont>([](TCont* d) {
+    Type(d, "1");
+    Type(d, "-1");
+    d->close();  // the window's close box
+  });
+  const comparisons::ContrastAnswer a = dialog.Ask();
+  EXPECT_TRUE(a.entries.empty());
+  EXPECT_TRUE(a.finish);
+  EXPECT_TRUE(scope.prompter.Messages().empty());
+  // Escape does not close it.
+  dialog.Prepare(ThreeDoses());
+  OnModal<TCont>([](TCont* d) {
+    QTest::keyClick(d, Qt::Key_Escape);
+    EXPECT_TRUE(d->isVisible());
+    d->Finalizar->click();
+  });
+  dialog.Ask();
+}
+
+TEST_F(ContrastDialog, TheProcedureShowsTheDialogForEveryContrast) {
+  // The GUI's prompter answers the contrast procedure with the dialog; the
+  // dialog's own messages still go to the current (scripted) prompter.
+  anova::AnovaStore store;
+  store.LB_Anova = {"dose", "Fim"};
+  store.nfv = 2;
+  Report report;
+  gui::MessageBoxPrompter boxes;
+  comparisons::SlotContext ctx{.store = store,
+                               .j = 1,
+                               .k = 1,
+                               .code = anova::kContrasts,
+                               .factorName = "dose",
+                               .factorIsText = false,
+                               .responseName = "altura",
+                               .levels = {},
+                               .rh = 4,
+                               .errorTerm = {10, 20, 2, 0, 0},
+                               .sourceF = 0,
+                               .alpha = 0.05L,
+                               .report = report,
+                               .prompter = boxes,
+                               .decimalSeparator = ','};
+  for (int i = 0; i < 3; ++i) {
+    comparisons::SlotLevel l;
+    l.value.number = 50.0 * i;
+    l.count = 4;
+    l.mean = 10 + 2 * i;
+    ctx.levels.push_back(l);
+  }
+  OnModal<TCont>([](TCont* d) {
+    EXPECT_EQ(d->Lb2->text(), QStringLiteral("Variável altura"));
+    Type(d, "1");
+    Type(d, "-1");
+    d->Novo_Cont->click();
+    OnModal<TCont>([](TCont* d2) {
+      EXPECT_EQ(d2->LB_Coef->count(), 0);
+      Type(d2, "1");
+      Type(d2, "0");
+      Type(d2, "-1");
+      d2->Finalizar->click();
+    });
+  });
+  comparisons::RunContrasts(ctx);
+  const std::string& r = report.Text();
+  EXPECT_NE(r.find("CONTRASTE NÚMERO 1\r\n"), std::string::npos);
+  EXPECT_NE(r.find("CONTRASTE NÚMERO 2\r\n"), std::string::npos);
+  EXPECT_NE(r.find("Contraste      2        1  "), std::string::npos);
+  EXPECT_NE(r.find("TABELA DE ANÁLISE DE VARIÂNCIA DOS CONTRASTES"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ondrel

@@ -1,0 +1,135 @@
+// The regression-model dialog TForm_Reg_OP_Fv and the collection of the models of
+// every regression slot before the analysis.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "anova/model_dialog_logic.h"
+#include "anova/source_options.h"
+#include "gui/anova/anova_gui_support.h"
+#include "gui/comparisons/regression_model_dialog.h"
+#include "gui/support/gui_test_support.h"
+
+namespace ondrel {
+namespace {
+
+using gui::TForm_Reg_OP_Fv;
+using test::Child;
+using test::OnModal;
+
+void Check(TForm_Reg_OP_Fv* d, std::initializer_list<int> codes) {
+  for (const int c : codes) d->cb[static_cast<std::size_t>(c - 1)]->setChecked(true);
+}
+
+TEST(RegressionModelDialog, CaptionsAndNames) {
+  TForm_Reg_OP_Fv d;
+  EXPECT_EQ(d.windowTitle(), QStringLiteral("Modelos de Regressão"));
+  EXPECT_EQ(Child<QGroupBox>(&d, "GroupBox1")->title(), QStringLiteral("Monte seu modelo"));
+  EXPECT_EQ(Child<QCheckBox>(&d, "cb1")->text(), QStringLiteral("X"));
+  EXPECT_EQ(Child<QCheckBox>(&d, "cb7")->text(), QStringLiteral("SQRT(X)"));
+  EXPECT_EQ(Child<QCheckBox>(&d, "cb14")->text(), QStringLiteral("Tg (X)"));
+  EXPECT_EQ(Child<QCheckBox>(&d, "cb17")->text(), QStringLiteral("Exp [ - (X^2) / 2 ]"));
+  EXPECT_EQ(Child<QCheckBox>(&d, "cb24")->text(), QStringLiteral("Exp (X) * SenH (X)"));
+  EXPECT_EQ(Child<QPushButton>(&d, "Bt_ok")->text(), QStringLiteral("Ok"));
+}
+
+TEST(RegressionModelDialog, OkRefusesNoTermAndElevenTerms) {
+  test::ScriptedPrompterScope scope;
+  TForm_Reg_OP_Fv d;
+  d.SetSlot("dose", 2);
+  OnModal<TForm_Reg_OP_Fv>([&scope](TForm_Reg_OP_Fv* w) {
+    EXPECT_EQ(w->Lb1->text(), QStringLiteral("dose"));
+    EXPECT_EQ(w->Lb2->text(), QStringLiteral("2"));
+    w->Bt_ok->click();  // nothing checked
+    EXPECT_TRUE(w->isVisible());
+    Check(w, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    w->Bt_ok->click();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->conta, 11);
+    ASSERT_EQ(scope.prompter.Messages().size(), 2u);
+    for (const auto& m : scope.prompter.Messages()) {
+      EXPECT_EQ(m.text, "Modelo com mais de 10 parâmetros, ou sem parâmetro!");
+    }
+    w->cb[10]->setChecked(false);
+    w->Bt_ok->click();
+  });
+  d.Execute();
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(d.conta, 10);
+  EXPECT_EQ(d.CheckedCodes(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST(RegressionModelDialog, CloseBoxKeepsItOpenUntilAValidOk) {
+  test::ScriptedPrompterScope scope;
+  TForm_Reg_OP_Fv d;
+  OnModal<TForm_Reg_OP_Fv>([&scope](TForm_Reg_OP_Fv* w) {
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(scope.prompter.Messages().size(), 1u);
+    EXPECT_EQ(scope.prompter.Messages()[0].text,
+              "Escolha de 1 a 10 termos do modelo e pressione \"Ok\".");
+    Check(w, {11});
+    w->Bt_ok->click();
+  });
+  d.Execute();
+  EXPECT_EQ(d.CheckedCodes(), (std::vector<int>{11}));
+  // Opening again unchecks every box.
+  OnModal<TForm_Reg_OP_Fv>([](TForm_Reg_OP_Fv* w) {
+    EXPECT_TRUE(w->CheckedCodes().empty());
+    Check(w, {1});
+    w->Bt_ok->click();
+  });
+  d.Execute();
+}
+
+TEST(RegressionModelDialog, CollectionAsksForEveryRegressionSlot) {
+  test::ScriptedPrompterScope scope;
+  anova::AnovaStore store;
+  anova::OpenModelDialog(store);
+  store.ListBox_Variaveis = {"bloco", "cultivar", "dose", "y"};
+  for (const char* line : {"bloco", "cultivar", "dose", "cultivar*dose"}) {
+    anova::AddModelLine(store, line);
+  }
+  anova::CloseModel(store);
+  anova::OpenSourceOptions(store);
+  auto add = [&store](int j, std::uint8_t code, int split) {
+    const anova::SlotStart s = anova::BeginSlot(store, j);
+    ASSERT_GT(s.slot, 0);
+    anova::OpenSlot(store, j, s.slot);
+    ASSERT_TRUE(anova::StoreSlot(store, j, s.slot, code, 0.05L, split).empty());
+  };
+  add(3, anova::kTukey, 0);
+  add(3, anova::kRegression, 0);  // dose, option 2
+  add(4, anova::kRegression, 2);  // cultivar*dose, dose within cultivar, option 1
+  std::vector<std::pair<QString, QString>> asked;
+  std::function<void(TForm_Reg_OP_Fv*)> second = [&asked](TForm_Reg_OP_Fv* w) {
+    asked.emplace_back(w->Lb1->text(), w->Lb2->text());
+    Check(w, {3, 1});
+    w->Bt_ok->click();
+  };
+  OnModal<TForm_Reg_OP_Fv>([&asked, second](TForm_Reg_OP_Fv* w) {
+    asked.emplace_back(w->Lb1->text(), w->Lb2->text());
+    // X² checked before X: stored as X, X².
+    Check(w, {2});
+    Check(w, {1});
+    OnModal<TForm_Reg_OP_Fv>(second);
+    w->Bt_ok->click();
+  });
+  gui::CollectRegressionOptions(store);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], (std::pair<QString, QString>{"dose", "2"}));
+  EXPECT_EQ(asked[1], (std::pair<QString, QString>{"cultivar*dose", "1"}));
+  EXPECT_EQ(store.Op_Reg[3][2][0], 2);
+  EXPECT_EQ(store.Op_Reg[3][2][1], 1);
+  EXPECT_EQ(store.Op_Reg[3][2][2], 2);
+  EXPECT_EQ(store.Op_Reg[3][1][0], 0);  // the Tukey slot asks nothing
+  EXPECT_EQ(store.Op_Reg[4][1][0], 2);
+  EXPECT_EQ(store.Op_Reg[4][1][1], 1);
+  EXPECT_EQ(store.Op_Reg[4][1][2], 3);
+}
+
+}  // namespace
+}  // namespace ondrel
