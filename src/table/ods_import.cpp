@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/utf8.h"
@@ -74,41 +75,6 @@ void RowTexts(const xml_node& row, std::size_t limit, std::vector<std::string>& 
   }
 }
 
-struct PhysicalRow {
-  xml_node node;
-  std::size_t repeat;
-};
-
-// The sheet's rows in document order, also those grouped under header-row and
-// row-group elements.
-void CollectRows(const xml_node& parent, std::vector<PhysicalRow>& rows) {
-  for (xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-    if (sx::Is(c, "table-row")) {
-      rows.push_back({c, RepeatCount(c, "number-rows-repeated")});
-    } else if (sx::Is(c, "table-header-rows") || sx::Is(c, "table-row-group") ||
-               sx::Is(c, "table-rows")) {
-      CollectRows(c, rows);
-    }
-  }
-}
-
-xml_node FirstTable(const xml_node& root) {
-  // Depth-first, document order, without recursion so that a deeply nested
-  // document cannot overflow the stack.
-  xml_node n = root.first_child();
-  while (n) {
-    if (sx::Is(n, "table")) return n;
-    if (n.first_child()) {
-      n = n.first_child();
-      continue;
-    }
-    while (n && !n.next_sibling() && n != root) n = n.parent();
-    if (!n || n == root) break;
-    n = n.next_sibling();
-  }
-  return {};
-}
-
 bool AllEmpty(const std::vector<std::string>& texts) {
   for (const auto& t : texts) {
     if (!t.empty()) return false;
@@ -119,22 +85,31 @@ bool AllEmpty(const std::vector<std::string>& texts) {
 }  // namespace
 
 SheetImport ImportOdsContent(std::string contentXml, const SheetLimits& limits) {
-  pugi::xml_document doc;
-  sx::Load(doc, contentXml, "content.xml");
-  const xml_node sheet = FirstTable(doc);
-  if (!sheet) throw SpreadsheetError("o arquivo não contém nenhuma planilha");
-  std::vector<PhysicalRow> rows;
-  CollectRows(sheet, rows);
-
+  static const std::string kPart = "content.xml";
+  // The first "table" element, depth-first, is the sheet; its rows are read one at a
+  // time (also those grouped under header-row and row-group elements).
+  const std::optional<std::vector<sx::Span>> spans =
+      sx::RowSpans(contentXml, "table", "table-row", kPart);
+  if (!spans) {
+    // No sheet: either a document of another kind or malformed XML; say which.
+    pugi::xml_document doc;
+    sx::Load(doc, contentXml, kPart);
+    throw SpreadsheetError("o arquivo não contém nenhuma planilha");
+  }
+  const std::vector<sx::Span>& rows = *spans;
   SheetImport result;
   if (rows.empty()) {
     result.message = kEmptyWorkbook;
     return result;
   }
+  pugi::xml_document doc;
+  const auto rowAt = [&](std::size_t i) { return sx::LoadSpan(doc, contentXml, rows[i], kPart); };
 
   // Header: names from row 1, up to the first empty cell after the first column.
   std::vector<std::string> texts;
-  RowTexts(rows[0].node, limits.maxColumns + 1, texts);
+  xml_node row = rowAt(0);
+  const std::size_t firstRepeat = RepeatCount(row, "number-rows-repeated");
+  RowTexts(row, limits.maxColumns + 1, texts);
   std::vector<std::string> names;
   bool headerHasText = false;
   for (const std::string& t : texts) {
@@ -153,11 +128,10 @@ SheetImport ImportOdsContent(std::string contentXml, const SheetLimits& limits) 
 
   // Row 2 (the second row, which may be a copy of a repeated first row) types the
   // columns, and is the first record.
-  std::size_t first = 0;
-  std::size_t firstCopies = rows[0].repeat - 1;
-  if (firstCopies == 0) first = 1;
+  const std::size_t firstCopies = firstRepeat - 1;
+  const std::size_t first = firstCopies == 0 ? 1 : 0;
   std::vector<std::string> typeRow;
-  if (first < rows.size()) RowTexts(rows[first].node, ncols, typeRow);
+  if (first < rows.size()) RowTexts(rowAt(first), ncols, typeRow);
   Table& table = result.table;
   for (std::size_t c = 0; c < ncols; ++c) {
     double v = 0;
@@ -169,9 +143,10 @@ SheetImport ImportOdsContent(std::string contentXml, const SheetLimits& limits) 
   }
 
   for (std::size_t i = first; i < rows.size(); ++i) {
-    RowTexts(rows[i].node, ncols, texts);
+    row = rowAt(i);
+    RowTexts(row, ncols, texts);
     if (AllEmpty(texts)) continue;  // also a run of a million empty rows, unexpanded
-    const std::size_t copies = i == 0 ? firstCopies : rows[i].repeat;
+    const std::size_t copies = i == 0 ? firstCopies : RepeatCount(row, "number-rows-repeated");
     if (copies > limits.maxRecords - table.RecordCount())
       throw SpreadsheetError("a planilha tem linhas demais (mais de " +
                              std::to_string(limits.maxRecords) + ")");

@@ -49,4 +49,148 @@ void Load(pugi::xml_document& doc, std::string& buffer, const std::string& partN
   if (!doc.document_element()) throw SpreadsheetError("o XML de \"" + partName + "\" está vazio");
 }
 
+namespace {
+
+std::string_view LocalOf(std::string_view qualified) {
+  const auto colon = qualified.find(':');
+  return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+}
+
+struct Token {
+  enum class Kind { Start, End, Empty, Other, Eof } kind = Kind::Eof;
+  std::string_view name;  // qualified name of a start, end or empty-element tag
+  std::size_t begin = 0;
+  std::size_t end = 0;  // one past the closing '>'
+};
+
+class Scanner {
+ public:
+  Scanner(std::string_view xml, const std::string& part) : xml_(xml), part_(part) {}
+
+  Token Next() {
+    Token t;
+    const std::size_t lt = xml_.find('<', at_);
+    if (lt == std::string_view::npos) {
+      at_ = xml_.size();
+      return t;
+    }
+    t.begin = lt;
+    const std::string_view rest = xml_.substr(lt);
+    if (rest.substr(0, 4) == "<!--") return Skip(t, "-->");
+    if (rest.substr(0, 9) == "<![CDATA[") return Skip(t, "]]>");
+    if (rest.substr(0, 2) == "<?") return Skip(t, "?>");
+    if (rest.substr(0, 2) == "<!") return Skip(t, ">");
+    std::size_t i = lt + 1;
+    const bool closing = i < xml_.size() && xml_[i] == '/';
+    if (closing) ++i;
+    const std::size_t nameStart = i;
+    while (i < xml_.size() && !IsSpace(xml_[i]) && xml_[i] != '>' && xml_[i] != '/') ++i;
+    t.name = xml_.substr(nameStart, i - nameStart);
+    if (t.name.empty()) Fail("marca sem nome", lt);
+    // Attribute values may hold '>' and '/': the tag ends at the first '>' outside
+    // quotes.
+    char quote = 0;
+    for (; i < xml_.size(); ++i) {
+      const char c = xml_[i];
+      if (quote != 0) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '>') {
+        break;
+      }
+    }
+    if (i >= xml_.size()) Fail("marca não fechada; texto truncado", lt);
+    t.end = i + 1;
+    at_ = t.end;
+    t.kind =
+        closing ? Token::Kind::End : (xml_[i - 1] == '/' ? Token::Kind::Empty : Token::Kind::Start);
+    return t;
+  }
+
+  [[noreturn]] void Fail(const char* what, std::size_t where) const {
+    throw SpreadsheetError("o XML de \"" + part_ + "\" está malformado (" + what + ", posição " +
+                           std::to_string(where) + ")");
+  }
+
+ private:
+  static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+  Token Skip(Token t, std::string_view terminator) {
+    const std::size_t e = xml_.find(terminator, t.begin + 2);
+    if (e == std::string_view::npos) Fail("construção não fechada; texto truncado", t.begin);
+    t.kind = Token::Kind::Other;
+    t.end = e + terminator.size();
+    at_ = t.end;
+    return t;
+  }
+
+  std::string_view xml_;
+  const std::string& part_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+std::optional<std::vector<Span>> RowSpans(std::string_view xml, std::string_view container,
+                                          std::string_view row, const std::string& partName) {
+  Scanner scan(xml, partName);
+  Token t;
+  do {
+    t = scan.Next();
+    if (t.kind == Token::Kind::Eof) return std::nullopt;
+  } while (!((t.kind == Token::Kind::Start || t.kind == Token::Kind::Empty) &&
+             EqualsNoCase(LocalOf(t.name), container)));
+  std::vector<Span> spans;
+  if (t.kind == Token::Kind::Empty) return spans;
+  const std::string containerName(t.name);
+  std::size_t nested = 0;  // elements of the container's own name opened inside it
+  for (;;) {
+    t = scan.Next();
+    switch (t.kind) {
+      case Token::Kind::Eof:
+        scan.Fail("elemento não fechado; texto truncado", xml.size());
+      case Token::Kind::Other:
+        break;
+      case Token::Kind::End:
+        if (t.name == containerName) {
+          if (nested == 0) return spans;
+          --nested;
+        }
+        break;
+      case Token::Kind::Empty:
+      case Token::Kind::Start: {
+        const std::string_view name = t.name;
+        if (!EqualsNoCase(LocalOf(name), row)) {
+          if (t.kind == Token::Kind::Start && name == containerName) ++nested;
+          break;
+        }
+        const std::size_t begin = t.begin;
+        if (t.kind == Token::Kind::Start) {
+          // Rows do not nest: the row ends at the first end tag of its name.
+          do {
+            t = scan.Next();
+            if (t.kind == Token::Kind::Eof) scan.Fail("linha não fechada; texto truncado", begin);
+          } while (!(t.kind == Token::Kind::End && t.name == name));
+        }
+        spans.push_back({begin, t.end});
+        break;
+      }
+    }
+  }
+}
+
+pugi::xml_node LoadSpan(pugi::xml_document& doc, std::string_view xml, Span span,
+                        const std::string& partName) {
+  const pugi::xml_parse_result res =
+      doc.load_buffer(xml.data() + span.begin, span.end - span.begin,
+                      pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment,
+                      pugi::encoding_utf8);
+  if (!res) {
+    throw SpreadsheetError("o XML de \"" + partName + "\" está malformado (" + res.description() +
+                           ", posição " +
+                           std::to_string(span.begin + static_cast<std::size_t>(res.offset)) + ")");
+  }
+  return doc.first_child();
+}
+
 }  // namespace ondrel::sheetxml

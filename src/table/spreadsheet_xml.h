@@ -2,8 +2,10 @@
 
 #include <pugixml.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ondrel::sheetxml {
 
@@ -22,5 +24,25 @@ pugi::xml_node Child(const pugi::xml_node& n, std::string_view local);
 // Parses a part read from a container, in place (the buffer must outlive the
 // document). Throws SpreadsheetError naming the part when the XML is malformed.
 void Load(pugi::xml_document& doc, std::string& buffer, const std::string& partName);
+
+// A sheet's XML is not parsed whole: a document tree costs several times the text,
+// so a sheet of a million rows would need gigabytes. The text is scanned for the
+// rows instead, and each row is parsed on its own when it is read.
+struct Span {
+  std::size_t begin;
+  std::size_t end;
+};
+
+// The spans of the elements named `row` (local name) inside the first element named
+// `container`, in document order, at any depth but never inside another row.
+// nullopt when there is no such container. Throws SpreadsheetError naming the part
+// when the text is cut short or a tag is never closed.
+std::optional<std::vector<Span>> RowSpans(std::string_view xml, std::string_view container,
+                                          std::string_view row, const std::string& partName);
+
+// Parses one span (a copy of it: the text stays intact for later passes) and returns
+// its element. Throws SpreadsheetError naming the part when it is malformed.
+pugi::xml_node LoadSpan(pugi::xml_document& doc, std::string_view xml, Span span,
+                        const std::string& partName);
 
 }  // namespace ondrel::sheetxml

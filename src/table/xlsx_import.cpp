@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -241,7 +242,7 @@ ExcelCell ReadCell(const xml_node& c, const SheetContext& ctx) {
 
 struct SheetRow {
   std::uint32_t index;
-  xml_node node;
+  std::size_t span;
 };
 
 // Calls f(column, cellNode) for each cell of a row; cells without a reference follow
@@ -377,17 +378,22 @@ SheetImport ImportXlsx(const std::string& path, const SheetLocale& locale,
   const std::vector<bool> dateStyles = ReadDateStyles(wb, stylesPart);
   const SheetContext ctx{&strings, &dateStyles, d1904 == "1" || d1904 == "true"};
 
-  std::string sheetXml = wb.ReadPart(sheetPart);
-  pugi::xml_document sheet;
-  sx::Load(sheet, sheetXml, sheetPart);
-  const xml_node data = sx::Child(sheet.document_element(), "sheetData");
+  const std::string sheetXml = wb.ReadPart(sheetPart);
+  const std::optional<std::vector<sx::Span>> spans =
+      sx::RowSpans(sheetXml, "sheetData", "row", sheetPart);
+  if (!spans) {
+    pugi::xml_document sheet;  // says whether the XML is malformed
+    std::string copy = sheetXml;
+    sx::Load(sheet, copy, sheetPart);
+  }
+  pugi::xml_document doc;
 
   // Rows in sheet order, and the used range: the rectangle of non-empty cells.
   std::vector<SheetRow> rows;
   std::uint32_t minRow = kMaxSheetRows + 1, maxRow = 0, minCol = kMaxSheetColumns, maxCol = 0;
   std::uint32_t nextRow = 1;
-  for (xml_node r = data.first_child(); r; r = r.next_sibling()) {
-    if (!sx::Is(r, "row")) continue;
+  for (std::size_t i = 0; spans && i < spans->size(); ++i) {
+    const xml_node r = sx::LoadSpan(doc, sheetXml, (*spans)[i], sheetPart);
     std::uint32_t index = nextRow;
     if (const pugi::xml_attribute a = sx::Attribute(r, "r")) {
       index = a.as_uint();
@@ -397,7 +403,7 @@ SheetImport ImportXlsx(const std::string& path, const SheetLocale& locale,
     }
     if (index > kMaxSheetRows) throw SpreadsheetError(Damaged("linha além de 1048576"));
     nextRow = index + 1;
-    rows.push_back({index, r});
+    rows.push_back({index, i});
     ForEachCell(r, [&](std::uint32_t col, const xml_node& c) {
       if (!HasValue(c, ctx)) return;
       minRow = std::min(minRow, index);
@@ -425,7 +431,8 @@ SheetImport ImportXlsx(const std::string& path, const SheetLocale& locale,
     for (ExcelCell& c : out) c = ExcelCell{};
     while (at < rows.size() && rows[at].index < index) ++at;
     for (; at < rows.size() && rows[at].index == index; ++at) {
-      ForEachCell(rows[at].node, [&](std::uint32_t col, const xml_node& c) {
+      const xml_node row = sx::LoadSpan(doc, sheetXml, (*spans)[rows[at].span], sheetPart);
+      ForEachCell(row, [&](std::uint32_t col, const xml_node& c) {
         if (col < minCol || col > maxCol) return;
         ExcelCell cell = ReadCell(c, ctx);
         if (!cell.IsEmpty()) out[col - minCol] = std::move(cell);
