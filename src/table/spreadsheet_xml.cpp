@@ -134,45 +134,56 @@ class Scanner {
 std::optional<std::vector<Span>> RowSpans(std::string_view xml, std::string_view container,
                                           std::string_view row, const std::string& partName) {
   Scanner scan(xml, partName);
-  Token t;
-  do {
-    t = scan.Next();
-    if (t.kind == Token::Kind::Eof) return std::nullopt;
-  } while (!((t.kind == Token::Kind::Start || t.kind == Token::Kind::Empty) &&
-             EqualsNoCase(LocalOf(t.name), container)));
-  std::vector<Span> spans;
-  if (t.kind == Token::Kind::Empty) return spans;
-  const std::string containerName(t.name);
-  std::size_t nested = 0;  // elements of the container's own name opened inside it
+  std::optional<std::vector<Span>> spans;
+  // The whole document is walked so that a text cut short or mismatched tags are
+  // refused even after the sheet; each row's inside is checked when it is parsed.
+  std::vector<std::string_view> open;
+  bool inside = false;
+  std::size_t containerDepth = 0;
+  bool rootSeen = false;
   for (;;) {
-    t = scan.Next();
+    Token t = scan.Next();
     switch (t.kind) {
       case Token::Kind::Eof:
-        scan.Fail("elemento não fechado; texto truncado", xml.size());
+        if (!open.empty()) scan.Fail("elemento não fechado; texto truncado", xml.size());
+        if (!rootSeen) scan.Fail("documento sem elementos", xml.size());
+        return spans;
       case Token::Kind::Other:
         break;
       case Token::Kind::End:
-        if (t.name == containerName) {
-          if (nested == 0) return spans;
-          --nested;
-        }
+        if (open.empty() || open.back() != t.name)
+          scan.Fail("marcas de início e de fim não correspondem", t.begin);
+        open.pop_back();
+        if (inside && open.size() == containerDepth) inside = false;
         break;
       case Token::Kind::Empty:
       case Token::Kind::Start: {
-        const std::string_view name = t.name;
-        if (!EqualsNoCase(LocalOf(name), row)) {
-          if (t.kind == Token::Kind::Start && name == containerName) ++nested;
+        if (open.empty() && rootSeen) scan.Fail("mais de um elemento raiz", t.begin);
+        rootSeen = true;
+        const std::string_view local = LocalOf(t.name);
+        if (!spans && EqualsNoCase(local, container)) {
+          spans.emplace();
+          if (t.kind == Token::Kind::Start) {
+            inside = true;
+            containerDepth = open.size();
+            open.push_back(t.name);
+          }
           break;
         }
-        const std::size_t begin = t.begin;
-        if (t.kind == Token::Kind::Start) {
-          // Rows do not nest: the row ends at the first end tag of its name.
-          do {
-            t = scan.Next();
-            if (t.kind == Token::Kind::Eof) scan.Fail("linha não fechada; texto truncado", begin);
-          } while (!(t.kind == Token::Kind::End && t.name == name));
+        if (inside && EqualsNoCase(local, row)) {
+          const std::string_view name = t.name;
+          const std::size_t begin = t.begin;
+          if (t.kind == Token::Kind::Start) {
+            // Rows do not nest: the row ends at the first end tag of its name.
+            do {
+              t = scan.Next();
+              if (t.kind == Token::Kind::Eof) scan.Fail("linha não fechada; texto truncado", begin);
+            } while (!(t.kind == Token::Kind::End && t.name == name));
+          }
+          spans->push_back({begin, t.end});
+          break;
         }
-        spans.push_back({begin, t.end});
+        if (t.kind == Token::Kind::Start) open.push_back(t.name);
         break;
       }
     }

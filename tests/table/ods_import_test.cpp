@@ -19,10 +19,10 @@ SheetImport Import(const std::string& rows, const SheetLimits& limits = {}) {
 }
 
 TEST(OdsImport, NamesFromRowOneTypesFromRowTwoRecordsFromRowTwoOn) {
-  const SheetImport r = Import(Row(Cell(" bloco ") + Cell("peso") + Cell("trat")) +
-                               Row(Cell("1") + Cell("2,5") + Cell("A")) +
-                               Row(Cell("2") + Cell("x") + Cell("3")) +
-                               Row(Cell("") + Cell("") + Cell("")));
+  const SheetImport r =
+      Import(Row(Cell(" bloco ") + Cell("peso") + Cell("trat")) +
+             Row(Cell("1") + Cell("2,5") + Cell("A")) + Row(Cell("2") + Cell("x") + Cell("3")) +
+             Row(Cell("") + Cell("") + Cell("")));
   ASSERT_TRUE(r.imported);
   EXPECT_EQ(r.message, "ODS Importado!");
   const Table& t = r.table;
@@ -48,7 +48,8 @@ TEST(OdsImport, EdgeCasesOfHeaderRepetitionAndCellText) {
   }
   // A header with an empty third cell gives two columns; the row's third cell is
   // dropped.
-  r = Import(Row(Cell("a") + Cell("b") + Cell("") + Cell("d")) + Row(Cell("1") + Cell("2") + Cell("3")));
+  r = Import(Row(Cell("a") + Cell("b") + Cell("") + Cell("d")) +
+             Row(Cell("1") + Cell("2") + Cell("3")));
   ASSERT_EQ(r.table.ColumnCount(), 2u);
   // An empty first header cell is named Coluna1 and does not end the header.
   r = Import(Row(Cell("") + Cell("b")) + Row(Cell("1") + Cell("2")));
@@ -65,7 +66,8 @@ TEST(OdsImport, EdgeCasesOfHeaderRepetitionAndCellText) {
              Row("<table:table-cell office:value-type=\"float\" office:value=\"0.15\">"
                  "<text:p>15%</text:p></table:table-cell>"
                  "<table:table-cell><text:p>um</text:p><text:p>dois</text:p></table:table-cell>"
-                 "<table:table-cell><text:p>a<text:s text:c=\"2\"/>b<text:tab/>c</text:p></table:table-cell>"
+                 "<table:table-cell><text:p>a<text:s "
+                 "text:c=\"2\"/>b<text:tab/>c</text:p></table:table-cell>"
                  "<table:table-cell><office:annotation><text:p>nota</text:p></office:annotation>"
                  "<text:p>valor</text:p></table:table-cell>"));
   EXPECT_EQ(r.table.Number(0, 0), 0.15);
@@ -75,16 +77,48 @@ TEST(OdsImport, EdgeCasesOfHeaderRepetitionAndCellText) {
 }
 
 TEST(OdsImport, RepeatedRowsAndCoveredCells) {
-  const SheetImport r = Import(
-      Row(Cell("a") + Cell("b")) +
-      "<table:table-row table:number-rows-repeated=\"3\">" + Cell("1") + Cell("x") + "</table:table-row>"
-      "<table:table-row-group>" + Row("<table:covered-table-cell/>" + Cell("y")) + "</table:table-row-group>"
-      "<table:table-row table:number-rows-repeated=\"1048570\"><table:table-cell "
-      "table:number-columns-repeated=\"1024\"/></table:table-row>");
+  const SheetImport r =
+      Import(Row(Cell("a") + Cell("b")) + "<table:table-row table:number-rows-repeated=\"3\">" +
+             Cell("1") + Cell("x") +
+             "</table:table-row>"
+             "<table:table-row-group>" +
+             Row("<table:covered-table-cell/>" + Cell("y")) +
+             "</table:table-row-group>"
+             "<table:table-row table:number-rows-repeated=\"1048570\"><table:table-cell "
+             "table:number-columns-repeated=\"1024\"/></table:table-row>");
   ASSERT_EQ(r.table.RecordCount(), 4u);
   EXPECT_EQ(r.table.Text(1, 2), "x");
   EXPECT_TRUE(r.table.IsNull(0, 3));
   EXPECT_EQ(r.table.Text(1, 3), "y");
+}
+
+TEST(OdsImport, RowsAreFoundThroughQuotedBracketsCommentsAndCdata) {
+  // The sheet's text is scanned for rows before each row is parsed: a ">" inside an
+  // attribute, a comment or CDATA that look like an end of row, and a second sheet
+  // must not confuse it.
+  const std::string content =
+      "<?xml version=\"1.0\"?><office:document-content><office:body><office:spreadsheet>"
+      "<table:table table:name=\"S\">" +
+      Row(Cell("a") + Cell("b")) +
+      Row("<table:table-cell table:formula=\"of:=[.A1]>2/1\" office:value=\"3\"/>"
+          "<!-- </table:table-row> --><table:table-cell><text:p><![CDATA[x</table:table-row>]]>"
+          "</text:p></table:table-cell>") +
+      "</table:table><table:table table:name=\"T\">" + Row(Cell("9") + Cell("9")) +
+      "</table:table></office:spreadsheet></office:body></office:document-content>";
+  const SheetImport r = ImportOdsContent(content);
+  ASSERT_EQ(r.table.RecordCount(), 1u);
+  EXPECT_EQ(r.table.Number(0, 0), 3);
+  EXPECT_EQ(r.table.Text(1, 0), "x</table:table-row>");
+  // Cut inside a row, inside a tag, or before the sheet's end: malformed.
+  for (const std::size_t cut : {content.find("CDATA") + 3, content.find("table:formula") + 5,
+                                content.find("table:name=\"T\"")}) {
+    try {
+      ImportOdsContent(content.substr(0, cut));
+      ADD_FAILURE() << "accepted a text cut at " << cut;
+    } catch (const SpreadsheetError& e) {
+      EXPECT_NE(std::string(e.what()).find("malformado"), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(OdsImport, EmptySheetChangesNothing) {
@@ -99,11 +133,11 @@ TEST(OdsImport, HugeRepeatCountsAreRefusedOrCappedWithoutExpanding) {
   // A non-empty row repeated beyond the record limit is refused at once.
   SheetLimits small;
   small.maxRecords = 1000;
-  EXPECT_THROW(Import(Row(Cell("a")) +
-                          "<table:table-row table:number-rows-repeated=\"4000000000\">" +
-                          Cell("1") + "</table:table-row>",
-                      small),
-               SpreadsheetError);
+  EXPECT_THROW(
+      Import(Row(Cell("a")) + "<table:table-row table:number-rows-repeated=\"4000000000\">" +
+                 Cell("1") + "</table:table-row>",
+             small),
+      SpreadsheetError);
   // A header cell repeated four billion times: too many columns.
   EXPECT_THROW(Import(Row(Cell("a", 2000000000) + Cell("b", 2000000000))), SpreadsheetError);
   // A data cell repeated beyond the columns only fills the columns there are.
