@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "anova/anova_engine.h"
+#include "comparisons/comparison_runner.h"
 #include "core/report.h"
 #include "gui/anova/anova_forms.h"
 #include "gui/anova/anova_table_source.h"
@@ -14,6 +15,7 @@
 #include "gui/anova/form_var_to_anal.h"
 #include "gui/app/ondrel_main_window.h"
 #include "gui/common/gui_prompter.h"
+#include "gui/comparisons/regression_model_dialog.h"
 #include "gui/report/form_nota_rich.h"
 
 namespace ondrel::gui {
@@ -56,12 +58,6 @@ class BusyAnalysis {
   AnovaTableSource& table_;
 };
 
-// Placeholders until the post-analyses and the regression-model dialog are wired.
-anova::PostAnalysisRunner* PostAnalyses() {
-  return nullptr;
-}
-void CollectRegressionModels(anova::AnovaStore&) {}
-
 }  // namespace
 
 void RunAnovaChain(TOndrel1& w, AnovaForms& forms) {
@@ -78,24 +74,35 @@ void RunAnovaChain(TOndrel1& w, AnovaForms& forms) {
   modelo.SetReport(nullptr);
   feed.Flush();
   if (!store.tem_erro) forms.Form_Anova1->exec();
-  if (!store.tem_erro) CollectRegressionModels(store);
+  if (!store.tem_erro) CollectRegressionOptions(store, &w);
   if (!store.tem_erro) forms.Form_VarToAnal->exec();
   if (!store.tem_erro) forms.Form_Sel_Transf->exec();
   if (store.tem_erro) return;
 
   {
+    // The splits of interactions collect their post-analyses in the start-up
+    // report window's text before moving them to the report; what a failed split
+    // had written stays there.
+    Report splitBuffer;
+    const auto keepSplitBuffer = [&] {
+      if (TFormNotaRich* startup = w.StartupReport(); startup != nullptr && !splitBuffer.Empty()) {
+        startup->SetReportText(splitBuffer.Text());
+      }
+    };
+    comparisons::ComparisonRunner runner(splitBuffer);
     const BusyAnalysis busy(table);
     anova::AnovaRunOptions options;
     options.decimalSeparator = anova_widgets::LocaleDecimalSeparator();
     try {
-      anova::RunAnova(store, table.Table1(), feed.report, CurrentPrompter(), PostAnalyses(),
-                      options);
+      anova::RunAnova(store, table.Table1(), feed.report, CurrentPrompter(), &runner, options);
     } catch (...) {
       // What was written so far stays in the (hidden) report.
       feed.Flush();
+      keepSplitBuffer();
       throw;
     }
     feed.Flush();
+    keepSplitBuffer();
   }
   window->show();
   window->raise();

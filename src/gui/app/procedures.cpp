@@ -8,6 +8,7 @@ void InstallProcedures(TOndrel1& w) {
   // One line per subsystem, in the order the program creates its dialogs.
   (void)w;
   InstallTableProcedures(w);
+  InstallAnovaProcedures(w);
 }
 
 }  // namespace ondrel::gui

@@ -1,0 +1,277 @@
+// "&Análise" > "&Anava": the dialogs in their order, the report window, the busy
+// state around the analysis, and the post-analyses run through the chain.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <optional>
+#include <stdexcept>
+
+#include "gui/anova/anova_chain.h"
+#include "gui/anova/anova_forms.h"
+#include "gui/anova/anova_gui_support.h"
+#include "gui/anova/form_anova1.h"
+#include "gui/anova/form_modelo.h"
+#include "gui/anova/form_opcao.h"
+#include "gui/anova/form_sel_transf.h"
+#include "gui/anova/form_var_to_anal.h"
+#include "gui/app/ondrel_main_window.h"
+#include "gui/app/procedures.h"
+#include "gui/comparisons/regression_model_dialog.h"
+#include "gui/report/form_nota_rich.h"
+#include "gui/support/gui_test_support.h"
+#include "gui/table/directory_form.h"
+#include "gui/table/graph_form.h"
+#include "gui/table/table_model.h"
+#include "table/fdt_file.h"
+
+namespace ondrel {
+namespace {
+
+using gui::TForm_Anova1;
+using gui::TForm_modelo;
+using gui::TForm_Opcao;
+using gui::TForm_Sel_Transf;
+using gui::TForm_VarToAnal;
+using test::OnModal;
+
+// Completely randomised: treatments 1..4 with means 10, 12, 14, 16, five
+// repetitions each deviating by -2, -1, 0, 1, 2. By hand: SS(trat) = 5·(9+1+1+9) =
+// 100 on 3 degrees of freedom, SS(error) = 4·10 = 40 on 16, total 140 on 19.
+Table CompletelyRandomised() {
+  Table t;
+  const std::size_t trat = t.AddNumericColumn("trat");
+  const std::size_t y = t.AddNumericColumn("y");
+  for (int level = 1; level <= 4; ++level) {
+    for (int d = -2; d <= 2; ++d) {
+      const std::size_t r = t.AppendRecord();
+      t.SetNumber(trat, r, level);
+      t.SetNumber(y, r, 8 + 2 * level + d);
+    }
+  }
+  return t;
+}
+
+// A table source whose table read fails once the analysis is under way.
+class FailingTableSource : public test::FakeTableSource {
+ public:
+  const Table& Table1() const override {
+    if (disabled) throw std::runtime_error("falha de leitura");
+    return FakeTableSource::Table1();
+  }
+};
+
+class AnovaChain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    table.toLoad = CompletelyRandomised();
+    table.fileName = "/dados/dic.fdt";
+  }
+
+  // The model dialog: opens the table, types the lines and presses "Fim".
+  void ModelOf(std::vector<QString> lines) {
+    OnModal<TForm_modelo>([lines](TForm_modelo* m) {
+      m->Bt_Ab_Arq->click();
+      for (const QString& l : lines) {
+        m->Edit_FV->setText(l);
+        m->Butt_add->click();
+      }
+      m->Bt_fim->click();
+    });
+  }
+  // The options dialog: `inside` runs in it before "Ok".
+  void Options(std::function<void(TForm_Anova1*)> inside = nullptr) {
+    OnModal<TForm_Anova1>([inside](TForm_Anova1* a) {
+      if (inside) inside(a);
+      a->Bt_Ok->click();
+    });
+  }
+  void Responses(int row) {
+    OnModal<TForm_VarToAnal>([row](TForm_VarToAnal* v) {
+      test::ClickRow(v->Lb_Var_Arq, row);
+      v->Bt_fim->click();
+    });
+  }
+  void NoTransformation() {
+    OnModal<TForm_Sel_Transf>([](TForm_Sel_Transf* s) { s->Bt_fim->click(); });
+  }
+  std::string ReportText() { return w.CurrentReport()->ReportText(); }
+
+  test::ScriptedPrompterScope scope;
+  gui::TOndrel1 w;
+  test::FakeTableSource table;
+  gui::AnovaForms forms{table};
+};
+
+TEST_F(AnovaChain, AnAnalysisEndsInTheShownReport) {
+  w.StartupReport()->SetReportText("de antes");
+  ModelOf({"trat"});
+  Options();
+  Responses(1);
+  NoTransformation();
+  gui::RunAnovaChain(w, forms);
+
+  EXPECT_TRUE(w.StartupReport()->ReportText().empty());
+  gui::TFormNotaRich* report = w.CurrentReport();
+  EXPECT_TRUE(report->isVisible());
+  EXPECT_EQ(report->windowTitle(), QString("Relatórios em RTF1"));
+  const std::string text = ReportText();
+  EXPECT_EQ(text.rfind("Arquivo analisado:\r\n\r\n/dados/dic.fdt\r\n\r\n", 0), 0u) << text;
+  EXPECT_NE(text.find(" Variável analisada: y"), std::string::npos);
+  // Rows as laid out: name in 20, gl in 4, SS in 18:6, QM in 17:6, F in 10:3.
+  EXPECT_NE(text.find("trat                    3         100.000000         33.333333     13.333"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("erro                   16          40.000000          2.500000"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Total corrigido        19         140.000000"), std::string::npos);
+
+  EXPECT_EQ(table.disables, 1);
+  EXPECT_EQ(table.enables, 1);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(scope.prompter.Messages().size() == 1u) << "only the closing question of the model";
+}
+
+TEST_F(AnovaChain, AbandoningTheModelLeavesTheReportHiddenAndTheNextOneNumbered) {
+  OnModal<TForm_modelo>([](TForm_modelo* m) { m->close(); });  // "Abandonar?" answered OK
+  gui::RunAnovaChain(w, forms);
+  EXPECT_EQ(w.Count(), 1);
+  EXPECT_FALSE(w.CurrentReport()->isVisible());
+  EXPECT_EQ(table.disables, 0);
+  EXPECT_FALSE(forms.Form_Anova1->isVisible());
+
+  // The next analysis: a new window numbered 2, from an empty model.
+  ModelOf({"trat"});
+  Options();
+  Responses(1);
+  NoTransformation();
+  gui::RunAnovaChain(w, forms);
+  EXPECT_EQ(w.Count(), 2);
+  EXPECT_EQ(w.CurrentReport()->windowTitle(), QString("Relatórios em RTF2"));
+  EXPECT_TRUE(w.CurrentReport()->isVisible());
+  EXPECT_EQ(forms.Form_modelo->Store.LB_Anova, (std::vector<std::string>{"trat", "Fim"}));
+}
+
+TEST_F(AnovaChain, NoResponseStopsBeforeTheAnalysis) {
+  ModelOf({"trat"});
+  Options();
+  OnModal<TForm_VarToAnal>([](TForm_VarToAnal* v) { v->Bt_fim->click(); });  // Yes: abandon
+  gui::RunAnovaChain(w, forms);
+  EXPECT_TRUE(forms.Form_modelo->Store.tem_erro);
+  EXPECT_FALSE(forms.Form_Sel_Transf->isVisible());
+  EXPECT_FALSE(w.CurrentReport()->isVisible());
+  EXPECT_EQ(table.disables, 0);
+}
+
+TEST_F(AnovaChain, RegressionSlotsCollectTheirModelAndRunAfterTheTable) {
+  ModelOf({"trat"});
+  Options([](TForm_Anova1* a) {
+    OnModal<TForm_Opcao>([](TForm_Opcao* d) {
+      d->RB_op7->setChecked(true);
+      d->Bt_Fim->click();
+    });
+    test::ClickRow(a->LstBox_FV1, 0);
+  });
+  // Step 5: the regression model of the slot, the term X.
+  OnModal<gui::TForm_Reg_OP_Fv>([](gui::TForm_Reg_OP_Fv* r) {
+    r->cb[0]->setChecked(true);
+    r->Bt_ok->click();
+  });
+  Responses(1);
+  NoTransformation();
+  gui::RunAnovaChain(w, forms);
+  const anova::AnovaStore& store = forms.Form_modelo->Store;
+  EXPECT_EQ(store.Op_Reg[1][1][0], 1);
+  EXPECT_EQ(store.Op_Reg[1][1][1], 1);
+  const std::string text = ReportText();
+  const std::size_t table = text.find("Total corrigido");
+  const std::size_t regression = text.find("Regressão para a FV trat");
+  ASSERT_NE(regression, std::string::npos) << text;
+  EXPECT_LT(table, regression);
+  EXPECT_TRUE(w.CurrentReport()->isVisible());
+}
+
+TEST(AnovaChainFault, AFaultInTheAnalysisRestoresTheTableAndCursorAndHidesTheReport) {
+  test::ScriptedPrompterScope scope;
+  gui::TOndrel1 w;
+  FailingTableSource table;
+  table.toLoad = CompletelyRandomised();
+  gui::AnovaForms forms{table};
+  OnModal<TForm_modelo>([](TForm_modelo* m) {
+    m->Bt_Ab_Arq->click();
+    m->Edit_FV->setText("trat");
+    m->Butt_add->click();
+    m->Bt_fim->click();
+  });
+  OnModal<TForm_Anova1>([](TForm_Anova1* a) { a->Bt_Ok->click(); });
+  OnModal<TForm_VarToAnal>([](TForm_VarToAnal* v) {
+    test::ClickRow(v->Lb_Var_Arq, 1);
+    v->Bt_fim->click();
+  });
+  OnModal<TForm_Sel_Transf>([](TForm_Sel_Transf* s) { s->Bt_fim->click(); });
+  EXPECT_THROW(gui::RunAnovaChain(w, forms), std::runtime_error);
+  EXPECT_EQ(table.disables, 1);
+  EXPECT_EQ(table.enables, 1);
+  EXPECT_FALSE(table.disabled);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_FALSE(w.CurrentReport()->isVisible());
+  // The header "Fim" wrote stays in the hidden report.
+  EXPECT_EQ(w.CurrentReport()->ReportText().rfind("Arquivo analisado:", 0), 0u);
+}
+
+TEST(AnovaMenu, TheMenuEntryAnalysesTheTableWindowsFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("dic.fdt"));
+  SaveFdtFile(gui::S(path), CompletelyRandomised());
+  gui::SetFileDialogScript([path](const gui::FileDialog&) {
+    return std::optional(gui::FileDialogAnswer{path, 0});
+  });
+  test::ScriptedPrompterScope scope;
+  {
+    gui::TOndrel1 w;
+    gui::InstallProcedures(w);
+    OnModal<TForm_modelo>([](TForm_modelo* m) {
+      m->Bt_Ab_Arq->click();
+      m->Edit_FV->setText("trat");
+      m->Butt_add->click();
+      m->Bt_fim->click();
+    });
+    OnModal<TForm_Anova1>([](TForm_Anova1* a) { a->Bt_Ok->click(); });
+    OnModal<TForm_VarToAnal>([](TForm_VarToAnal* v) {
+      test::ClickRow(v->Lb_Var_Arq, 1);
+      v->Bt_fim->click();
+    });
+    OnModal<TForm_Sel_Transf>([](TForm_Sel_Transf* s) { s->Bt_fim->click(); });
+    w.Action(QStringLiteral("Anava1"))->trigger();
+
+    EXPECT_TRUE(gui::TableWindow().TableOpen());
+    EXPECT_TRUE(gui::TableWindow().Grid()->updatesEnabled());
+    ASSERT_NE(w.CurrentReport(), nullptr);
+    EXPECT_TRUE(w.CurrentReport()->isVisible());
+    const std::string text = w.CurrentReport()->ReportText();
+    EXPECT_EQ(text.rfind("Arquivo analisado:\r\n\r\n" + gui::S(path) + "\r\n\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("Total corrigido        19         140.000000"), std::string::npos);
+  }
+  gui::SetFileDialogScript({});
+  gui::TableWindow().CloseTable();
+}
+
+TEST(AnovaMenu, InstallingTheProceduresEnablesAnava) {
+  gui::TOndrel1 w;
+  gui::InstallAnovaProcedures(w);
+  QAction* anava = w.Action(QStringLiteral("Anava1"));
+  ASSERT_NE(anava, nullptr);
+  EXPECT_TRUE(anava->isEnabled());
+  EXPECT_EQ(anava->text(), QString("&Anava"));
+}
+
+}  // namespace
+}  // namespace ondrel
