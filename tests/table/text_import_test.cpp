@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "table/number_text.h"
+#include "table/table_test_support.h"
 
 namespace ondrel {
 namespace {
@@ -156,6 +157,31 @@ TEST(TextImport, EmptyFileChangesNothingAndLongTextsAreKeptWhole) {
   const Table t = ImportDelimitedText("s\nabc\n" + longText + "\n").table;
   EXPECT_EQ(t.Text(0, 1), longText);
   EXPECT_EQ(t.TextLength(0), 250);
+}
+
+}  // namespace
+}  // namespace ondrel
+
+namespace ondrel {
+namespace {
+
+TEST(TextImport, LargeFilesReadTheSameFromDisk) {
+  // Past 16 MB the file is mapped rather than read: the same table must come out.
+  test::TempDir dir;
+  std::string csv = "id;nome;valor\r\n";
+  std::size_t rows = 0;
+  while (csv.size() < (std::size_t{17} << 20)) {
+    csv += std::to_string(rows) + ";\"Parcela; nº " + std::to_string(rows) + "\";" +
+           std::to_string(rows) + ",25\r\n";
+    ++rows;
+  }
+  test::WriteBytes(dir.File("grande.csv"), csv);
+  const TextImport fromDisk = ImportTextFile(dir.File("grande.csv"));
+  const TextImport fromMemory = ImportDelimitedText(csv);
+  ASSERT_EQ(fromDisk.table.RecordCount(), rows);
+  EXPECT_TRUE(fromDisk.table == fromMemory.table);
+  EXPECT_EQ(fromDisk.table.Text(1, rows - 1), "Parcela; nº " + std::to_string(rows - 1));
+  EXPECT_EQ(fromDisk.table.Number(2, 3), 3.25);
 }
 
 }  // namespace
