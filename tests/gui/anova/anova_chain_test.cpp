@@ -198,6 +198,43 @@ TEST_F(AnovaChain, RegressionSlotsCollectTheirModelAndRunAfterTheTable) {
   EXPECT_TRUE(w.CurrentReport()->isVisible());
 }
 
+TEST_F(AnovaChain, InteractionSlotsAreSplitIntoTheReport) {
+  // A 2 x 3 factorial with two repetitions.
+  Table t;
+  const std::size_t a = t.AddNumericColumn("A");
+  const std::size_t b = t.AddNumericColumn("B");
+  const std::size_t y = t.AddNumericColumn("y");
+  for (int i = 1; i <= 2; ++i) {
+    for (int j = 1; j <= 3; ++j) {
+      for (int r = 0; r < 2; ++r) {
+        const std::size_t row = t.AppendRecord();
+        t.SetNumber(a, row, i);
+        t.SetNumber(b, row, j);
+        t.SetNumber(y, row, 10 * i + 3 * j * i + r);
+      }
+    }
+  }
+  table.toLoad = t;
+  ModelOf({"A", "B", "A*B"});
+  Options([](TForm_Anova1* dialog) {
+    OnModal<TForm_Opcao>([](TForm_Opcao* d) {
+      d->RB_op1->setChecked(true);
+      test::ClickRow(d->LB_var, 1);  // B within each level of A
+      d->Bt_Fim->click();
+    });
+    test::ClickRow(dialog->LstBox_FV1, 2);
+  });
+  Responses(2);
+  NoTransformation();
+  gui::RunAnovaChain(w, forms);
+  const std::string text = ReportText();
+  EXPECT_NE(text.find("Análise do desdobramento de B dentro de cada nível de:"), std::string::npos)
+      << text;
+  // The split's buffer is emptied once its post-analyses are in the report.
+  EXPECT_TRUE(w.StartupReport()->ReportText().empty());
+  EXPECT_TRUE(w.CurrentReport()->isVisible());
+}
+
 TEST(AnovaChainFault, AFaultInTheAnalysisRestoresTheTableAndCursorAndHidesTheReport) {
   test::ScriptedPrompterScope scope;
   gui::TOndrel1 w;
