@@ -69,9 +69,9 @@ TFormNotaRich::TFormNotaRich(QWidget* parent) : QMainWindow(parent) {
   RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
   RichEdit1->setAcceptRichText(true);
   RichEdit1->setTabChangesFocus(false);
-  // Reports are wide fixed-width tables: lines are never wrapped, so both scroll
-  // bars are always there.
-  RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+  // Reports are wide fixed-width tables: lines are never wrapped while the user sees
+  // them (showEvent), so both scroll bars are always there.
+  RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setFont(DesignedFont());
@@ -329,6 +329,9 @@ void TFormNotaRich::AppendReport(std::string_view utf8Piece) {
   QTextDocument* doc = RichEdit1->document();
   QTextCursor c(doc);
   c.movePosition(QTextCursor::End);
+  // Analyses append thousands of pieces: the menu check marks need no refresh for
+  // each one, and the change flag is set below.
+  const QSignalBlocker block(RichEdit1);
   // The analyses' text is not an edit the user could undo; keeping it out of the
   // undo history also spares memory on long reports.
   doc->setUndoRedoEnabled(false);
@@ -339,6 +342,7 @@ void TFormNotaRich::AppendReport(std::string_view utf8Piece) {
 
 void TFormNotaRich::SetReportText(std::string_view utf8Text) {
   QTextDocument* doc = RichEdit1->document();
+  const QSignalBlocker block(RichEdit1);
   doc->setUndoRedoEnabled(false);
   RichEdit1->setPlainText(ToEditorText(utf8Text));
   doc->setUndoRedoEnabled(true);
@@ -564,6 +568,19 @@ void TFormNotaRich::Imprimir1Click() {
 
 void TFormNotaRich::Sair1Click() {
   close();
+}
+
+// An unwrapped document measures its widest line again at every change, which makes
+// thousands of appended pieces slow; a hidden report, where the analyses write, is
+// wrapped to the window instead and unwrapped once when it is shown.
+void TFormNotaRich::showEvent(QShowEvent* event) {
+  RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+  QMainWindow::showEvent(event);
+}
+
+void TFormNotaRich::hideEvent(QHideEvent* event) {
+  RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+  QMainWindow::hideEvent(event);
 }
 
 void TFormNotaRich::closeEvent(QCloseEvent* event) {

@@ -12,6 +12,8 @@
 class QAction;
 class QActionGroup;
 class QCloseEvent;
+class QHideEvent;
+class QShowEvent;
 class QMenu;
 class QPrinter;
 class QTextEdit;
@@ -128,6 +130,8 @@ class TFormNotaRich : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private slots:
   void RichEdit1Change();
