@@ -1,6 +1,8 @@
 #include "gui/anova/anova_form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QShowEvent>
 
 namespace ondrel::gui {
@@ -19,7 +21,23 @@ void AnovaForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) {
     closedByButton_ = false;
+    // A dialog that asks something while an analysis runs (the coefficients of a
+    // contrast, say) is waiting for the user: it shows the ordinary pointer.
+    const QCursor* busy = QApplication::overrideCursor();
+    if (!pointerOverBusy_ && busy != nullptr && busy->shape() == Qt::WaitCursor) {
+      QApplication::setOverrideCursor(Qt::ArrowCursor);
+      pointerOverBusy_ = true;
+    }
     FormActivate();
+  }
+}
+
+void AnovaForm::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  if (!event->spontaneous() && pointerOverBusy_) {
+    pointerOverBusy_ = false;
+    // The procedure's error handler may have cleared every cursor already.
+    if (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QCloseEvent;
+class QHideEvent;
 class QShowEvent;
 
 namespace ondrel::gui {
@@ -33,12 +34,14 @@ class AnovaForm : public QDialog {
   void CloseForm();
 
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
 
  private:
   bool buttonClosing_ = false;
   bool closedByButton_ = false;
+  bool pointerOverBusy_ = false;
 };
 
 }  // namespace ondrel::gui

@@ -228,6 +228,23 @@ TEST_F(Responses, NoneAndTheCloseBoxGiveTheTransformationSlotBack) {
   EXPECT_EQ(Store().Op_VarToAna[1][2], 4);
 }
 
+TEST_F(Responses, ADialogAskingDuringTheBusyAnalysisShowsThePointer) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Store().LB_VToA = {"peso"};
+  Store().nva = 1;
+  transf()->show();
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+  transf()->Bt_fim->click();
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  QApplication::restoreOverrideCursor();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // Without a busy cursor nothing is pushed.
+  transf()->show();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(Responses, StatusBarTellsWhatToDo) {
   Store().LB_VToA = {"peso"};
   Store().nva = 1;
