@@ -109,6 +109,7 @@ TEST_F(ReportWindow, AppendingWritesTextAndMarksTheReportChanged) {
 
 TEST_F(ReportWindow, CloseOfAnUnsavedReportAsksWithTheEmptyName) {
   w->show();
+  EXPECT_EQ(w->RichEdit1->lineWrapMode(), QTextEdit::NoWrap);  // reports are never wrapped
   w->AppendReport("resultado\r\n");
 
   scope.prompter.Push("cancel");
