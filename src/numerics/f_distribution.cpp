@@ -26,20 +26,13 @@ namespace {
 
 constexpr Extended kRescaleAbove = 1e300L;
 const Extended kLnRescale = std::log(kRescaleAbove);
+constexpr long long kUsualTailTerms = 5'000'000;
+constexpr long long kOtherTailTerms = 200'000'000;
 
-}  // namespace
-
-Extended FCdf(int df1, int df2, Extended f, ProbabilityCopy copy) {
-  if (df1 < 1 || df2 < 1) nd::InvalidOperation();
-  if (copy == ProbabilityCopy::kMain && f < 1e-8L) f = 1e-5L;
-  if (df1 == 1 || df2 == 1) return FCdfApprox(df1, df2, f, copy);
-  const Extended P = df1 / 2.0L;
-  const Extended Q = df2 / 2.0L;
-  Extended S = P + Q;
-  const Extended X = nd::Div(df2, df1 * f + df2);
-  const Extended beta = LnGammaStirling(P) + LnGammaStirling(Q) - LnGammaStirling(S);
-
-  const bool complement = Q < S * X;
+// One evaluation of the series from the chosen tail; false when it needs more
+// than maxTerms terms.
+bool FCdfSeries(bool complement, Extended P, Extended Q, Extended S, Extended X, Extended beta,
+                ProbabilityCopy copy, long long maxTerms, Extended& value) {
   const Extended xx = complement ? X : 1 - X;
   const Extended cx = complement ? 1 - X : X;
   const Extended pp = complement ? Q : P;
@@ -60,7 +53,8 @@ Extended FCdf(int df1, int df2, Extended f, ProbabilityCopy copy) {
   Extended i = 1;
   long long ns = static_cast<long long>(std::trunc(qq + cx * S));
   Extended rx = xx / cx;
-  for (;;) {
+  for (long long n = 0;; ++n) {
+    if (n >= maxTerms) return false;
     Extended temp;
     if (ns >= 0) {
       temp = qq - i;
@@ -84,12 +78,39 @@ Extended FCdf(int df1, int df2, Extended f, ProbabilityCopy copy) {
     i += 1;
     ns -= 1;
   }
-  Extended value = std::exp(pp * lnXx + (qq - 1) * lnCx - beta + scaleLog) * sum / pp;
+  value = std::exp(pp * lnXx + (qq - 1) * lnCx - beta + scaleLog) * sum / pp;
   if (copy == ProbabilityCopy::kMain) {
     if (value < 0) value = 0;
     if (value > 1) value = 1;
   }
-  return complement ? 1 - value : value;
+  if (complement) value = 1 - value;
+  return true;
+}
+
+}  // namespace
+
+Extended FCdf(int df1, int df2, Extended f, ProbabilityCopy copy) {
+  if (df1 < 1 || df2 < 1) nd::InvalidOperation();
+  if (copy == ProbabilityCopy::kMain && f < 1e-8L) f = 1e-5L;
+  if (df1 == 1 || df2 == 1) return FCdfApprox(df1, df2, f, copy);
+  const Extended P = df1 / 2.0L;
+  const Extended Q = df2 / 2.0L;
+  const Extended S = P + Q;
+  const Extended X = nd::Div(df2, df1 * f + df2);
+  const Extended beta = LnGammaStirling(P) + LnGammaStirling(Q) - LnGammaStirling(S);
+
+  // The tail is chosen as the algorithm has always chosen it. For extreme F
+  // (1e-8 against equal degrees of freedom, or 1e9 against few) that choice needs
+  // hundreds of millions of terms and the program would hang; past a cap the same
+  // series is summed from the other tail, which converges in a few terms.
+  const bool usual = Q < S * X;
+  Extended value = 0;
+  if (!FCdfSeries(usual, P, Q, S, X, beta, copy, kUsualTailTerms, value)) {
+    if (!FCdfSeries(!usual, P, Q, S, X, beta, copy, kOtherTailTerms, value)) {
+      throw FloatingPointFault("FCdf: série sem convergência");
+    }
+  }
+  return value;
 }
 
 Extended FCdfApprox(int df1, int df2, Extended f, ProbabilityCopy copy) {
