@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
 #include "core/utf8.h"
 #include "table/bulk_memory.h"
@@ -66,9 +67,10 @@ bool IsValidUtf8(std::string_view s) {
 }
 
 // Splits into fields without copying when no field needs unquoting; `scratch`
-// holds the unquoted ones.
+// holds the unquoted ones. It is a deque because the fields view its strings: a
+// vector would move them (and short strings' characters) when it grows.
 void SplitFields(std::string_view line, char sep, std::vector<std::string_view>& fields,
-                 std::vector<std::string>& scratch) {
+                 std::deque<std::string>& scratch) {
   fields.clear();
   if (line.empty()) return;
   std::size_t used = 0;
@@ -210,7 +212,7 @@ char DetectSeparator(std::string_view firstLine) {
 
 std::vector<std::string> SplitDelimitedLine(std::string_view line, char separator) {
   std::vector<std::string_view> fields;
-  std::vector<std::string> scratch;
+  std::deque<std::string> scratch;
   SplitFields(line, separator, fields, scratch);
   return {fields.begin(), fields.end()};
 }
@@ -236,7 +238,7 @@ TextImport ImportDelimitedText(std::string_view bytes) {
   result.separator = sep;
 
   std::vector<std::string_view> fields;
-  std::vector<std::string> scratch;
+  std::deque<std::string> scratch;
   std::string buffer;
 
   SplitFields(first, sep, fields, scratch);

@@ -41,7 +41,9 @@ TEST(SpreadsheetNumberText, ParsesAsNumberAfterCommaToPoint) {
   for (const auto& c : cases) {
     double v = -99;
     EXPECT_EQ(ParsesAsNumber(c.text, v), c.parses) << c.text;
-    if (c.parses) EXPECT_DOUBLE_EQ(v, c.v) << c.text;
+    if (c.parses) {
+      EXPECT_DOUBLE_EQ(v, c.v) << c.text;
+    }
   }
 }
 

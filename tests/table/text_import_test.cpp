@@ -186,3 +186,27 @@ TEST(TextImport, LargeFilesReadTheSameFromDisk) {
 
 }  // namespace
 }  // namespace ondrel
+
+namespace ondrel {
+namespace {
+
+TEST(TextImport, SeveralQuotedFieldsInOneLineKeepTheirTexts) {
+  // Each unquoted field is held while the next is unquoted; the earlier ones must
+  // survive the later ones being made (short texts live inside the string object).
+  const TextImport r = ImportDelimitedText(
+      "\"trat\";\"local\";\"obs\";\"x\"\r\n"
+      "\"Testemunha\";\"Fazenda 1\";\"a\";\"b\"\r\n"
+      "\"Adubo\";\"Fazenda 2\";\"c\";\"d\"\r\n");
+  const Table& t = r.table;
+  ASSERT_EQ(t.ColumnCount(), 4u);
+  EXPECT_EQ(t.Name(1), "local");
+  ASSERT_EQ(t.RecordCount(), 2u);
+  EXPECT_EQ(t.Text(0, 0), "Testemunha");
+  EXPECT_EQ(t.Text(1, 0), "Fazenda 1");
+  EXPECT_EQ(t.Text(2, 0), "a");
+  EXPECT_EQ(t.Text(3, 0), "b");
+  EXPECT_EQ(t.Text(1, 1), "Fazenda 2");
+}
+
+}  // namespace
+}  // namespace ondrel
