@@ -6,6 +6,8 @@
 // deliberate change, run the test with ONDREL_UPDATE_GOLDEN=1 and review the diff.
 #include <gtest/gtest.h>
 
+#include "support/batch_process.h"
+
 #include <sys/wait.h>
 #include <array>
 #include <cstdio>
@@ -15,31 +17,14 @@
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-};
+using Result = ::ondrel::test::BatchResult;
 
-// Runs ondrel-batch in the examples folder, so the report names the file as given.
 Result Batch(const std::string& args) {
-  const std::string command = std::string("cd '") + ONDREL_EXAMPLES + "' && '" + ONDREL_BATCH +
-                              "' " + args + " 2>/dev/null";
-  Result r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n = 0;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return ::ondrel::test::RunBatchInExamples(args);
 }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return ::ondrel::test::ReadWholeFile(path);
 }
 
 // Every test (codes 0 to 5 and 8) on a source.
