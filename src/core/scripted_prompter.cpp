@@ -9,11 +9,29 @@ std::string ScriptedPrompter::Next() {
   return a;
 }
 
-void ScriptedPrompter::Warning(const std::string& text) { shown_.push_back({"warning", text}); }
+std::vector<std::string> ScriptedPrompter::Texts() const {
+  std::vector<std::string> out;
+  out.reserve(shown_.size());
+  for (const Shown& m : shown_) out.push_back(m.text);
+  return out;
+}
+
+bool ScriptedPrompter::WasShown(const std::string& text) const {
+  for (const Shown& m : shown_) {
+    if (m.text == text) return true;
+  }
+  return false;
+}
+
+void ScriptedPrompter::Warning(const std::string& text) {
+  shown_.push_back({"warning", text});
+}
 void ScriptedPrompter::Information(const std::string& text) {
   shown_.push_back({"information", text});
 }
-void ScriptedPrompter::Error(const std::string& text) { shown_.push_back({"error", text}); }
+void ScriptedPrompter::Error(const std::string& text) {
+  shown_.push_back({"error", text});
+}
 
 bool ScriptedPrompter::YesNo(const std::string& text) {
   shown_.push_back({"yesno", text});

@@ -26,6 +26,9 @@ class ScriptedPrompter : public Prompter {
   void SetDefault(std::string answer) { default_ = std::move(answer); }
 
   const std::vector<Shown>& Messages() const { return shown_; }
+  // The texts of every message shown, in order.
+  std::vector<std::string> Texts() const;
+  bool WasShown(const std::string& text) const;
   void ClearMessages() { shown_.clear(); }
 
   void Warning(const std::string& text) override;

@@ -43,11 +43,7 @@ class Responses : public ::testing::Test {
   anova::AnovaStore& Store() { return forms.Form_modelo->Store; }
   gui::TForm_VarToAnal* vars() { return forms.Form_VarToAnal; }
   gui::TForm_Sel_Transf* transf() { return forms.Form_Sel_Transf; }
-  std::vector<std::string> ShownTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& m : scope.prompter.Messages()) texts.push_back(m.text);
-    return texts;
-  }
+  std::vector<std::string> ShownTexts() const { return scope.prompter.Texts(); }
   // Clicks field `name` of the open table in the response dialog.
   void Pick(const QString& name) {
     const int row = Items(vars()->Lb_Var_Arq).indexOf(name);

@@ -45,11 +45,7 @@ class SourceOptions : public ::testing::Test {
   anova::AnovaStore& Store() { return forms.Form_modelo->Store; }
   gui::TForm_Anova1* anova1() { return forms.Form_Anova1; }
   gui::TForm_Opcao* opcao() { return forms.Form_Opcao; }
-  std::vector<std::string> ShownTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& m : scope.prompter.Messages()) texts.push_back(m.text);
-    return texts;
-  }
+  std::vector<std::string> ShownTexts() const { return scope.prompter.Texts(); }
   // Clicks line j (1-based) and runs `inOpcao` on the option dialog that opens.
   void Slot(int j, std::function<void(TForm_Opcao*)> inOpcao) {
     OnModal<TForm_Opcao>(std::move(inOpcao));

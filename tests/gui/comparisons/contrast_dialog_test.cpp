@@ -35,11 +35,7 @@ void Type(TCont* d, const char* text) {
   QTest::keyClick(d->Ed_coef, Qt::Key_Return);
 }
 
-std::vector<std::string> Shown(const ScriptedPrompter& p) {
-  std::vector<std::string> out;
-  for (const auto& m : p.Messages()) out.push_back(m.text);
-  return out;
-}
+std::vector<std::string> Shown(const ScriptedPrompter& p) { return p.Texts(); }
 
 class ContrastDialog : public ::testing::Test {
  protected:

@@ -46,17 +46,8 @@ class TableWindowTest : public ::testing::Test {
     ASSERT_TRUE(form->TableOpen());
   }
 
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const auto& m : prompts.prompter.Messages()) out.push_back(m.text);
-    return out;
-  }
-  bool Shown(const std::string& text) const {
-    for (const auto& m : prompts.prompter.Messages()) {
-      if (m.text == text) return true;
-    }
-    return false;
-  }
+  std::vector<std::string> Texts() const { return prompts.prompter.Texts(); }
+  bool Shown(const std::string& text) const { return prompts.prompter.WasShown(text); }
 
   test::TempDir dir;
   test::ScriptedPrompterScope prompts;
