@@ -1,4 +1,4 @@
-// Accuracy on the NIST StRD one-way ANOVA datasets (../shared/reference/nist/anova):
+// Accuracy on the NIST StRD one-way ANOVA datasets (tests/data/reference/nist/anova):
 // the engine's between and within rows against the certified values, and, where
 // the stored doubles cannot hold the data (SmLs07-09, 13 constant leading digits),
 // against the exact sums of squares of the doubles, computed here in exact integer

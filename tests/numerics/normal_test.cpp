@@ -1,5 +1,5 @@
 // NormalCdf and NormalQuantile against Boost.Math (long double) and the published
-// AS 241 check values in ../shared/reference/as241-coefficients.md.
+// AS 241 check values in tests/data/reference/as241-coefficients.md.
 #include <gtest/gtest.h>
 
 #include <boost/math/distributions/normal.hpp>

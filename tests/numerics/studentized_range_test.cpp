@@ -1,6 +1,6 @@
 // StudentizedRangeCdf and StudentizedRangeQuantile against an independent double
 // quadrature of the range distribution (written here with Boost.Math's adaptive
-// Gauss-Kronrod rule) and against ../shared/reference/studentized-range-*.tsv
+// Gauss-Kronrod rule) and against tests/data/reference/studentized-range-*.tsv
 // (R 4.2.2 ptukey). R's ptukey is itself poor for very few error degrees of
 // freedom (for r = 2 and 2 df its 0.99 quantile is 13.902 where the exact value,
 // sqrt(2) times the t quantile, is 14.036), so the reference files are used from
