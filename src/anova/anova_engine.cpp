@@ -6,6 +6,7 @@
 
 #include "anova/anova_messages.h"
 #include "anova/error_terms.h"
+#include "anova/least_squares_sums.h"
 #include "anova/model_dialog_logic.h"
 #include "anova/model_language.h"
 #include "anova/sums_of_squares.h"
@@ -35,6 +36,29 @@ std::vector<std::size_t> ColumnsOf(const WorkingData& data, const std::vector<st
 void SetKinds(AnovaStore& store) {
   for (int j = 1; j < store.nfv; ++j) store.identifica_FV[U(j)] = KindOfLine(store.Line(j));
   if (store.nfv >= 1) store.identifica_FV[U(store.nfv)] = kErrorLine;
+}
+
+// Every factor of the model (columns in order of first appearance) and, per model
+// line before "Fim", the positions of its factors among them.
+struct ModelLayout {
+  std::vector<std::size_t> columns;
+  std::vector<std::vector<std::size_t>> terms;
+};
+
+ModelLayout LayoutOf(const AnovaStore& store, const WorkingData& data) {
+  ModelLayout layout;
+  for (int j = 1; j < store.nfv; ++j) {
+    std::vector<std::size_t> positions;
+    for (const auto& name : ParseTerm(TermOfLine(store.Line(j))).AllNames()) {
+      const auto column = static_cast<std::size_t>(data.ColumnOfName(name));
+      std::size_t p = 0;
+      while (p < layout.columns.size() && layout.columns[p] != column) ++p;
+      if (p == layout.columns.size()) layout.columns.push_back(column);
+      positions.push_back(p);
+    }
+    layout.terms.push_back(std::move(positions));
+  }
+  return layout;
 }
 
 std::string SqText(Extended v, int width) {
@@ -149,17 +173,40 @@ bool ComputeTable(AnovaStore& store, const WorkingData& data, const Response& re
   store.Total.gl = static_cast<std::int32_t>(std::nearbyint(c)) - 1;
   store.Total.qm = (c - 1) != 0 ? store.Total.sq / (c - 1) : Extended{0};
 
-  // Sources.
+  // Sources. The marginal formulas hold for balanced cells. Otherwise each line gets
+  // the least-squares sum of squares it adds to the lines above it; where those are
+  // the marginal ones anyway (one factor, nested terms), the marginal ones are kept.
+  std::vector<SourceSums> sums;
+  if (count > 0) {
+    for (int q = 1; q < store.nfv; ++q) {
+      sums.push_back(SumsOfSquares(data, response, ParseTerm(TermOfLine(store.Line(q)))));
+    }
+  }
+  store.sequentialSums = false;
+  store.leftOutRecords = response.RecordCount() - count;
+  if (count > 0 && store.nfv > 1) {
+    const ModelLayout layout = LayoutOf(store, data);
+    const CellTable cells = data.Cells(layout.columns, response);
+    if (!IsBalancedLayout(cells)) {
+      std::vector<SourceSums> sequential = SequentialSums(cells, layout.terms);
+      const Extended tolerance = 1e-10L * std::fabs(store.Total.sq);
+      for (std::size_t i = 0; i < sums.size(); ++i) {
+        if (sequential[i].gl != sums[i].gl ||
+            std::fabs(sequential[i].sq - sums[i].sq) > tolerance) {
+          store.sequentialSums = true;
+        }
+      }
+      if (store.sequentialSums) sums = std::move(sequential);
+    }
+  }
   Extended sumSq = 0;
   long long sumGl = 0;
   for (int q = 1; q < store.nfv; ++q) {
     Var_Q_Anava& row = store.Tabela_ANAVA[U(q)];
     row = Var_Q_Anava{};
     if (count > 0) {
-      const Term term = ParseTerm(TermOfLine(store.Line(q)));
-      const SourceSums sums = SumsOfSquares(data, response, term);
-      row.sq = sums.sq;
-      row.gl = static_cast<std::int32_t>(sums.gl);
+      row.sq = sums[U(q - 1)].sq;
+      row.gl = static_cast<std::int32_t>(sums[U(q - 1)].gl);
     }
     row.qm = row.gl > 0 ? row.sq / row.gl : Extended{0};
     sumSq += row.sq;
@@ -246,7 +293,9 @@ std::string TableReport(const AnovaStore& store, const std::string& variableName
   }
   out += "Média geral: " + FormatFixed(store.med, 18, 7) +
          "      Número de observações: " + FormatFixed(store.n_obsg, 12, 0) + "\r\n" + kDashes +
-         "\r\n\r\n";
+         "\r\n";
+  if (store.sequentialSums) out += UnbalancedNote(store.leftOutRecords) + "\r\n";
+  out += "\r\n";
   if (cut) {
     out += "Obs. Codificações usadas para as FV do quadro de ANAVA\r\n" + kDashes + "\r\n";
     for (int i = 1; i <= store.nfv; ++i) out += std::to_string(i) + ": " + store.Line(i) + "\r\n";

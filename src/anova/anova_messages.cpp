@@ -23,4 +23,10 @@ std::string BlankFactorMessage(std::size_t records) {
          "\rde fora da análise!";
 }
 
+std::string UnbalancedNote(std::size_t leftOutRecords) {
+  return "Dados desbalanceados: somas de quadrados sequenciais (cada linha ajustada às "
+         "anteriores); registros omitidos por células em branco: " +
+         std::to_string(leftOutRecords);
+}
+
 }  // namespace ondrel::anova

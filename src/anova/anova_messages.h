@@ -27,5 +27,7 @@ std::string TooManyLinesMessage();
 std::string MissingResponseMessage(const std::string& name);
 // Records left out because a factor cell of the model was blank.
 std::string BlankFactorMessage(std::size_t records);
+// The line under a table of sequential sums of squares (unbalanced cells).
+std::string UnbalancedNote(std::size_t leftOutRecords);
 
 }  // namespace ondrel::anova

@@ -88,6 +88,10 @@ struct AnovaStore {
   Extended med = 0;        // overall mean of the analysed (transformed) response
   Extended n_obsg = 0;     // observations analysed
   Extended alpha = 0.05L;  // last significance level read
+  // The cells of the model's factors were unbalanced, so the table holds sequential
+  // least-squares sums of squares, each source adjusted for the lines above it.
+  bool sequentialSums = false;
+  std::size_t leftOutRecords = 0;  // records left out for a blank response or factor cell
 
   // Op_Reg[j][k][0] = number of regression terms; [1..] = term codes, ascending.
   std::array<std::array<std::array<std::uint8_t, kMaxRegressionTerms + 1>, kMaxSlots + 1>,

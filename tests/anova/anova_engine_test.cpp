@@ -177,34 +177,6 @@ TEST(AnovaEngine, SplitPlotWithTwoErrorLines) {
   EXPECT_EQ(lines[26].rfind("Média geral: ", 0), 0u);
 }
 
-TEST(AnovaEngine, UnbalancedSumsAreMarginalAndTheResidualMayBeNegative) {
-  // B repeats A: the unadjusted sums count the same effect twice.
-  const Table t = MakeTable({
-      {"A", false, Nums({1, 1, 1, 2, 2, 3, 3, 3, 3})},
-      {"B", false, Nums({1, 1, 1, 2, 2, 3, 3, 3, 3})},
-      {"y", false, Nums({5, 6, 7, 10, 11, 2, 3, 2, 1})},
-  });
-  AnovaStore store = MakeStore(t, {"A", "B"}, {{"y", {}}});
-  ScriptedPrompter p;
-  const auto lines = Lines(Analyse(store, t, p));
-  const long double ssA = NaiveCellSs(t, {0}, 2);
-  const auto& tab = store.Tabela_ANAVA;
-  EXPECT_NEAR(static_cast<double>(tab[1].sq), static_cast<double>(ssA), 1e-12);
-  EXPECT_NEAR(static_cast<double>(tab[2].sq), static_cast<double>(ssA), 1e-12);
-  // Hand: mean 47/9; Σy² = 349; total = 349 − 47²/9 = 103.555...; groups 18, 21, 8:
-  // SS(A) = 108 + 220.5 + 16 − 245.444... = 99.0555...; residual = total − 2·SS(A).
-  const long double hand = (349.0L - 47.0L * 47 / 9) - 2 * (108 + 220.5L + 16 - 47.0L * 47 / 9);
-  EXPECT_NEAR(static_cast<double>(tab[3].sq), static_cast<double>(hand), 1e-12);
-  ASSERT_LT(tab[3].sq, 0);
-  EXPECT_EQ(tab[3].gl, 4);
-  // Negative sums print in exponent form; a negative error mean square gives F
-  // 999999999 (exponent form) and its probability.
-  EXPECT_EQ(lines[17], "erro" + std::string(16, ' ') + " " + "   4 " +
-                           FormatExponent(tab[3].sq, 18) + " " + FormatExponent(tab[3].qm, 17));
-  EXPECT_EQ(tab[1].f, 999999999);
-  EXPECT_EQ(lines[15].substr(62), "  1.0E+0009 0.0000");
-}
-
 TEST(AnovaEngine, LongNamesAndTheCodificationBlock) {
   const Table t = MakeTable({
       {"tratamento_principal", false, Nums({1, 1, 2, 2, 1, 1, 2, 2})},

@@ -178,8 +178,8 @@ TEST(Driver, NoErrorDegreesOfFreedomSeparateEveryDifferentMean) {
   EXPECT_NE(run.report.find("         7.000000    a2 \r\n"), std::string::npos);
 }
 
-// A and B are the same factor: the residual, total − SS(A) − SS(B) − SS(A*C), is
-// negative, and so is its mean square.
+// A and B are the same factor: the cells are unbalanced, so B, fitted after A, adds
+// nothing (no degrees of freedom) and the residual stays positive.
 Table Confounded() {
   return MakeTable({
       {"A", false, Nums({1, 1, 1, 1, 2, 2, 2, 2})},
@@ -189,24 +189,30 @@ Table Confounded() {
   });
 }
 
+// A complex variance naming an error line the model does not have: the slot's error
+// term cannot be formed, so the slot faults.
+void BreakErrorTerm(anova::AnovaStore& store, int j, int k) {
+  auto& option = store.OP_VarComp[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)];
+  option = {1, 2, 1, 1, true};
+}
+
 TEST(Driver, FaultsAreReportedPerSlotAndTheRunGoesOn) {
   const Table t = Confounded();
   AnovaStore store = MakeStore(t, {"A", "B", "A*C"}, {{"y", {}}});
-  AddSlot(store, 1, anova::kTukey);  // faults: no standard error of a negative QME
+  BreakErrorTerm(store, 1, AddSlot(store, 1, anova::kTukey));
   AddSlot(store, 1, anova::kNoTest);
-  AddSlot(store, 1, anova::kScottKnott);       // faults too
-  AddSlot(store, 3, anova::kTukey, 0.05L, 1);  // the split faults inside its first code
-  AddSlot(store, 3, anova::kLsd, 0.05L, 1);    // skipped with the rest of the line
+  BreakErrorTerm(store, 1, AddSlot(store, 1, anova::kScottKnott));
+  BreakErrorTerm(store, 3, AddSlot(store, 3, anova::kTukey, 0.05L, 1));
+  AddSlot(store, 3, anova::kLsd, 0.05L, 1);  // skipped with the rest of the line
   const AnalysisRun run = Analyse(store, t);
-  ASSERT_LT(store.Tabela_ANAVA[4].qm, 0);
+  EXPECT_EQ(store.Tabela_ANAVA[2].gl, 0);
+  EXPECT_GT(store.Tabela_ANAVA[4].qm, 0);
   EXPECT_EQ(run.messages,
             (std::vector<std::string>{anova::kFactorSlotFaultMessage,
                                       anova::kFactorSlotFaultMessage, anova::kBlankFieldsMessage}));
   EXPECT_EQ(run.report.find("Teste Tukey para a FV A"), std::string::npos);
   EXPECT_EQ(run.report.find("Teste Scott-Knott"), std::string::npos);
-  // The split wrote its heading and the rows it reached, never the buffered tests.
-  EXPECT_NE(run.report.find("Análise do desdobramento de A"), std::string::npos);
-  EXPECT_EQ(run.report.find("Teste de Tukey para o"), std::string::npos);
+  EXPECT_EQ(run.report.find("Análise do desdobramento de A"), std::string::npos);
   EXPECT_EQ(run.report.find("Teste t (LSD)"), std::string::npos);
 }
 

@@ -1,0 +1,205 @@
+#include "anova/least_squares_sums.h"
+
+#include <cmath>
+#include <map>
+
+namespace ondrel::anova {
+namespace {
+
+using Vector = std::vector<Extended>;
+
+// A direction whose squared length falls below this share of its length before it
+// was made orthogonal to the fitted space lies in that space (the term is aliased
+// there). Indicator columns that are genuinely new keep a share of order 1/cells.
+constexpr Extended kAliasTolerance = 1e-11L;
+
+// The level combinations of some of the cells' factors: a group number per cell.
+struct Partition {
+  std::vector<std::uint32_t> group;  // per cell
+  std::size_t count = 0;
+};
+
+Partition PartitionOf(const CellTable& cells, const std::vector<std::size_t>& positions) {
+  Partition p;
+  p.group.resize(cells.CellCount());
+  std::map<std::vector<std::uint32_t>, std::uint32_t> ids;
+  std::vector<std::uint32_t> key(positions.size());
+  for (std::size_t c = 0; c < cells.CellCount(); ++c) {
+    for (std::size_t i = 0; i < positions.size(); ++i) key[i] = cells.LevelCode(c, positions[i]);
+    const auto [it, added] = ids.emplace(key, static_cast<std::uint32_t>(ids.size()));
+    p.group[c] = it->second;
+  }
+  p.count = ids.size();
+  return p;
+}
+
+// True when every group of fine lies inside one group of coarse.
+bool Refines(const Partition& fine, const Partition& coarse) {
+  std::vector<std::int64_t> owner(fine.count, -1);
+  for (std::size_t c = 0; c < fine.group.size(); ++c) {
+    auto& o = owner[fine.group[c]];
+    if (o < 0) {
+      o = coarse.group[c];
+    } else if (o != coarse.group[c]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The fitted space of the terms so far, with the cell counts as weights: the span
+// of the indicators of one partition's groups (kept implicit, so projecting onto
+// it is a pass of group means) plus dense orthonormal directions orthogonal to it.
+class FittedSpace {
+ public:
+  explicit FittedSpace(const CellTable& cells) : weight_(cells.CellCount()) {
+    for (std::size_t c = 0; c < weight_.size(); ++c) {
+      weight_[c] = static_cast<Extended>(cells.Count(c));
+    }
+    groups_.group.assign(weight_.size(), 0);  // the intercept: one group
+    groups_.count = weight_.empty() ? 0 : 1;
+  }
+
+  std::size_t Rank() const { return groups_.count + dense_.size(); }
+
+  // Σ over the space's orthonormal directions of <d, y>²: the fitted sum of squares.
+  Extended FittedSquares(const Vector& y) const {
+    Extended ss = 0;
+    std::vector<Extended> total(groups_.count, 0), w(groups_.count, 0);
+    for (std::size_t c = 0; c < y.size(); ++c) {
+      total[groups_.group[c]] += weight_[c] * y[c];
+      w[groups_.group[c]] += weight_[c];
+    }
+    for (std::size_t g = 0; g < groups_.count; ++g) {
+      if (w[g] > 0) ss += total[g] * total[g] / w[g];
+    }
+    for (const Vector& d : dense_) {
+      const Extended p = Dot(d, y);
+      ss += p * p;
+    }
+    return ss;
+  }
+
+  // Adds the span of the term's group indicators.
+  void Add(const Partition& term) {
+    if (Refines(groups_, term)) return;  // already inside the space
+    const bool refinesGroups = Refines(term, groups_);
+    const auto grow = static_cast<double>(term.count);
+    const auto kept = static_cast<double>(dense_.size());
+    const double costKeep = grow * (kept + grow / 2 + 1);
+    const double old = static_cast<double>(refinesGroups ? 0 : groups_.count) + kept;
+    const double costSwitch = old * (old / 2 + 1);
+    if (costKeep <= costSwitch) {
+      for (std::uint32_t l = 0; l < term.count; ++l)
+        AppendIfNew(Indicator(term, l), groups_, dense_);
+      return;
+    }
+    // Make the term's partition the implicit part and re-express the old space
+    // against it: cheaper when the term has many levels and the space few directions.
+    std::vector<Vector> fresh;
+    if (!refinesGroups) {
+      for (std::uint32_t g = 0; g < groups_.count; ++g)
+        AppendIfNew(Indicator(groups_, g), term, fresh);
+    }
+    for (Vector& d : dense_) AppendIfNew(std::move(d), term, fresh);
+    groups_ = term;
+    dense_ = std::move(fresh);
+  }
+
+ private:
+  Extended Dot(const Vector& a, const Vector& b) const {
+    Extended s = 0;
+    for (std::size_t c = 0; c < a.size(); ++c) s += weight_[c] * a[c] * b[c];
+    return s;
+  }
+
+  Vector Indicator(const Partition& p, std::uint32_t g) const {
+    Vector v(weight_.size(), 0);
+    for (std::size_t c = 0; c < v.size(); ++c) {
+      if (p.group[c] == g) v[c] = 1;
+    }
+    return v;
+  }
+
+  void ProjectOutGroups(Vector& v, const Partition& p) const {
+    std::vector<Extended> total(p.count, 0), w(p.count, 0);
+    for (std::size_t c = 0; c < v.size(); ++c) {
+      total[p.group[c]] += weight_[c] * v[c];
+      w[p.group[c]] += weight_[c];
+    }
+    for (std::size_t c = 0; c < v.size(); ++c) {
+      const auto g = p.group[c];
+      if (w[g] > 0) v[c] -= total[g] / w[g];
+    }
+  }
+
+  // Makes v orthogonal to the partition's span and to the directions (twice, as
+  // classical Gram-Schmidt needs to be exact to the precision), and appends it,
+  // normalised, when it is not in their span.
+  void AppendIfNew(Vector v, const Partition& p, std::vector<Vector>& directions) const {
+    const Extended before = Dot(v, v);
+    if (before <= 0) return;
+    for (int pass = 0; pass < 2; ++pass) {
+      ProjectOutGroups(v, p);
+      for (const Vector& d : directions) {
+        const Extended proj = Dot(d, v);
+        for (std::size_t c = 0; c < v.size(); ++c) v[c] -= proj * d[c];
+      }
+    }
+    const Extended after = Dot(v, v);
+    if (!(after > kAliasTolerance * before)) return;
+    const Extended scale = 1 / std::sqrt(after);
+    for (Extended& x : v) x *= scale;
+    directions.push_back(std::move(v));
+  }
+
+  Vector weight_;
+  Partition groups_;
+  std::vector<Vector> dense_;
+};
+
+}  // namespace
+
+bool IsBalancedLayout(const CellTable& cells) {
+  if (cells.CellCount() == 0) return true;
+  for (std::size_t c = 1; c < cells.CellCount(); ++c) {
+    if (cells.Count(c) != cells.Count(0)) return false;
+  }
+  long double combinations = 1;
+  for (std::size_t f = 0; f < cells.FactorCount(); ++f) {
+    combinations *= static_cast<long double>(cells.Collapse({f}).CellCount());
+  }
+  return combinations == static_cast<long double>(cells.CellCount());
+}
+
+std::vector<SourceSums> SequentialSums(const CellTable& cells,
+                                       const std::vector<std::vector<std::size_t>>& terms) {
+  std::vector<SourceSums> out(terms.size());
+  const std::size_t n = cells.CellCount();
+  if (n == 0) return out;
+  // Cell means about their weighted grand mean, from the centred totals, so that a
+  // large common part of the values cannot cancel the sums away.
+  Vector y(n);
+  Extended grand = 0, total = 0;
+  for (std::size_t c = 0; c < n; ++c) {
+    grand += cells.CentredTotal(c);
+    total += static_cast<Extended>(cells.Count(c));
+  }
+  grand /= total;
+  for (std::size_t c = 0; c < n; ++c) {
+    y[c] = cells.CentredTotal(c) / static_cast<Extended>(cells.Count(c)) - grand;
+  }
+  FittedSpace space(cells);
+  Extended fitted = space.FittedSquares(y);
+  for (std::size_t t = 0; t < terms.size(); ++t) {
+    const std::size_t rank = space.Rank();
+    space.Add(PartitionOf(cells, terms[t]));
+    const Extended now = space.FittedSquares(y);
+    out[t].gl = static_cast<long long>(space.Rank() - rank);
+    out[t].sq = out[t].gl > 0 ? std::max<Extended>(now - fitted, 0) : Extended{0};
+    fitted = now;
+  }
+  return out;
+}
+
+}  // namespace ondrel::anova
