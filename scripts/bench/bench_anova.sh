@@ -43,3 +43,15 @@ run() {  # label, then the command
 model=(--model bloco --model A --model B --model 'A*B' --response y --timing)
 run "ondrel-batch anova, tabela .fdt" "$batch" anova --table "$work/big.fdt" "${model[@]}"
 run "ondrel-batch anova, tabela .csv" "$batch" anova --table "$work/big.csv" "${model[@]}"
+
+# Missing plots: the same layout with 1 % of the responses blank at random, so the
+# cells are unbalanced and the table holds sequential least-squares sums (fitted
+# from the 1,000 cells, not the records). Goal: ≤ 1 s and ≤ 200 MB with Tukey on A and B.
+awk 'BEGIN { srand(7); FS = OFS = ";" } NR == 1 { print; next } { if (rand() < 0.01) $4 = ""; print }' \
+  "$work/big.csv" > "$work/missing.csv"
+"$batch" convert "$work/missing.csv" "$work/missing.fdt" > /dev/null 2>&1
+unbalanced=(--model bloco --model A --model B --model 'A*B' --response y
+            --test A:tukey --test B:tukey --timing)
+run "ondrel-batch anova, 1 % das parcelas perdidas, Tukey em A e B (.fdt)" \
+  "$batch" anova --table "$work/missing.fdt" "${unbalanced[@]}"
+"$batch" anova --table "$work/missing.fdt" "${unbalanced[@]}" 2>/dev/null | grep -a "desbalanceados" | head -1

@@ -38,29 +38,6 @@ void SetKinds(AnovaStore& store) {
   if (store.nfv >= 1) store.identifica_FV[U(store.nfv)] = kErrorLine;
 }
 
-// Every factor of the model (columns in order of first appearance) and, per model
-// line before "Fim", the positions of its factors among them.
-struct ModelLayout {
-  std::vector<std::size_t> columns;
-  std::vector<std::vector<std::size_t>> terms;
-};
-
-ModelLayout LayoutOf(const AnovaStore& store, const WorkingData& data) {
-  ModelLayout layout;
-  for (int j = 1; j < store.nfv; ++j) {
-    std::vector<std::size_t> positions;
-    for (const auto& name : ParseTerm(TermOfLine(store.Line(j))).AllNames()) {
-      const auto column = static_cast<std::size_t>(data.ColumnOfName(name));
-      std::size_t p = 0;
-      while (p < layout.columns.size() && layout.columns[p] != column) ++p;
-      if (p == layout.columns.size()) layout.columns.push_back(column);
-      positions.push_back(p);
-    }
-    layout.terms.push_back(std::move(positions));
-  }
-  return layout;
-}
-
 std::string SqText(Extended v, int width) {
   return (v > 1e9L || v < 1e-6L) ? FormatExponent(v, width) : FormatFixed(v, width, 6);
 }

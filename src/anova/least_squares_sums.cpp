@@ -3,6 +3,8 @@
 #include <cmath>
 #include <map>
 
+#include "anova/model_language.h"
+
 namespace ondrel::anova {
 namespace {
 
@@ -46,6 +48,8 @@ bool Refines(const Partition& fine, const Partition& coarse) {
   }
   return true;
 }
+
+}  // namespace
 
 // The fitted space of the terms so far, with the cell counts as weights: the span
 // of the indicators of one partition's groups (kept implicit, so projecting onto
@@ -158,6 +162,25 @@ class FittedSpace {
   std::vector<Vector> dense_;
 };
 
+namespace {
+
+// Cell means about their weighted grand mean, from the centred totals, so that a
+// large common part of the values cannot cancel the sums away.
+Vector CentredMeans(const CellTable& cells) {
+  const std::size_t n = cells.CellCount();
+  Vector y(n);
+  Extended grand = 0, total = 0;
+  for (std::size_t c = 0; c < n; ++c) {
+    grand += cells.CentredTotal(c);
+    total += static_cast<Extended>(cells.Count(c));
+  }
+  if (total > 0) grand /= total;
+  for (std::size_t c = 0; c < n; ++c) {
+    y[c] = cells.CentredTotal(c) / static_cast<Extended>(cells.Count(c)) - grand;
+  }
+  return y;
+}
+
 }  // namespace
 
 bool IsBalancedLayout(const CellTable& cells) {
@@ -177,18 +200,7 @@ std::vector<SourceSums> SequentialSums(const CellTable& cells,
   std::vector<SourceSums> out(terms.size());
   const std::size_t n = cells.CellCount();
   if (n == 0) return out;
-  // Cell means about their weighted grand mean, from the centred totals, so that a
-  // large common part of the values cannot cancel the sums away.
-  Vector y(n);
-  Extended grand = 0, total = 0;
-  for (std::size_t c = 0; c < n; ++c) {
-    grand += cells.CentredTotal(c);
-    total += static_cast<Extended>(cells.Count(c));
-  }
-  grand /= total;
-  for (std::size_t c = 0; c < n; ++c) {
-    y[c] = cells.CentredTotal(c) / static_cast<Extended>(cells.Count(c)) - grand;
-  }
+  const Vector y = CentredMeans(cells);
   FittedSpace space(cells);
   Extended fitted = space.FittedSquares(y);
   for (std::size_t t = 0; t < terms.size(); ++t) {
@@ -199,6 +211,70 @@ std::vector<SourceSums> SequentialSums(const CellTable& cells,
     out[t].sq = out[t].gl > 0 ? std::max<Extended>(now - fitted, 0) : Extended{0};
     fitted = now;
   }
+  return out;
+}
+
+ModelLayout LayoutOf(const AnovaStore& store, const WorkingData& data) {
+  ModelLayout layout;
+  for (int j = 1; j < store.nfv; ++j) {
+    std::vector<std::size_t> positions;
+    for (const auto& name : ParseTerm(TermOfLine(store.Line(j))).AllNames()) {
+      const auto column = static_cast<std::size_t>(data.ColumnOfName(name));
+      std::size_t p = 0;
+      while (p < layout.columns.size() && layout.columns[p] != column) ++p;
+      if (p == layout.columns.size()) layout.columns.push_back(column);
+      positions.push_back(p);
+    }
+    layout.terms.push_back(std::move(positions));
+  }
+  return layout;
+}
+
+SplitFit::SplitFit(const CellTable& cells, const ModelLayout& layout,
+                   std::vector<std::size_t> others, std::size_t split)
+    : cells_(cells),
+      others_(std::move(others)),
+      split_(split),
+      y_(CentredMeans(cells)),
+      base_(std::make_unique<FittedSpace>(cells)) {
+  for (const auto& term : layout.terms) {
+    bool holdsSplit = false;
+    for (const std::size_t p : term) holdsSplit = holdsSplit || p == split_;
+    if (!holdsSplit) base_->Add(PartitionOf(cells_, term));
+  }
+  base_->Add(PartitionOf(cells_, others_));
+  baseFitted_ = base_->FittedSquares(y_);
+}
+
+SplitFit::~SplitFit() = default;
+
+SourceSums SplitFit::Within(const std::vector<std::uint32_t>& otherCodes) const {
+  // The combination's cells grouped by the split factor's level, every other cell in
+  // one group: with the combinations already fitted, this adds just the contrasts of
+  // the split factor inside the combination.
+  Partition p;
+  p.group.resize(cells_.CellCount());
+  std::map<std::uint32_t, std::uint32_t> ids;
+  for (std::size_t c = 0; c < cells_.CellCount(); ++c) {
+    bool inside = true;
+    for (std::size_t i = 0; i < others_.size(); ++i) {
+      inside = inside && cells_.LevelCode(c, others_[i]) == otherCodes[i];
+    }
+    if (!inside) {
+      p.group[c] = 0;
+      continue;
+    }
+    const auto [it, added] =
+        ids.emplace(cells_.LevelCode(c, split_), static_cast<std::uint32_t>(ids.size() + 1));
+    p.group[c] = it->second;
+  }
+  p.count = ids.size() + 1;
+  FittedSpace space = *base_;
+  const std::size_t rank = space.Rank();
+  space.Add(p);
+  SourceSums out;
+  out.gl = static_cast<long long>(space.Rank() - rank);
+  out.sq = out.gl > 0 ? std::max<Extended>(space.FittedSquares(y_) - baseFitted_, 0) : Extended{0};
   return out;
 }
 

@@ -8,8 +8,11 @@
 // and its sum of squares is what that span adds to the fit of the terms above it.
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "anova/anova_store.h"
 #include "anova/sums_of_squares.h"
 #include "anova/working_data.h"
 
@@ -25,5 +28,44 @@ bool IsBalancedLayout(const CellTable& cells);
 // degrees of freedom and a zero sum of squares.
 std::vector<SourceSums> SequentialSums(const CellTable& cells,
                                        const std::vector<std::vector<std::size_t>>& terms);
+
+// Every factor of the model (columns in order of first appearance) and, per model
+// line before "Fim", the positions of its factors among them.
+struct ModelLayout {
+  std::vector<std::size_t> columns;
+  std::vector<std::vector<std::size_t>> terms;
+};
+
+// The layout of the store's closed model; every name must be a column of data.
+ModelLayout LayoutOf(const AnovaStore& store, const WorkingData& data);
+
+class FittedSpace;
+
+// The least-squares splitting of a factor within the combinations of levels of other
+// factors: for one combination, the sum of squares that the split factor's levels
+// inside it add to the fit of every model line not holding the split factor and of
+// the combinations themselves. With balanced cells this is the plain sum of squares
+// between the split factor's levels inside the combination.
+class SplitFit {
+ public:
+  // cells holds every factor of the model; others and split are positions among them.
+  SplitFit(const CellTable& cells, const ModelLayout& layout, std::vector<std::size_t> others,
+           std::size_t split);
+  ~SplitFit();
+  SplitFit(const SplitFit&) = delete;
+  SplitFit& operator=(const SplitFit&) = delete;
+
+  // otherCodes: the level codes (FactorCoding indices) of the other factors, in the
+  // order of `others`.
+  SourceSums Within(const std::vector<std::uint32_t>& otherCodes) const;
+
+ private:
+  const CellTable& cells_;
+  std::vector<std::size_t> others_;
+  std::size_t split_;
+  std::vector<Extended> y_;
+  std::unique_ptr<FittedSpace> base_;
+  Extended baseFitted_ = 0;
+};
 
 }  // namespace ondrel::anova

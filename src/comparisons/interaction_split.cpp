@@ -1,7 +1,10 @@
 #include "comparisons/interaction_split.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
+#include "anova/least_squares_sums.h"
 #include "anova/model_language.h"
 #include "comparisons/level_means.h"
 #include "comparisons/mean_tests.h"
@@ -191,6 +194,25 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
   std::string legend = SplitLegendHeader(others);
 
   const anova::CellTable cells = request.data.Cells(columns, request.response);
+  // Unbalanced cells (the table holds sequential sums): each row is the least-squares
+  // sum of squares of the split factor inside its combination, adjusted for the model
+  // lines that do not hold the split factor.
+  std::optional<anova::CellTable> modelCells;
+  std::unique_ptr<anova::SplitFit> fit;
+  if (store.sequentialSums) {
+    const anova::ModelLayout layout = anova::LayoutOf(store, request.data);
+    modelCells = request.data.Cells(layout.columns, request.response);
+    auto positionOf = [&](std::size_t column) {
+      std::size_t p = 0;
+      while (p < layout.columns.size() && layout.columns[p] != column) ++p;
+      if (p == layout.columns.size()) throw RuntimeFault("fator fora do modelo");
+      return p;
+    };
+    std::vector<std::size_t> others;
+    for (std::size_t f = 0; f < splitFactor; ++f) others.push_back(positionOf(columns[f]));
+    fit = std::make_unique<anova::SplitFit>(*modelCells, layout, std::move(others),
+                                            positionOf(columns.back()));
+  }
   const anova::FactorCoding& splitCoding = request.data.Coding(columns.back());
   // Cells come ordered by the factor list, the split factor last: a combination is
   // a run of cells with the same levels of every other factor.
@@ -230,6 +252,13 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
       row.sq += n * d * d;
     }
     row.gl = static_cast<int>(last - first) - 1;
+    if (fit) {
+      std::vector<std::uint32_t> codes;
+      for (std::size_t f = 0; f < splitFactor; ++f) codes.push_back(cells.LevelCode(first, f));
+      const anova::SourceSums adjusted = fit->Within(codes);
+      row.sq = adjusted.sq;
+      row.gl = static_cast<int>(adjusted.gl);
+    }
     row.qm = row.gl >= 1 ? row.sq / row.gl : Extended{0};
     CompleteSplitRow(row, error);
     report.Append(SplitRowText(splitName, row));
