@@ -64,7 +64,9 @@ std::optional<Answer> NormalCalculation(const NormalFields& f, char sep, Prompte
       return std::nullopt;
     }
     p = *q;
-    xc = *mean + sd * NormalQuantile(1 - p);
+    // 1 - p rounds away most digits of a small upper tail; the normal's symmetry
+    // keeps them.
+    xc = p < 0.5L ? *mean - sd * NormalQuantile(p) : *mean + sd * NormalQuantile(1 - p);
   }
   Answer a = Result(f.mode == Mode::Probability ? p : xc, sep);
   Line(a.block, DashLine());
