@@ -1,6 +1,7 @@
 #include "estimation/summary_estimation.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "calculators/typed_number.h"
@@ -192,11 +193,19 @@ Interval StandardDeviationInterval(Extended sd, int n, Extended alpha) {
 }
 
 Interval CvInterval(Extended cv, int n, Extended alpha) {
-  const Extended u = ChiSquareQuantile(n - 1, 1 - alpha / 2);
-  const Extended l = ChiSquareQuantile(n - 1, alpha / 2);
-  const Extended c2 = cv * cv;
-  return {cv / Sqrt(((u + 2) / n - 1) * c2 + u / (n - 1)),
-          cv / Sqrt(((l + 2) / n - 1) * c2 + l / (n - 1))};
+  return CvIntervalOfQuantiles(cv, n, ChiSquareQuantile(n - 1, 1 - alpha / 2),
+                               ChiSquareQuantile(n - 1, alpha / 2));
+}
+
+Interval CvIntervalOfQuantiles(Extended cv, Extended n, Extended u, Extended l) {
+  // McKay's bound has no finite value once its radicand is no longer positive
+  // (small samples with a large coefficient): the bound is unbounded, not a fault.
+  const auto bound = [&](Extended q) {
+    const Extended r = ((q + 2) / n - 1) * cv * cv + q / (n - 1);
+    if (!(r > 0)) return std::copysign(std::numeric_limits<Extended>::infinity(), cv);
+    return cv / std::sqrt(r);
+  };
+  return {bound(u), bound(l)};
 }
 
 std::vector<ProportionInterval> ProportionIntervals(int yi, int ni, Extended alpha) {

@@ -31,6 +31,9 @@ Interval MeanInterval(Extended mean, int n, Extended alpha, Extended variance);
 Interval VarianceInterval(Extended variance, int n, Extended alpha);
 Interval StandardDeviationInterval(Extended sd, int n, Extended alpha);
 Interval CvInterval(Extended cv, int n, Extended alpha);
+// The same from the chi-square quantiles u (upper) and l (lower) of n - 1 degrees
+// of freedom; a bound whose radicand is not positive is infinite.
+Interval CvIntervalOfQuantiles(Extended cv, Extended n, Extended u, Extended l);
 // The eight intervals of a proportion (0 <= y <= n, n >= 2), in report order.
 std::vector<ProportionInterval> ProportionIntervals(int y, int n, Extended alpha);
 

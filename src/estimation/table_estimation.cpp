@@ -10,6 +10,7 @@
 #include "estimation/estimation_blocks.h"
 #include "estimation/estimation_messages.h"
 #include "estimation/summary_estimation.h"
+#include "numerics/checked_math.h"
 #include "numerics/probability.h"
 
 namespace ondrel::estimation {
@@ -167,13 +168,13 @@ void EstimateColumn(const Table& table, std::size_t c, const std::string& alphaT
     u = ChiSquareQuantile(static_cast<int>(n - 1), 1 - alpha / 2);
     l = ChiSquareQuantile(static_cast<int>(n - 1), alpha / 2);
   }
-  const Interval variance{(N - 1) * s2 / u, (N - 1) * s2 / l};
+  // A level so small that a chi-square quantile is 0 faults here, as the
+  // arithmetic of the original platform did, instead of printing an infinity.
+  const Interval variance{numerics_detail::Div((N - 1) * s2, u),
+                          numerics_detail::Div((N - 1) * s2, l)};
   const Interval sd{std::sqrt(variance.lower), std::sqrt(variance.upper)};
   Interval cvi{cv, cv};
-  if (std::fabs(cv) <= 1) {
-    cvi.lower = cv / std::sqrt(((u + 2) / N - 1) * cv * cv + u / (N - 1));
-    cvi.upper = cv / std::sqrt(((l + 2) / N - 1) * cv * cv + l / (N - 1));
-  }
+  if (std::fabs(cv) <= 1) cvi = CvIntervalOfQuantiles(cv, N, u, l);
   const Extended z = NormalQuantile(1 - alpha / 2);
   const Extended e1 = n < 3 ? 0 : std::sqrt(6 * (N - 2) / ((N + 1) * (N + 3)));
   const Extended e2 =

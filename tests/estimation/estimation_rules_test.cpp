@@ -82,6 +82,15 @@ TEST(EstimationChecks, TwoIsTheSmallestSample) {
   EXPECT_TRUE(Has(r, "Variância amostral:                  2.000000"));
 }
 
+// McKay's upper bound of a large coefficient from a small sample has a negative
+// radicand (n = 3, cv = 0.6: ((l + 2)/3 - 1) 0.36 + l/2 < 0 for l = 0.0506): it is
+// unbounded, not a fault.
+TEST(EstimationBlocks, UnboundedCoefficientOfVariation) {
+  const Outcome r = Estimate(Parameter::CoefficientOfVariation, {"0.6", "3", "0.05"});
+  ASSERT_TRUE(r.done);
+  EXPECT_NE(r.text.find(";              INF]\r\n"), std::string::npos) << r.text;
+}
+
 TEST(EstimationBlocks, ProportionBoundsAtTheEnds) {
   // y = 0: the lower bounds are 0 except the arcsine one, sin^2(z / (2 sqrt n));
   // y = n: the upper bounds are 1 except the normal and arcsine ones.
@@ -91,7 +100,9 @@ TEST(EstimationBlocks, ProportionBoundsAtTheEnds) {
   for (std::size_t k = 0; k < 8; ++k) {
     if (k == 2) continue;
     EXPECT_EQ(none[k].ci.lower, 0) << none[k].title;
-    if (k != 1) EXPECT_EQ(all[k].ci.upper, 1) << all[k].title;
+    if (k != 1) {
+      EXPECT_EQ(all[k].ci.upper, 1) << all[k].title;
+    }
   }
   EXPECT_EQ(all[1].ci.upper, 1);  // p = 1 gives no spread
   EXPECT_GT(none[2].ci.lower, 0);
