@@ -5,6 +5,7 @@
 // in the order of the checks) and otherwise returns the result box's text and the
 // block the calculation appends to the collecting buffer. A refused calculation
 // returns nothing and writes nothing.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,10 +39,14 @@ struct BinomialFields {
 };
 std::optional<Answer> BinomialProbability(const BinomialFields& f, char decimalSeparator,
                                           Prompter& prompter);
+// Told, now and then while a table is written, the cumulative probability reached
+// so far; returning false cancels the table (nothing is returned).
+using TableProgress = std::function<bool(Extended cumulative)>;
+
 // The whole distribution of Y for n and P (y is not read). Asks before a table of
 // more than 1000 trials.
 std::optional<std::string> BinomialTable(const BinomialFields& f, char decimalSeparator,
-                                         Prompter& prompter);
+                                         Prompter& prompter, const TableProgress& progress = {});
 
 struct PoissonFields {
   std::string k;  // Edit_k, the mean
@@ -56,7 +61,7 @@ std::optional<Answer> PoissonProbability(const PoissonFields& f, char decimalSep
 inline constexpr Extended kPoissonTailBound = 1e-15L;
 inline constexpr long long kPoissonRowCap = 1000000;
 std::optional<std::string> PoissonTable(const PoissonFields& f, char decimalSeparator,
-                                        Prompter& prompter);
+                                        Prompter& prompter, const TableProgress& progress = {});
 
 struct NormalFields {
   std::string mean = "0";      // Ed_med

@@ -134,7 +134,8 @@ std::optional<Answer> BinomialProbability(const BinomialFields& f, char sep, Pro
   return a;
 }
 
-std::optional<std::string> BinomialTable(const BinomialFields& f, char sep, Prompter& prompter) {
+std::optional<std::string> BinomialTable(const BinomialFields& f, char sep, Prompter& prompter,
+                                         const TableProgress& progress) {
   const auto n = ParseTypedInteger(f.n);
   const auto P = ParseTypedReal(f.P);
   if (!n || !P) {
@@ -169,6 +170,7 @@ std::optional<std::string> BinomialTable(const BinomialFields& f, char sep, Prom
   // Once printing stops nothing more can appear, so the walk ends there.
   for (long long y = skip + 1; y <= *n; ++y) {
     const Extended F = cdf(y);
+    if (progress && (y & 255) == 0 && !progress(F)) return std::nullopt;
     const Extended d = F - previous;
     previous = F;
     if (d >= kSmallestRow) {
@@ -224,7 +226,8 @@ std::optional<Answer> PoissonProbability(const PoissonFields& f, char sep, Promp
   return a;
 }
 
-std::optional<std::string> PoissonTable(const PoissonFields& f, char sep, Prompter& prompter) {
+std::optional<std::string> PoissonTable(const PoissonFields& f, char sep, Prompter& prompter,
+                                        const TableProgress& progress) {
   const auto k = ParseTypedReal(f.k);
   if (!k) {
     prompter.Information("Valor incorreto de k!");
@@ -253,6 +256,7 @@ std::optional<std::string> PoissonTable(const PoissonFields& f, char sep, Prompt
   const long long last = std::min<long long>(skip + kPoissonRowCap, INT_MAX);
   for (long long y = skip + 1; y <= last; ++y) {
     const Extended F = cdf(y);
+    if (progress && (y & 255) == 0 && !progress(F)) return std::nullopt;
     const Extended d = F - previous;
     previous = F;
     if (d >= kSmallestRow) {

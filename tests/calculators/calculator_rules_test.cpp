@@ -210,3 +210,26 @@ TEST(FCalculator, DegreesOfFreedomAndTheApproximation) {
 
 }  // namespace
 }  // namespace ondrel::calculators
+
+namespace ondrel::calculators {
+namespace {
+
+TEST(DistributionTables, ProgressCanCancel) {
+  ScriptedPrompter prompter;
+  int calls = 0;
+  long double last = 0;
+  bool rising = true;
+  const auto table = BinomialTable({"0.5", "100000", ""}, ',', prompter, [&](long double F) {
+    rising = rising && F >= last;
+    last = F;
+    ++calls;
+    return true;
+  });
+  EXPECT_TRUE(table.has_value());
+  EXPECT_GT(calls, 0);
+  EXPECT_TRUE(rising);
+  EXPECT_FALSE(PoissonTable({"100000", ""}, ',', prompter, [](long double) { return false; }));
+}
+
+}  // namespace
+}  // namespace ondrel::calculators

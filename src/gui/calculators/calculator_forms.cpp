@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -41,6 +42,29 @@ QGroupBox* EventGroup(QWidget* parent, const QString& caption, QRadioButton*& eq
   l->addWidget(atMost);
   return g;
 }
+
+// A long table shows its progress (the cumulative probability reached) after a
+// second and can be cancelled.
+class TableProgressDialog {
+ public:
+  explicit TableProgressDialog(QWidget* parent)
+      : dialog_(QStringLiteral("Calculando a tabela..."), QStringLiteral("Cancelar"), 0, 1000,
+                parent) {
+    dialog_.setWindowModality(Qt::WindowModal);
+    dialog_.setMinimumDuration(1000);
+    dialog_.setAutoClose(false);
+    dialog_.setAutoReset(false);
+  }
+  calc::TableProgress Callback() {
+    return [this](Extended cumulative) {
+      dialog_.setValue(static_cast<int>(cumulative * 1000));
+      return !dialog_.wasCanceled();
+    };
+  }
+
+ private:
+  QProgressDialog dialog_;
+};
 
 }  // namespace
 
@@ -114,7 +138,9 @@ void TForm_Dist_Bin::Button1Click() {
       [this] {
         const calc::BinomialFields f{S(Edt_P->text()), S(Edt_n->text()), S(Edt_y->text()),
                                      calc::Event::Equal};
-        if (const auto table = calc::BinomialTable(f, Separator(), CurrentPrompter())) {
+        TableProgressDialog progress(this);
+        if (const auto table =
+                calc::BinomialTable(f, Separator(), CurrentPrompter(), progress.Callback())) {
           AppendToCollectingBuffer(*table);
           Bt_Rel->setFocus();
         }
@@ -172,7 +198,9 @@ void TForm_Dist_Poi::Button1Click() {
   RunGuarded(
       [this] {
         const calc::PoissonFields f{S(Edit_k->text()), S(Edit_y->text()), calc::Event::Equal};
-        if (const auto table = calc::PoissonTable(f, Separator(), CurrentPrompter())) {
+        TableProgressDialog progress(this);
+        if (const auto table =
+                calc::PoissonTable(f, Separator(), CurrentPrompter(), progress.Callback())) {
           AppendToCollectingBuffer(*table);
           Bt_Rel->setFocus();
         }
