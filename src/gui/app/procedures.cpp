@@ -9,6 +9,8 @@ void InstallProcedures(TOndrel1& w) {
   (void)w;
   InstallTableProcedures(w);
   InstallAnovaProcedures(w);
+  InstallCalculatorProcedures(w);
+  InstallEstimationProcedures(w);
 }
 
 }  // namespace ondrel::gui

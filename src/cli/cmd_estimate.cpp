@@ -1,0 +1,264 @@
+// ondrel-batch estimate: estimation from typed summary statistics, or from the
+// columns of a table (with --by, the difference of the two populations of a
+// classification column), writing what the report window receives.
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/command_registry.h"
+#include "core/errors.h"
+#include "core/prompter.h"
+#include "core/report.h"
+#include "estimation/summary_estimation.h"
+#include "estimation/table_estimation.h"
+#include "table/table_io.h"
+
+namespace ondrel::cli {
+namespace {
+
+using estimation::Parameter;
+
+constexpr const char* kUsage =
+    "Uso: ondrel-batch estimate mean --stat MÉDIA --n N --variance S2 [--alpha A]\n"
+    "       ondrel-batch estimate proportion --y Y --n N [--alpha A]\n"
+    "       ondrel-batch estimate variance|sd|cv --stat VALOR --n N [--alpha A]\n"
+    "       ondrel-batch estimate difference --mean1 M1 --n1 N1 --mean2 M2 --n2 N2\n"
+    "                                        --var1 V1 --var2 V2 [--alpha A]\n"
+    "       ondrel-batch estimate --table ARQUIVO --column NOME [--column NOME]...\n"
+    "                             [--by CLASSE] [--alpha A] [--decimal-separator C]\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "Estimação por ponto e por intervalo de confiança.\n\n"
+    "A partir de estatísticas amostrais:\n"
+    "  mean        média: --stat média amostral, --n tamanho da amostra (> 1),\n"
+    "              --variance variância da amostra (>= 0); intervalo t.\n"
+    "  proportion  proporção: --y sucessos, --n tamanho (> 1, >= y); oito intervalos\n"
+    "              (exato, normal, arco-seno, Poisson, Blyth, Hall, Molenaar, Pratt).\n"
+    "  variance    variância: --stat variância amostral (>= 0); intervalo qui-quadrado.\n"
+    "  sd          desvio padrão: --stat desvio padrão amostral (>= 0).\n"
+    "  cv          coeficiente de variação: --stat CV como razão, entre 0 e 1.\n"
+    "  difference  diferença de duas médias: --mean1, --n1, --mean2, --n2 (> 1),\n"
+    "              --var1, --var2 (> 0); teste F das variâncias e os intervalos com\n"
+    "              variâncias homogêneas e não homogêneas (Satterthwaite).\n"
+    "  --alpha A   nível de significância, entre 0 e 1 (0.05).\n\n"
+    "A partir de uma tabela (.fdt, .csv, ...):\n"
+    "  --table ARQUIVO  a tabela.\n"
+    "  --column NOME    uma coluna a estimar (repita para várias): média, variância,\n"
+    "                   desvio padrão, CV, assimetria e curtose. Células vazias são\n"
+    "                   deixadas de fora e contadas.\n"
+    "  --by CLASSE      coluna classificatória de dois níveis: estima a diferença das\n"
+    "                   médias das duas populações de cada coluna --column.\n"
+    "  --alpha A        nível de significância (0.05; sem --by, um valor inválido\n"
+    "                   volta a 0.05).\n"
+    "  --decimal-separator C  separador decimal dos níveis numéricos (\",\").\n\n"
+    "Os números digitados aceitam \".\" ou \",\" decimal. O relatório vai para a saída\n"
+    "padrão; as mensagens, para a saída de erro. Estado de saída: 0 concluído,\n"
+    "1 valores recusados, 2 uso incorreto.\n";
+
+class BatchPrompter : public Prompter {
+ public:
+  void Warning(const std::string& text) override { Show(text); }
+  void Information(const std::string& text) override { Show(text); }
+  void Error(const std::string& text) override { Show(text); }
+  bool YesNo(const std::string&) override { return true; }
+  Answer YesNoCancel(const std::string&) override { return Answer::Yes; }
+  bool OkCancel(const std::string&) override { return true; }
+  std::optional<std::string> InputText(const std::string&, const std::string&,
+                                       const std::string& initial) override {
+    return initial;
+  }
+  int shown = 0;
+
+ private:
+  void Show(std::string text) {
+    ++shown;
+    for (char& c : text) {
+      if (c == '\r') c = '\n';
+    }
+    std::cerr << text << "\n";
+  }
+};
+
+int Usage(const std::string& message) {
+  std::cerr << "ondrel-batch estimate: " << message << "\n" << kUsage;
+  return kBadUsage;
+}
+
+struct Flags {
+  std::string what;
+  std::map<std::string, std::string> values;
+  std::vector<std::string> columns;
+};
+
+std::optional<Flags> Parse(const std::vector<std::string>& args, std::string& error) {
+  static const std::vector<std::string> known = {
+      "--stat", "--n",    "--variance", "--y",     "--mean1", "--n1", "--mean2",
+      "--n2",   "--var1", "--var2",     "--alpha", "--table", "--by", "--decimal-separator"};
+  Flags f;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.rfind("--", 0) != 0) {
+      if (!f.what.empty()) {
+        error = "argumento a mais: " + a;
+        return std::nullopt;
+      }
+      f.what = a;
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      error = "falta o valor de " + a;
+      return std::nullopt;
+    }
+    if (a == "--column") {
+      f.columns.push_back(args[++i]);
+    } else if (std::find(known.begin(), known.end(), a) != known.end()) {
+      f.values[a] = args[++i];
+    } else {
+      error = "opção desconhecida: " + a;
+      return std::nullopt;
+    }
+  }
+  return f;
+}
+
+long FindColumn(const Table& t, const std::string& name) {
+  const long c = t.FindColumn(name);
+  return c >= 0 ? c : t.FindColumnNoCase(name);
+}
+
+int RunTable(const Flags& f) {
+  if (f.columns.empty()) return Usage("--table precisa de ao menos uma --column");
+  const std::string sepText =
+      f.values.count("--decimal-separator") ? f.values.at("--decimal-separator") : std::string(",");
+  if (sepText.size() != 1) return Usage("--decimal-separator espera um caractere");
+  Table table;
+  try {
+    table = LoadTableFile(f.values.at("--table"));
+  } catch (const TableFileError& e) {
+    std::cerr << "Erro ao carregar: " << e.what() << "\n";
+    return kRefused;
+  }
+  std::vector<std::size_t> columns;
+  for (const std::string& name : f.columns) {
+    const long c = FindColumn(table, name);
+    if (c < 0) return Usage("coluna inexistente: " + name);
+    columns.push_back(static_cast<std::size_t>(c));
+  }
+  long by = -1;
+  if (f.values.count("--by")) {
+    by = FindColumn(table, f.values.at("--by"));
+    if (by < 0) return Usage("coluna inexistente: " + f.values.at("--by"));
+  }
+  const std::string alpha = f.values.count("--alpha") ? f.values.at("--alpha") : "0.05";
+  BatchPrompter prompter;
+  Report current;
+  Report buffer;
+  // Each column is one run that ends by handing the buffer to the report.
+  const auto handOver = [&] {
+    current.Append(buffer.Text());
+    buffer.Clear();
+  };
+  try {
+    if (by >= 0) {
+      buffer.AppendLine(estimation::ClassificationLine(table.Name(static_cast<std::size_t>(by))));
+      for (const std::size_t c : columns) {
+        estimation::EstimateTwoPopulations(table, static_cast<std::size_t>(by), c, alpha,
+                                           sepText[0], current, buffer, prompter);
+        handOver();
+      }
+    } else {
+      for (const std::size_t c : columns) {
+        estimation::EstimateColumn(table, c, alpha, buffer, prompter);
+        handOver();
+      }
+    }
+  } catch (const RuntimeFault& e) {
+    handOver();
+    std::cout << current.Text();
+    std::cerr << e.what() << "\n";
+    return kRefused;
+  }
+  std::cout << current.Text();
+  return prompter.shown > 0 ? kRefused : kDone;
+}
+
+int RunSummary(const Flags& f) {
+  static const std::map<std::string, Parameter> parameters = {
+      {"mean", Parameter::Mean},
+      {"proportion", Parameter::Proportion},
+      {"variance", Parameter::Variance},
+      {"sd", Parameter::StandardDeviation},
+      {"cv", Parameter::CoefficientOfVariation},
+      {"difference", Parameter::MeanDifference}};
+  const auto it = parameters.find(f.what);
+  if (it == parameters.end()) {
+    return Usage(f.what.empty() ? "falta o parâmetro" : "parâmetro desconhecido: " + f.what);
+  }
+  const Parameter p = it->second;
+  std::vector<std::string> names;
+  switch (p) {
+    case Parameter::Mean:
+      names = {"--stat", "--n", "--alpha", "--variance"};
+      break;
+    case Parameter::Proportion:
+      names = {"--y", "--n", "--alpha"};
+      break;
+    case Parameter::MeanDifference:
+      names = {"--mean1", "--n1", "--mean2", "--n2", "--var1", "--var2", "--alpha"};
+      break;
+    default:
+      names = {"--stat", "--n", "--alpha"};
+      break;
+  }
+  estimation::ValueFields fields;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (f.values.count(names[i])) {
+      fields[i] = f.values.at(names[i]);
+    } else if (names[i] == "--alpha") {
+      fields[i] = "0.05";
+    } else {
+      return Usage(f.what + " precisa de " + names[i]);
+    }
+  }
+  for (const auto& [flag, value] : f.values) {
+    if (std::find(names.begin(), names.end(), flag) == names.end()) {
+      return Usage(flag + " não se aplica a " + f.what);
+    }
+  }
+  BatchPrompter prompter;
+  Report out;
+  out.AppendLine(estimation::EstimationTitle(p));
+  try {
+    if (!estimation::RunEstimation(p, fields, out, prompter)) return kRefused;
+  } catch (const RuntimeFault& e) {
+    std::cerr << e.what() << "\n";
+    return kRefused;
+  }
+  std::cout << out.Text();
+  return kDone;
+}
+
+int Run(const std::vector<std::string>& args) {
+  std::string error;
+  const auto flags = Parse(args, error);
+  if (!flags) return Usage(error);
+  if (flags->values.count("--table")) {
+    if (!flags->what.empty()) return Usage("--table não leva parâmetro: " + flags->what);
+    return RunTable(*flags);
+  }
+  if (!flags->columns.empty() || flags->values.count("--by")) {
+    return Usage("--column e --by pedem --table");
+  }
+  return RunSummary(*flags);
+}
+
+const bool kRegistered =
+    RegisterCommand({"estimate", "estimação de parâmetros (estatísticas ou tabela)",
+                     std::string(kUsage) + kHelp, Run});
+
+}  // namespace
+}  // namespace ondrel::cli

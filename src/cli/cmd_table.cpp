@@ -1,0 +1,121 @@
+// ondrel-batch table binomial|poisson: the whole distribution tables of the
+// probability calculators, as the calculator's "Distribuição de probabilidade"
+// button appends them after the selector's title line.
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calculators/calculators.h"
+#include "cli/command_registry.h"
+#include "core/errors.h"
+#include "core/prompter.h"
+
+namespace ondrel::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Uso: ondrel-batch table binomial N P [--no] [--decimal-separator C]\n"
+    "       ondrel-batch table poisson K [--decimal-separator C]\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "Tabela da distribuição de probabilidade, como o botão \"Distribuição de\n"
+    "probabilidade\" das calculadoras a escreve: P(Y = y) e P(Y <= y) para cada y.\n\n"
+    "binomial N P   N ensaios (inteiro > 0) com probabilidade de sucesso P (0 < P < 1).\n"
+    "               Linhas com P(Y = y) < 1e-18 são omitidas; a tabela pára quando\n"
+    "               P(Y <= y) chega a 1 - 2^-63.\n"
+    "poisson K      média K > 0. Linhas com P(Y = y) < 1e-18 são omitidas; a tabela\n"
+    "               pára na primeira linha com P(Y > y) < 1e-15, ou após 1000000\n"
+    "               valores de y, e diz qual das duas.\n\n"
+    "--no           responde \"Não\" à pergunta feita quando N > 1000 (o padrão é \"Sim\").\n"
+    "--decimal-separator C  separador decimal dos números (\",\").\n\n"
+    "Os números digitados aceitam \".\" ou \",\" decimal. O relatório vai para a saída\n"
+    "padrão; as mensagens, para a saída de erro. Estado de saída: 0 concluído,\n"
+    "1 valores recusados, 2 uso incorreto.\n";
+
+class BatchPrompter : public Prompter {
+ public:
+  explicit BatchPrompter(bool yes) : yes_(yes) {}
+  void Warning(const std::string& text) override { Show(text); }
+  void Information(const std::string& text) override { Show(text); }
+  void Error(const std::string& text) override { Show(text); }
+  bool YesNo(const std::string& text) override {
+    Show(text + (yes_ ? " Sim" : " Não"));
+    return yes_;
+  }
+  Answer YesNoCancel(const std::string&) override { return yes_ ? Answer::Yes : Answer::No; }
+  bool OkCancel(const std::string&) override { return yes_; }
+  std::optional<std::string> InputText(const std::string&, const std::string&,
+                                       const std::string& initial) override {
+    return initial;
+  }
+
+ private:
+  static void Show(std::string text) {
+    for (char& c : text) {
+      if (c == '\r') c = '\n';
+    }
+    std::cerr << text << "\n";
+  }
+  bool yes_;
+};
+
+int Usage(const std::string& message) {
+  std::cerr << "ondrel-batch table: " << message << "\n" << kUsage;
+  return kBadUsage;
+}
+
+int Run(const std::vector<std::string>& args) {
+  std::vector<std::string> positional;
+  bool yes = true;
+  char sep = ',';
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--no") {
+      yes = false;
+    } else if (args[i] == "--decimal-separator") {
+      if (i + 1 >= args.size() || args[i + 1].size() != 1) {
+        return Usage("--decimal-separator espera um caractere");
+      }
+      sep = args[++i][0];
+    } else if (args[i].rfind("--", 0) == 0) {
+      return Usage("opção desconhecida: " + args[i]);
+    } else {
+      positional.push_back(args[i]);
+    }
+  }
+  if (positional.empty()) return Usage("falta a distribuição (binomial ou poisson)");
+  BatchPrompter prompter(yes);
+  std::optional<std::string> block;
+  std::string title;
+  try {
+    if (positional[0] == "binomial") {
+      if (positional.size() != 3) return Usage("binomial espera N P");
+      calculators::BinomialFields f;
+      f.n = positional[1];
+      f.P = positional[2];
+      title = calculators::TitleLine(calculators::Distribution::Binomial);
+      block = calculators::BinomialTable(f, sep, prompter);
+    } else if (positional[0] == "poisson") {
+      if (positional.size() != 2) return Usage("poisson espera K");
+      calculators::PoissonFields f;
+      f.k = positional[1];
+      title = calculators::TitleLine(calculators::Distribution::Poisson);
+      block = calculators::PoissonTable(f, sep, prompter);
+    } else {
+      return Usage("distribuição desconhecida: " + positional[0]);
+    }
+  } catch (const RuntimeFault& e) {
+    std::cerr << e.what() << "\n";
+    return kRefused;
+  }
+  if (!block) return kRefused;
+  std::cout << title << "\r\n" << *block;
+  return kDone;
+}
+
+const bool kRegistered = RegisterCommand(
+    {"table", "tabelas das distribuições binomial e de Poisson", std::string(kUsage) + kHelp, Run});
+
+}  // namespace
+}  // namespace ondrel::cli
