@@ -1,5 +1,6 @@
 #include "bootstrap/one_way.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "numerics/f_distribution.h"
@@ -63,13 +64,23 @@ void ResampleAndAnalyse(const GroupedResponse& g, Extended harmonicCount, Extend
   const double* values = g.values.data();
   Extended total = 0;
   Extended sse = 0;
+  // With equal counts, a treatment drawn uniformly and then one of its observations
+  // is an observation drawn uniformly from all: one draw instead of two.
+  const bool balanced =
+      std::all_of(g.count.begin(), g.count.end(), [&](std::uint32_t n) { return n == g.count[0]; });
+  const auto all = static_cast<std::uint32_t>(g.Total());
   for (std::size_t i = 0; i < k; ++i) {
     Extended s = 0, s2 = 0;
     const std::uint32_t n = g.count[i];
     for (std::uint32_t p = 0; p < n; ++p) {
-      const std::uint32_t a = stream.Below(groups);
-      const std::uint32_t o = stream.Below(g.count[a]);
-      const Extended x = static_cast<Extended>(values[g.start[a] + o]) - shift;
+      std::size_t at;
+      if (balanced) {
+        at = stream.Below(all);
+      } else {
+        const std::uint32_t a = stream.Below(groups);
+        at = g.start[a] + stream.Below(g.count[a]);
+      }
+      const Extended x = static_cast<Extended>(values[at]) - shift;
       s += x;
       s2 += x * x;
     }

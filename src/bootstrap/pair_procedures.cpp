@@ -18,8 +18,11 @@ Extended Standardized(Extended difference, Extended root) {
 
 // Thresholds sorted ascending with the pair each came from, so that one sample's
 // statistics are counted against all of them by binary search.
+// The comparisons run in double: the thresholds already carry a slack of 1e-12,
+// far above the rounding of Extended to double, and double halves the time of the
+// searches that dominate the pair statistics.
 struct Thresholds {
-  std::vector<Extended> value;    // Reachable(d), ascending
+  std::vector<double> value;      // Reachable(d), ascending
   std::vector<std::size_t> rank;  // rank of each pair's threshold in value
 };
 
@@ -32,16 +35,34 @@ Thresholds SortThresholds(const std::vector<Extended>& d) {
   t.value.resize(d.size());
   t.rank.resize(d.size());
   for (std::size_t r = 0; r < idx.size(); ++r) {
-    t.value[r] = Reachable(d[idx[r]]);
+    t.value[r] = static_cast<double>(Reachable(d[idx[r]]));
     t.rank[idx[r]] = r;
   }
   return t;
 }
 
-// Number of thresholds a statistic reaches.
-std::size_t Reached(const std::vector<Extended>& thresholds, Extended g) {
-  return static_cast<std::size_t>(std::upper_bound(thresholds.begin(), thresholds.end(), g) -
-                                  thresholds.begin());
+// Adds to histogram[c], for each statistic x, c = the number of thresholds x
+// reaches. The binary searches of all statistics advance in lockstep: a single
+// search is a chain of dependent loads, while many side by side keep the processor
+// busy (this is most of the time of the pair statistics).
+void CountReached(const std::vector<double>& thresholds, const std::vector<double>& xs,
+                  std::vector<std::uint32_t>& base, std::vector<std::uint64_t>& histogram) {
+  const std::size_t count = xs.size();
+  std::size_t n = thresholds.size();
+  if (n == 0) {
+    histogram[0] += count;
+    return;
+  }
+  base.assign(count, 0);
+  const double* t = thresholds.data();
+  while (n > 1) {
+    const std::size_t half = n / 2;
+    for (std::size_t i = 0; i < count; ++i) {
+      base[i] = t[base[i] + half] <= xs[i] ? base[i] + static_cast<std::uint32_t>(half) : base[i];
+    }
+    n -= half;
+  }
+  for (std::size_t i = 0; i < count; ++i) ++histogram[base[i] + (t[base[i]] <= xs[i] ? 1 : 0)];
 }
 
 // The corrected probabilities from the histogram of "thresholds reached": the pair
@@ -75,6 +96,8 @@ struct Worker {
   SampleScratch scratch;
   std::vector<Extended> sorted;
   std::vector<std::uint64_t> histogram;
+  std::vector<double> statistics;
+  std::vector<std::uint32_t> searchBase;
   std::uint64_t fReached = 0;
 };
 
@@ -122,12 +145,25 @@ AllPairsResult RunAllPairs(const GroupedResponse& g, const OneWay& data, bool sn
     w.sorted.assign(s.means.begin(), s.means.end());
     std::sort(w.sorted.begin(), w.sorted.end());
     const Extended sampleRoot = std::sqrt(s.meanVariance);
-    for (std::size_t j = 1; j < k; ++j) {
-      for (std::size_t i = 0; i < j; ++i) {
-        ++w.histogram[Reached(thresholds.value,
-                              Standardized(w.sorted[j] - w.sorted[i], sampleRoot))];
+    w.statistics.clear();
+    if (sampleRoot > 0) {
+      // One division per sample; the differences are taken in Extended, where the
+      // means are exact, and only then rounded.
+      const double inverse = static_cast<double>(1 / sampleRoot);
+      for (std::size_t j = 1; j < k; ++j) {
+        const Extended top = w.sorted[j];
+        for (std::size_t i = 0; i < j; ++i) {
+          w.statistics.push_back(static_cast<double>(top - w.sorted[i]) * inverse);
+        }
+      }
+    } else {
+      for (std::size_t j = 1; j < k; ++j) {
+        for (std::size_t i = 0; i < j; ++i) {
+          w.statistics.push_back(static_cast<double>(Standardized(w.sorted[j] - w.sorted[i], 0)));
+        }
       }
     }
+    CountReached(thresholds.value, w.statistics, w.searchBase, w.histogram);
     const auto ti = static_cast<std::size_t>(t);
     maxima[ti] = Standardized(w.sorted[k - 1] - w.sorted[0], sampleRoot);
     for (std::size_t sp = 1; snk && sp < k; ++sp) {
@@ -200,11 +236,13 @@ ControlResult RunControlComparisons(const GroupedResponse& g, const OneWay& data
     if (s.f >= fThreshold) ++w.fReached;
     const Extended sampleRoot = std::sqrt(s.meanVariance);
     Extended largest = 0;
+    w.statistics.clear();
     for (const std::size_t i : others) {
       const Extended gi = Standardized(std::fabs(s.means[control] - s.means[i]), sampleRoot);
-      ++w.histogram[Reached(thresholds.value, gi)];
+      w.statistics.push_back(static_cast<double>(gi));
       largest = std::max(largest, gi);
     }
+    CountReached(thresholds.value, w.statistics, w.searchBase, w.histogram);
     maxima[static_cast<std::size_t>(t)] = largest;
   });
   *cancelled = !finished;

@@ -56,7 +56,6 @@ struct SkWorker {
   SampleScratch scratch;
   std::vector<std::uint64_t> reached;  // per partition
   std::uint64_t fReached = 0;
-  std::vector<std::uint32_t> groupMembers;  // groups of the node being resampled
 };
 
 }  // namespace
@@ -92,7 +91,30 @@ ScottKnottResult RunScottKnott(const GroupedResponse& g, const OneWay& data, lon
   std::vector<Extended> thresholds;
   for (const auto& p : r.partitions) thresholds.push_back(Reachable(p.l0));
   const Extended fThreshold = Reachable(data.f);
-  const double* values = g.values.data();
+
+  // The observations laid out in sorted-position order, so that every node's group
+  // is one contiguous range. Shifted by the grand mean, the sums keep the means exact
+  // to the last bits.
+  std::vector<Extended> values;
+  values.reserve(g.Total());
+  std::vector<std::size_t> start(k), count(k);
+  for (std::size_t q = 0; q < k; ++q) {
+    const std::size_t i = r.order[q];
+    start[q] = values.size();
+    count[q] = g.count[i];
+    for (std::size_t p = 0; p < g.count[i]; ++p) {
+      values.push_back(static_cast<Extended>(g.values[g.start[i] + p]) - data.grandMean);
+    }
+  }
+  // A group whose treatments have equal counts draws each observation with one
+  // number: a treatment drawn uniformly and then one of its observations is then an
+  // observation drawn uniformly from the group.
+  std::vector<bool> balanced(r.partitions.size(), true);
+  for (std::size_t n = 0; n < r.partitions.size(); ++n) {
+    for (std::size_t q = r.partitions[n].first; q <= r.partitions[n].last; ++q) {
+      if (count[q] != count[r.partitions[n].first]) balanced[n] = false;
+    }
+  }
 
   const unsigned workers = WorkerCount(control, samples);
   std::vector<SkWorker> state(workers);
@@ -104,20 +126,22 @@ ScottKnottResult RunScottKnott(const GroupedResponse& g, const OneWay& data, lon
     if (w.scratch.analysis.f >= fThreshold) ++w.fReached;
     for (std::size_t n = 0; n < r.partitions.size(); ++n) {
       const Partition& part = r.partitions[n];
-      w.groupMembers.clear();
-      for (std::size_t q = part.first; q <= part.last; ++q) {
-        w.groupMembers.push_back(static_cast<std::uint32_t>(r.order[q]));
-      }
-      const auto size = static_cast<std::uint32_t>(w.groupMembers.size());
+      const auto size = static_cast<std::uint32_t>(part.last - part.first + 1);
+      const std::size_t groupStart = start[part.first];
+      const auto groupTotal =
+          static_cast<std::uint32_t>(start[part.last] + count[part.last] - groupStart);
       Extended low = 0, high = 0;
       for (std::uint32_t q = 0; q < size; ++q) {
-        const std::uint32_t n_i = g.count[w.groupMembers[q]];
-        // Sums of shifted values keep the means exact to the last bits.
+        const auto n_i = static_cast<std::uint32_t>(count[part.first + q]);
         Extended sum = 0;
-        for (std::uint32_t p = 0; p < n_i; ++p) {
-          const std::uint32_t v = w.groupMembers[stream.Below(size)];
-          sum +=
-              static_cast<Extended>(values[g.start[v] + stream.Below(g.count[v])]) - data.grandMean;
+        if (balanced[n]) {
+          for (std::uint32_t p = 0; p < n_i; ++p)
+            sum += values[groupStart + stream.Below(groupTotal)];
+        } else {
+          for (std::uint32_t p = 0; p < n_i; ++p) {
+            const std::size_t v = part.first + stream.Below(size);
+            sum += values[start[v] + stream.Below(static_cast<std::uint32_t>(count[v]))];
+          }
         }
         const Extended mean = sum / n_i;
         if (q == 0 || mean < low) low = mean;
