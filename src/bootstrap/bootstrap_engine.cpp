@@ -116,3 +116,39 @@ BootstrapResult RunBootstrap(const Table& table, const BootstrapRequest& request
 }
 
 }  // namespace ondrel::bootstrap
+
+namespace ondrel::bootstrap {
+
+Table CopyRunColumns(const Table& table, BootstrapRequest& request) {
+  Table copy;
+  auto copyColumn = [&](std::size_t c) {
+    if (table.IsText(c)) {
+      std::string pool;
+      std::vector<std::uint32_t> lengths(table.RecordCount(), 0);
+      for (std::size_t r = 0; r < table.RecordCount(); ++r) {
+        const std::string_view s = table.Text(c, r);
+        pool.append(s);
+        lengths[r] = static_cast<std::uint32_t>(s.size());
+      }
+      return copy.AddTextColumn(table.Name(c), table.TextLength(c), std::move(pool), lengths,
+                                table.Nulls(c));
+    }
+    return copy.AddNumericColumn(table.Name(c), table.Numbers(c), table.Nulls(c));
+  };
+  if (table.ColumnCount() == 0 || request.classColumn >= table.ColumnCount()) return copy;
+  const std::size_t classColumn = request.classColumn;
+  request.classColumn = copyColumn(classColumn);
+  std::vector<std::size_t> columns;
+  for (std::size_t c : request.responseColumns) {
+    // The classification column is no response of itself.
+    if (c < table.ColumnCount() && c != classColumn) columns.push_back(c);
+  }
+  // Responses keep their column order, which the report follows.
+  std::sort(columns.begin(), columns.end());
+  columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+  request.responseColumns.clear();
+  for (const std::size_t c : columns) request.responseColumns.push_back(copyColumn(c));
+  return copy;
+}
+
+}  // namespace ondrel::bootstrap

@@ -119,3 +119,12 @@ std::vector<Partition> SplitTree(const std::vector<Extended>& sortedMeans);
 std::vector<int> CutTree(const std::vector<Partition>& partitions, std::size_t k, Extended alpha);
 
 }  // namespace ondrel::bootstrap
+
+namespace ondrel::bootstrap {
+
+// The classification and response columns of `table` copied into a table of their
+// own, with the request's column numbers rewritten to match: a run off the window's
+// thread then reads nothing that the user can change meanwhile.
+Table CopyRunColumns(const Table& table, BootstrapRequest& request);
+
+}  // namespace ondrel::bootstrap

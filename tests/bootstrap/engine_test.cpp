@@ -199,5 +199,18 @@ TEST(BootstrapEngineTest, ResponsesThatCannotBeAnalysedAreRefusedOneByOne) {
   EXPECT_NE(r2.responses[0].refusal.find("variância do erro é nula"), std::string::npos);
 }
 
+TEST(BootstrapEngineTest, RunOnCopiedColumnsGivesTheSameReport) {
+  Table table = ModerateTable();
+  table.AddNumericColumn("vazia");  // not asked for: not copied
+  BootstrapRequest request = RequestFor(Method::Snk, 200, 9);
+  request.responseColumns = {1, 0};  // the classification is no response of itself
+  BootstrapRequest copied = request;
+  const Table copy = CopyRunColumns(table, copied);
+  EXPECT_EQ(copy.ColumnCount(), 2u);
+  EXPECT_EQ(copied.responseColumns.size(), 1u);
+  EXPECT_EQ(WriteBootstrapReport(copied, RunBootstrap(copy, copied)),
+            WriteBootstrapReport(request, RunBootstrap(table, request)));
+}
+
 }  // namespace
 }  // namespace ondrel::bootstrap

@@ -9,6 +9,7 @@ void InstallProcedures(TOndrel1& w) {
   (void)w;
   InstallTableProcedures(w);
   InstallAnovaProcedures(w);
+  InstallBootstrapProcedures(w);
 }
 
 }  // namespace ondrel::gui
