@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <string>
 
@@ -58,11 +59,16 @@ void Case(const char* label, Method method, long samples, long n, int k, unsigne
   const double resampling = Seconds(std::chrono::steady_clock::now() - r0);
 
   const auto t0 = std::chrono::steady_clock::now();
+  const std::clock_t c0 = std::clock();
   const BootstrapResult result = RunBootstrap(t, request, control);
   const double total = Seconds(std::chrono::steady_clock::now() - t0);
+  // Processor time of all threads: on a loaded machine, cpu / threads is the wall
+  // time the run would take with its cores to itself.
+  const double cpu = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
   std::printf(
-      "%-34s B=%-6ld N=%-7ld k=%-3d threads=%u  total %.3f s  resampling %.3f s  rest %.3f s%s\n",
-      label, samples, n, k, threads, total, resampling, total - resampling,
+      "%-18s B=%-6ld N=%-7ld k=%-3d threads=%u  total %.3f s (cpu %.3f s)  resampling %.3f s  "
+      "rest %.3f s%s\n",
+      label, samples, n, k, threads, total, cpu, resampling, total - resampling,
       result.responses.at(0).refusal.empty() ? "" : "  (refused)");
 }
 
