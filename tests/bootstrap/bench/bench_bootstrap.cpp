@@ -51,12 +51,14 @@ void Case(const char* label, Method method, long samples, long n, int k, unsigne
   const OneWay data = AnalyseData(g);
   std::vector<SampleScratch> scratch(WorkerCount(control, samples));
   const auto r0 = std::chrono::steady_clock::now();
+  const std::clock_t rc0 = std::clock();
   ForEachSample(samples, static_cast<unsigned>(scratch.size()), control, {0, samples},
                 [&](unsigned w, long s) {
                   SampleStream stream(request.seed, static_cast<std::uint64_t>(s));
                   ResampleAndAnalyse(g, data.harmonicCount, data.grandMean, stream, scratch[w]);
                 });
   const double resampling = Seconds(std::chrono::steady_clock::now() - r0);
+  const double resamplingCpu = static_cast<double>(std::clock() - rc0) / CLOCKS_PER_SEC;
 
   const auto t0 = std::chrono::steady_clock::now();
   const std::clock_t c0 = std::clock();
@@ -66,9 +68,10 @@ void Case(const char* label, Method method, long samples, long n, int k, unsigne
   // time the run would take with its cores to itself.
   const double cpu = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
   std::printf(
-      "%-18s B=%-6ld N=%-7ld k=%-3d threads=%u  total %.3f s (cpu %.3f s)  resampling %.3f s  "
-      "rest %.3f s%s\n",
-      label, samples, n, k, threads, total, cpu, resampling, total - resampling,
+      "%-18s B=%-6ld N=%-7ld k=%-3d threads=%u  wall: total %.3f s, resampling %.3f s | "
+      "cpu: total %.3f s, resampling %.3f s (%.0f%%), pair statistics and the rest %.3f s%s\n",
+      label, samples, n, k, threads, total, resampling, cpu, resamplingCpu,
+      cpu > 0 ? 100.0 * resamplingCpu / cpu : 0.0, cpu - resamplingCpu,
       result.responses.at(0).refusal.empty() ? "" : "  (refused)");
 }
 
