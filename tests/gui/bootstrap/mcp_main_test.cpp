@@ -217,3 +217,30 @@ TEST_F(BootstrapWindow, WithoutATableTheReportHoldsTheHeaderAndTheMessage) {
 
 }  // namespace
 }  // namespace ondrel
+
+#include "gui/app/ondrel_main_window.h"
+#include "gui/app/procedures.h"
+
+namespace ondrel {
+namespace {
+
+TEST(BootstrapMenu, TheMenuEntryShowsTheWindowModally) {
+  test::ScriptedPrompterScope prompts;
+  gui::TOndrel1 w;
+  gui::InstallBootstrapProcedures(w);
+  QAction* entry = w.Action(QStringLiteral("Comparaesmltiplas1"));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->isEnabled());
+  QString shown;
+  test::WhenModalOpens([&shown](QWidget* modal) {
+    ASSERT_NE(modal, nullptr);
+    shown = modal->windowTitle();
+    EXPECT_NE(qobject_cast<gui::TMCPMain*>(modal), nullptr);
+    modal->close();
+  });
+  entry->trigger();
+  EXPECT_EQ(shown, QString("Comparações múltiplas via bootstrap"));
+}
+
+}  // namespace
+}  // namespace ondrel
