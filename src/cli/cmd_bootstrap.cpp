@@ -197,7 +197,14 @@ int Run(const std::vector<std::string>& args) {
   RunControl control;
   control.threads = o.threads;
   const auto t1 = std::chrono::steady_clock::now();
-  const BootstrapResult result = RunBootstrap(table, request, control);
+  BootstrapResult result;
+  try {
+    result = RunBootstrap(table, request, control);
+  } catch (const std::exception& e) {
+    // Memory runs out first: B samples of every span are kept for the quantiles.
+    std::cerr << "Erro inesperado na análise: " << e.what() << "\n";
+    return kRefused;
+  }
   const std::string report = WriteBootstrapReport(request, result);
   const auto t2 = std::chrono::steady_clock::now();
   std::cout << report;
