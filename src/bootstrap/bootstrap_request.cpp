@@ -1,5 +1,6 @@
 #include "bootstrap/bootstrap_request.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -67,7 +68,11 @@ QuantileIndex QuantileIndexOf(long samples, Extended alpha) {
 }
 
 long SmallestSamples(Extended alpha) {
-  long b = 1;
+  // Fewer than 1/alpha samples cannot give any probability between 0 and alpha.
+  Extended inverse = 1 / alpha;
+  const Extended nearest = std::round(inverse);
+  if (std::fabs(inverse - nearest) <= 1e-9L * inverse) inverse = nearest;
+  long b = std::max(1L, static_cast<long>(std::ceil(inverse)));
   while (QuantileIndexOf(b, alpha).l < 1) ++b;
   return b;
 }
@@ -88,7 +93,7 @@ std::optional<long> ReadSamples(std::string_view text, Extended alpha, std::stri
                   std::to_string(kMaxSamples) + ".");
   }
   const long b = static_cast<long>(*v);
-  if (QuantileIndexOf(b, alpha).l < 1) {
+  if (b < SmallestSamples(alpha)) {
     return refuse("Com esse nível de significância são necessárias pelo menos " +
                   std::to_string(SmallestSamples(alpha)) + " reamostragens de bootstrap.");
   }

@@ -45,8 +45,7 @@ std::optional<int> ReadDecimals(std::string_view text);
 Extended ReadAlpha(std::string_view text);
 
 // Number of bootstrap samples typed by the user. Refuses (message in *error) an
-// unreadable number, B < 1, B above kMaxSamples, and a B so small that the
-// (1 - alpha) quantile of B values has no index in 1..B.
+// unreadable number, B < 1, B above kMaxSamples, and a B below SmallestSamples.
 std::optional<long> ReadSamples(std::string_view text, Extended alpha, std::string* error);
 
 // Position l (counted from 1) and weight g of the (1 - alpha) bootstrap quantile of
@@ -56,7 +55,8 @@ struct QuantileIndex {
   Extended g = 0;
 };
 QuantileIndex QuantileIndexOf(long samples, Extended alpha);
-// The smallest B whose quantile index is at least 1.
+// The smallest usable B: at least 1/alpha (fewer samples cannot give a probability
+// between 0 and alpha), and with a quantile index of at least 1.
 long SmallestSamples(Extended alpha);
 
 // The (1 - alpha) quantile of values sorted ascending (at least QuantileIndex.l of

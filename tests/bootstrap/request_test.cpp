@@ -44,9 +44,14 @@ TEST(BootstrapSettingsTest, SamplesAreRefusedWhenUnusable) {
       {"0", 0.05L, false, "pelo menos 1"},
       {"-3", 0.05L, false, "pelo menos 1"},
       {"2000000", 0.05L, false, "no máximo"},
-      // 1 * 0.95 < 1: no index; 2 * 0.95 = 1.9 gives l = 1.
-      {"1", 0.05L, false, "pelo menos 2 reamostragens"},
-      {"2", 0.05L, true, ""},
+      // Below 1/alpha = 20 no probability can fall between 0 and 0.05.
+      {"1", 0.05L, false, "pelo menos 20 reamostragens"},
+      {"19", 0.05L, false, "pelo menos 20 reamostragens"},
+      {"20", 0.05L, true, ""},
+      // With alpha 0.95, 1/alpha rounds up to 2, but the quantile index B * 0.05
+      // reaches 1 only at B = 20.
+      {"19", 0.95L, false, "pelo menos 20 reamostragens"},
+      {"20", 0.95L, true, ""},
       // With alpha 0.9999 the quantile index B * 0.0001 reaches 1 at B = 10000.
       {"9999", 0.9999L, false, "pelo menos 10000 reamostragens"},
       {"10000", 0.9999L, true, ""},
@@ -59,6 +64,14 @@ TEST(BootstrapSettingsTest, SamplesAreRefusedWhenUnusable) {
       EXPECT_NE(error.find(c.messagePart), std::string::npos) << c.text << ": " << error;
     }
   }
+}
+
+TEST(BootstrapSettingsTest, SmallestSamples) {
+  EXPECT_EQ(SmallestSamples(ReadAlpha("0.05")), 20);       // 1/0.05
+  EXPECT_EQ(SmallestSamples(ReadAlpha("0.01")), 100);      // 1/0.01
+  EXPECT_EQ(SmallestSamples(ReadAlpha("0.03")), 34);       // 1/0.03 = 33.3
+  EXPECT_EQ(SmallestSamples(ReadAlpha("0.0001")), 10000);  // 1/0.0001
+  EXPECT_EQ(SmallestSamples(ReadAlpha("0.5")), 2);         // 2 * 0.5 = 1
 }
 
 TEST(BootstrapSettingsTest, AlphaAndDecimals) {
