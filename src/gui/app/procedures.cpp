@@ -11,6 +11,7 @@ void InstallProcedures(TOndrel1& w) {
   InstallAnovaProcedures(w);
   InstallCalculatorProcedures(w);
   InstallEstimationProcedures(w);
+  InstallBootstrapProcedures(w);
 }
 
 }  // namespace ondrel::gui

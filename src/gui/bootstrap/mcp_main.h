@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QDialog>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "bootstrap/bootstrap_engine.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace ondrel::gui {
+
+class BootstrapTableSource;
+
+// "Comparações múltiplas via bootstrap": picks the classification and response
+// columns and the procedure, and runs the bootstrap comparisons off the window's
+// thread with a progress bar and a Cancel button. A finished run replaces the
+// start-up report window's text and shows it; a cancelled run writes nothing.
+class TMCPMain : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TMCPMain(BootstrapTableSource& table, QWidget* parent = nullptr);
+  ~TMCPMain() override;
+
+  void Abrir_arqClick();
+  void MCPClick();
+  void Analisar1Click();
+  void Bt_cancelarClick();
+  bool Running() const { return worker_.joinable(); }
+
+  // Tests fix the seed and the number of threads; otherwise the seed comes from the
+  // run-time generator, re-seeded from the clock whenever the window opens, and
+  // every core works.
+  void SetFixedSeed(std::optional<std::uint64_t> seed) { fixedSeed_ = seed; }
+  void SetThreads(unsigned threads) { threads_ = threads; }
+
+  QPushButton* Abrir_arq;
+  QComboBox* VarClass;
+  QListWidget* Variaveis;
+  QLineEdit* CD;
+  QLineEdit* nsimboot;
+  QLineEdit* Ealpha;
+  QGroupBox* Opcoes;
+  QRadioButton* mcp_cont;
+  QRadioButton* MCP;
+  QGroupBox* MCP_opt;
+  QRadioButton* rbtukey;
+  QRadioButton* rbduncan;
+  QRadioButton* rbsk;
+  QLabel* Label_controle1;
+  QLabel* Label_controle2;
+  QLabel* Label_controle3;
+  QLineEdit* Ed_no_co;
+  QPushButton* Panel1;
+  QProgressBar* ProgressBar;
+  QPushButton* Bt_cancelar;
+  QAction* Alterar1;
+  QAction* Sair1;
+  QAction* Analisar1;
+
+ signals:
+  // A run ended: `reported` is false when it was cancelled or refused.
+  void RunFinished(bool reported);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  void ListColumns();
+  void SetRunning(bool running);
+  // Called on the window's thread when run `id` ends; outcome holds its result.
+  void Finish(int id, std::shared_ptr<void> outcome,
+              std::shared_ptr<bootstrap::BootstrapRequest> request);
+  void StopWorker();
+
+  BootstrapTableSource& table_;
+  std::optional<std::uint64_t> fixedSeed_;
+  unsigned threads_ = 0;
+  std::thread worker_;
+  std::atomic<bool> cancel_{false};
+  int runId_ = 0;  // a run's result is taken only while it is the current run
+};
+
+}  // namespace ondrel::gui

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <random>
+
+#include "bootstrap/bootstrap_request.h"
+#include "gui/bootstrap/bootstrap_table_source.h"
+#include "gui/bootstrap/mcp_main.h"
+#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_windows.h"
+#include "gui/support/gui_test_support.h"
+
+namespace ondrel {
+namespace {
+
+class FakeSource : public gui::BootstrapTableSource {
+ public:
+  bool TableOpen() const override { return open; }
+  const Table& Table1() const override { return open ? table : empty; }
+  std::string FileName() const override { return "exemplo.csv"; }
+  void LoadTable() override {
+    table = toLoad;
+    open = toLoad.ColumnCount() > 0;
+  }
+  void CloseTable() override { open = false; }
+  void ShowTableWindow() override {}
+
+  Table toLoad, table, empty;
+  bool open = false;
+};
+
+// Means A 30, B 70, C 10, D 50, each with deviations -4 -2 0 2 4 -4 -2 0 2 4: the
+// split tree {C, A} | {D, B}, then C | A and D | B, with L0 = 60, 20, 20 (worked by
+// hand in the engine's report test).
+Table Separated() {
+  Table t;
+  t.AddTextColumn("trat");
+  t.AddNumericColumn("y");
+  const double e[] = {-4, -2, 0, 2, 4, -4, -2, 0, 2, 4};
+  std::size_t r = 0;
+  for (const auto& [name, mean] :
+       std::vector<std::pair<const char*, double>>{{"A", 30}, {"B", 70}, {"C", 10}, {"D", 50}}) {
+    for (const double d : e) {
+      t.AppendRecord();
+      t.SetText(0, r, name);
+      t.SetNumber(1, r++, mean + d);
+    }
+  }
+  return t;
+}
+
+// Many records, so that a run with many samples takes long enough to cancel.
+Table Large() {
+  Table t;
+  t.AddNumericColumn("trat");
+  t.AddNumericColumn("y");
+  std::mt19937_64 gen(3);
+  std::normal_distribution<double> noise(0, 1);
+  for (std::size_t r = 0; r < 20000; ++r) {
+    t.AppendRecord();
+    t.SetNumber(0, r, static_cast<double>(r % 10));
+    t.SetNumber(1, r, noise(gen));
+  }
+  return t;
+}
+
+struct BootstrapWindow : ::testing::Test {
+  BootstrapWindow() {
+    gui::SetStartupReportWindow(&report);
+    window.SetFixedSeed(7);
+  }
+  ~BootstrapWindow() override { gui::SetStartupReportWindow(nullptr); }
+
+  void Open(Table t) {
+    source.toLoad = std::move(t);
+    window.Abrir_arq->click();
+  }
+  // Clicks "Analisar" and waits for the run to end; returns whether it reported.
+  bool Analyse(int timeoutMs = 60000) {
+    QSignalSpy spy(&window, &gui::TMCPMain::RunFinished);
+    window.Panel1->click();
+    if (spy.isEmpty() && !spy.wait(timeoutMs)) return false;
+    return spy.takeFirst().at(0).toBool();
+  }
+
+  test::ScriptedPrompterScope prompts;
+  gui::TFormNotaRich report;
+  FakeSource source;
+  gui::TMCPMain window{source};
+};
+
+TEST_F(BootstrapWindow, ControlsAndDefaults) {
+  EXPECT_EQ(window.windowTitle(), QString("Comparações múltiplas via bootstrap"));
+  EXPECT_EQ(window.CD->text(), "6");
+  EXPECT_EQ(window.nsimboot->text(), "2000");
+  EXPECT_EQ(window.Ealpha->text(), "0.05");
+  EXPECT_TRUE(window.mcp_cont->isChecked());
+  EXPECT_TRUE(window.rbtukey->isChecked());
+  EXPECT_EQ(window.rbsk->text(), QString("Scott - knott"));
+  // The procedure options follow the radio buttons.
+  EXPECT_TRUE(window.MCP_opt->isHidden());
+  EXPECT_FALSE(window.Ed_no_co->isHidden());
+  window.MCP->setChecked(true);
+  EXPECT_FALSE(window.MCP_opt->isHidden());
+  EXPECT_TRUE(window.Ed_no_co->isHidden());
+  EXPECT_TRUE(window.Label_controle1->isHidden());
+  for (const char* name : {"Abrir_arq", "VarClass", "Variaveis", "CD", "nsimboot", "Ealpha",
+                           "mcp_cont", "MCP", "MCP_opt", "rbtukey", "rbduncan", "rbsk", "Ed_no_co",
+                           "Panel1", "Analisar1", "Alterar1", "Sair1"}) {
+    EXPECT_NE(window.findChild<QObject*>(QString::fromLatin1(name)), nullptr) << name;
+  }
+}
+
+TEST_F(BootstrapWindow, ScottKnottRunWritesTheReportAndShowsIt) {
+  Open(Separated());
+  ASSERT_EQ(window.VarClass->count(), 2);
+  EXPECT_EQ(window.VarClass->currentText(), "trat");
+  window.Variaveis->clearSelection();
+  window.Variaveis->item(1)->setSelected(true);
+  window.MCP->setChecked(true);
+  window.rbsk->setChecked(true);
+  window.nsimboot->setText("200");
+  report.SetReportText("anterior\r\n");
+  ASSERT_TRUE(Analyse());
+  const std::string text = report.ReportText();
+  EXPECT_EQ(text.rfind("Procedimentos de comparações múltiplas via bootstrap\r\n", 0), 0u);
+  EXPECT_EQ(text.find("anterior"), std::string::npos);  // replaced, not appended
+  EXPECT_NE(text.find("Semente do gerador aleatório: 7\r\n"), std::string::npos);
+  EXPECT_NE(text.find("         1     1     2     3     4           60.000000            0.000000"),
+            std::string::npos);
+  EXPECT_NE(text.find("         4 B                                        70.000000 a4"),
+            std::string::npos);
+  EXPECT_TRUE(report.isVisible());
+  EXPECT_FALSE(window.Bt_cancelar->isEnabled());
+  EXPECT_TRUE(window.Panel1->isEnabled());
+  report.hide();
+  EXPECT_EQ(report.windowModality(), Qt::NonModal);
+}
+
+TEST_F(BootstrapWindow, SameSeedSameReportWithOneOrTwoThreads) {
+  Open(Separated());
+  window.Variaveis->item(1)->setSelected(true);
+  window.nsimboot->setText("300");
+  window.Ed_no_co->setText("C");
+  window.SetThreads(1);
+  ASSERT_TRUE(Analyse());
+  const std::string one = report.ReportText();
+  window.SetThreads(2);
+  ASSERT_TRUE(Analyse());
+  EXPECT_EQ(report.ReportText(), one);
+}
+
+TEST_F(BootstrapWindow, CancelledRunWritesNothing) {
+  Open(Large());
+  window.Variaveis->item(1)->setSelected(true);
+  window.MCP->setChecked(true);
+  window.nsimboot->setText("1000000");
+  report.SetReportText("anterior\r\n");
+  QSignalSpy spy(&window, &gui::TMCPMain::RunFinished);
+  window.Panel1->click();
+  EXPECT_TRUE(window.Running());
+  EXPECT_TRUE(window.Bt_cancelar->isEnabled());
+  EXPECT_FALSE(window.Panel1->isEnabled());
+  window.Bt_cancelar->click();
+  ASSERT_TRUE(spy.wait(60000));
+  EXPECT_FALSE(spy.takeFirst().at(0).toBool());
+  EXPECT_EQ(report.ReportText(), "anterior\r\n");
+  EXPECT_FALSE(window.Running());
+  EXPECT_TRUE(window.Panel1->isEnabled());
+}
+
+TEST_F(BootstrapWindow, RefusalsAreShownAndNothingRuns) {
+  Open(Separated());
+  window.Variaveis->item(1)->setSelected(true);
+  report.SetReportText("anterior\r\n");
+  struct Case {
+    const char* samples;
+    const char* control;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"abc", "A",
+       "Número de reamostragens de bootstrap inválido: \"abc\". Digite um número "
+       "inteiro positivo."},
+      {"0", "A", "O número de reamostragens de bootstrap deve ser pelo menos 1."},
+      {"2000", "E",
+       "O tratamento controle \"E\" não corresponde a nenhum tratamento.\rTratamentos: A, B, C, D"},
+  };
+  for (const Case& c : cases) {
+    prompts.prompter.ClearMessages();
+    window.nsimboot->setText(c.samples);
+    window.Ed_no_co->setText(c.control);
+    EXPECT_FALSE(Analyse());
+    EXPECT_EQ(prompts.prompter.Texts(), std::vector<std::string>{c.message});
+    EXPECT_FALSE(window.Running());
+  }
+  EXPECT_EQ(report.ReportText(), "anterior\r\n");
+}
+
+TEST_F(BootstrapWindow, WithoutATableTheReportHoldsTheHeaderAndTheMessage) {
+  EXPECT_FALSE(Analyse());
+  EXPECT_EQ(prompts.prompter.Texts(), std::vector<std::string>{bootstrap::kNoTableMessage});
+  EXPECT_EQ(
+      report.ReportText(),
+      "Procedimentos de comparações múltiplas via bootstrap\r\nBrovik - Versão 1.0\r\n\r\n\r\n"
+      " Arquivo:  \r\nexemplo.csv\r\n\r\n");
+  report.hide();
+}
+
+}  // namespace
+}  // namespace ondrel
+
+#include "gui/app/ondrel_main_window.h"
+#include "gui/app/procedures.h"
+
+namespace ondrel {
+namespace {
+
+TEST(BootstrapMenu, TheMenuEntryShowsTheWindowModally) {
+  test::ScriptedPrompterScope prompts;
+  gui::TOndrel1 w;
+  gui::InstallBootstrapProcedures(w);
+  QAction* entry = w.Action(QStringLiteral("Comparaesmltiplas1"));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->isEnabled());
+  QString shown;
+  test::WhenModalOpens([&shown](QWidget* modal) {
+    ASSERT_NE(modal, nullptr);
+    shown = modal->windowTitle();
+    EXPECT_NE(qobject_cast<gui::TMCPMain*>(modal), nullptr);
+    modal->close();
+  });
+  entry->trigger();
+  EXPECT_EQ(shown, QString("Comparações múltiplas via bootstrap"));
+}
+
+}  // namespace
+}  // namespace ondrel
