@@ -9,6 +9,7 @@ void InstallProcedures(TOndrel1& w) {
   (void)w;
   InstallTableProcedures(w);
   InstallAnovaProcedures(w);
+  InstallKernelProcedures(w);
 }
 
 }  // namespace ondrel::gui
