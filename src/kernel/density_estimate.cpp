@@ -121,7 +121,8 @@ std::vector<Extended> GaussianSums(std::span<const double> sorted, Extended h, c
   // of neighbours is exp(-(2 t s + s^2) / 2h^2) and itself shrinks by exp(-s^2 / h^2)
   // at each step (s = 2 grid steps below).
   const double shrink2 = std::exp(-4 * (step * step) / (hd * hd));
-  const bool recurrence = step <= 3 * hd;
+  // The products need h^2 and the neighbour ratios within double range.
+  const bool recurrence = step <= 3 * hd && hd > 1e-150 && hd < 1e150;
   constexpr double kInvSqrt2Pi = 0.398942280401432677939946059934381868;
   for (std::size_t i = 0; i < sorted.size(); ++i) {
     const double xi = sorted[i];

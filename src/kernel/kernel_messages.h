@@ -17,6 +17,9 @@ inline constexpr const char* kBadBandwidthMessage = "Erro na especificação de 
 inline constexpr const char* kZeroBandwidthMessage =
     "A regra escolhida deu h = 0 (os valores não variam o bastante).\r"
     "Escolha outra regra ou digite um h positivo.";
+inline constexpr const char* kTinyBandwidthMessage =
+    "h é pequeno demais para a grandeza dos valores: os pontos do gráfico não se distinguem.\r"
+    "Digite um h maior ou escolha outra regra.";
 inline constexpr const char* kFewPointsMessage =
     "Número de pontos do gráfico deve ser superior a 10";
 inline constexpr const char* kManyPointsMessage =

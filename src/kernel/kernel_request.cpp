@@ -55,11 +55,14 @@ KernelRun Estimate(const KernelSample& sample, const KernelRequest& request) {
         request.rule == BandwidthRule::User ? kBadBandwidthMessage : kZeroBandwidthMessage;
     return run;
   }
-  // A bandwidth so small against the values that the grid cannot tell its points
-  // apart would print one x for many rows.
-  const Extended span = static_cast<Extended>(sample.sorted.back()) - sample.sorted.front() + 4 * h;
-  if (!(span / request.points > 0) || !std::isfinite(span)) {
-    run.message = kBadBandwidthMessage;
+  // A bandwidth so small against the values that neighbouring grid points are the
+  // same double would print one x for many rows and a density of nothing.
+  const double lo = static_cast<double>(sample.sorted.front() - 2 * h);
+  const double hi = static_cast<double>(sample.sorted.back() + 2 * h);
+  const double widest = std::max(std::fabs(lo), std::fabs(hi));
+  const double ulp = std::nextafter(widest, std::numeric_limits<double>::infinity()) - widest;
+  if (!std::isfinite(lo) || !std::isfinite(hi) || !((hi - lo) / request.points > ulp)) {
+    run.message = kTinyBandwidthMessage;
     return run;
   }
   run.estimate = EstimateDensity(sample.sorted, h, request.kernel, request.points);

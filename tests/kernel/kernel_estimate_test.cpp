@@ -213,12 +213,16 @@ std::vector<FastCase> FastCases() {
   // Many ties on few values, and values far from zero.
   std::vector<double> ties;
   for (int i = 0; i < 3000; ++i) ties.push_back(1e6 + (i % 7) * 0.5);
+  // Values at a scale where h^2 leaves the double range.
+  std::vector<double> tiny;
+  for (int i = 0; i < 1000; ++i) tiny.push_back(normalData[static_cast<std::size_t>(i)] * 1e-160);
   std::vector<FastCase> cases = {
       {"normal h2", normalData, 1.06L * 8 * std::pow(6000.0L, -0.2L), 500},
       {"normal tiny h", normalData, 1e-3L, 400},
       {"normal wide h", normalData, 60.0L, 300},
       {"clusters", clusters, 0.05L, 500},
       {"ties", ties, 0.2L, 250},
+      {"tiny scale", tiny, 2e-160L, 300},
   };
   for (auto& c : cases) std::sort(c.data.begin(), c.data.end());
   return cases;
@@ -380,6 +384,11 @@ TEST(Estimate, RefusesWhatCannotBeEstimated) {
       {&flat, BandwidthRule::H2, 1, 200, kZeroBandwidthMessage},
       {&flat, BandwidthRule::H4, 1, 200, kZeroBandwidthMessage},
       {&flat, BandwidthRule::User, 0.3L, 200, nullptr},
+      // A step below the smallest double cannot place the grid's points.
+      {&flat, BandwidthRule::User, 1e-320L, 200, kTinyBandwidthMessage},
+      {&flat, BandwidthRule::User, 1e-15L, 200, kTinyBandwidthMessage},
+      {&flat, BandwidthRule::User, 1e-13L, 200, nullptr},
+      {&varied, BandwidthRule::User, 1e300L, 200, nullptr},
   };
   for (const Case& c : cases) {
     KernelRequest r;

@@ -249,13 +249,17 @@ void KernelChartWindow::Draw(const DensityEstimate& e) {
     top = std::max(top, f);
   }
   Series1->replace(points);
-  if (!e.x.empty())
+  // Round tick values read better than the grid's own ends.
+  if (!e.x.empty()) {
     axisX->setRange(static_cast<double>(e.x.front()), static_cast<double>(e.x.back()));
+    axisX->applyNiceNumbers();
+  }
   axisY->setRange(0, top > 0 ? top * 1.05 : 1);
   if (axisY->tickType() == QValueAxis::TicksDynamic) {
     const double range = axisY->max() - axisY->min();
     if (range / axisY->tickInterval() > kMostTicks) axisY->setTickType(QValueAxis::TicksFixed);
   }
+  if (axisY->tickType() == QValueAxis::TicksFixed) axisY->applyNiceNumbers();
 }
 
 bool KernelChartWindow::Reestimate() {

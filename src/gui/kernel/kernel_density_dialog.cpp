@@ -1,5 +1,6 @@
 #include "gui/kernel/kernel_density_dialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,18 @@
 namespace ondrel::gui {
 
 using namespace ondrel::kernel;
+
+namespace {
+
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
 
 KernelDensityDialog::KernelDensityDialog(AnovaTableSource& source, QWidget* parent)
     : QDialog(parent) {
@@ -174,6 +187,8 @@ void KernelDensityDialog::Button3Click() {
   chartWindow_->exec();
 
   if (prompter.YesNo(kReportQuestion) && report != nullptr) {
+    // A million values make a report of a million lines: seconds in the report window.
+    const BusyCursor busy;
     Report text;
     const auto& sorted = session_.sample->sorted;
     if (session_.estimate) {
