@@ -12,6 +12,7 @@ void InstallProcedures(TOndrel1& w) {
   InstallCalculatorProcedures(w);
   InstallEstimationProcedures(w);
   InstallBootstrapProcedures(w);
+  InstallKernelProcedures(w);
 }
 
 }  // namespace ondrel::gui

@@ -1,0 +1,234 @@
+// ondrel-batch kernel: the kernel density estimate of one column without a window.
+// The flags fill the same request the dialogs fill; the report is the one the start-up
+// report window receives when the user asks for the data and the estimates.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/command_registry.h"
+#include "core/number_format.h"
+#include "core/report.h"
+#include "kernel/density_chart.h"
+#include "kernel/kernel_messages.h"
+#include "kernel/kernel_report.h"
+#include "kernel/kernel_request.h"
+#include "table/table_io.h"
+
+namespace ondrel::cli {
+namespace {
+
+using namespace ondrel::kernel;
+
+constexpr const char* kUsage =
+    "Uso: ondrel-batch kernel --table ARQUIVO --column NOME\n"
+    "       [--kernel uniform|triangular|epanechnikov|quartic|gaussian]\n"
+    "       [--bandwidth h1|h2|h3|h4|VALOR] [--points A]\n"
+    "       [--chart ARQUIVO.png|.svg|.pdf] [--estimates ARQUIVO.tsv] [--no-report]\n"
+    "       [--timing]\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "Estimador kernel da densidade dos valores da coluna NOME da tabela ARQUIVO\n"
+    "(.fdt, .csv, ...). Células vazias ficam de fora: n é o número de valores lidos.\n\n"
+    "--kernel K        o kernel (gaussian): uniform 0.5*I(|u|<=1), triangular\n"
+    "                  (1-|u|)*I(|u|<=1), epanechnikov 3*(1-u*u)/4*I(|u|<=1), quartic\n"
+    "                  15*(1-u^2)^2/16*I(|u|<=1), gaussian exp(-u^2/2)/sqrt(2*Pi).\n"
+    "--bandwidth H     a regra de h (h2) ou um h positivo (\".\" ou \",\" decimal):\n"
+    "                  h1 = S*(24*sqrt(Pi)/n)^(1/3), h2 = 1,06*S*n^(-1/5),\n"
+    "                  h3 = 2,62*1,06*S*n^(-1/5), h4 = 0.79*R*n^(-1/5); S é o desvio\n"
+    "                  padrão com divisor n e R = Q3 - Q1.\n"
+    "--points A        número de pontos da grade (200), de 11 a 100000; os pontos vão\n"
+    "                  de min - 2h até antes de max + 2h.\n"
+    "--chart ARQUIVO   grava o gráfico da densidade em PNG, SVG ou PDF, pela extensão.\n"
+    "--estimates ARQUIVO  grava x e f(x) em texto separado por tabulação.\n"
+    "--no-report       não escreve o relatório na saída padrão.\n"
+    "--timing          escreve na saída de erro os tempos de leitura e de estimativa.\n\n"
+    "O relatório (\"Kernel estimator\", os dados em ordem crescente e as estimativas,\n"
+    "com 12 decimais) vai para a saída padrão; as mensagens, para a saída de erro.\n"
+    "Estado de saída: 0 concluído, 1 análise recusada, 2 uso incorreto.\n";
+
+struct Options {
+  std::string table;
+  std::string column;
+  KernelRequest request;
+  std::string chart;
+  std::string estimates;
+  bool report = true;
+  bool timing = false;
+};
+
+int Usage(const std::string& message) {
+  std::cerr << "ondrel-batch kernel: " << message << "\n" << kUsage;
+  return kBadUsage;
+}
+
+void ShowMessage(std::string text) {
+  for (char& c : text) {
+    if (c == '\r') c = '\n';
+  }
+  std::cerr << text << "\n";
+}
+
+std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) {
+        error = "falta o valor de " + a;
+        return std::nullopt;
+      }
+      return args[++i];
+    };
+    std::optional<std::string> v;
+    if (a == "--table") {
+      if (!(v = value())) return std::nullopt;
+      o.table = *v;
+    } else if (a == "--column") {
+      if (!(v = value())) return std::nullopt;
+      o.column = *v;
+    } else if (a == "--kernel") {
+      if (!(v = value())) return std::nullopt;
+      const auto kind = KernelOfName(*v);
+      if (!kind) {
+        error = "kernel desconhecido: " + *v;
+        return std::nullopt;
+      }
+      o.request.kernel = *kind;
+    } else if (a == "--bandwidth") {
+      if (!(v = value())) return std::nullopt;
+      if (const auto rule = BandwidthRuleOfName(*v)) {
+        o.request.rule = *rule;
+      } else {
+        const auto h = ParseBandwidth(*v);
+        if (!h || !(*h > 0)) {
+          error = std::string(kBadBandwidthMessage) + ": " + *v;
+          return std::nullopt;
+        }
+        o.request.rule = BandwidthRule::User;
+        o.request.userH = *h;
+      }
+    } else if (a == "--points") {
+      if (!(v = value())) return std::nullopt;
+      const auto p = ParsePoints(*v);
+      if (!p || *p < kMinPoints) {
+        error = std::string(kFewPointsMessage) + ": " + *v;
+        return std::nullopt;
+      }
+      if (*p > kMaxPoints) {
+        error = std::string(kManyPointsMessage) + ": " + *v;
+        return std::nullopt;
+      }
+      o.request.points = static_cast<int>(*p);
+    } else if (a == "--chart") {
+      if (!(v = value())) return std::nullopt;
+      if (!ChartFormatOfPath(*v)) {
+        error = "--chart espera um arquivo .png, .svg ou .pdf: " + *v;
+        return std::nullopt;
+      }
+      o.chart = *v;
+    } else if (a == "--estimates") {
+      if (!(v = value())) return std::nullopt;
+      o.estimates = *v;
+    } else if (a == "--no-report") {
+      o.report = false;
+    } else if (a == "--timing") {
+      o.timing = true;
+    } else {
+      error = "opção desconhecida: " + a;
+      return std::nullopt;
+    }
+  }
+  if (o.table.empty()) {
+    error = "falta --table";
+    return std::nullopt;
+  }
+  if (o.column.empty()) {
+    error = "falta --column";
+    return std::nullopt;
+  }
+  return o;
+}
+
+bool WriteEstimates(const std::string& path, const DensityEstimate& e) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << "x\tf(x)\n";
+  char line[96];
+  for (std::size_t j = 0; j < e.x.size(); ++j) {
+    std::snprintf(line, sizeof line, "%.17g\t%.17g\n", static_cast<double>(e.x[j]),
+                  static_cast<double>(e.f[j]));
+    out << line;
+  }
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+int Run(const std::vector<std::string>& args) {
+  std::string error;
+  const auto parsed = Parse(args, error);
+  if (!parsed) return Usage(error);
+  const Options& o = *parsed;
+
+  using Clock = std::chrono::steady_clock;
+  const auto t0 = Clock::now();
+  Table table;
+  try {
+    table = LoadTableFile(o.table);
+  } catch (const TableFileError& e) {
+    std::cerr << "Erro ao carregar: " << e.what() << "\n";
+    return kRefused;
+  }
+  const long c = table.FindColumn(o.column);
+  if (c < 0) return Usage("variável inexistente: " + o.column);
+  std::string message;
+  const auto sample = ReadSample(table, static_cast<std::size_t>(c), message);
+  if (!sample) {
+    ShowMessage(message);
+    return kRefused;
+  }
+  const auto t1 = Clock::now();
+  const KernelRun run = Estimate(*sample, o.request);
+  const auto t2 = Clock::now();
+  if (!run.ok) {
+    ShowMessage(run.message);
+    return kRefused;
+  }
+  std::cerr << "n = " << sample->sorted.size() << ", h = " << GeneralNumberText(run.estimate.h)
+            << "\n";
+  if (o.timing) {
+    const auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    std::cerr << "leitura e ordenação: " << ms(t1 - t0) << " ms; estimativa: " << ms(t2 - t1)
+              << " ms\n";
+  }
+  if (!o.estimates.empty() && !WriteEstimates(o.estimates, run.estimate)) {
+    std::cerr << "Erro ao gravar " << o.estimates << "\n";
+    return kRefused;
+  }
+  if (!o.chart.empty()) {
+    ChartText text;
+    std::string chartError;
+    if (!WriteDensityChart(o.chart, run.estimate, text, chartError)) {
+      std::cerr << "Erro ao gravar " << o.chart << ": " << chartError << "\n";
+      return kRefused;
+    }
+  }
+  if (o.report) {
+    Report report;
+    report.Append(kReportHeader);
+    WriteKernelReport(report, sample->sorted, run.estimate);
+    std::cout << report.Text();
+    std::cout.flush();
+  }
+  return kDone;
+}
+
+const bool registered = RegisterCommand(
+    {"kernel", "estimador kernel de densidades de uma coluna", std::string(kUsage) + kHelp, Run});
+
+}  // namespace
+}  // namespace ondrel::cli

@@ -1,0 +1,496 @@
+#include "gui/kernel/kernel_chart_window.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLegend>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QLinearGradient>
+#include <QLocale>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QSvgGenerator>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+#include "core/number_format.h"
+#include "gui/anova/anova_table_source.h"
+#include "gui/common/gui_prompter.h"
+#include "gui/kernel/kernel_choice_dialog.h"
+#include "gui/table/directory_form.h"
+#include "kernel/kernel_messages.h"
+
+namespace ondrel::gui {
+
+using namespace ondrel::kernel;
+
+namespace {
+
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  // Enter in the edit fields runs their own button, never another one.
+  b->setAutoDefault(false);
+  return b;
+}
+
+QLineEdit* Edit(QWidget* parent, const char* name, const QString& text) {
+  auto* e = new QLineEdit(text, parent);
+  e->setObjectName(QString::fromLatin1(name));
+  return e;
+}
+
+// More ticks than this make the axis unreadable and slow to draw.
+constexpr double kMostTicks = 200;
+
+}  // namespace
+
+KernelChartWindow::KernelChartWindow(KernelSession& session, KernelChoiceDialog& choice,
+                                     QWidget* parent)
+    : QDialog(parent), session_(session), choice_(choice) {
+  setObjectName(QStringLiteral("TKern_densit"));
+  setWindowTitle(QStringLiteral("Kernel estimator"));
+  setSizeGripEnabled(true);
+
+  chart = new QChart;
+  chart->setTitle(QStringLiteral("densidade kernel"));
+  chart->legend()->setAlignment(Qt::AlignBottom);
+  chart->legend()->setVisible(true);
+  Series1 = new QLineSeries;
+  Series1->setObjectName(QStringLiteral("Series1"));
+  Series1->setName(QStringLiteral("Kernel estimator"));
+  Series1->setPen(QPen(Qt::black, 2));
+  chart->addSeries(Series1);
+  axisX = new QValueAxis;
+  axisX->setTitleText(QStringLiteral("X"));
+  axisY = new QValueAxis;
+  axisY->setTitleText(QStringLiteral("Y"));
+  chart->addAxis(axisX, Qt::AlignBottom);
+  chart->addAxis(axisY, Qt::AlignLeft);
+  Series1->attachAxis(axisX);
+  Series1->attachAxis(axisY);
+  Kernel_plot = new QChartView(chart, this);
+  Kernel_plot->setObjectName(QStringLiteral("Kernel_plot"));
+  Kernel_plot->setRenderHint(QPainter::Antialiasing);
+  Kernel_plot->setMinimumSize(560, 400);
+
+  Button13 = Button(this, "Button13", QStringLiteral("h:"));
+  hesc = Edit(this, "hesc", QStringLiteral("1"));
+  Button14 = Button(this, "Button14", QStringLiteral("Numero pontos:"));
+  n_pont = Edit(this, "n_pont", QStringLiteral("300"));
+  Button16 = Button(this, "Button16", QStringLiteral("Escolha de h e do Kernel"));
+  Variaveis = new QComboBox(this);
+  Variaveis->setObjectName(QStringLiteral("Variaveis"));
+  Button18 = Button(this, "Button18", QStringLiteral("Clique aqui após escolher a variável"));
+  Button1 = Button(this, "Button1", QStringLiteral("Rotacionar X"));
+  Button12 = Button(this, "Button12", QStringLiteral("Título gráfico"));
+  Button4 = Button(this, "Button4", QStringLiteral("Título eixo x"));
+  Button5 = Button(this, "Button5", QStringLiteral("Título Y"));
+  Ed_tit = Edit(this, "Ed_tit", QString());
+  Button6 = Button(this, "Button6", QStringLiteral("Fonte de X"));
+  Button7 = Button(this, "Button7", QStringLiteral("Fonte de Y"));
+  Button8 = Button(this, "Button8", QStringLiteral("Fonte título X"));
+  Button9 = Button(this, "Button9", QStringLiteral("Fonte título Y"));
+  Button10 = Button(this, "Button10", QStringLiteral("Gradiente cor"));
+  bt_corf = Button(this, "bt_corf", QStringLiteral("Cor de fundo"));
+  Ch_Mark = new QCheckBox(QStringLiteral("Ver 3 D"), this);
+  Ch_Mark->setObjectName(QStringLiteral("Ch_Mark"));
+  Button11 = Button(this, "Button11", QStringLiteral("Legenda"));
+  Lb_ls = new QLabel(QStringLiteral("Posiciona valores de X:"), this);
+  Lb_ls->setObjectName(QStringLiteral("Lb_ls"));
+  ED_ls = Edit(this, "ED_ls", QStringLiteral("12"));
+  ED_ls->setMaximumWidth(50);
+  UD_ls = new QSpinBox(this);
+  UD_ls->setObjectName(QStringLiteral("UD_ls"));
+  UD_ls->setRange(1, 100);
+  UD_ls->setValue(12);
+  Button15 = Button(this, "Button15", QStringLiteral("Incremento em y"));
+  Button2 = Button(this, "Button2", QStringLiteral("Copiar área de transferência"));
+  Button3 = Button(this, "Button3", QStringLiteral("Salvar como"));
+  Button17 = Button(this, "Button17", QStringLiteral("Finalizar"));
+
+  auto* controls = new QGridLayout;
+  int row = 0;
+  controls->addWidget(Button13, row, 0);
+  controls->addWidget(hesc, row++, 1);
+  controls->addWidget(Button14, row, 0);
+  controls->addWidget(n_pont, row++, 1);
+  controls->addWidget(Button16, row++, 0, 1, 2);
+  controls->addWidget(Variaveis, row++, 0, 1, 2);
+  controls->addWidget(Button18, row++, 0, 1, 2);
+  controls->addWidget(Ed_tit, row++, 0, 1, 2);
+  controls->addWidget(Button12, row, 0);
+  controls->addWidget(Button4, row++, 1);
+  controls->addWidget(Button5, row, 0);
+  controls->addWidget(Button1, row++, 1);
+  controls->addWidget(Button6, row, 0);
+  controls->addWidget(Button7, row++, 1);
+  controls->addWidget(Button8, row, 0);
+  controls->addWidget(Button9, row++, 1);
+  controls->addWidget(Button10, row, 0);
+  controls->addWidget(bt_corf, row++, 1);
+  controls->addWidget(Ch_Mark, row, 0);
+  controls->addWidget(Button11, row++, 1);
+  auto* ls = new QHBoxLayout;
+  ls->addWidget(Lb_ls);
+  ls->addWidget(ED_ls);
+  ls->addWidget(UD_ls);
+  controls->addLayout(ls, row++, 0, 1, 2);
+  controls->addWidget(Button15, row++, 0, 1, 2);
+  controls->addWidget(Button2, row++, 0, 1, 2);
+  controls->addWidget(Button3, row, 0);
+  controls->addWidget(Button17, row++, 1);
+  controls->setRowStretch(row, 1);
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(Kernel_plot, 1);
+  layout->addLayout(controls);
+
+  chooseFont = [this](const QFont& initial) -> std::optional<QFont> {
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, this);
+    if (!ok) return std::nullopt;
+    return f;
+  };
+  chooseColor = [this](const QColor& initial, const QString& title) -> std::optional<QColor> {
+    const QColor c = QColorDialog::getColor(initial, this, title);
+    if (!c.isValid()) return std::nullopt;
+    return c;
+  };
+
+  connect(Button13, &QPushButton::clicked, this, [this] { Button13Click(); });
+  connect(hesc, &QLineEdit::returnPressed, this, [this] { Button13Click(); });
+  connect(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
+  connect(n_pont, &QLineEdit::returnPressed, this, [this] { Button14Click(); });
+  connect(Button16, &QPushButton::clicked, this, [this] { Button16Click(); });
+  connect(Variaveis, &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (onFieldChosen && i >= 0) onFieldChosen(i);
+  });
+  connect(Button18, &QPushButton::clicked, this, [this] { Button18Click(); });
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(Button12, &QPushButton::clicked, this, [this] { TitleClick(0); });
+  connect(Button4, &QPushButton::clicked, this, [this] { TitleClick(1); });
+  connect(Button5, &QPushButton::clicked, this, [this] { TitleClick(2); });
+  connect(Button6, &QPushButton::clicked, this, [this] { AxisFontClick(true, false); });
+  connect(Button7, &QPushButton::clicked, this, [this] { AxisFontClick(false, false); });
+  connect(Button8, &QPushButton::clicked, this, [this] { AxisFontClick(true, true); });
+  connect(Button9, &QPushButton::clicked, this, [this] { AxisFontClick(false, true); });
+  connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
+  connect(bt_corf, &QPushButton::clicked, this, [this] { bt_corfClick(); });
+  connect(Ch_Mark, &QCheckBox::clicked, this, [this] { Ch_MarkClick(); });
+  connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
+  connect(UD_ls, &QSpinBox::valueChanged, this, [this](int v) { UD_lsChange(v); });
+  connect(ED_ls, &QLineEdit::editingFinished, this, [this] {
+    bool ok = false;
+    const int v = ED_ls->text().trimmed().toInt(&ok);
+    if (ok) {
+      UD_ls->setValue(std::clamp(v, 1, 100));
+    }
+    ED_ls->setText(QString::number(UD_ls->value()));
+  });
+  connect(Button15, &QPushButton::clicked, this, [this] { Button15Click(); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+  connect(Button17, &QPushButton::clicked, this, [this] { close(); });
+}
+
+char KernelChartWindow::DecimalSeparator() const {
+  const QString point = QLocale::system().decimalPoint();
+  return point.isEmpty() ? '.' : point.at(0).toLatin1();
+}
+
+void KernelChartWindow::SetFields(const QStringList& names) {
+  const QSignalBlocker block(Variaveis);
+  Variaveis->clear();
+  Variaveis->addItems(names);
+  if (!names.isEmpty()) Variaveis->setCurrentIndex(0);
+}
+
+void KernelChartWindow::ClearSeries() {
+  Series1->clear();
+}
+
+void KernelChartWindow::closeEvent(QCloseEvent* event) {
+  ClearSeries();
+  QDialog::closeEvent(event);
+}
+
+void KernelChartWindow::Draw(const DensityEstimate& e) {
+  QList<QPointF> points;
+  points.reserve(static_cast<qsizetype>(e.x.size()));
+  double top = 0;
+  for (std::size_t j = 0; j < e.x.size(); ++j) {
+    const double f = static_cast<double>(e.f[j]);
+    points.append(QPointF(static_cast<double>(e.x[j]), f));
+    top = std::max(top, f);
+  }
+  Series1->replace(points);
+  // Round tick values read better than the grid's own ends.
+  if (!e.x.empty()) {
+    axisX->setRange(static_cast<double>(e.x.front()), static_cast<double>(e.x.back()));
+    axisX->applyNiceNumbers();
+  }
+  axisY->setRange(0, top > 0 ? top * 1.05 : 1);
+  if (axisY->tickType() == QValueAxis::TicksDynamic) {
+    const double range = axisY->max() - axisY->min();
+    if (range / axisY->tickInterval() > kMostTicks) axisY->setTickType(QValueAxis::TicksFixed);
+  }
+  if (axisY->tickType() == QValueAxis::TicksFixed) axisY->applyNiceNumbers();
+}
+
+bool KernelChartWindow::Reestimate() {
+  if (!session_.sample) return false;
+  KernelRun run;
+  {
+    const BusyCursor busy;
+    run = Estimate(*session_.sample, session_.request);
+  }
+  if (!run.ok) {
+    CurrentPrompter().Warning(run.message);
+    return false;
+  }
+  session_.request.userH = run.estimate.h;
+  hesc->setText(Q(GeneralNumberText(run.estimate.h, DecimalSeparator())));
+  Draw(run.estimate);
+  session_.estimate = std::move(run.estimate);
+  return true;
+}
+
+void KernelChartWindow::Button13Click() {
+  const auto h = ParseBandwidth(S(hesc->text()));
+  if (!h || !(*h > 0)) {
+    CurrentPrompter().Warning(kBadBandwidthMessage);
+    return;
+  }
+  session_.request.rule = BandwidthRule::User;
+  session_.request.userH = *h;
+  Reestimate();
+}
+
+void KernelChartWindow::Button14Click() {
+  const auto a = ParsePoints(S(n_pont->text()));
+  if (!a || *a < kMinPoints) {
+    n_pont->setText(QString::fromLatin1(kFewPointsReset));
+    CurrentPrompter().Warning(kFewPointsMessage);
+    return;
+  }
+  if (*a > kMaxPoints) {
+    CurrentPrompter().Warning(kManyPointsMessage);
+    return;
+  }
+  if (CurrentPrompter().YesNo(kUseTypedBandwidthQuestion)) {
+    const auto h = ParseBandwidth(S(hesc->text()));
+    if (h && *h > 0) {
+      session_.request.rule = BandwidthRule::User;
+      session_.request.userH = *h;
+    } else {
+      session_.request.rule = BandwidthRule::H2;
+    }
+  } else {
+    choice_.Execute();
+    session_.request.kernel = choice_.Kernel();
+    session_.request.rule = choice_.Rule();
+  }
+  session_.request.points = static_cast<int>(*a);
+  Reestimate();
+}
+
+void KernelChartWindow::Button16Click() {
+  choice_.Execute();
+  session_.request.kernel = choice_.Kernel();
+  session_.request.rule = choice_.Rule();
+  Reestimate();
+}
+
+void KernelChartWindow::Button18Click() {
+  if (session_.source == nullptr || !session_.source->TableOpen()) {
+    CurrentPrompter().Warning(kNoTableMessage);
+    return;
+  }
+  const int c = std::max(0, Variaveis->currentIndex());
+  std::string message;
+  auto sample = ReadSample(session_.source->Table1(), static_cast<std::size_t>(c), message);
+  if (!sample) {
+    CurrentPrompter().Warning(message);
+    return;
+  }
+  session_.sample = std::move(*sample);
+  choice_.Execute();
+  session_.request.kernel = choice_.Kernel();
+  session_.request.rule = choice_.Rule();
+  Reestimate();
+}
+
+void KernelChartWindow::Button1Click() {
+  int angle = axisX->labelsAngle() + 45;
+  if (angle >= 360) angle = 0;
+  axisX->setLabelsAngle(angle);
+}
+
+void KernelChartWindow::TitleClick(int which) {
+  const QString text = Ed_tit->text();
+  if (which == 0) {
+    chart->setTitle(text);
+  } else if (which == 1) {
+    axisX->setTitleText(text);
+  } else {
+    axisY->setTitleText(text);
+  }
+}
+
+void KernelChartWindow::AxisFontClick(bool bottom, bool title) {
+  QValueAxis* axis = bottom ? axisX : axisY;
+  const QFont initial = title ? axis->titleFont() : axis->labelsFont();
+  const auto font = chooseFont(initial);
+  if (!font) return;
+  if (title) {
+    axis->setTitleFont(*font);
+  } else {
+    axis->setLabelsFont(*font);
+  }
+  // The font dialog has no colour of its own; the colour comes next, and Cancel keeps it.
+  const QColor current = title ? axis->titleBrush().color() : axis->labelsColor();
+  if (const auto color = chooseColor(current, QStringLiteral("Cor da fonte"))) {
+    if (title) {
+      axis->setTitleBrush(QBrush(*color));
+    } else {
+      axis->setLabelsColor(*color);
+    }
+  }
+}
+
+void KernelChartWindow::Button10Click() {
+  if (const auto c = chooseColor(gradientStart_, Q(kGradientStartPrompt))) gradientStart_ = *c;
+  if (const auto c = chooseColor(gradientEnd_, Q(kGradientEndPrompt))) gradientEnd_ = *c;
+  QLinearGradient gradient(0, 0, 0, 1);
+  gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+  gradient.setColorAt(0, gradientStart_);
+  gradient.setColorAt(1, gradientEnd_);
+  chart->setBackgroundBrush(QBrush(gradient));
+}
+
+void KernelChartWindow::bt_corfClick() {
+  const QColor current = chart->backgroundBrush().gradient() == nullptr
+                             ? chart->backgroundBrush().color()
+                             : gradientStart_;
+  if (const auto c = chooseColor(current, QStringLiteral("Cor de fundo"))) {
+    chart->setBackgroundBrush(QBrush(*c));
+  }
+}
+
+void KernelChartWindow::Ch_MarkClick() {
+  // The chart library draws in two dimensions; a drop shadow gives the raised look.
+  chart->setDropShadowEnabled(Ch_Mark->isChecked());
+}
+
+void KernelChartWindow::Button11Click() {
+  chart->legend()->setVisible(!chart->legend()->isVisible());
+}
+
+void KernelChartWindow::UD_lsChange(int position) {
+  const int size = std::clamp(position, 1, 100);
+  ED_ls->setText(QString::number(size));
+  QFont font = axisX->labelsFont();
+  font.setPointSize(size);
+  axisX->setLabelsFont(font);
+}
+
+void KernelChartWindow::Button15Click() {
+  const double range = axisY->max() - axisY->min();
+  const double current = axisY->tickType() == QValueAxis::TicksDynamic
+                             ? axisY->tickInterval()
+                             : range / std::max(1, axisY->tickCount() - 1);
+  double next = current < 1e-10 ? 0.0005 : current / 10;
+  if (range > 0 && range / next > kMostTicks) next = range / kMostTicks;
+  axisY->setTickAnchor(axisY->min());
+  axisY->setTickInterval(next);
+  axisY->setTickType(QValueAxis::TicksDynamic);
+}
+
+void KernelChartWindow::Button2Click() {
+  QApplication::clipboard()->setImage(Kernel_plot->grab().toImage());
+}
+
+void KernelChartWindow::Button3Click() {
+  const bool bitmap = CurrentPrompter().YesNo(kSaveFormatQuestion);
+  FileDialog dialog;
+  dialog.mode = FileDialog::Mode::Save;
+  dialog.OverwritePrompt = true;
+  if (bitmap) {
+    dialog.Filter = QStringLiteral("Imagem PNG (*.png)|*.png");
+    dialog.DefaultExt = QStringLiteral("png");
+  } else {
+    dialog.Filter = QStringLiteral("Imagem SVG (*.svg)|*.svg|Documento PDF (*.pdf)|*.pdf");
+    dialog.DefaultExt = QStringLiteral("svg");
+  }
+  dialog.FilterIndex = 1;
+  if (!dialog.Execute(this)) return;
+  QString path = dialog.FileName;
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") &&
+      suffix != QLatin1String("pdf")) {
+    path += bitmap ? QStringLiteral(".png")
+                   : (dialog.FilterIndex == 2 ? QStringLiteral(".pdf") : QStringLiteral(".svg"));
+  }
+  if (!SaveChart(path)) {
+    CurrentPrompter().Error("Erro ao salvar o gráfico: " + S(path));
+  }
+}
+
+bool KernelChartWindow::SaveChart(const QString& path) const {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  const QSize size = Kernel_plot->size();
+  // Written beside the target and renamed over it, so a failure leaves an older file whole.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (suffix == QLatin1String("svg")) {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(chart->title());
+    QPainter painter(&svg);
+    Kernel_plot->render(&painter);
+  } else if (suffix == QLatin1String("pdf")) {
+    QPdfWriter pdf(&file);
+    pdf.setResolution(96);
+    pdf.setPageSize(
+        QPageSize(QSizeF(size.width() * 72.0 / 96, size.height() * 72.0 / 96), QPageSize::Point));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    pdf.setTitle(chart->title());
+    QPainter painter(&pdf);
+    Kernel_plot->render(&painter);
+  } else {
+    if (!Kernel_plot->grab().save(&file, "PNG")) {
+      file.cancelWriting();
+      return false;
+    }
+  }
+  return file.commit();
+}
+
+}  // namespace ondrel::gui

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <functional>
+#include <optional>
+
+#include "gui/kernel/kernel_session.h"
+
+class QChart;
+class QChartView;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QLineSeries;
+class QPushButton;
+class QSpinBox;
+class QLabel;
+class QValueAxis;
+
+namespace ondrel::gui {
+
+class KernelChoiceDialog;
+
+// The chart window of the kernel density: the curve, the controls that re-estimate it
+// (h, number of points, kernel and rule, column) and the ones that dress, copy and
+// save the chart.
+class KernelChartWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  KernelChartWindow(KernelSession& session, KernelChoiceDialog& choice, QWidget* parent = nullptr);
+
+  // Estimates with the session's request and redraws; a refusal shows its message
+  // and keeps the curve drawn before. Returns true when a new curve was drawn.
+  bool Reestimate();
+  // Empties the curve (closing the window does this too).
+  void ClearSeries();
+  // Fills the column list (the first field selected).
+  void SetFields(const QStringList& names);
+
+  // Dialog hooks, replaced by the tests.
+  std::function<std::optional<QFont>(const QFont& initial)> chooseFont;
+  std::function<std::optional<QColor>(const QColor& initial, const QString& title)> chooseColor;
+  // Called with the index chosen in the column list (the dialog follows it).
+  std::function<void(int)> onFieldChosen;
+
+  // The controls, by their names.
+  QChartView* Kernel_plot;
+  QChart* chart;
+  QLineSeries* Series1;
+  QValueAxis* axisX;
+  QValueAxis* axisY;
+  QPushButton* Button13;
+  QLineEdit* hesc;
+  QPushButton* Button14;
+  QLineEdit* n_pont;
+  QPushButton* Button16;
+  QComboBox* Variaveis;
+  QPushButton* Button18;
+  QPushButton* Button1;
+  QPushButton* Button12;
+  QPushButton* Button4;
+  QPushButton* Button5;
+  QLineEdit* Ed_tit;
+  QPushButton* Button6;
+  QPushButton* Button7;
+  QPushButton* Button8;
+  QPushButton* Button9;
+  QPushButton* Button10;
+  QPushButton* bt_corf;
+  QCheckBox* Ch_Mark;
+  QPushButton* Button11;
+  QLabel* Lb_ls;
+  QLineEdit* ED_ls;
+  QSpinBox* UD_ls;
+  QPushButton* Button15;
+  QPushButton* Button2;
+  QPushButton* Button3;
+  QPushButton* Button17;
+
+  // The handlers, one per control.
+  void Button13Click();
+  void Button14Click();
+  void Button16Click();
+  void Button18Click();
+  void Button1Click();
+  void TitleClick(int which);  // 0 chart, 1 bottom axis, 2 left axis
+  void AxisFontClick(bool bottom, bool title);
+  void Button10Click();
+  void bt_corfClick();
+  void Ch_MarkClick();
+  void Button11Click();
+  void UD_lsChange(int position);
+  void Button15Click();
+  void Button2Click();
+  void Button3Click();
+
+  // Writes the chart at its size: PNG, SVG or PDF by the path's extension.
+  bool SaveChart(const QString& path) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Draw(const kernel::DensityEstimate& e);
+  char DecimalSeparator() const;
+
+  KernelSession& session_;
+  KernelChoiceDialog& choice_;
+  QColor gradientStart_{Qt::white};
+  QColor gradientEnd_{QColor(192, 192, 192)};
+};
+
+}  // namespace ondrel::gui

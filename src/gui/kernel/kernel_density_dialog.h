@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+
+#include "gui/kernel/kernel_session.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace ondrel::gui {
+
+class AnovaTableSource;
+class KernelChartWindow;
+class KernelChoiceDialog;
+
+// "Kernel estimator": the column to estimate, "Analisar" that draws its density in the
+// chart window and, on request, writes the data and the estimates to the start-up
+// report window.
+class KernelDensityDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  KernelDensityDialog(AnovaTableSource& source, QWidget* parent = nullptr);
+  ~KernelDensityDialog() override;
+
+  void Button2Click();  // "Abrir arquivo"
+  void VarArqChange(int index);
+  void Button3Click();  // "Analisar"
+
+  KernelChartWindow& ChartWindow() const { return *chartWindow_; }
+  KernelChoiceDialog& ChoiceDialog() const { return *choice_; }
+  const KernelSession& Session() const { return session_; }
+
+  QPushButton* Button2;
+  QLabel* Label1;
+  QComboBox* VarArq;
+  QLabel* Label2;
+  QLabel* Label3;
+  QPushButton* Button3;
+  QPushButton* Button1;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void ListFields();
+  void ShowKind(int index);
+
+  KernelSession session_;
+  KernelChoiceDialog* choice_;
+  KernelChartWindow* chartWindow_;
+};
+
+}  // namespace ondrel::gui
