@@ -34,27 +34,121 @@ void FoldBlock(std::vector<Extended>& r, std::vector<Extended>& w, std::size_t r
   }
 }
 
+// Cross-products of the shifted rows, then their Cholesky factor. Forming X'X squares
+// the condition number, so this faster route is taken only for large tables and its
+// factor is kept only when every column keeps at least this share of its corrected sum
+// of squares after the columns before it (then long double leaves more than twelve
+// digits); otherwise the table is read again by Householder reflections.
+constexpr Extended kCrossProductMinimumShare = 1e-6L;
+// Records x columns^2 above which the cross-product route is tried first.
+constexpr double kCrossProductWork = 2e7;
+
+bool CholeskyFactor(std::vector<Extended>& s, std::size_t m, std::vector<Extended>& r) {
+  r.assign(m * m, 0);
+  for (std::size_t k = 0; k < m; ++k) {
+    Extended d = s[k * m + k];
+    for (std::size_t i = 0; i < k; ++i) d -= r[i * m + k] * r[i * m + k];
+    if (!(d > 0)) continue;  // an exactly dependent column: its row stays zero
+    const Extended rkk = std::sqrt(d);
+    r[k * m + k] = rkk;
+    for (std::size_t j = k + 1; j < m; ++j) {
+      Extended v = s[k * m + j];
+      for (std::size_t i = 0; i < k; ++i) v -= r[i * m + k] * r[i * m + j];
+      r[k * m + j] = v / rkk;
+    }
+  }
+  for (std::size_t k = 1; k < m; ++k) {
+    Extended corrected = 0;
+    for (std::size_t i = 1; i <= k; ++i) corrected += r[i * m + k] * r[i * m + k];
+    if (corrected == 0) continue;  // a constant column: exactly zero once shifted
+    if (r[k * m + k] * r[k * m + k] < kCrossProductMinimumShare * corrected) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 FactorResult BuildFactor(const Table& table, const std::vector<ModelTerm>& terms,
-                         std::size_t response) {
+                         std::size_t response, FactorRoute route) {
   FactorResult out;
   DataFactor& f = out.factor;
   f.m = terms.size() + 2;
   const std::size_t m = f.m;
-  f.r.assign(m * m, 0);
   f.shift.assign(m, 0);
-  std::vector<Extended> block(kBlock * m, 0);
-  std::size_t rows = 0;
   bool first = true;
-  const RowWalk walk = WalkRows(table, terms, response, [&](std::size_t, const Extended* z) {
+  std::vector<Extended> row(m, 0);
+  auto shifted = [&](const Extended* z) {
     if (first) {
       for (std::size_t j = 1; j < m; ++j) f.shift[j] = z[j];
       first = false;
     }
-    Extended* row = block.data() + rows * m;
     row[0] = 1;
     for (std::size_t j = 1; j < m; ++j) row[j] = z[j] - f.shift[j];
+  };
+
+  const double work = static_cast<double>(table.RecordCount()) * static_cast<double>(m * m);
+  if (route == FactorRoute::kCrossProductsFirst ||
+      (route == FactorRoute::kBySize && work > kCrossProductWork)) {
+    // Rows are gathered column by column in blocks so that each cross-product is
+    // summed in a register over the block: storing an 80-bit value is the slow part.
+    std::vector<Extended> s(m * m, 0);
+    constexpr std::size_t kRows = 16;
+    std::vector<Extended> columns(m * kRows, 0);
+    std::size_t filled = 0;
+    auto flush = [&] {
+      for (std::size_t i = 0; i < m; ++i) {
+        const Extended* ci = columns.data() + i * kRows;
+        std::size_t j = i;
+        for (; j + 4 <= m; j += 4) {  // four sums share each load of column i
+          const Extended* c0 = columns.data() + j * kRows;
+          Extended a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+          for (std::size_t r = 0; r < filled; ++r) {
+            const Extended v = ci[r];
+            a0 += v * c0[r];
+            a1 += v * c0[kRows + r];
+            a2 += v * c0[2 * kRows + r];
+            a3 += v * c0[3 * kRows + r];
+          }
+          s[i * m + j] += a0;
+          s[i * m + j + 1] += a1;
+          s[i * m + j + 2] += a2;
+          s[i * m + j + 3] += a3;
+        }
+        for (; j < m; ++j) {
+          const Extended* cj = columns.data() + j * kRows;
+          Extended acc = 0;
+          for (std::size_t r = 0; r < filled; ++r) acc += ci[r] * cj[r];
+          s[i * m + j] += acc;
+        }
+      }
+      filled = 0;
+    };
+    const RowWalk walk = WalkRows(table, terms, response, [&](std::size_t, const Extended* z) {
+      shifted(z);
+      for (std::size_t i = 0; i < m; ++i) columns[i * kRows + filled] = row[i];
+      if (++filled == kRows) flush();
+    });
+    if (filled > 0) flush();
+    if (!walk.error.empty()) {
+      out.message = walk.error;
+      return out;
+    }
+    f.n = walk.used;
+    f.skipped = walk.skipped;
+    if (CholeskyFactor(s, m, f.r)) {
+      f.fromCrossProducts = true;
+      out.ok = true;
+      return out;
+    }
+  }
+
+  f.r.assign(m * m, 0);
+  first = true;
+  std::vector<Extended> block(kBlock * m, 0);
+  std::size_t rows = 0;
+  const RowWalk walk = WalkRows(table, terms, response, [&](std::size_t, const Extended* z) {
+    shifted(z);
+    std::copy(row.begin(), row.end(), block.begin() + static_cast<long>(rows * m));
     if (++rows == kBlock) {
       FoldBlock(f.r, block, rows, m);
       rows = 0;

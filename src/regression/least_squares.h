@@ -15,15 +15,18 @@ namespace ondrel::regression {
 // subset of the terms is fitted from R alone (X = QR, so X_S = Q R_S), which is how
 // model selection tries every candidate without reading the table again.
 //
-// R is accumulated by Householder reflections in long double, a block of records at
-// a time, so memory does not grow with the records and no cross-product matrix (which
-// would square the condition number) is ever formed.
+// Small tables are folded into R by Householder reflections in long double, a block of
+// records at a time. Large ones first try the Cholesky factor of the long double
+// cross-products (several times faster), kept only when no column is close enough to
+// the earlier ones for the squared condition number to cost digits; otherwise the
+// table is read again by reflections. Memory does not grow with the records.
 struct DataFactor {
   std::size_t m = 0;            // p + 2
   std::size_t n = 0;            // records used
   std::size_t skipped = 0;      // records left out for an empty cell
   std::vector<Extended> shift;  // m values; shift[0] = 0
   std::vector<Extended> r;      // m x m, row-major, upper triangle
+  bool fromCrossProducts = false;
 
   Extended R(std::size_t i, std::size_t j) const { return r[i * m + j]; }
 };
@@ -34,8 +37,9 @@ struct FactorResult {
   std::string message;
 };
 
+enum class FactorRoute { kBySize, kCrossProductsFirst, kReflections };
 FactorResult BuildFactor(const Table& table, const std::vector<ModelTerm>& terms,
-                         std::size_t response);
+                         std::size_t response, FactorRoute route = FactorRoute::kBySize);
 
 // A model fitted on a subset of the factor's terms (in the given order), with the
 // intercept always first. Pivot 0 is the intercept and pivot k the model's k-th term.

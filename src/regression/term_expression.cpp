@@ -206,7 +206,19 @@ class TermParser {
     if (IsOp(Current(), '^')) {
       ++pos_;
       Power(nesting + 1);
-      Emit(TermExpression::OpKind::kPower, 0, 0, -1);
+      // x^2, x^3...: repeated products are exact for squares and within a few long
+      // double units otherwise, and many times faster than powl on a million records.
+      auto& program = expr_.program_;
+      const auto& last = program.back();
+      if (last.kind == TermExpression::OpKind::kNumber && last.value >= 1 && last.value <= 16 &&
+          last.value == std::floor(last.value)) {
+        const Extended exponent = last.value;
+        program.pop_back();
+        --depth_;
+        Emit(TermExpression::OpKind::kSmallPower, exponent, 0, 0);
+      } else {
+        Emit(TermExpression::OpKind::kPower, 0, 0, -1);
+      }
     }
   }
   void Unary(int nesting) {
@@ -253,7 +265,7 @@ TermParseResult ParseTerm(std::string_view text, const std::vector<std::string>&
 }
 
 Extended TermExpression::Evaluate(const Extended* values) const {
-  std::array<Extended, 32> small{};
+  std::array<Extended, 32> small;  // not cleared: every slot is written before it is read
   std::vector<Extended> large;
   Extended* stack = small.data();
   if (maxStack_ > small.size()) {
@@ -288,6 +300,13 @@ Extended TermExpression::Evaluate(const Extended* values) const {
         --top;
         stack[top - 1] /= stack[top];
         break;
+      case OpKind::kSmallPower: {
+        const Extended base = stack[top - 1];
+        Extended v = base;
+        for (int k = static_cast<int>(op.value); k > 1; --k) v *= base;
+        stack[top - 1] = v;
+        break;
+      }
       case OpKind::kPower:
         --top;
         stack[top - 1] = std::pow(stack[top - 1], stack[top]);

@@ -22,7 +22,17 @@ namespace ondrel::regression {
 //   primary   := "(" sum ")" | number | column name
 class TermExpression {
  public:
-  enum class OpKind { kNumber, kColumn, kNegate, kAdd, kSubtract, kMultiply, kDivide, kPower };
+  enum class OpKind {
+    kNumber,
+    kColumn,
+    kNegate,
+    kAdd,
+    kSubtract,
+    kMultiply,
+    kDivide,
+    kPower,
+    kSmallPower  // a constant whole exponent 1..16 (value), by multiplication
+  };
   // One step of the postfix program the tree is flattened into: evaluation needs no
   // recursion however deep the typed term is.
   struct Op {

@@ -68,6 +68,24 @@ TEST_P(NistAccuracy, EstimatesStandardErrorsAndResidualSd) {
   EXPECT_GE(lr, c.minimumLre) << "residual sd";
   worst = std::min(worst, lr);
   std::printf("%s: lowest LRE %.1f\n", c.name, worst);
+
+  // The cross-product route of large tables keeps its factor only when it loses no
+  // digits that matter: the same goal holds, or the table is read again by reflections
+  // (Filip, whose tenth power keeps 4e-15 of its sum of squares).
+  const auto viaCrossProducts = BuildFactor(set.table, terms, 0, FactorRoute::kCrossProductsFirst);
+  ASSERT_TRUE(viaCrossProducts.ok);
+  if (std::string(c.name) == "Filip") {
+    EXPECT_FALSE(viaCrossProducts.factor.fromCrossProducts);
+  }
+  std::printf("%s: cross-products %s\n", c.name,
+              viaCrossProducts.factor.fromCrossProducts ? "kept" : "refused, reflections used");
+  const Fit cp = FitSubset(viaCrossProducts.factor, all);
+  for (std::size_t i = 0; i < set.estimate.size(); ++i) {
+    EXPECT_GE(testing::Lre(cp.b[i], set.estimate[i]), c.minimumLre) << "b" << i;
+    EXPECT_GE(testing::Lre(std::sqrt(cp.Inverse(i, i) * cp.sse / cp.dfE), set.stdError[i]),
+              c.minimumLre)
+        << "se" << i;
+  }
 }
 
 // Goals: 9 digits on the easier sets, 7 on Wampler5 (NIST's hardest but Filip).
