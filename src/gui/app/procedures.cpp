@@ -9,6 +9,7 @@ void InstallProcedures(TOndrel1& w) {
   (void)w;
   InstallTableProcedures(w);
   InstallAnovaProcedures(w);
+  InstallRegressionProcedures(w);
 }
 
 }  // namespace ondrel::gui
