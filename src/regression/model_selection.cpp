@@ -9,6 +9,12 @@ namespace {
 
 const std::string kDashes(80, '-');
 
+// F values equal to twelve digits are ties (the later term wins them): the same
+// column typed twice must not be told apart by rounding.
+constexpr Extended kTie = 1e-12L;
+bool AtMost(Extended f, Extended limit) { return f <= limit * (1 + kTie); }
+bool AtLeast(Extended f, Extended limit) { return f >= limit * (1 - kTie); }
+
 // Partial F of every term of a fitted model, judged against the model's own error
 // mean square, with its probability (none when the model has no error degrees of
 // freedom: such a term can neither enter nor be judged for removal).
@@ -58,7 +64,7 @@ class Selection {
       std::optional<std::size_t> out;
       Extended lowest = std::numeric_limits<Extended>::infinity();
       for (std::size_t i = 1; i < fit.Pivots(); ++i) {
-        if (tests[i].p && stay_ < *tests[i].p && tests[i].f <= lowest) {
+        if (tests[i].p && stay_ < *tests[i].p && AtMost(tests[i].f, lowest)) {
           lowest = tests[i].f;
           out = i - 1;
         }
@@ -91,7 +97,7 @@ class Selection {
         const Fit fit = FitSubset(factor_, trial);
         const auto tests = PartialTests(fit, Statistics(fit, true));
         const PartialTest& t = tests.back();
-        if (t.p && *t.p <= entry_ && t.f >= bestF) {
+        if (t.p && *t.p <= entry_ && AtLeast(t.f, bestF)) {
           bestF = t.f;
           best = c;
         }
@@ -126,7 +132,7 @@ class Selection {
       std::optional<std::size_t> out;
       Extended lowest = std::numeric_limits<Extended>::infinity();
       for (std::size_t i = 1; i < fit.Pivots(); ++i) {
-        if (tests[i].p && stay_ <= *tests[i].p && tests[i].f <= lowest) {
+        if (tests[i].p && stay_ <= *tests[i].p && AtMost(tests[i].f, lowest)) {
           lowest = tests[i].f;
           out = i - 1;
         }
