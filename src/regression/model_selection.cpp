@@ -12,26 +12,51 @@ const std::string kDashes(80, '-');
 // F values equal to twelve digits are ties (the later term wins them): the same
 // column typed twice must not be told apart by rounding.
 constexpr Extended kTie = 1e-12L;
-bool AtMost(Extended f, Extended limit) { return f <= limit * (1 + kTie); }
-bool AtLeast(Extended f, Extended limit) { return f >= limit * (1 - kTie); }
+bool AtMost(Extended f, Extended limit) {
+  return f <= limit * (1 + kTie);
+}
+bool AtLeast(Extended f, Extended limit) {
+  return f >= limit * (1 - kTie);
+}
 
-// Partial F of every term of a fitted model, judged against the model's own error
-// mean square, with its probability (none when the model has no error degrees of
-// freedom: such a term can neither enter nor be judged for removal).
+// Partial F of a term in a fitted model, judged against the model's own error mean
+// square (F <= 0 taken as 1e-9), and its probability, which is computed only on
+// demand: it is by far the costly part, and a term whose F cannot win is never asked.
+// Without error degrees of freedom a term has no probability: it can neither enter nor
+// be judged for removal.
 struct PartialTest {
+  bool defined = false;
   Extended f = 0;
-  std::optional<Extended> p;
 };
-std::vector<PartialTest> PartialTests(const Fit& fit, const FitStatistics& s) {
-  std::vector<PartialTest> tests(fit.Pivots());
+PartialTest PartialF(const FitStatistics& s, std::size_t i) {
+  PartialTest t;
+  if (!s.mseDefined) return t;
+  t.defined = true;
+  t.f = s.typeII[i] / s.mse;
+  if (t.f <= 0) t.f = 1e-9L;
+  return t;
+}
+Extended Probability(const Fit& fit, const PartialTest& t) {
+  return *FProbability(t.f, 1, fit.dfE);
+}
+
+// The term to remove: among those whose probability passes the stay level (strictly
+// in backward elimination, or reaching it in stepwise), the smallest F, ties to the
+// later term.
+std::optional<std::size_t> WeakestTerm(const Fit& fit, const FitStatistics& s, Extended stay,
+                                       bool strict) {
+  std::optional<std::size_t> out;
+  Extended lowest = std::numeric_limits<Extended>::infinity();
   for (std::size_t i = 1; i < fit.Pivots(); ++i) {
-    if (!s.mseDefined) continue;
-    Extended f = s.typeII[i] / s.mse;
-    if (f <= 0) f = 1e-9L;
-    tests[i].f = f;
-    tests[i].p = FProbability(f, 1, fit.dfE);
+    const PartialTest t = PartialF(s, i);
+    if (!t.defined || !AtMost(t.f, lowest)) continue;
+    const Extended p = Probability(fit, t);
+    if (strict ? stay < p : stay <= p) {
+      lowest = t.f;
+      out = i - 1;
+    }
   }
-  return tests;
+  return out;
 }
 
 class Selection {
@@ -60,15 +85,7 @@ class Selection {
       StepReport(fit, s);
       // The weakest term whose probability exceeds the stay level; equal F values go
       // to the later term.
-      const auto tests = PartialTests(fit, s);
-      std::optional<std::size_t> out;
-      Extended lowest = std::numeric_limits<Extended>::infinity();
-      for (std::size_t i = 1; i < fit.Pivots(); ++i) {
-        if (tests[i].p && stay_ < *tests[i].p && AtMost(tests[i].f, lowest)) {
-          lowest = tests[i].f;
-          out = i - 1;
-        }
-      }
+      const std::optional<std::size_t> out = WeakestTerm(fit, s, stay_, true);
       if (!out) break;
       Line("Passo " + std::to_string(k));
       Line("Variável " + Text(current[*out]) + " deve sair do modelo a");
@@ -95,9 +112,8 @@ class Selection {
         std::vector<std::size_t> trial = current;
         trial.push_back(c);
         const Fit fit = FitSubset(factor_, trial);
-        const auto tests = PartialTests(fit, Statistics(fit, true));
-        const PartialTest& t = tests.back();
-        if (t.p && *t.p <= entry_ && AtLeast(t.f, bestF)) {
+        const PartialTest t = PartialF(Statistics(fit, true), fit.Pivots() - 1);
+        if (t.defined && AtLeast(t.f, bestF) && Probability(fit, t) <= entry_) {
           bestF = t.f;
           best = c;
         }
@@ -128,15 +144,7 @@ class Selection {
   void RemoveWeakTerms(std::vector<std::size_t>& current, std::size_t k) {
     while (!current.empty()) {
       const Fit fit = FitSubset(factor_, current);
-      const auto tests = PartialTests(fit, Statistics(fit, true));
-      std::optional<std::size_t> out;
-      Extended lowest = std::numeric_limits<Extended>::infinity();
-      for (std::size_t i = 1; i < fit.Pivots(); ++i) {
-        if (tests[i].p && stay_ <= *tests[i].p && AtMost(tests[i].f, lowest)) {
-          lowest = tests[i].f;
-          out = i - 1;
-        }
-      }
+      const std::optional<std::size_t> out = WeakestTerm(fit, Statistics(fit, true), stay_, false);
       if (!out) return;
       Line("Passo " + std::to_string(k - 1));
       Line("Variável " + Text(current[*out]) + " deve sair do modelo a ");
