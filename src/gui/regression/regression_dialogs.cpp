@@ -72,6 +72,9 @@ LinearModelDialog::LinearModelDialog(AnovaTableSource& table, QWidget* parent)
   edit->addWidget(Limpar);
   edit->addStretch(1);
   grid->addLayout(edit, 4, 1);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 2);
+  grid->setColumnStretch(2, 1);
   grid->addWidget(La_V_A, 0, 2);
   grid->addWidget(LB_V_A, 1, 2, 4, 1);
   auto* buttons = new QHBoxLayout;
