@@ -55,19 +55,22 @@ TEST_P(NistAccuracy, EstimatesStandardErrorsAndResidualSd) {
   const Fit fit = FitSubset(factor.factor, all);
   ASSERT_EQ(fit.rank, static_cast<int>(terms.size())) << "a genuine term taken as singular";
   const long double mse = fit.sse / fit.dfE;
-  double worst = 99;
+  double worst = 99, worstB = 99, worstSe = 99;
   for (std::size_t i = 0; i < set.estimate.size(); ++i) {
     const long double se = std::sqrt(fit.Inverse(i, i) * mse);
     const double lb = testing::Lre(fit.b[i], set.estimate[i]);
     const double ls = testing::Lre(se, set.stdError[i]);
     worst = std::min({worst, lb, ls});
+    worstB = std::min(worstB, lb);
+    worstSe = std::min(worstSe, ls);
     EXPECT_GE(lb, c.minimumLre) << "b" << i;
     EXPECT_GE(ls, c.minimumLre) << "se" << i;
   }
   const double lr = testing::Lre(std::sqrt(mse), set.residualSd);
   EXPECT_GE(lr, c.minimumLre) << "residual sd";
   worst = std::min(worst, lr);
-  std::printf("%s: lowest LRE %.1f\n", c.name, worst);
+  std::printf("%s: lowest LRE %.1f (estimates %.1f, standard errors %.1f, residual sd %.1f)\n",
+              c.name, worst, worstB, worstSe, lr);
 
   // The cross-product route of large tables keeps its factor only when it loses no
   // digits that matter: the same goal holds, or the table is read again by reflections
