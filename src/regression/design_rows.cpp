@@ -6,7 +6,8 @@
 namespace ondrel::regression {
 
 RowWalk WalkRows(const Table& table, const std::vector<ModelTerm>& terms, std::size_t response,
-                 const std::function<void(std::size_t record, const Extended* z)>& visit) {
+                 const std::function<void(std::size_t record, const Extended* z)>& visit,
+                 const Progress& progress) {
   std::vector<std::size_t> used{response};
   for (const ModelTerm& t : terms) {
     used.insert(used.end(), t.expression.Columns().begin(), t.expression.Columns().end());
@@ -26,7 +27,12 @@ RowWalk WalkRows(const Table& table, const std::vector<ModelTerm>& terms, std::s
   z[0] = 1;
   RowWalk walk;
   const std::size_t records = table.RecordCount();
+  constexpr std::size_t kReportEvery = 1 << 16;
   for (std::size_t r = 0; r < records; ++r) {
+    if (progress && r % kReportEvery == 0 && r > 0 && !progress(r, records)) {
+      walk.error = kCancelledMessage;
+      return walk;
+    }
     bool complete = true;
     for (std::size_t u = 0; u < used.size(); ++u) {
       if (nulls[u][r] != 0) {

@@ -33,7 +33,14 @@ struct RowWalk {
   std::size_t skipped = 0;
   std::string error;  // empty when every term could be computed
 };
+
+// Told now and then how many records have been read of how many; returning false
+// stops the walk, which then ends with kCancelledMessage as its error.
+using Progress = std::function<bool(std::size_t done, std::size_t total)>;
+inline constexpr const char* kCancelledMessage = "Análise cancelada.";
+
 RowWalk WalkRows(const Table& table, const std::vector<ModelTerm>& terms, std::size_t response,
-                 const std::function<void(std::size_t record, const Extended* z)>& visit);
+                 const std::function<void(std::size_t record, const Extended* z)>& visit,
+                 const Progress& progress = {});
 
 }  // namespace ondrel::regression

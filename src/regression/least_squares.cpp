@@ -69,7 +69,7 @@ bool CholeskyFactor(std::vector<Extended>& s, std::size_t m, std::vector<Extende
 }  // namespace
 
 FactorResult BuildFactor(const Table& table, const std::vector<ModelTerm>& terms,
-                         std::size_t response, FactorRoute route) {
+                         std::size_t response, FactorRoute route, const Progress& progress) {
   FactorResult out;
   DataFactor& f = out.factor;
   f.m = terms.size() + 2;
@@ -123,11 +123,14 @@ FactorResult BuildFactor(const Table& table, const std::vector<ModelTerm>& terms
       }
       filled = 0;
     };
-    const RowWalk walk = WalkRows(table, terms, response, [&](std::size_t, const Extended* z) {
-      shifted(z);
-      for (std::size_t i = 0; i < m; ++i) columns[i * kRows + filled] = row[i];
-      if (++filled == kRows) flush();
-    });
+    const RowWalk walk = WalkRows(
+        table, terms, response,
+        [&](std::size_t, const Extended* z) {
+          shifted(z);
+          for (std::size_t i = 0; i < m; ++i) columns[i * kRows + filled] = row[i];
+          if (++filled == kRows) flush();
+        },
+        progress);
     if (filled > 0) flush();
     if (!walk.error.empty()) {
       out.message = walk.error;
@@ -146,14 +149,17 @@ FactorResult BuildFactor(const Table& table, const std::vector<ModelTerm>& terms
   first = true;
   std::vector<Extended> block(kBlock * m, 0);
   std::size_t rows = 0;
-  const RowWalk walk = WalkRows(table, terms, response, [&](std::size_t, const Extended* z) {
-    shifted(z);
-    std::copy(row.begin(), row.end(), block.begin() + static_cast<long>(rows * m));
-    if (++rows == kBlock) {
-      FoldBlock(f.r, block, rows, m);
-      rows = 0;
-    }
-  });
+  const RowWalk walk = WalkRows(
+      table, terms, response,
+      [&](std::size_t, const Extended* z) {
+        shifted(z);
+        std::copy(row.begin(), row.end(), block.begin() + static_cast<long>(rows * m));
+        if (++rows == kBlock) {
+          FoldBlock(f.r, block, rows, m);
+          rows = 0;
+        }
+      },
+      progress);
   if (!walk.error.empty()) {
     out.message = walk.error;
     return out;

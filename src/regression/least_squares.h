@@ -39,7 +39,8 @@ struct FactorResult {
 
 enum class FactorRoute { kBySize, kCrossProductsFirst, kReflections };
 FactorResult BuildFactor(const Table& table, const std::vector<ModelTerm>& terms,
-                         std::size_t response, FactorRoute route = FactorRoute::kBySize);
+                         std::size_t response, FactorRoute route = FactorRoute::kBySize,
+                         const Progress& progress = {});
 
 // A model fitted on a subset of the factor's terms (in the given order), with the
 // intercept always first. Pivot 0 is the intercept and pivot k the model's k-th term.

@@ -202,13 +202,15 @@ SelectionOutcome RunSelection(const Table& table, const SelectionRequest& reques
   }
   out.ok = true;
   for (const std::size_t response : model.responses) {
-    FactorResult built = BuildFactor(table, model.terms, response);
+    FactorResult built =
+        BuildFactor(table, model.terms, response, FactorRoute::kBySize, request.progress);
     if (!built.ok || built.factor.n == 0) {
       out.messages.push_back(built.ok ? "Nenhum registro com todas as células preenchidas "
                                         "para a variável " +
                                             table.Name(response) + "."
                                       : built.message);
       out.ok = false;
+      if (out.messages.back() == kCancelledMessage) break;
       continue;
     }
     Selection selection(table, model, response, built.factor, request, stay.value_or(0.05L),

@@ -27,6 +27,7 @@ struct RegressionRequest {
   std::vector<std::string> responses;  // column names; fitted in column order
   ReportOptions options;
   char decimalSeparator = ',';  // of the general number text
+  Progress progress;            // optional: reading the table, may cancel
 };
 
 enum class SelectionMethod { kBackward, kForward, kStepwise };
@@ -38,6 +39,7 @@ struct SelectionRequest {
   std::string stayText = "0.05";  // printed as typed
   std::string entryText = "0.05";
   char decimalSeparator = ',';
+  Progress progress;
 };
 
 // The model limit of the model dialog.

@@ -7,8 +7,8 @@ namespace {
 
 // The factor of one response, or the message that stops it.
 bool FactorFor(const Table& table, const std::vector<ModelTerm>& terms, std::size_t response,
-               DataFactor& factor, std::vector<std::string>& messages) {
-  FactorResult built = BuildFactor(table, terms, response);
+               const Progress& progress, DataFactor& factor, std::vector<std::string>& messages) {
+  FactorResult built = BuildFactor(table, terms, response, FactorRoute::kBySize, progress);
   if (!built.ok) {
     messages.push_back(built.message);
     return false;
@@ -43,8 +43,9 @@ RegressionOutcome RunRegression(const Table& table, const RegressionRequest& req
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
   for (const std::size_t response : model.responses) {
     DataFactor factor;
-    if (!FactorFor(table, model.terms, response, factor, out.messages)) {
+    if (!FactorFor(table, model.terms, response, request.progress, factor, out.messages)) {
       out.ok = false;
+      if (out.messages.back() == kCancelledMessage) break;
       continue;
     }
     Fit fit = FitSubset(factor, all);

@@ -263,5 +263,28 @@ TEST(RegressionReport, EstimatesTableCarriesSeventeenDigits) {
   EXPECT_NEAR(se, std::sqrt(0.03), 1e-15);
 }
 
+TEST(RegressionReport, ACancelledReadingWritesNothing) {
+  std::vector<double> x(100000), y(100000);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    x[i] = static_cast<double>(i % 97);
+    y[i] = 2 * x[i] + static_cast<double>(i % 7);
+  }
+  const Table t = MakeTable({"x", "y"}, {x, y});
+  RegressionRequest request;
+  request.terms = {"x"};
+  request.responses = {"y"};
+  std::size_t calls = 0;
+  request.progress = [&calls](std::size_t done, std::size_t total) {
+    EXPECT_LT(done, total);
+    return ++calls < 1;
+  };
+  Report report;
+  const auto outcome = RunRegression(t, request, report);
+  EXPECT_EQ(calls, 1u);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.messages, (std::vector<std::string>{kCancelledMessage}));
+  EXPECT_TRUE(report.Text().empty());
+}
+
 }  // namespace
 }  // namespace ondrel::regression

@@ -1,13 +1,18 @@
 #include "gui/regression/regression_dialogs.h"
 
+#include <algorithm>
+#include <memory>
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -303,6 +308,34 @@ class BusyCursor {
   BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+// Reading a large table takes seconds: a progress bar whose "Cancelar" stops the
+// run (no report is written for the response being read).
+class ReadingProgress {
+ public:
+  explicit ReadingProgress(std::size_t records) {
+    if (records < kShownFrom) return;
+    dialog_ = std::make_unique<QProgressDialog>(QStringLiteral("Lendo os registros..."),
+                                                QStringLiteral("Cancelar"), 0, 1000,
+                                                QApplication::activeWindow());
+    dialog_->setObjectName(QStringLiteral("RegressionProgress"));
+    dialog_->setWindowModality(Qt::ApplicationModal);
+    dialog_->setMinimumDuration(500);
+  }
+  regression::Progress Callback() {
+    if (!dialog_) return {};
+    return [this](std::size_t done, std::size_t total) {
+      dialog_->setValue(static_cast<int>(1000.0 * static_cast<double>(done) /
+                                         static_cast<double>(std::max<std::size_t>(total, 1))));
+      QCoreApplication::processEvents();
+      return !dialog_->wasCanceled();
+    };
+  }
+
+ private:
+  static constexpr std::size_t kShownFrom = 200000;
+  std::unique_ptr<QProgressDialog> dialog_;
+};
+
 void ShowReport(const Report& report, const std::vector<std::string>& messages,
                 AnovaTableSource& table) {
   TFormNotaRich* window = StartupReportWindow();
@@ -331,6 +364,8 @@ void RunLinearRegression(const RegressionDialogs& dialogs, AnovaTableSource& tab
   regression::RegressionOutcome outcome;
   {
     BusyCursor busy;
+    ReadingProgress progress(table.Table1().RecordCount());
+    request.progress = progress.Callback();
     table.DisableControls();
     outcome = regression::RunRegression(table.Table1(), request, report);
     table.EnableControls();
@@ -354,6 +389,8 @@ void RunModelSelection(const RegressionDialogs& dialogs, AnovaTableSource& table
   regression::SelectionOutcome outcome;
   {
     BusyCursor busy;
+    ReadingProgress progress(table.Table1().RecordCount());
+    request.progress = progress.Callback();
     table.DisableControls();
     outcome = regression::RunSelection(table.Table1(), request, report);
     table.EnableControls();
