@@ -50,7 +50,7 @@ constexpr const char* kRegressionHelp =
 constexpr const char* kSelectionUsage =
     "Uso: ondrel-batch selection --table ARQUIVO --term EXPR [--term EXPR]...\n"
     "       --response NOME [--response NOME]... --method forward|backward|stepwise\n"
-    "       [--entry ALFA] [--stay ALFA] [--decimal-separator C]\n";
+    "       [--entry ALFA] [--stay ALFA] [--decimal-separator C] [--timing]\n";
 
 constexpr const char* kSelectionHelp =
     "\n"
@@ -62,7 +62,8 @@ constexpr const char* kSelectionHelp =
     "--entry ALFA       nível de significância de entrada (0.05), forward e stepwise.\n"
     "--stay ALFA        nível de significância de permanência (0.05), backward e\n"
     "                   stepwise. Os níveis aceitam \".\" ou \",\" e são impressos como\n"
-    "                   digitados.\n\n"
+    "                   digitados.\n"
+    "--timing           escreve na saída de erro os tempos de leitura e de seleção.\n\n"
     "Cada passo é relatado na saída padrão. Estado de saída: 0 concluído, 1 análise\n"
     "recusada, 2 uso incorreto.\n";
 
