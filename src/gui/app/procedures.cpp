@@ -13,6 +13,7 @@ void InstallProcedures(TOndrel1& w) {
   InstallEstimationProcedures(w);
   InstallBootstrapProcedures(w);
   InstallKernelProcedures(w);
+  InstallRegressionProcedures(w);
 }
 
 }  // namespace ondrel::gui

@@ -1,0 +1,87 @@
+#include "regression/regression_run.h"
+
+#include <cstdio>
+
+namespace ondrel::regression {
+namespace {
+
+// The factor of one response, or the message that stops it.
+bool FactorFor(const Table& table, const std::vector<ModelTerm>& terms, std::size_t response,
+               const Progress& progress, DataFactor& factor, std::vector<std::string>& messages) {
+  FactorResult built = BuildFactor(table, terms, response, FactorRoute::kBySize, progress);
+  if (!built.ok) {
+    messages.push_back(built.message);
+    return false;
+  }
+  if (built.factor.n == 0) {
+    messages.push_back("Nenhum registro com todas as células preenchidas para a variável " +
+                       table.Name(response) + ".");
+    return false;
+  }
+  factor = std::move(built.factor);
+  return true;
+}
+
+std::string Number17(Extended v) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.17Lg", v);
+  return buffer;
+}
+
+}  // namespace
+
+RegressionOutcome RunRegression(const Table& table, const RegressionRequest& request,
+                                Report& report) {
+  RegressionOutcome out;
+  const PreparedModel model = PrepareModel(table, request.terms, request.responses);
+  if (!model.ok) {
+    out.messages.push_back(model.message);
+    return out;
+  }
+  out.ok = true;
+  std::vector<std::size_t> all(model.terms.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+  for (const std::size_t response : model.responses) {
+    DataFactor factor;
+    if (!FactorFor(table, model.terms, response, request.progress, factor, out.messages)) {
+      out.ok = false;
+      if (out.messages.back() == kCancelledMessage) break;
+      continue;
+    }
+    Fit fit = FitSubset(factor, all);
+    WriteRegressionReport(report, table, model.terms, response, factor, fit, request.options,
+                          request.decimalSeparator);
+    ResponseFit rf;
+    rf.response = table.Name(response);
+    for (const auto& t : model.terms) rf.termTexts.push_back(t.text);
+    rf.statistics = Statistics(fit, false);
+    rf.fit = std::move(fit);
+    out.fits.push_back(std::move(rf));
+  }
+  return out;
+}
+
+std::string EstimatesTable(const std::vector<ResponseFit>& fits) {
+  std::string out = "resposta\ttermo\testimativa\terro_padrao\tt\tP\n";
+  for (const ResponseFit& rf : fits) {
+    const Fit& f = rf.fit;
+    for (std::size_t i = 0; i < f.Pivots(); ++i) {
+      out += rf.response + "\t" + (i == 0 ? std::string("(intercepto)") : rf.termTexts[i - 1]);
+      if (f.singular[i]) {
+        out += "\tNA\tNA\tNA\tNA\n";
+        continue;
+      }
+      out += "\t" + Number17(f.b[i]);
+      if (rf.statistics.mseDefined) {
+        const auto p = TProbability(rf.statistics.t[i], f.dfE);
+        out += "\t" + Number17(rf.statistics.se[i]) + "\t" + Number17(rf.statistics.t[i]) + "\t" +
+               Number17(*p) + "\n";
+      } else {
+        out += "\tNA\tNA\tNA\n";
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace ondrel::regression
