@@ -5,6 +5,7 @@
 
 #include "core/number_format.h"
 #include "core/report.h"
+#include "core/utf8.h"
 #include "descriptive/basic_statistics.h"
 #include "descriptive/mean_tests.h"
 
@@ -90,8 +91,10 @@ struct Levels {
 Levels GroupByLevels(const Table& t, std::size_t by, char separator) {
   Levels lv;
   const auto& nulls = t.Nulls(by);
+  const bool text = t.IsText(by);
   for (std::size_t r = 0; r < t.RecordCount(); ++r) {
-    if (nulls[r] == 0) lv.order.push_back(r);
+    // Text readers keep an empty field as an empty text: it is as missing as a null.
+    if (nulls[r] == 0 && !(text && utf8::Trim(t.Text(by, r)).empty())) lv.order.push_back(r);
   }
   if (t.IsText(by)) {
     std::stable_sort(lv.order.begin(), lv.order.end(),
