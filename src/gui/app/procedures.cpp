@@ -9,6 +9,8 @@ void InstallProcedures(TOndrel1& w) {
   (void)w;
   InstallTableProcedures(w);
   InstallAnovaProcedures(w);
+  InstallDescriptiveProcedures(w);
+  InstallNormalityProcedures(w);
 }
 
 }  // namespace ondrel::gui
