@@ -39,6 +39,9 @@ class HistogramWindow : public QDialog {
                std::vector<descriptive::ChartPoint> normal, const QString& title);
 
   QChart* Chart() const { return chart_; }
+  // Series2 (the polygon) and Series3 (the normal curve).
+  QLineSeries* Polygon() const { return Series2; }
+  QLineSeries* NormalCurve() const { return Series3; }
   QChartView* View() const { return view_; }
   int LegendPosition() const { return Pos_leg; }
   int XLabelsAngle() const;
