@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "core/number_format.h"
 #include "core/report.h"
@@ -19,7 +20,11 @@ BasicStatistics ComputeBasicStatistics(const std::vector<Extended>& sorted, Exte
   s.max = sorted.back();
   s.range = s.max - s.min;
   s.positive = s.min > 0;
-  Extended m = 0, m2 = 0, m3 = 0, m4 = 0, inv = 0, logs = 0;
+  Extended m = 0, m2 = 0, m3 = 0, m4 = 0, inv = 0;
+  // Sum of logarithms as the logarithm of a product kept as mantissa and binary
+  // exponent: one logarithm for the sample instead of one per value.
+  Extended mantissa = 1;
+  long exponent = 0;
   long k = 0;
   for (const Extended x : sorted) {
     ++k;
@@ -37,7 +42,9 @@ BasicStatistics ComputeBasicStatistics(const std::vector<Extended>& sorted, Exte
     s.sumSquares += x * x;
     if (s.positive) {
       inv += 1 / x;
-      logs += std::log(x);
+      int e = 0;
+      mantissa = std::frexp(mantissa * x, &e);
+      exponent += e;
     }
     const Extended diff = x - m0;
     if (diff > 1e-10L) ++s.nPlus;
@@ -49,6 +56,7 @@ BasicStatistics ComputeBasicStatistics(const std::vector<Extended>& sorted, Exte
   s.m4 = m4;
   if (s.positive) {
     s.harmonic = n / inv;
+    const Extended logs = std::log(mantissa) + exponent * std::numbers::ln2_v<Extended>;
     s.geometric = std::exp(logs / n);
   }
   if (n < 2) return s;

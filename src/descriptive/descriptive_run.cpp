@@ -8,20 +8,31 @@
 #include "core/utf8.h"
 #include "descriptive/basic_statistics.h"
 #include "descriptive/mean_tests.h"
+#include "descriptive/radix_sort.h"
 
 namespace ondrel::descriptive {
 namespace {
 
+// Buffers reused from one sample to the next: at a million values fresh ones cost
+// more in page faults than the statistics.
+struct Workspace {
+  std::vector<double> values;
+  std::vector<unsigned long long> scratch;
+  std::vector<Extended> x;
+};
+
 // Runs every ticked analysis on one sample; false when a chart sink asked to stop.
-bool AnalyseSample(std::vector<double>& values, const DescriptiveRequest& q,
-                   const std::string& chartTitle, Report& out, const ChartSink& charts) {
+bool AnalyseSample(Workspace& w, const DescriptiveRequest& q, const std::string& chartTitle,
+                   Report& out, const ChartSink& charts) {
+  std::vector<double>& values = w.values;
   if (values.empty()) {
     out.Append(std::string(kEmptySample) + "\r\n");
     return true;
   }
   // Table cells are doubles: sorting them before widening is the same order, faster.
-  std::sort(values.begin(), values.end());
-  const std::vector<Extended> x(values.begin(), values.end());
+  RadixSort(values, w.scratch);
+  w.x.assign(values.begin(), values.end());
+  const std::vector<Extended>& x = w.x;
   const int d = q.decimals;
   const BasicStatistics s = ComputeBasicStatistics(x, q.meanOptions.m0);
   out.Append(BasicStatisticsReport(s, d));
@@ -68,7 +79,8 @@ void WholeSample(const Table& t, const DescriptiveRequest& q, Report& out,
   std::size_t last = q.lastRecord.value_or(n);
   first = std::max<std::size_t>(first, 1);
   last = std::min(last, n);
-  std::vector<double> values;
+  Workspace w;
+  std::vector<double>& values = w.values;
   for (const std::size_t c : AnalysedColumns(t, q)) {
     values.clear();
     const auto& num = t.Numbers(c);
@@ -77,7 +89,7 @@ void WholeSample(const Table& t, const DescriptiveRequest& q, Report& out,
       if (nulls[r - 1] == 0) values.push_back(num[r - 1]);
     }
     out.Append("Variável  analisada " + t.Name(c) + "\r\n");
-    if (!AnalyseSample(values, q, t.Name(c), out, charts)) return;
+    if (!AnalyseSample(w, q, t.Name(c), out, charts)) return;
   }
 }
 
@@ -124,7 +136,8 @@ void ByVariable(const Table& t, const DescriptiveRequest& q, Report& out, const 
   const std::size_t by = *q.byColumn;
   if (by >= t.ColumnCount()) return;
   const Levels lv = GroupByLevels(t, by, q.decimalSeparator);
-  std::vector<double> values;
+  Workspace w;
+  std::vector<double>& values = w.values;
   for (const std::size_t c : AnalysedColumns(t, q)) {
     if (c == by) continue;
     const auto& num = t.Numbers(c);
@@ -138,7 +151,7 @@ void ByVariable(const Table& t, const DescriptiveRequest& q, Report& out, const 
       out.Append("Variável  analisada " + t.Name(c) + "\r\n");
       out.Append("by variável: " + t.Name(by) + "\r\n");
       out.Append("Nível: " + lv.labels[l] + "\r\n");
-      if (!AnalyseSample(values, q, t.Name(c) + " - Nível: " + lv.labels[l], out, charts)) {
+      if (!AnalyseSample(w, q, t.Name(c) + " - Nível: " + lv.labels[l], out, charts)) {
         return;
       }
     }

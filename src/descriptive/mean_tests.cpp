@@ -101,16 +101,28 @@ SignTestResult RunSignTest(const BasicStatistics& s, const MeanTestOptions& o) {
 
 WilcoxonResult RunWilcoxon(const std::vector<Extended>& x, const MeanTestOptions& o) {
   WilcoxonResult r;
+  // The sample is ascending, so the differences are too: ordering them by absolute
+  // value is a merge of the negative ones (walked backwards) with the positive ones.
   std::vector<Extended> d;
   d.reserve(x.size());
-  for (const Extended v : x) {
-    if (std::fabs(v - o.m0) > kZero) d.push_back(v - o.m0);
+  std::size_t firstPositive = 0;
+  while (firstPositive < x.size() && x[firstPositive] - o.m0 <= kZero) ++firstPositive;
+  std::size_t neg = firstPositive;
+  while (neg > 0 && std::fabs(x[neg - 1] - o.m0) <= kZero) --neg;
+  std::size_t pos = firstPositive;
+  while (neg > 0 || pos < x.size()) {
+    const bool takeNeg =
+        pos >= x.size() || (neg > 0 && std::fabs(x[neg - 1] - o.m0) <= x[pos] - o.m0);
+    if (takeNeg) {
+      d.push_back(x[--neg] - o.m0);
+    } else {
+      d.push_back(x[pos++] - o.m0);
+    }
   }
   const long ne = static_cast<long>(d.size());
   r.ne = ne;
   if (ne <= 1) return r;
   r.ran = true;
-  std::sort(d.begin(), d.end(), [](Extended a, Extended b) { return std::fabs(a) < std::fabs(b); });
   Extended tPlus = 0;
   Extended ties = 0;
   for (long i = 0; i < ne;) {

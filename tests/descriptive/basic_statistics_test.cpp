@@ -8,6 +8,7 @@
 #include "descriptive/descriptive_request.h"
 #include "descriptive/frequency.h"
 #include "descriptive/mean_tests.h"
+#include "descriptive/radix_sort.h"
 #include "descriptive/reference_values.h"
 
 namespace ondrel::descriptive {
@@ -203,7 +204,7 @@ TEST(MeanTests, EdgeCases) {
   MeanTestOptions o;
   // Ties: |d| = 1, 2, 2, 3 ranks 1, 2.5, 2.5, 4; tie sum 6; Vt+ = 7.5 - 0.125 = 7.375.
   o.m0 = 0;
-  const WilcoxonResult w = RunWilcoxon({-1, 2, -2, 3}, o);
+  const WilcoxonResult w = RunWilcoxon({-2, -1, 2, 3}, o);
   EXPECT_EQ(w.ties, 6);
   EXPECT_EQ(w.varT, 7.5L);
   EXPECT_EQ(w.varTies, 7.375L);
@@ -233,6 +234,31 @@ TEST(MeanTests, EdgeCases) {
   EXPECT_EQ(one.nPlus, 1);
   EXPECT_EQ(SignTestReport(RunSignTest(one, o), o, 4).find("Teste exato"), std::string::npos);
   EXPECT_EQ(WilcoxonReport(RunWilcoxon({2, 2, 5}, o), o, 4).find("T+ ="), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ondrel::descriptive
+
+namespace ondrel::descriptive {
+namespace {
+
+TEST(RadixSort, SameOrderAsAComparisonSort) {
+  // Signs, zeros of both signs, subnormals, huge values and repeats, past the size
+  // where the radix passes take over.
+  std::vector<double> v;
+  for (int i = 0; i < 5000; ++i) {
+    const double a = std::sin(i * 1.3) * std::pow(10.0, (i % 40) - 20);
+    v.push_back(i % 7 == 0 ? -a : a);
+  }
+  v.insert(v.end(), {0.0, -0.0, 4.9e-324, -4.9e-324, 1e308, -1e308, 3.0, 3.0});
+  std::vector<double> want = v;
+  std::sort(want.begin(), want.end());
+  std::vector<unsigned long long> scratch;
+  RadixSort(v, scratch);
+  ASSERT_EQ(v.size(), want.size());
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    EXPECT_TRUE(v[i] == want[i]) << i;  // -0 and +0 compare equal
+  }
 }
 
 }  // namespace
