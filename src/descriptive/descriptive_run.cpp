@@ -19,6 +19,7 @@ struct Workspace {
   std::vector<double> values;
   std::vector<unsigned long long> scratch;
   std::vector<Extended> x;
+  TQuantileCache tQuantiles;
 };
 
 // Runs every ticked analysis on one sample; false when a chart sink asked to stop.
@@ -43,7 +44,7 @@ bool AnalyseSample(Workspace& w, const DescriptiveRequest& q, const std::string&
   if (q.normality) out.Append(NormalityReport(RunNormalityTests(x, s), d));
   if (q.meanTests) {
     const MeanTestOptions& o = q.meanOptions;
-    if (o.t) out.Append(TTestReport(RunTTest(s, o, q.alpha), o, q.alpha, d));
+    if (o.t) out.Append(TTestReport(RunTTest(s, o, q.alpha, &w.tQuantiles), o, q.alpha, d));
     if (o.sign) out.Append(SignTestReport(RunSignTest(s, o), o, d));
     if (o.wilcoxon) out.Append(WilcoxonReport(RunWilcoxon(x, o), o, d));
   }

@@ -49,7 +49,8 @@ constexpr const char* kTitleMedian =
 
 }  // namespace
 
-TTestResult RunTTest(const BasicStatistics& s, const MeanTestOptions& o, Extended alpha) {
+TTestResult RunTTest(const BasicStatistics& s, const MeanTestOptions& o, Extended alpha,
+                     TQuantileCache* cache) {
   TTestResult r;
   if (s.n <= 1) return r;
   r.ran = true;
@@ -67,9 +68,15 @@ TTestResult RunTTest(const BasicStatistics& s, const MeanTestOptions& o, Extende
       r.p = StudentCdf(df, r.t);
       break;
   }
+  if (cache != nullptr && cache->df == r.df && cache->alpha == alpha) {
+    r.critHalf = cache->half;
+    r.crit = cache->full;
+    return r;
+  }
   int err = 0;
   r.critHalf = NoncentralTQuantile(0, df, 1 - alpha / 2, err);
   r.crit = NoncentralTQuantile(0, df, 1 - alpha, err);
+  if (cache != nullptr) *cache = {r.df, alpha, r.critHalf, r.crit};
   return r;
 }
 

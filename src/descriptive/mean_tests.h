@@ -39,7 +39,16 @@ struct WilcoxonResult {
   Extended zc = 0, pzc = 0, z = 0, pz = 0, tc = 0, ptc = 0, t = 0, pt = 0;
 };
 
-TTestResult RunTTest(const BasicStatistics& s, const MeanTestOptions& o, Extended alpha);
+// The critical values of the last (df, alpha): the levels of a by-variable mostly
+// share their size, and each quantile is a root search over the t distribution.
+struct TQuantileCache {
+  long df = -1;
+  Extended alpha = -1;
+  Extended half = 0, full = 0;
+};
+
+TTestResult RunTTest(const BasicStatistics& s, const MeanTestOptions& o, Extended alpha,
+                     TQuantileCache* cache = nullptr);
 SignTestResult RunSignTest(const BasicStatistics& s, const MeanTestOptions& o);
 WilcoxonResult RunWilcoxon(const std::vector<Extended>& sorted, const MeanTestOptions& o);
 
