@@ -62,7 +62,7 @@ class ClickRadio : public QRadioButton {
 
 }  // namespace
 
-void ShowProcedureChart(const descriptive::ChartData& chart, QWidget* parent) {
+bool ShowProcedureChart(const descriptive::ChartData& chart, QWidget* parent) {
   HistogramWindow w(HistogramWindow::Kind::Procedure, parent);
   w.SetData(descriptive::HistogramPoints(chart.table),
             chart.normalCurve ? descriptive::NormalCurvePoints(chart.table, chart.mean, chart.sd)
@@ -70,8 +70,9 @@ void ShowProcedureChart(const descriptive::ChartData& chart, QWidget* parent) {
             Q(chart.title));
   // The analysis shows its busy cursor; the chart is the user's to handle.
   QApplication::setOverrideCursor(Qt::ArrowCursor);
-  w.exec();
+  const bool viaSair = w.exec() == QDialog::Accepted;
   QApplication::restoreOverrideCursor();
+  return viaSair;
 }
 
 TProcDesc::TProcDesc(AnovaTableSource& table, QWidget* parent) : QDialog(parent), table_(table) {
@@ -82,7 +83,7 @@ TProcDesc::TProcDesc(AnovaTableSource& table, QWidget* parent) : QDialog(parent)
   distFreq = new TDist_Freq(this);
   escolhaVar = new TEscolhaVar(table, this);
   obsSel = new TObsSel(table, this);
-  showChart = [this](const descriptive::ChartData& c) { ShowProcedureChart(c, this); };
+  showChart = [this](const descriptive::ChartData& c) { return ShowProcedureChart(c, this); };
 
   AbrArq = Named(new QPushButton(QStringLiteral("Abrir arquivo"), this), "AbrArq");
   auto* listLabel =
@@ -208,8 +209,9 @@ void TProcDesc::AnalisarClick() {
   if (table_.TableOpen() && !q.columns.empty() &&
       !(ByVariavel->isChecked() && !q.byColumn.has_value())) {
     BusyScope busy(table_);
-    text = descriptive::RunDescriptive(table_.Table1(), q, [this](const descriptive::ChartData& c) {
-      if (showChart) showChart(c);
+    bool charts = static_cast<bool>(showChart);
+    text = descriptive::RunDescriptive(table_.Table1(), q, [&](const descriptive::ChartData& c) {
+      if (charts) charts = showChart(c);
       return true;
     });
   }

@@ -32,8 +32,10 @@ class TProcDesc : public QDialog {
  public:
   TProcDesc(AnovaTableSource& table, QWidget* parent = nullptr);
 
-  // How a chart is shown; by default a modal histogram window. Tests replace it.
-  std::function<void(const descriptive::ChartData&)> showChart;
+  // How a chart is shown; by default a modal histogram window. False when the user
+  // closed it without "Sair" (Esc or the title bar): the charts of the remaining
+  // samples are then skipped, as a by-variable can have a thousand of them.
+  std::function<bool(const descriptive::ChartData&)> showChart;
 
   // The request "Analisar" builds from the dialog and its option dialogs.
   descriptive::DescriptiveRequest BuildRequest();
@@ -73,7 +75,8 @@ class TProcDesc : public QDialog {
   AnovaTableSource& table_;
 };
 
-// Shows the procedure's histogram window for one sample (modal).
-void ShowProcedureChart(const descriptive::ChartData& chart, QWidget* parent);
+// Shows the procedure's histogram window for one sample (modal); true when it was
+// left with "Sair".
+bool ShowProcedureChart(const descriptive::ChartData& chart, QWidget* parent);
 
 }  // namespace ondrel::gui

@@ -112,7 +112,10 @@ TEST(ProcedureWindow, AnalysisWithOptionDialogsEndsInANumberedReport) {
   table.toLoad = SmallTable();
   gui::TProcDesc proc(table);
   std::vector<std::string> charts;
-  proc.showChart = [&charts](const descriptive::ChartData& c) { charts.push_back(c.title); };
+  proc.showChart = [&charts](const descriptive::ChartData& c) {
+    charts.push_back(c.title);
+    return true;
+  };
   proc.show();
   proc.AbrArq->click();
   ASSERT_EQ(proc.LstVarArq->count(), 2);
