@@ -11,6 +11,7 @@
 
 #include "cli/command_registry.h"
 #include "core/utf8.h"
+#include "descriptive/chart_png.h"
 #include "descriptive/chart_points.h"
 #include "descriptive/descriptive_request.h"
 #include "descriptive/descriptive_run.h"
@@ -28,9 +29,10 @@ constexpr const char* kUsage =
     "       [--by NOME] [--records A:B] [--percentiles MÉTODO[:PASSO]] [--frequencies]\n"
     "       [--classes empirical|scott|K] [--normal-curve] [--normality]\n"
     "       [--mean-test M0[:TESTES]] [--alternative two-sided|greater|less]\n"
-    "       [--alpha A] [--decimals D] [--chart ARQUIVO.svg] [--decimal-separator C]\n"
+    "       [--alpha A] [--decimals D] [--chart ARQUIVO.png|ARQUIVO.svg]\n"
+    "       [--decimal-separator C]\n"
     "       [--timing]\n"
-    "   ou: ondrel-batch descriptive --sample X1,X2,X3,... [--chart ARQUIVO.svg]\n";
+    "   ou: ondrel-batch descriptive --sample X1,X2,X3,... [--chart ARQUIVO.png|.svg]\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -57,10 +59,11 @@ constexpr const char* kHelp =
     "--alternative H1   two-sided (padrão), greater ou less.\n"
     "--alpha A          nível de significância, 0 <= A <= 0.5 (0.05; outro valor dá 0.05).\n"
     "--decimals D       casas decimais, 0..19 (12; outro valor dá 12).\n"
-    "--chart ARQUIVO.svg\n"
+    "--chart ARQUIVO.png ou ARQUIVO.svg\n"
     "                   grava o histograma e polígono de frequências de cada amostra em\n"
-    "                   SVG: o primeiro em ARQUIVO, os seguintes com -2, -3, ... antes da\n"
-    "                   extensão. Para PNG use a janela do gráfico do programa.\n"
+    "                   PNG ou SVG (pela extensão): o primeiro em ARQUIVO, os seguintes\n"
+    "                   com -2, -3, ... antes da extensão. O PNG traz os rótulos\n"
+    "                   numéricos dos eixos; o SVG também o título.\n"
     "--decimal-separator C  separador decimal dos níveis numéricos de --by (\",\").\n"
     "--sample X1,X2,... a amostra digitada (\".\" como separador decimal; use \";\" entre\n"
     "                   os valores para digitar decimais com \",\").\n"
@@ -242,9 +245,9 @@ int Run(const std::vector<std::string>& args) {
         q.decimals = ReadDecimals(need(value()));
       } else if (a == "--chart") {
         chartPath = need(value());
-        if (FileExtensionLower(chartPath) != ".svg") {
-          return Usage("--chart grava SVG (ARQUIVO.svg); PNG pela janela do gráfico");
-        }
+        const std::string ext = FileExtensionLower(chartPath);
+        if (ext != ".svg" && ext != ".png")
+          return Usage("--chart espera ARQUIVO.png ou ARQUIVO.svg");
         q.histogram = true;
       } else if (a == "--decimal-separator") {
         const std::string s = need(value());
@@ -299,7 +302,10 @@ int Run(const std::vector<std::string>& args) {
     const std::string path = NumberedPath(chartPath, ++chartIndex);
     const auto normal =
         c.normalCurve ? NormalCurvePoints(c.table, c.mean, c.sd) : std::vector<ChartPoint>{};
-    if (!WriteFile(path, HistogramSvg(c.title, HistogramPoints(c.table), normal, ""))) {
+    const auto points = HistogramPoints(c.table);
+    const bool png = FileExtensionLower(path) == ".png";
+    if (!WriteFile(
+            path, png ? HistogramPng(points, normal) : HistogramSvg(c.title, points, normal, ""))) {
       std::cerr << "não foi possível gravar " << path << "\n";
       chartFailed = true;
       return false;

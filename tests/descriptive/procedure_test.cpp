@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/number_format.h"
 #include "descriptive/chart_points.h"
@@ -190,6 +194,27 @@ TEST(Batch, DescriptiveAndShapiroCommands) {
   EXPECT_EQ(test::RunBatchInExamples("descriptive --sample ,").status, 1);
   EXPECT_EQ(test::RunBatchInExamples("descriptive --table '" + data + "' --column zz").status, 2);
   EXPECT_EQ(test::RunBatchInExamples("descriptive --bogus").status, 2);
+  // Charts: one file per sample, the second with "-2"; PNG by its signature and size.
+  char dir[] = "/tmp/ondrel-chart-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string png = std::string(dir) + "/h.png";
+  r = test::RunBatchInExamples("descriptive --table '" + data + "' --column a --by g --chart '" +
+                               png + "' --normal-curve");
+  EXPECT_EQ(r.status, 0);
+  const std::string bytes = test::ReadWholeFile(png);
+  ASSERT_GT(bytes.size(), 33u);
+  EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\x03\x20\0\0\x01\xf4", 8));  // 800 x 500
+  EXPECT_FALSE(test::ReadWholeFile(std::string(dir) + "/h-2.png").empty());
+  const std::string svg = std::string(dir) + "/h.svg";
+  EXPECT_EQ(test::RunBatchInExamples("descriptive --sample 1,2,3,4 --chart '" + svg + "'").status,
+            0);
+  EXPECT_NE(test::ReadWholeFile(svg).find("<svg"), std::string::npos);
+  std::remove(png.c_str());
+  std::remove((std::string(dir) + "/h-2.png").c_str());
+  std::remove(svg.c_str());
+  rmdir(dir);
+  EXPECT_EQ(test::RunBatchInExamples("descriptive --sample 1,2 --chart x.gif").status, 2);
   r = test::RunBatchInExamples("shapiro --coefficients 5");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("           2        0.241360008\r\n"), std::string::npos) << r.out;
