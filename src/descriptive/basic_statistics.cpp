@@ -33,11 +33,13 @@ BasicStatistics ComputeBasicStatistics(const std::vector<Extended>& sorted, Exte
     const Extended d2 = d * d;
     // Updating formulas for the central sums of powers, new M4 and M3 from the old
     // lower ones (Terriberry's extension of Welford's method).
-    m4 += d2 * d2 * (1 - 4 / kk + 6 / (kk * kk) - 3 / (kk * kk * kk)) - 4 * d * m3 / kk +
-          6 * d2 * m2 / (kk * kk);
-    m3 += d2 * d * (kk * kk - 3 * kk + 2) / (kk * kk) - 3 * d * m2 / kk;
-    m2 += (kk - 1) / kk * d2;
-    m += d / kk;
+    // One division a value: at a million values the divisions dominate the pass.
+    const Extended r = 1 / kk;
+    const Extended r2 = r * r;
+    m4 += d2 * d2 * (1 - 4 * r + 6 * r2 - 3 * r2 * r) - 4 * d * m3 * r + 6 * d2 * m2 * r2;
+    m3 += d2 * d * (1 - 3 * r + 2 * r2) - 3 * d * m2 * r;
+    m2 += (1 - r) * d2;
+    m += d * r;
     s.sum += x;
     s.sumSquares += x * x;
     if (s.positive) {

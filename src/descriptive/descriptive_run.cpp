@@ -17,7 +17,7 @@ namespace {
 // more in page faults than the statistics.
 struct Workspace {
   std::vector<double> values;
-  std::vector<unsigned long long> scratch;
+  std::vector<unsigned long long> keys, scratch;
   std::vector<Extended> x;
   TQuantileCache tQuantiles;
 };
@@ -31,7 +31,7 @@ bool AnalyseSample(Workspace& w, const DescriptiveRequest& q, const std::string&
     return true;
   }
   // Table cells are doubles: sorting them before widening is the same order, faster.
-  RadixSort(values, w.scratch);
+  RadixSort(values, w.keys, w.scratch);
   w.x.assign(values.begin(), values.end());
   const std::vector<Extended>& x = w.x;
   const int d = q.decimals;

@@ -124,6 +124,43 @@ std::string FrequencyReport(const FrequencyTable& t, int d) {
   return r.Text();
 }
 
+Extended KolmogorovD(const std::vector<Extended>& x, Extended mean, Extended sd) {
+  const std::size_t n = x.size();
+  if (n == 0) return 0;
+  const Extended nn = static_cast<Extended>(n);
+  const auto F = [&](std::size_t i) { return NormalCdf((x[i] - mean) / sd); };
+  // F grows with i (the sample is ascending), so inside a block [a, b] of indices
+  // i/n - F(i) <= (b+1)/n - F(a) and F(i) - i/n <= F(b) - a/n (0-based i). Only the
+  // blocks whose bound can beat the best deviation so far are evaluated point by
+  // point: the same largest deviation, from a fraction of the distribution values.
+  constexpr std::size_t kBlock = 64;
+  const std::size_t blocks = (n + kBlock - 1) / kBlock;
+  std::vector<Extended> edge(blocks + 1);
+  for (std::size_t b = 0; b < blocks; ++b) edge[b] = F(b * kBlock);
+  edge[blocks] = F(n - 1);
+  Extended best = 0;
+  const auto deviation = [&](std::size_t i, Extended f) {
+    const Extended k = static_cast<Extended>(i);
+    return std::max(std::fabs((k + 1) / nn - f), std::fabs(k / nn - f));
+  };
+  for (std::size_t b = 0; b < blocks; ++b) best = std::max(best, deviation(b * kBlock, edge[b]));
+  best = std::max(best, deviation(n - 1, edge[blocks]));
+  // A margin far above the rounding of the distribution function keeps the bound safe.
+  constexpr Extended kMargin = 1e-15L;
+  for (std::size_t b = 0; b < blocks; ++b) {
+    const std::size_t a = b * kBlock;
+    const std::size_t e = std::min(n, a + kBlock) - 1;
+    const Extended fa = edge[b];
+    const Extended fe = (e == n - 1) ? edge[blocks] : F(e);
+    const Extended bound =
+        std::max({static_cast<Extended>(e + 1) / nn - fa, fe - static_cast<Extended>(a) / nn,
+                  fa - static_cast<Extended>(a + 1) / nn, static_cast<Extended>(e) / nn - fe});
+    if (bound + kMargin < best) continue;
+    for (std::size_t i = a; i <= e; ++i) best = std::max(best, deviation(i, F(i)));
+  }
+  return best;
+}
+
 Extended KolmogorovQ(Extended lambda) {
   const Extended a2 = -2 * lambda * lambda;
   Extended fac = 2;
@@ -152,15 +189,9 @@ NormalityTests RunNormalityTests(const std::vector<Extended>& x, const BasicStat
     t.hasKs = true;
     const Extended v = s.variance > 1e-11L ? s.variance : 1;
     const Extended sd = std::sqrt(v);
-    Extended dmax = 0;
-    for (long i = 1; i <= n; ++i) {
-      const Extended f = NormalCdf((x[static_cast<std::size_t>(i - 1)] - s.mean) / sd);
-      dmax = std::max({dmax, std::fabs(static_cast<Extended>(i) / n - f),
-                       std::fabs(static_cast<Extended>(i - 1) / n - f)});
-    }
-    t.d = dmax;
+    t.d = KolmogorovD(x, s.mean, sd);
     const Extended rn = std::sqrt(static_cast<Extended>(n));
-    t.pd = KolmogorovQ((rn + 0.12L + 0.11L / rn) * dmax);
+    t.pd = KolmogorovQ((rn + 0.12L + 0.11L / rn) * t.d);
   }
   return t;
 }

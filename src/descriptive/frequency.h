@@ -39,6 +39,9 @@ struct NormalityTests {
 };
 
 NormalityTests RunNormalityTests(const std::vector<Extended>& sorted, const BasicStatistics& s);
+// The largest |i/n - F(i)| and |(i-1)/n - F(i)| of an ascending sample against the
+// normal with the given mean and standard deviation.
+Extended KolmogorovD(const std::vector<Extended>& sorted, Extended mean, Extended sd);
 // Q(lambda) of the Kolmogorov-Smirnov limit distribution, summed as Numerical Recipes'
 // probks does.
 Extended KolmogorovQ(Extended lambda);

@@ -24,7 +24,8 @@ double Value(unsigned long long k) {
 
 }  // namespace
 
-void RadixSort(std::vector<double>& values, std::vector<unsigned long long>& scratch) {
+void RadixSort(std::vector<double>& values, std::vector<unsigned long long>& keys,
+               std::vector<unsigned long long>& scratch) {
   const std::size_t n = values.size();
   if (n < 2048) {
     std::sort(values.begin(), values.end());
@@ -33,7 +34,7 @@ void RadixSort(std::vector<double>& values, std::vector<unsigned long long>& scr
   constexpr int kBits = 11;
   constexpr int kPasses = 6;  // 66 bits cover the 64
   constexpr std::size_t kBuckets = std::size_t{1} << kBits;
-  std::vector<unsigned long long> keys(n);
+  keys.resize(n);
   scratch.resize(n);
   std::vector<std::array<std::size_t, kBuckets>> counts(kPasses);
   for (auto& c : counts) c.fill(0);

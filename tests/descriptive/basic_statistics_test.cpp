@@ -10,6 +10,7 @@
 #include "descriptive/mean_tests.h"
 #include "descriptive/radix_sort.h"
 #include "descriptive/reference_values.h"
+#include "numerics/normal.h"
 
 namespace ondrel::descriptive {
 namespace {
@@ -253,11 +254,37 @@ TEST(RadixSort, SameOrderAsAComparisonSort) {
   v.insert(v.end(), {0.0, -0.0, 4.9e-324, -4.9e-324, 1e308, -1e308, 3.0, 3.0});
   std::vector<double> want = v;
   std::sort(want.begin(), want.end());
-  std::vector<unsigned long long> scratch;
-  RadixSort(v, scratch);
+  std::vector<unsigned long long> keys, scratch;
+  RadixSort(v, keys, scratch);
   ASSERT_EQ(v.size(), want.size());
   for (std::size_t i = 0; i < v.size(); ++i) {
     EXPECT_TRUE(v[i] == want[i]) << i;  // -0 and +0 compare equal
+  }
+}
+
+}  // namespace
+}  // namespace ondrel::descriptive
+
+namespace ondrel::descriptive {
+namespace {
+
+TEST(Normality, BlockedKolmogorovDEqualsThePointByPointMaximum) {
+  // The block bounds skip evaluations only: the largest deviation over every point,
+  // computed plainly here, is the same number.
+  for (const std::size_t n : {2u, 63u, 64u, 65u, 1000u, 20011u}) {
+    std::vector<Extended> x(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      x[i] = std::sin(static_cast<Extended>(i) * 12.9898L) * 43.7L + std::cos(i * 0.37L);
+    }
+    std::sort(x.begin(), x.end());
+    const BasicStatistics s = ComputeBasicStatistics(x, 0);
+    Extended plain = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Extended f = NormalCdf((x[i] - s.mean) / s.sd);
+      plain = std::max(
+          {plain, std::fabs((i + 1.0L) / n - f), std::fabs(static_cast<Extended>(i) / n - f)});
+    }
+    EXPECT_EQ(KolmogorovD(x, s.mean, s.sd), plain) << n;
   }
 }
 
