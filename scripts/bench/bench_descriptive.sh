@@ -32,7 +32,7 @@ run() {  # label, then the command
   local label="$1"; shift
   echo "== $label"
   if [ -x /usr/bin/time ]; then
-    /usr/bin/time -f "processo: %e s no total, pico de memória %M KiB" "$@" 2>&1 > /dev/null
+    /usr/bin/time -f "processo: %e s no total (CPU: %U s usuário + %S s sistema), pico de memória %M KiB" "$@" 2>&1 > /dev/null
   else
     "$@" 2>&1 > /dev/null
   fi
