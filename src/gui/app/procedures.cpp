@@ -14,6 +14,8 @@ void InstallProcedures(TOndrel1& w) {
   InstallBootstrapProcedures(w);
   InstallKernelProcedures(w);
   InstallRegressionProcedures(w);
+  InstallDescriptiveProcedures(w);
+  InstallNormalityProcedures(w);
 }
 
 }  // namespace ondrel::gui

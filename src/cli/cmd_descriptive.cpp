@@ -1,0 +1,336 @@
+// ondrel-batch descriptive: the descriptive statistics of table columns (or of a
+// typed sample) without a window. The options fill the same request the procedure
+// dialog and its option dialogs fill; the report is the text the window receives.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/command_registry.h"
+#include "core/utf8.h"
+#include "descriptive/chart_png.h"
+#include "descriptive/chart_points.h"
+#include "descriptive/descriptive_request.h"
+#include "descriptive/descriptive_run.h"
+#include "descriptive/typed_sample.h"
+#include "normality/shapiro_report.h"
+#include "table/table_io.h"
+
+namespace ondrel::cli {
+namespace {
+
+using namespace ondrel::descriptive;
+
+constexpr const char* kUsage =
+    "Uso: ondrel-batch descriptive --table ARQUIVO --column NOME [--column NOME]...\n"
+    "       [--by NOME] [--records A:B] [--percentiles MÉTODO[:PASSO]] [--frequencies]\n"
+    "       [--classes empirical|scott|K] [--normal-curve] [--normality]\n"
+    "       [--mean-test M0[:TESTES]] [--alternative two-sided|greater|less]\n"
+    "       [--alpha A] [--decimals D] [--chart ARQUIVO.png|ARQUIVO.svg]\n"
+    "       [--decimal-separator C]\n"
+    "       [--timing]\n"
+    "   ou: ondrel-batch descriptive --sample X1,X2,X3,... [--chart ARQUIVO.png|.svg]\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "Estatísticas descritivas das colunas numéricas NOME da tabela ARQUIVO (.fdt, .csv,\n"
+    "...): estatísticas básicas sempre, e as análises pedidas, na ordem do relatório.\n\n"
+    "--column NOME      coluna a analisar (repetida para várias; colunas de texto são\n"
+    "                   puladas). As colunas são analisadas na ordem da tabela.\n"
+    "--by NOME          análise por nível da coluna NOME (registros com NOME vazio ficam\n"
+    "                   de fora); ignora --records.\n"
+    "--records A:B      apenas os registros A a B (corrigidos como no diálogo:\n"
+    "                   fora de 1..N voltam a 1 ou N; B < A, a tabela toda).\n"
+    "--percentiles MÉTODO[:PASSO]\n"
+    "                   percentis pela definição MÉTODO 1..5 (1 média ponderada X(np),\n"
+    "                   2 observação mais próxima, 3 distribuição empírica, 4 média\n"
+    "                   ponderada de X((n+1)p), 5 distribuição empírica com\n"
+    "                   ponderamento), de PASSO em PASSO %: 5 (padrão), 2.5 ou 1.\n"
+    "--frequencies      tabela de distribuição de frequências.\n"
+    "--classes K        número de classes: empirical (padrão), scott, ou um número K > 1.\n"
+    "--normal-curve     desenha a curva normal no gráfico (--chart).\n"
+    "--normality        testes de Shapiro-Wilk (3 < n <= 5000) e Kolmogorov-Smirnov.\n"
+    "--mean-test M0[:TESTES]\n"
+    "                   testes de H0: média = M0; TESTES separados por vírgula entre\n"
+    "                   t, sign e wilcoxon (padrão: os três).\n"
+    "--alternative H1   two-sided (padrão), greater ou less.\n"
+    "--alpha A          nível de significância, 0 <= A <= 0.5 (0.05; outro valor dá 0.05).\n"
+    "--decimals D       casas decimais, 0..19 (12; outro valor dá 12).\n"
+    "--chart ARQUIVO.png ou ARQUIVO.svg\n"
+    "                   grava o histograma e polígono de frequências de cada amostra em\n"
+    "                   PNG ou SVG (pela extensão): o primeiro em ARQUIVO, os seguintes\n"
+    "                   com -2, -3, ... antes da extensão. O PNG traz os rótulos\n"
+    "                   numéricos dos eixos; o SVG também o título.\n"
+    "--decimal-separator C  separador decimal dos níveis numéricos de --by (\",\").\n"
+    "--sample X1,X2,... a amostra digitada (\".\" como separador decimal; use \";\" entre\n"
+    "                   os valores para digitar decimais com \",\").\n"
+    "--timing           escreve na saída de erro os tempos de leitura e de análise.\n\n"
+    "O relatório vai para a saída padrão; as mensagens, para a saída de erro. Estado de\n"
+    "saída: 0 concluído, 1 análise recusada, 2 uso incorreto.\n";
+
+int Usage(const std::string& message) {
+  std::cerr << "ondrel-batch descriptive: " << message << "\n" << kUsage;
+  return kBadUsage;
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (const char c : s) {
+    if (c == sep) {
+      out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  out.push_back(cur);
+  return out;
+}
+
+std::string NumberedPath(const std::string& path, int index) {
+  if (index <= 1) return path;
+  const auto dot = path.find_last_of('.');
+  const auto slash = path.find_last_of('/');
+  const std::string suffix = "-" + std::to_string(index);
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+    return path + suffix;
+  }
+  return path.substr(0, dot) + suffix + path.substr(dot);
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out.flush());
+}
+
+int RunTyped(const std::string& sampleText, const std::string& chartPath) {
+  const char sep = sampleText.find(';') != std::string::npos ? ';' : ',';
+  std::vector<Extended> values;
+  for (const auto& item : Split(sampleText, sep)) {
+    if (utf8::Trim(item).empty()) continue;
+    const auto v = normality::ParseTypedNumber(item);
+    if (!v) {
+      std::cerr << utf8::Trim(item) << ": " << kTypedNotNumber << "\n";
+      return kBadUsage;
+    }
+    values.push_back(*v);
+  }
+  if (values.empty()) {
+    std::string m = kTypedEmpty;
+    for (char& c : m) {
+      if (c == '\r') c = '\n';
+    }
+    std::cerr << m << "\n";
+    return kRefused;
+  }
+  const TypedSampleResult r = AnalyseTypedSample(values);
+  std::cout << TypedSampleReport(values, r);
+  std::cout.flush();
+  if (!chartPath.empty()) {
+    if (!WriteFile(chartPath,
+                   HistogramSvg("Estatística descritiva", HistogramPoints(r), {}, "Frequências"))) {
+      std::cerr << "não foi possível gravar " << chartPath << "\n";
+      return kRefused;
+    }
+  }
+  return kDone;
+}
+
+int Run(const std::vector<std::string>& args) {
+  std::string tablePath, sample, chartPath, by, records;
+  std::vector<std::string> columns;
+  DescriptiveRequest q;
+  bool timing = false;
+  bool haveSample = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    const auto need = [&](std::optional<std::string> v) {
+      if (!v) throw std::invalid_argument("falta o valor de " + a);
+      return *v;
+    };
+    try {
+      if (a == "--help" || a == "-h") {
+        std::cout << kUsage << kHelp;
+        return kDone;
+      } else if (a == "--table") {
+        tablePath = need(value());
+      } else if (a == "--column") {
+        columns.push_back(need(value()));
+      } else if (a == "--by") {
+        by = need(value());
+      } else if (a == "--records") {
+        records = need(value());
+      } else if (a == "--percentiles") {
+        const auto parts = Split(need(value()), ':');
+        const auto m = normality::ParseSampleSize(parts[0]);
+        if (!m || *m < 1 || *m > 5)
+          return Usage("método de percentis inválido (1 a 5): " + parts[0]);
+        q.percentiles = true;
+        q.percentileMethod = static_cast<int>(*m);
+        if (parts.size() > 1) {
+          const std::string step = utf8::Trim(parts[1]);
+          if (step == "5") {
+            q.percentileStep = PercentileStep::kFive;
+          } else if (step == "2.5" || step == "2,5") {
+            q.percentileStep = PercentileStep::kTwoAndHalf;
+          } else if (step == "1") {
+            q.percentileStep = PercentileStep::kOne;
+          } else {
+            return Usage("passo de percentis inválido (5, 2.5 ou 1): " + step);
+          }
+        }
+      } else if (a == "--frequencies") {
+        q.frequencies = true;
+      } else if (a == "--classes") {
+        const std::string k = need(value());
+        if (k == "empirical") {
+          q.classMethod = ClassMethod::kEmpirical;
+        } else if (k == "scott") {
+          q.classMethod = ClassMethod::kScott;
+        } else if (const auto v = ReadManualClasses(k)) {
+          q.classMethod = ClassMethod::kManual;
+          q.manualClasses = *v;
+        } else {
+          return Usage("número de classes inválido (maior que 1, até 10000): " + k);
+        }
+      } else if (a == "--normal-curve") {
+        q.normalCurve = true;
+      } else if (a == "--normality") {
+        q.normality = true;
+      } else if (a == "--mean-test") {
+        const std::string v = need(value());
+        const auto colon = v.find(':');
+        q.meanTests = true;
+        const auto m0 = normality::ParseTypedNumber(v.substr(0, colon));
+        if (!m0) return Usage("m0 inválido: " + v.substr(0, colon));
+        q.meanOptions.m0 = *m0;
+        if (colon == std::string::npos) {
+          q.meanOptions.t = q.meanOptions.sign = q.meanOptions.wilcoxon = true;
+        } else {
+          for (const auto& t : Split(v.substr(colon + 1), ',')) {
+            if (t == "t") {
+              q.meanOptions.t = true;
+            } else if (t == "sign") {
+              q.meanOptions.sign = true;
+            } else if (t == "wilcoxon") {
+              q.meanOptions.wilcoxon = true;
+            } else {
+              return Usage("teste desconhecido (t, sign, wilcoxon): " + t);
+            }
+          }
+        }
+      } else if (a == "--alternative") {
+        const std::string h = need(value());
+        if (h == "two-sided") {
+          q.meanOptions.alternative = Alternative::kTwoSided;
+        } else if (h == "greater") {
+          q.meanOptions.alternative = Alternative::kGreater;
+        } else if (h == "less") {
+          q.meanOptions.alternative = Alternative::kLess;
+        } else {
+          return Usage("hipótese alternativa desconhecida: " + h);
+        }
+      } else if (a == "--alpha") {
+        q.alpha = ReadAlpha(need(value()));
+      } else if (a == "--decimals") {
+        q.decimals = ReadDecimals(need(value()));
+      } else if (a == "--chart") {
+        chartPath = need(value());
+        const std::string ext = FileExtensionLower(chartPath);
+        if (ext != ".svg" && ext != ".png")
+          return Usage("--chart espera ARQUIVO.png ou ARQUIVO.svg");
+        q.histogram = true;
+      } else if (a == "--decimal-separator") {
+        const std::string s = need(value());
+        if (s.size() != 1) return Usage("--decimal-separator espera um caractere");
+        q.decimalSeparator = s[0];
+      } else if (a == "--sample") {
+        sample = need(value());
+        haveSample = true;
+      } else if (a == "--timing") {
+        timing = true;
+      } else {
+        return Usage("opção desconhecida: " + a);
+      }
+    } catch (const std::invalid_argument& e) {
+      return Usage(e.what());
+    }
+  }
+  if (haveSample) {
+    if (!tablePath.empty()) return Usage("--sample e --table não vão juntos");
+    return RunTyped(sample, chartPath);
+  }
+  if (tablePath.empty()) return Usage("falta --table");
+  if (columns.empty()) return Usage("falta --column");
+  const auto t0 = std::chrono::steady_clock::now();
+  Table table;
+  try {
+    table = LoadTableFile(tablePath);
+  } catch (const TableFileError& e) {
+    std::cerr << "Erro ao carregar: " << e.what() << "\n";
+    return kRefused;
+  }
+  for (const auto& name : columns) {
+    const long c = table.FindColumn(name);
+    if (c < 0) return Usage("variável inexistente: " + name);
+    q.columns.push_back(static_cast<std::size_t>(c));
+  }
+  if (!by.empty()) {
+    const long c = table.FindColumn(by);
+    if (c < 0) return Usage("variável inexistente: " + by);
+    q.byColumn = static_cast<std::size_t>(c);
+  } else if (!records.empty()) {
+    const auto colon = records.find(':');
+    if (colon == std::string::npos) return Usage("--records espera A:B");
+    const RecordRange r = CorrectRecordRange(records.substr(0, colon), records.substr(colon + 1),
+                                             table.RecordCount());
+    q.firstRecord = r.first;
+    q.lastRecord = r.last;
+  }
+  int chartIndex = 0;
+  bool chartFailed = false;
+  const ChartSink sink = [&](const ChartData& c) {
+    const std::string path = NumberedPath(chartPath, ++chartIndex);
+    const auto normal =
+        c.normalCurve ? NormalCurvePoints(c.table, c.mean, c.sd) : std::vector<ChartPoint>{};
+    const auto points = HistogramPoints(c.table);
+    const bool png = FileExtensionLower(path) == ".png";
+    if (!WriteFile(
+            path, png ? HistogramPng(points, normal) : HistogramSvg(c.title, points, normal, ""))) {
+      std::cerr << "não foi possível gravar " << path << "\n";
+      chartFailed = true;
+      return false;
+    }
+    return true;
+  };
+  const auto t1 = std::chrono::steady_clock::now();
+  const std::string report = RunDescriptive(table, q, chartPath.empty() ? ChartSink{} : sink);
+  std::cout << report;
+  std::cout.flush();
+  if (timing) {
+    const auto t2 = std::chrono::steady_clock::now();
+    std::fprintf(stderr, "registros: %zu\nleitura: %.3f s\nanálise e relatório: %.3f s\n",
+                 table.RecordCount(), std::chrono::duration<double>(t1 - t0).count(),
+                 std::chrono::duration<double>(t2 - t1).count());
+  }
+  return chartFailed ? kRefused : kDone;
+}
+
+const bool registered = RegisterCommand({
+    "descriptive",
+    "estatísticas descritivas de colunas de uma tabela ou de uma amostra digitada",
+    std::string(kUsage) + kHelp,
+    Run,
+});
+
+}  // namespace
+}  // namespace ondrel::cli

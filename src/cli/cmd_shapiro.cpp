@@ -1,0 +1,118 @@
+// ondrel-batch shapiro: the three actions of the Shapiro-Wilk menu without a window.
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/command_registry.h"
+#include "core/scripted_prompter.h"
+#include "normality/shapiro_report.h"
+#include "table/table_io.h"
+
+namespace ondrel::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Uso: ondrel-batch shapiro --table ARQUIVO --column NOME [--column NOME]...\n"
+    "   ou: ondrel-batch shapiro --coefficients N\n"
+    "   ou: ondrel-batch shapiro --probability W:N\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "Teste W de Shapiro-Wilk (algoritmo AS R94).\n\n"
+    "--table ARQUIVO --column NOME\n"
+    "                   testa cada coluna numérica NOME da tabela (repetida para várias;\n"
+    "                   na ordem da tabela; colunas de texto não dão linha). Células\n"
+    "                   vazias ficam de fora e n diz quantos valores foram usados.\n"
+    "--coefficients N   lista os coeficientes a(i) para uma amostra de tamanho N\n"
+    "                   (1 a 1000000).\n"
+    "--probability W:N  a probabilidade de W (0 a 1, \".\" como separador decimal) numa\n"
+    "                   amostra de tamanho N.\n\n"
+    "O relatório vai para a saída padrão; as mensagens, para a saída de erro. Estado de\n"
+    "saída: 0 concluído, 1 análise recusada, 2 uso incorreto.\n";
+
+int Usage(const std::string& message) {
+  std::cerr << "ondrel-batch shapiro: " << message << "\n" << kUsage;
+  return kBadUsage;
+}
+
+void PrintMessages(const ScriptedPrompter& p) {
+  for (std::string m : p.Texts()) {
+    for (char& c : m) {
+      if (c == '\r') c = '\n';
+    }
+    std::cerr << m << "\n";
+  }
+}
+
+int Run(const std::vector<std::string>& args) {
+  std::string tablePath, coefficients, probability;
+  std::vector<std::string> columns;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage << kHelp;
+      return kDone;
+    }
+    if (!hasValue) return Usage("opção desconhecida ou sem valor: " + a);
+    if (a == "--table") {
+      tablePath = args[++i];
+    } else if (a == "--column") {
+      columns.push_back(args[++i]);
+    } else if (a == "--coefficients") {
+      coefficients = args[++i];
+    } else if (a == "--probability") {
+      probability = args[++i];
+    } else {
+      return Usage("opção desconhecida: " + a);
+    }
+  }
+  const int actions = !tablePath.empty() + !coefficients.empty() + !probability.empty();
+  if (actions != 1) return Usage("escolha uma ação: --table, --coefficients ou --probability");
+  ScriptedPrompter prompter;
+  std::optional<std::string> report;
+  if (!coefficients.empty()) {
+    const auto n = normality::ParseSampleSize(coefficients);
+    if (!n) return Usage("N inválido: " + coefficients);
+    report = normality::ShapiroCoefficientsReport(*n, prompter);
+  } else if (!probability.empty()) {
+    const auto colon = probability.find(':');
+    if (colon == std::string::npos) return Usage("--probability espera W:N");
+    const auto w = normality::ParseTypedNumber(probability.substr(0, colon));
+    const auto n = normality::ParseSampleSize(probability.substr(colon + 1));
+    if (!w || !n) return Usage("--probability espera W:N: " + probability);
+    report = normality::ShapiroProbabilityReport(*n, *w, prompter);
+  } else {
+    if (columns.empty()) return Usage("falta --column");
+    Table table;
+    try {
+      table = LoadTableFile(tablePath);
+    } catch (const TableFileError& e) {
+      std::cerr << "Erro ao carregar: " << e.what() << "\n";
+      return kRefused;
+    }
+    std::vector<std::size_t> cols;
+    for (const auto& name : columns) {
+      const long c = table.FindColumn(name);
+      if (c < 0) return Usage("variável inexistente: " + name);
+      cols.push_back(static_cast<std::size_t>(c));
+    }
+    report = normality::ShapiroColumnsReport(table, cols, prompter);
+  }
+  PrintMessages(prompter);
+  if (!report) return kRefused;
+  std::cout << *report;
+  std::cout.flush();
+  return kDone;
+}
+
+const bool registered = RegisterCommand({
+    "shapiro",
+    "teste W de Shapiro-Wilk: colunas de uma tabela, coeficientes a(i), probabilidade de W",
+    std::string(kUsage) + kHelp,
+    Run,
+});
+
+}  // namespace
+}  // namespace ondrel::cli

@@ -1,0 +1,175 @@
+#include "descriptive/descriptive_run.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/number_format.h"
+#include "core/report.h"
+#include "core/utf8.h"
+#include "descriptive/basic_statistics.h"
+#include "descriptive/mean_tests.h"
+#include "descriptive/radix_sort.h"
+
+namespace ondrel::descriptive {
+namespace {
+
+// Buffers reused from one sample to the next: at a million values fresh ones cost
+// more in page faults than the statistics.
+struct Workspace {
+  std::vector<double> values;
+  std::vector<unsigned long long> keys, scratch;
+  std::vector<Extended> x;
+  TQuantileCache tQuantiles;
+};
+
+// Runs every ticked analysis on one sample; false when a chart sink asked to stop.
+bool AnalyseSample(Workspace& w, const DescriptiveRequest& q, const std::string& chartTitle,
+                   Report& out, const ChartSink& charts) {
+  std::vector<double>& values = w.values;
+  if (values.empty()) {
+    out.Append(std::string(kEmptySample) + "\r\n");
+    return true;
+  }
+  // Table cells are doubles: sorting them before widening is the same order, faster.
+  RadixSort(values, w.keys, w.scratch);
+  w.x.assign(values.begin(), values.end());
+  const std::vector<Extended>& x = w.x;
+  const int d = q.decimals;
+  const BasicStatistics s = ComputeBasicStatistics(x, q.meanOptions.m0);
+  out.Append(BasicStatisticsReport(s, d));
+  if (q.percentiles) {
+    out.Append(PercentilesReport(ComputePercentiles(x, q.percentileStep, q.percentileMethod),
+                                 q.percentileMethod, d));
+  }
+  if (q.normality) out.Append(NormalityReport(RunNormalityTests(x, s), d));
+  if (q.meanTests) {
+    const MeanTestOptions& o = q.meanOptions;
+    if (o.t) out.Append(TTestReport(RunTTest(s, o, q.alpha, &w.tQuantiles), o, q.alpha, d));
+    if (o.sign) out.Append(SignTestReport(RunSignTest(s, o), o, d));
+    if (o.wilcoxon) out.Append(WilcoxonReport(RunWilcoxon(x, o), o, d));
+  }
+  if (q.frequencies || q.histogram) {
+    ChartData chart;
+    chart.table = BuildFrequencyTable(x, s, q.classMethod, q.manualClasses);
+    if (q.frequencies) out.Append(FrequencyReport(chart.table, d));
+    if (q.histogram && charts) {
+      chart.title = chartTitle;
+      chart.mean = s.mean;
+      chart.sd = s.sd;
+      chart.normalCurve = q.normalCurve;
+      if (!charts(chart)) return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::size_t> AnalysedColumns(const Table& t, const DescriptiveRequest& q) {
+  std::vector<std::size_t> cols;
+  for (const std::size_t c : q.columns) {
+    if (c < t.ColumnCount() && !t.IsText(c)) cols.push_back(c);
+  }
+  std::sort(cols.begin(), cols.end());
+  cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
+  return cols;
+}
+
+void WholeSample(const Table& t, const DescriptiveRequest& q, Report& out,
+                 const ChartSink& charts) {
+  const std::size_t n = t.RecordCount();
+  std::size_t first = q.firstRecord.value_or(1);
+  std::size_t last = q.lastRecord.value_or(n);
+  first = std::max<std::size_t>(first, 1);
+  last = std::min(last, n);
+  Workspace w;
+  std::vector<double>& values = w.values;
+  for (const std::size_t c : AnalysedColumns(t, q)) {
+    values.clear();
+    const auto& num = t.Numbers(c);
+    const auto& nulls = t.Nulls(c);
+    for (std::size_t r = first; r <= last; ++r) {
+      if (nulls[r - 1] == 0) values.push_back(num[r - 1]);
+    }
+    out.Append("Variável  analisada " + t.Name(c) + "\r\n");
+    if (!AnalyseSample(w, q, t.Name(c), out, charts)) return;
+  }
+}
+
+// Records with a by-variable value, sorted by it; each level is a run of equal values.
+struct Levels {
+  std::vector<std::size_t> order;                         // record indices
+  std::vector<std::pair<std::size_t, std::size_t>> runs;  // [begin, end) in order
+  std::vector<std::string> labels;
+};
+
+Levels GroupByLevels(const Table& t, std::size_t by, char separator) {
+  Levels lv;
+  const auto& nulls = t.Nulls(by);
+  const bool text = t.IsText(by);
+  for (std::size_t r = 0; r < t.RecordCount(); ++r) {
+    // Text readers keep an empty field as an empty text: it is as missing as a null.
+    if (nulls[r] == 0 && !(text && utf8::Trim(t.Text(by, r)).empty())) lv.order.push_back(r);
+  }
+  if (t.IsText(by)) {
+    std::stable_sort(lv.order.begin(), lv.order.end(),
+                     [&](std::size_t a, std::size_t b) { return t.Text(by, a) < t.Text(by, b); });
+  } else {
+    const auto& num = t.Numbers(by);
+    std::stable_sort(lv.order.begin(), lv.order.end(),
+                     [&](std::size_t a, std::size_t b) { return num[a] < num[b]; });
+  }
+  const auto same = [&](std::size_t a, std::size_t b) {
+    return t.IsText(by) ? t.Text(by, a) == t.Text(by, b) : t.Number(by, a) == t.Number(by, b);
+  };
+  std::size_t begin = 0;
+  for (std::size_t i = 1; i <= lv.order.size(); ++i) {
+    if (i == lv.order.size() || !same(lv.order[i - 1], lv.order[i])) {
+      lv.runs.emplace_back(begin, i);
+      const std::size_t r = lv.order[begin];
+      lv.labels.push_back(t.IsText(by) ? std::string(t.Text(by, r))
+                                       : GeneralNumberText(t.Number(by, r), separator));
+      begin = i;
+    }
+  }
+  return lv;
+}
+
+void ByVariable(const Table& t, const DescriptiveRequest& q, Report& out, const ChartSink& charts) {
+  const std::size_t by = *q.byColumn;
+  if (by >= t.ColumnCount()) return;
+  const Levels lv = GroupByLevels(t, by, q.decimalSeparator);
+  Workspace w;
+  std::vector<double>& values = w.values;
+  for (const std::size_t c : AnalysedColumns(t, q)) {
+    if (c == by) continue;
+    const auto& num = t.Numbers(c);
+    const auto& nulls = t.Nulls(c);
+    for (std::size_t l = 0; l < lv.runs.size(); ++l) {
+      values.clear();
+      for (std::size_t i = lv.runs[l].first; i < lv.runs[l].second; ++i) {
+        const std::size_t r = lv.order[i];
+        if (nulls[r] == 0) values.push_back(num[r]);
+      }
+      out.Append("Variável  analisada " + t.Name(c) + "\r\n");
+      out.Append("by variável: " + t.Name(by) + "\r\n");
+      out.Append("Nível: " + lv.labels[l] + "\r\n");
+      if (!AnalyseSample(w, q, t.Name(c) + " - Nível: " + lv.labels[l], out, charts)) {
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::string RunDescriptive(const Table& table, const DescriptiveRequest& request,
+                           const ChartSink& charts) {
+  Report out;
+  if (request.byColumn) {
+    ByVariable(table, request, out, charts);
+  } else {
+    WholeSample(table, request, out, charts);
+  }
+  return out.Text();
+}
+
+}  // namespace ondrel::descriptive

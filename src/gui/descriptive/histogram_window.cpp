@@ -1,0 +1,488 @@
+#include "gui/descriptive/histogram_window.h"
+
+#include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScatterSeries>
+#include <QSpinBox>
+#include <QSvgGenerator>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+#include "core/prompter.h"
+#include "gui/common/gui_prompter.h"
+
+namespace ondrel::gui {
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  return b;
+}
+
+}  // namespace
+
+HistogramWindow::HistogramWindow(Kind kind, QWidget* parent)
+    : QDialog(parent), kind_(kind), barColor_(QColor(79, 129, 189)), lineColor_(Qt::red) {
+  const bool proc = kind == Kind::Procedure;
+  setObjectName(proc ? QStringLiteral("THistogramaPol") : QStringLiteral("TForm_est_Desc_graf"));
+  setWindowTitle(proc ? QStringLiteral("Histograma e Polígono de freqüências")
+                      : QStringLiteral("Estatística descritiva"));
+  setModal(true);
+  resize(1000, 640);
+
+  chart_ = new QChart();
+  chart_->setObjectName(QStringLiteral("Chart1"));
+  barTop_ = new QLineSeries(chart_);
+  barBase_ = new QLineSeries(chart_);
+  Series1 = new QAreaSeries(barTop_, barBase_);
+  Series1->setObjectName(QStringLiteral("Series1"));
+  Series1->setName(QStringLiteral("Histograma"));
+  marks_ = new QScatterSeries();
+  marks_->setObjectName(QStringLiteral("Marks"));
+  marks_->setMarkerSize(1);
+  marks_->setColor(Qt::transparent);
+  marks_->setBorderColor(Qt::transparent);
+  marks_->setPointLabelsVisible(true);
+  marks_->setPointLabelsFormat(proc ? QStringLiteral("@yPoint") : QStringLiteral("@yPoint"));
+  Series2 = new QLineSeries();
+  Series2->setObjectName(QStringLiteral("Series2"));
+  Series2->setName(proc ? QStringLiteral("Polígono de frequência")
+                        : QStringLiteral("Polígono de Frequências"));
+  Series3 = new QLineSeries();
+  Series3->setObjectName(QStringLiteral("Series3"));
+  Series3->setName(QStringLiteral("Dist. Normal"));
+  chart_->addSeries(Series1);
+  chart_->addSeries(Series2);
+  chart_->addSeries(Series3);
+  chart_->addSeries(marks_);
+  axisX_ = new QCategoryAxis();
+  axisX_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  axisY_ = new QValueAxis();
+  chart_->addAxis(axisX_, Qt::AlignBottom);
+  chart_->addAxis(axisY_, Qt::AlignLeft);
+  for (QAbstractSeries* s : chart_->series()) {
+    s->attachAxis(axisX_);
+    s->attachAxis(axisY_);
+  }
+  for (QLegendMarker* m : chart_->legend()->markers(marks_)) m->setVisible(false);
+
+  view_ = new QChartView(chart_, this);
+  view_->setObjectName(QStringLiteral("ChartView"));
+  view_->setRenderHint(QPainter::Antialiasing);
+
+  auto* panel = new QWidget(this);
+  auto* grid = new QGridLayout(panel);
+  auto* seriesBox = new QGroupBox(panel);
+  auto* sl = new QVBoxLayout(seriesBox);
+  Ver_Series1 = new QRadioButton(QStringLiteral("Histograma"), seriesBox);
+  Ver_Series1->setObjectName(QStringLiteral("Ver_Series1"));
+  Ver_Series2 = new QRadioButton(QStringLiteral("Polígono"), seriesBox);
+  Ver_Series2->setObjectName(QStringLiteral("Ver_Series2"));
+  Ver_2Series = new QRadioButton(QStringLiteral("Polígono e Histograma"), seriesBox);
+  Ver_2Series->setObjectName(QStringLiteral("Ver_2Series"));
+  Ver_2Series->setChecked(true);
+  sl->addWidget(Ver_Series1);
+  sl->addWidget(Ver_Series2);
+  sl->addWidget(Ver_2Series);
+  Ch_Mark =
+      new QCheckBox(proc ? QStringLiteral("Fr(i) ") : QStringLiteral("Frequências"), seriesBox);
+  Ch_Mark->setObjectName(QStringLiteral("Ch_Mark"));
+  Ch_Mark->setChecked(true);
+  sl->addWidget(Ch_Mark);
+  grid->addWidget(seriesBox, 0, 0, 4, 1);
+
+  Bt_Cor = Button(panel, "Bt_Cor", QStringLiteral("Cor do histograma"));
+  Bt_Cor2 = Button(panel, "Bt_Cor2", QStringLiteral("Cor do polígono"));
+  Bt_Legenda = Button(panel, "Bt_Legenda", QStringLiteral("Posição da legenda"));
+  Bt_lg = Button(panel, "Bt_lg", QStringLiteral("Alternar legenda"));
+  Ed_tit = new QLineEdit(panel);
+  Ed_tit->setObjectName(QStringLiteral("Ed_tit"));
+  bt_title = Button(panel, "bt_title", QStringLiteral("Alterar título"));
+  Bt_tit_x = Button(panel, "Bt_tit_x", QStringLiteral("Título abcissa"));
+  bt_tit_y = Button(panel, "bt_tit_y", QStringLiteral("Título ordenada"));
+  bt_rota10 = Button(panel, "bt_rota10", QStringLiteral("Rotaciona Y"));
+  bt_el_y = Button(panel, "bt_el_y", QStringLiteral("Alterna Y"));
+  bt_x_rt = Button(panel, "bt_x_rt", QStringLiteral("Rotaciona X labels"));
+  bt_corf = Button(panel, "bt_corf", QStringLiteral("Cor de fundo"));
+  bt_degrade = Button(panel, "bt_degrade", QStringLiteral("Gradiente"));
+  bt_ti_x = Button(panel, "bt_ti_x", QStringLiteral("Alterar fonte eixo X"));
+  bt_f_x = Button(panel, "bt_f_x", QStringLiteral("Alterar fonte eixo Y"));
+  bt_fon_x = Button(panel, "bt_fon_x", QStringLiteral("Fonte do título X"));
+  bt_fon_y = Button(panel, "bt_fon_y", QStringLiteral("Fonte do título Y"));
+  bt_f_tit = Button(panel, "bt_f_tit", QStringLiteral("Alterar fonte título"));
+  ED_ls = new QLineEdit(QStringLiteral("12"), panel);
+  ED_ls->setObjectName(QStringLiteral("ED_ls"));
+  UD_ls = new QSpinBox(panel);
+  UD_ls->setObjectName(QStringLiteral("UD_ls"));
+  UD_ls->setRange(1, 100);
+  UD_ls->setValue(12);
+  auto* printBox = new QGroupBox(panel);
+  auto* pl = new QVBoxLayout(printBox);
+  Rd_Portrait = new QRadioButton(QStringLiteral("Portrait"), printBox);
+  Rd_Portrait->setObjectName(QStringLiteral("Rd_Portrait"));
+  Rd_Landscape = new QRadioButton(QStringLiteral("Landscape"), printBox);
+  Rd_Landscape->setObjectName(QStringLiteral("Rd_Landscape"));
+  Rd_Landscape->setChecked(true);
+  pl->addWidget(Rd_Portrait);
+  pl->addWidget(Rd_Landscape);
+  Bt_imprimir = Button(panel, "Bt_imprimir", QStringLiteral("Imprimir"));
+  Bt_CopToCli =
+      Button(panel, "Bt_CopToCli",
+             proc ? QStringLiteral("Área de transferência") : QStringLiteral("Copy To Clipboard"));
+  Salvar = Button(panel, "Salvar", QStringLiteral("Salvar"));
+  Bt_Sair = Button(panel, "Bt_Sair", QStringLiteral("Sair"));
+
+  const std::vector<QWidget*> column1 = {Bt_Cor, Bt_Cor2, Bt_Legenda, Bt_lg, bt_corf, bt_degrade};
+  const std::vector<QWidget*> column2 = {Ed_tit, bt_title, Bt_tit_x, bt_tit_y, bt_rota10, bt_el_y};
+  const std::vector<QWidget*> column3 = {bt_x_rt, bt_ti_x, bt_f_x, bt_fon_x, bt_fon_y, bt_f_tit};
+  for (int i = 0; i < 6; ++i) {
+    grid->addWidget(column1[static_cast<std::size_t>(i)], i, 1);
+    grid->addWidget(column2[static_cast<std::size_t>(i)], i, 2);
+    grid->addWidget(column3[static_cast<std::size_t>(i)], i, 3);
+  }
+  auto* lsRow = new QHBoxLayout();
+  auto* lsLabel = new QLabel(QStringLiteral("Posiciona valores de X:"), panel);
+  lsRow->addWidget(lsLabel);
+  lsRow->addWidget(ED_ls);
+  lsRow->addWidget(UD_ls);
+  grid->addLayout(lsRow, 4, 0);
+  grid->addWidget(printBox, 0, 4, 2, 1);
+  grid->addWidget(Bt_imprimir, 2, 4);
+  grid->addWidget(Bt_CopToCli, 3, 4);
+  grid->addWidget(Salvar, 4, 4);
+  grid->addWidget(Bt_Sair, 5, 4);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(view_, 1);
+  layout->addWidget(panel);
+
+  connect(Ver_Series1, &QRadioButton::clicked, this, &HistogramWindow::ShowBarsOnly);
+  connect(Ver_Series2, &QRadioButton::clicked, this, &HistogramWindow::ShowPolygonOnly);
+  connect(Ver_2Series, &QRadioButton::clicked, this, &HistogramWindow::ShowBoth);
+  connect(Ch_Mark, &QCheckBox::toggled, this,
+          [this](bool on) { marks_->setPointLabelsVisible(on && Series1->isVisible()); });
+  connect(Bt_Cor, &QPushButton::clicked, this, [this] {
+    const QColor c = QColorDialog::getColor(barColor_, this);
+    if (c.isValid()) barColor_ = c;
+    Redraw();
+  });
+  connect(Bt_Cor2, &QPushButton::clicked, this, [this] {
+    const QColor c = QColorDialog::getColor(lineColor_, this);
+    if (c.isValid()) lineColor_ = c;
+    Redraw();
+  });
+  connect(Bt_Legenda, &QPushButton::clicked, this, &HistogramWindow::Bt_LegendaClick);
+  connect(Bt_lg, &QPushButton::clicked, this,
+          [this] { chart_->legend()->setVisible(!chart_->legend()->isVisible()); });
+  connect(bt_title, &QPushButton::clicked, this, [this] { chart_->setTitle(Ed_tit->text()); });
+  connect(Bt_tit_x, &QPushButton::clicked, this, [this] { axisX_->setTitleText(Ed_tit->text()); });
+  connect(bt_tit_y, &QPushButton::clicked, this, [this] { axisY_->setTitleText(Ed_tit->text()); });
+  connect(bt_rota10, &QPushButton::clicked, this, &HistogramWindow::bt_rota10Click);
+  connect(bt_el_y, &QPushButton::clicked, this,
+          [this] { axisY_->setVisible(!axisY_->isVisible()); });
+  connect(bt_x_rt, &QPushButton::clicked, this, &HistogramWindow::bt_x_rtClick);
+  connect(bt_corf, &QPushButton::clicked, this, [this] {
+    const QColor c = QColorDialog::getColor(chart_->backgroundBrush().color(), this);
+    if (c.isValid()) {
+      gradient_ = false;
+      chart_->setBackgroundBrush(c);
+    }
+  });
+  connect(bt_degrade, &QPushButton::clicked, this, [this] {
+    gradient_ = !gradient_;
+    if (!gradient_) {
+      chart_->setBackgroundBrush(Qt::white);
+      return;
+    }
+    CurrentPrompter().Information("Escolha a cor inicial do gradiente");
+    const QColor from = QColorDialog::getColor(Qt::white, this);
+    CurrentPrompter().Information("Escolha a cor final do gradiente");
+    const QColor to = QColorDialog::getColor(Qt::lightGray, this);
+    QLinearGradient g(0, 0, 0, 1);
+    g.setCoordinateMode(QGradient::ObjectBoundingMode);
+    g.setColorAt(0, from.isValid() ? from : QColor(Qt::white));
+    g.setColorAt(1, to.isValid() ? to : QColor(Qt::lightGray));
+    chart_->setBackgroundBrush(g);
+  });
+  connect(bt_ti_x, &QPushButton::clicked, this, [this] { ChooseFont(0); });
+  connect(bt_f_x, &QPushButton::clicked, this, [this] { ChooseFont(1); });
+  connect(bt_fon_x, &QPushButton::clicked, this, [this] {
+    Ed_tit->setText(axisX_->titleText());
+    ChooseFont(2);
+  });
+  connect(bt_fon_y, &QPushButton::clicked, this, [this] {
+    Ed_tit->setText(axisY_->titleText());
+    ChooseFont(3);
+  });
+  connect(bt_f_tit, &QPushButton::clicked, this, [this] { ChooseFont(4); });
+  ED_ls->setValidator(new QIntValidator(1, 100, ED_ls));
+  connect(UD_ls, qOverload<int>(&QSpinBox::valueChanged), this,
+          [this](int v) { ED_ls->setText(QString::number(v)); });
+  connect(ED_ls, &QLineEdit::editingFinished, this, [this] {
+    bool ok = false;
+    const int v = ED_ls->text().toInt(&ok);
+    if (ok && v >= 1 && v <= 100) {
+      UD_ls->setValue(v);
+    } else {
+      ED_ls->setText(QString::number(UD_ls->value()));
+    }
+  });
+  connect(Bt_imprimir, &QPushButton::clicked, this, &HistogramWindow::Print);
+  connect(Bt_CopToCli, &QPushButton::clicked, this, &HistogramWindow::CopyToClipboard);
+  connect(Salvar, &QPushButton::clicked, this, &HistogramWindow::Save);
+  connect(Bt_Sair, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void HistogramWindow::SetData(std::vector<descriptive::ChartPoint> points,
+                              std::vector<descriptive::ChartPoint> normal, const QString& title) {
+  points_ = std::move(points);
+  normal_ = std::move(normal);
+  chart_->setTitle(title);
+  Redraw();
+}
+
+void HistogramWindow::showEvent(QShowEvent* event) {
+  // Each showing starts from the label size 12 and the legend on top.
+  UD_ls->setValue(12);
+  ED_ls->setText(QStringLiteral("12"));
+  Pos_leg = 1;
+  ApplyLegendPosition();
+  QDialog::showEvent(event);
+}
+
+void HistogramWindow::Redraw() {
+  barTop_->clear();
+  barBase_->clear();
+  marks_->clear();
+  Series2->clear();
+  Series3->clear();
+  // The left-axis title is emptied on every drawing.
+  axisY_->setTitleText(QString());
+  for (const QString& l : axisX_->categoriesLabels()) axisX_->remove(l);
+  if (points_.size() < 2) return;
+  const double width = points_[1].x - points_[0].x;
+  double ymax = 0;
+  // The bars as one outline of steps, each class one full width (bar width 100 %).
+  for (std::size_t i = 1; i + 1 < points_.size(); ++i) {
+    const auto& p = points_[i];
+    barTop_->append(p.x - width / 2, 0);
+    barTop_->append(p.x - width / 2, p.height);
+    barTop_->append(p.x + width / 2, p.height);
+    barTop_->append(p.x + width / 2, 0);
+    marks_->append(p.x, p.height);
+    ymax = std::max(ymax, p.height);
+  }
+  barBase_->append(points_.front().x, 0);
+  barBase_->append(points_.back().x, 0);
+  for (const auto& p : points_) Series2->append(p.x, p.height);
+  double xmin = points_.front().x;
+  double xmax = points_.back().x;
+  for (const auto& p : normal_) {
+    Series3->append(p.x, p.height);
+    ymax = std::max(ymax, p.height);
+    xmin = std::min(xmin, p.x);
+    xmax = std::max(xmax, p.x);
+  }
+  Series3->setVisible(!normal_.empty());
+  for (QLegendMarker* m : chart_->legend()->markers(Series3)) m->setVisible(!normal_.empty());
+  // Every point labelled with its x; more than 30 classes show every tenth label.
+  const std::size_t k = points_.size() - 2;
+  const std::size_t step = (kind_ == Kind::Procedure && k > 30) ? 10 : 1;
+  for (std::size_t i = 0; i < points_.size(); i += step) {
+    QString label = QString::fromStdString(points_[i].label);
+    // Category labels must differ: equal texts get invisible padding.
+    while (axisX_->categoriesLabels().contains(label)) label += QChar(0x200B);
+    axisX_->append(label, points_[i].x);
+  }
+  axisX_->setRange(xmin, xmax);
+  axisX_->setStartValue(xmin);
+  axisY_->setRange(0, ymax > 0 ? ymax * 1.1 : 1);
+  if (kind_ == Kind::TypedSample) axisY_->setLabelFormat(QStringLiteral("%.0f"));
+  marks_->setPointLabelsFormat(kind_ == Kind::TypedSample ? QStringLiteral("@yPoint")
+                                                          : QStringLiteral("@yPoint"));
+  Series1->setColor(barColor_);
+  Series1->setBorderColor(barColor_.darker());
+  Series2->setColor(lineColor_);
+  QPen pen = Series2->pen();
+  pen.setWidth(2);
+  Series2->setPen(pen);
+  if (Ver_Series1->isChecked()) {
+    ShowBarsOnly();
+  } else if (Ver_Series2->isChecked()) {
+    ShowPolygonOnly();
+  } else {
+    ShowBoth();
+  }
+}
+
+void HistogramWindow::SetBarsVisible(bool on) {
+  Series1->setVisible(on);
+  marks_->setVisible(on);
+  marks_->setPointLabelsVisible(on && Ch_Mark->isChecked());
+  for (QLegendMarker* m : chart_->legend()->markers(Series1)) m->setVisible(on);
+  for (QLegendMarker* m : chart_->legend()->markers(marks_)) m->setVisible(false);
+}
+
+void HistogramWindow::SetPolygonVisible(bool on) {
+  Series2->setVisible(on);
+  for (QLegendMarker* m : chart_->legend()->markers(Series2)) m->setVisible(on);
+}
+
+void HistogramWindow::ShowBarsOnly() {
+  Ver_Series1->setChecked(true);
+  SetBarsVisible(true);
+  SetPolygonVisible(false);
+}
+
+void HistogramWindow::ShowPolygonOnly() {
+  Ver_Series2->setChecked(true);
+  SetBarsVisible(false);
+  SetPolygonVisible(true);
+}
+
+void HistogramWindow::ShowBoth() {
+  Ver_2Series->setChecked(true);
+  SetBarsVisible(true);
+  SetPolygonVisible(true);
+}
+
+void HistogramWindow::ApplyLegendPosition() {
+  static const Qt::Alignment kAlign[] = {Qt::AlignTop, Qt::AlignRight, Qt::AlignBottom,
+                                         Qt::AlignLeft};
+  chart_->legend()->setAlignment(kAlign[(Pos_leg - 1) % 4]);
+}
+
+void HistogramWindow::Bt_LegendaClick() {
+  Pos_leg = Pos_leg % 4 + 1;
+  ApplyLegendPosition();
+}
+
+int HistogramWindow::XLabelsAngle() const {
+  return axisX_->labelsAngle();
+}
+
+void HistogramWindow::bt_x_rtClick() {
+  const int a = axisX_->labelsAngle();
+  axisX_->setLabelsAngle(a < 360 ? a + 45 : 0);
+}
+
+void HistogramWindow::bt_rota10Click() {
+  // The chart library draws the left-axis title upright only; the angle is kept for
+  // the next drawing that can use it.
+  yTitleAngle_ += 90;
+  if (yTitleAngle_ > 360) yTitleAngle_ = 0;
+}
+
+void HistogramWindow::ChooseFont(int target) {
+  QFont initial;
+  switch (target) {
+    case 0:
+      initial = axisX_->labelsFont();
+      break;
+    case 1:
+      initial = axisY_->labelsFont();
+      break;
+    case 2:
+      initial = axisX_->titleFont();
+      break;
+    case 3:
+      initial = axisY_->titleFont();
+      break;
+    default:
+      initial = chart_->titleFont();
+      break;
+  }
+  bool ok = false;
+  const QFont f = QFontDialog::getFont(&ok, initial, this);
+  if (!ok) return;
+  switch (target) {
+    case 0:
+      axisX_->setLabelsFont(f);
+      break;
+    case 1:
+      axisY_->setLabelsFont(f);
+      break;
+    case 2:
+      axisX_->setTitleFont(f);
+      break;
+    case 3:
+      axisY_->setTitleFont(f);
+      break;
+    default:
+      chart_->setTitleFont(f);
+      break;
+  }
+}
+
+void HistogramWindow::Print() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(Rd_Portrait->isChecked() ? QPageLayout::Portrait
+                                                      : QPageLayout::Landscape);
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  QPainter painter(&printer);
+  const QRect page = painter.viewport();
+  QSize size = view_->size();
+  size.scale(page.size(), Qt::KeepAspectRatio);
+  painter.setViewport(page.x(), page.y(), size.width(), size.height());
+  painter.setWindow(view_->rect());
+  view_->render(&painter);
+}
+
+void HistogramWindow::CopyToClipboard() const {
+  QGuiApplication::clipboard()->setPixmap(view_->grab());
+}
+
+bool HistogramWindow::SaveChart(const QString& path, bool png) const {
+  if (png) return view_->grab().save(path, "PNG");
+  QSvgGenerator gen;
+  gen.setFileName(path);
+  gen.setSize(view_->size());
+  gen.setViewBox(view_->rect());
+  gen.setTitle(chart_->title());
+  QPainter painter;
+  if (!painter.begin(&gen)) return false;
+  view_->render(&painter);
+  return painter.end();
+}
+
+void HistogramWindow::Save() {
+  const bool png = CurrentPrompter().YesNo(
+      "Para salvar no formato Bitmap tecle <yes> - para Metafile tecle <no>");
+  const QString filter =
+      png ? QStringLiteral("Imagem PNG (*.png)") : QStringLiteral("Imagem SVG (*.svg)");
+  QFileDialog dialog(this, QStringLiteral("Salvar"), QString(), filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(png ? QStringLiteral("png") : QStringLiteral("svg"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString path = dialog.selectedFiles().front();
+  if (!SaveChart(path, png)) {
+    CurrentPrompter().Error("Não foi possível salvar o gráfico em " + S(path));
+  }
+}
+
+}  // namespace ondrel::gui

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QDialog>
+
+#include "descriptive/descriptive_request.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace ondrel::gui {
+
+class AnovaTableSource;
+
+// "Escolha a forma que vai utilizar": a ready table or a typed sample.
+class TDialogodeanal : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TDialogodeanal(QWidget* parent = nullptr);
+  QRadioButton* Arquivo;
+  QRadioButton* Digitar;
+  QPushButton* OKBtn;
+  QPushButton* CancelBtn;
+};
+
+// "Estatísticas Descritivas": the sample typed value by value.
+class TForm_Est_Desc : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TForm_Est_Desc(QWidget* parent = nullptr);
+  // What the main-menu handler does before showing it: n = 0, list and edit empty.
+  void Reset();
+  int n() const;
+  // The values of the list, read at 80 bits; nullopt when an entry is not a number.
+  std::optional<std::vector<Extended>> Values() const;
+
+  void AddButnClick();
+  void Edit_elmtosEnter();
+  void RemoveBtnClick();
+
+  QLabel* LableTam_n;
+  QLabel* Label_n;
+  QLabel* Label_digite_i;
+  QLineEdit* Edit_elmtos;
+  QPushButton* AddButn;
+  QPushButton* RemoveBtn;
+  QListWidget* ListBox_Amost;
+  QPushButton* ButtOKEStDesc;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool Add(const char* refusal, bool clearOnRefusal);
+};
+
+// "Opções do método de percentis".
+class TPct_opt : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TPct_opt(QWidget* parent = nullptr);
+  descriptive::PercentileStep Step() const;
+  int Method() const;
+  QRadioButton* de5;
+  QRadioButton* de25;
+  QRadioButton* de1;
+  QRadioButton* Metodo_1;
+  QRadioButton* Metodo_2;
+  QRadioButton* Metodo_3;
+  QRadioButton* Metodo_4;
+  QRadioButton* Metodo_5;
+  QPushButton* Button1;
+};
+
+// "Teste de hipótese H0: M = m0".
+class TTestMu_Mu0 : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TTestMu_Mu0(QWidget* parent = nullptr);
+  // m0 as read by "Finalizar" (a text that is not a number gives 0).
+  Extended m0 = 0;
+  descriptive::MeanTestOptions Options() const;
+  QCheckBox* Teste_t;
+  QCheckBox* Teste_W;
+  QCheckBox* Teste_Sinal;
+  QLineEdit* MoEd;
+  QRadioButton* Bilateral;
+  QRadioButton* unimaior;
+  QRadioButton* unimenor;
+  QPushButton* Button1;
+};
+
+// "Distibruição freqüências".
+class TDist_Freq : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TDist_Freq(QWidget* parent = nullptr);
+  descriptive::ClassMethod Method() const;
+  Extended manualK = 0;
+  void K_manualClick();
+  QRadioButton* MEMP;
+  QRadioButton* Scott;
+  QRadioButton* K_manual;
+  QCheckBox* Normal;
+  QPushButton* Button1;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+};
+
+// "Escolha a variável para fazer análise pelos seus níveis".
+class TEscolhaVar : public QDialog {
+  Q_OBJECT
+ public:
+  TEscolhaVar(AnovaTableSource& table, QWidget* parent = nullptr);
+  QComboBox* ByVar;
+  QPushButton* Button1;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  AnovaTableSource& table_;
+};
+
+// "Selecione as observações inicial e final".
+class TObsSel : public QDialog {
+  Q_OBJECT
+ public:
+  TObsSel(AnovaTableSource& table, QWidget* parent = nullptr);
+  void FinalizarClick();
+  descriptive::RecordRange range;
+  QLineEdit* ObsI;
+  QLineEdit* ObsF;
+  QPushButton* Button1;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  AnovaTableSource& table_;
+};
+
+}  // namespace ondrel::gui

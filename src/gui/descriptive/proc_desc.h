@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <string>
+
+#include "descriptive/descriptive_run.h"
+#include "gui/report/form_nota_rich.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace ondrel::gui {
+
+class AnovaTableSource;
+class TPct_opt;
+class TTestMu_Mu0;
+class TDist_Freq;
+class TEscolhaVar;
+class TObsSel;
+
+// "Estatísticas descritivas" on the open table: columns, analyses, record range or
+// by-variable; every "Analisar" ends in a new report window.
+class TProcDesc : public QDialog {
+  Q_OBJECT
+
+ public:
+  TProcDesc(AnovaTableSource& table, QWidget* parent = nullptr);
+
+  // How a chart is shown; by default a modal histogram window. False when the user
+  // closed it without "Sair" (Esc or the title bar): the charts of the remaining
+  // samples are then skipped, as a by-variable can have a thousand of them.
+  std::function<bool(const descriptive::ChartData&)> showChart;
+
+  // The request "Analisar" builds from the dialog and its option dialogs.
+  descriptive::DescriptiveRequest BuildRequest();
+
+  void AbrArqClick();
+  void AnalisarClick();
+
+  TPct_opt* pctOpt;
+  TTestMu_Mu0* testMu;
+  TDist_Freq* distFreq;
+  TEscolhaVar* escolhaVar;
+  TObsSel* obsSel;
+
+  QPushButton* AbrArq;
+  QListWidget* LstVarArq;
+  QLabel* AlphaC;
+  QLineEdit* EdAlpha;
+  QLabel* Label2;
+  QLineEdit* Edit1;
+  QCheckBox* HistPolig;
+  QCheckBox* TesteNormal;
+  QCheckBox* Percentis;
+  QCheckBox* TesteMuHo;
+  QCheckBox* DistFreq;
+  QRadioButton* ByVariavel;
+  QRadioButton* ObsSelecionadas;
+  QPushButton* Analisar;
+
+  // The report windows made by "Analisar", numbered from 1 since the last activation.
+  int reportCount = 0;
+  QPointer<TFormNotaRich> lastReport;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  AnovaTableSource& table_;
+};
+
+// Shows the procedure's histogram window for one sample (modal); true when it was
+// left with "Sair".
+bool ShowProcedureChart(const descriptive::ChartData& chart, QWidget* parent);
+
+}  // namespace ondrel::gui

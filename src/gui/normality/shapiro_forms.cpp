@@ -1,0 +1,117 @@
+#include "gui/normality/shapiro_forms.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "gui/anova/anova_table_source.h"
+#include "gui/app/ondrel_main_window.h"
+#include "gui/app/procedures.h"
+#include "gui/common/gui_prompter.h"
+#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_windows.h"
+#include "normality/shapiro_report.h"
+
+namespace ondrel::gui {
+namespace {
+
+void ShowInStartupReport(const std::string& text) {
+  TFormNotaRich* s = StartupReportWindow();
+  if (s == nullptr) return;
+  s->SetReportText(text);
+  s->show();
+  s->raise();
+}
+
+}  // namespace
+
+TSW01::TSW01(AnovaTableSource& table, QWidget* parent) : QDialog(parent), table_(table) {
+  setObjectName(QStringLiteral("TSW01"));
+  setWindowTitle(QStringLiteral("Variáveis a analisar"));
+  auto* label = new QLabel(
+      QStringLiteral("Use o Control ou  o Shift juntamente com o mouse para selecionar:"), this);
+  SW_LB = new QListWidget(this);
+  SW_LB->setObjectName(QStringLiteral("SW_LB"));
+  SW_LB->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  Finalizar = new QPushButton(QStringLiteral("Finalizar"), this);
+  Finalizar->setObjectName(QStringLiteral("Finalizar"));
+  Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+  Cancelar->setObjectName(QStringLiteral("Cancelar"));
+  connect(Finalizar, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  auto* l = new QVBoxLayout(this);
+  l->addWidget(label);
+  l->addWidget(SW_LB, 1);
+  auto* row = new QHBoxLayout();
+  row->addWidget(Finalizar);
+  row->addWidget(Cancelar);
+  l->addLayout(row);
+}
+
+void TSW01::Activate() {
+  SW_LB->clear();
+  table_.CloseTable();
+  table_.LoadTable();
+  if (!table_.TableOpen()) return;
+  const Table& t = table_.Table1();
+  for (std::size_t c = 0; c < t.ColumnCount(); ++c) SW_LB->addItem(Q(t.Name(c)));
+}
+
+void TSW01::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // After the dialog is up, as activation comes after showing.
+  QTimer::singleShot(0, this, [this] { Activate(); });
+}
+
+void ShapiroApplyToSample(TSW01& form, AnovaTableSource& table) {
+  if (form.exec() != QDialog::Accepted) return;
+  std::vector<std::size_t> columns;
+  for (int i = 0; i < form.SW_LB->count(); ++i) {
+    if (form.SW_LB->item(i)->isSelected()) columns.push_back(static_cast<std::size_t>(i));
+  }
+  std::string text;
+  if (table.TableOpen()) {
+    text = normality::ShapiroColumnsReport(table.Table1(), columns, CurrentPrompter());
+  } else {
+    text = normality::ShapiroColumnsReport(Table(), {}, CurrentPrompter());
+  }
+  ShowInStartupReport(text);
+  table.CloseTable();
+}
+
+void ShapiroCoefficients() {
+  const auto answer = CurrentPrompter().InputText("Tamanho da amostra", "entre com n", "");
+  if (!answer) return;
+  const auto n = normality::ParseSampleSize(*answer);
+  if (!n) return;
+  if (const auto text = normality::ShapiroCoefficientsReport(*n, CurrentPrompter())) {
+    ShowInStartupReport(*text);
+  }
+}
+
+void ShapiroProbability() {
+  const auto answerN = CurrentPrompter().InputText("Tamanho da amostra", "entre com n", "");
+  if (!answerN) return;
+  const auto n = normality::ParseSampleSize(*answerN);
+  if (!n) return;
+  const auto answerW = CurrentPrompter().InputText("Valor de W", "entre com Wc", "");
+  if (!answerW) return;
+  const auto w = normality::ParseTypedNumber(*answerW);
+  if (!w) return;
+  if (const auto text = normality::ShapiroProbabilityReport(*n, *w, CurrentPrompter())) {
+    ShowInStartupReport(*text);
+  }
+}
+
+void InstallNormalityProcedures(TOndrel1& w) {
+  auto* form = new TSW01(TableWindowSource(), &w);
+  w.SetProcedure(QStringLiteral("Aplicar1"),
+                 [form] { ShapiroApplyToSample(*form, TableWindowSource()); });
+  w.SetProcedure(QStringLiteral("Calcularai1"), [] { ShapiroCoefficients(); });
+  w.SetProcedure(QStringLiteral("Calcularprobabilidade1"), [] { ShapiroProbability(); });
+}
+
+}  // namespace ondrel::gui

@@ -1,0 +1,121 @@
+#include "normality/shapiro_report.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "core/number_format.h"
+#include "core/report.h"
+#include "core/utf8.h"
+#include "normality/shapiro_wilk.h"
+#include "table/number_text.h"
+
+namespace ondrel::normality {
+namespace {
+
+constexpr const char* kAlgorithmLine =
+    "Algoritmo usado: AS R94. T. Applied Statistic - Serie C (1995) vol.44, n4.";
+
+std::string NameField(const std::string& name) {
+  // Names of 30 characters or more are cut to 30; shorter ones fill 31 columns.
+  if (utf8::Length(name) >= 30) return utf8::Left(name, 30);
+  return utf8::PadRight(name, 31);
+}
+
+}  // namespace
+
+std::optional<long> ParseSampleSize(const std::string& text) {
+  const std::string t = utf8::Trim(text);
+  long v = 0;
+  const auto* end = t.data() + t.size();
+  const auto [ptr, ec] = std::from_chars(t.data(), end, v);
+  if (t.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return v;
+}
+
+std::optional<Extended> ParseTypedNumber(const std::string& text) {
+  std::string t = utf8::Trim(text);
+  std::replace(t.begin(), t.end(), ',', '.');
+  if (!ParseInvariantNumber(t)) return std::nullopt;
+  // The syntax check above is the double reader's; the value itself is read at 80 bits.
+  const char* first = t.data();
+  if (!t.empty() && t[0] == '+') ++first;
+  long double v = 0;
+  const auto [ptr, ec] = std::from_chars(first, t.data() + t.size(), v);
+  if (ec != std::errc() || ptr != t.data() + t.size()) return std::nullopt;
+  return v;
+}
+
+std::string ShapiroColumnsReport(const Table& table, std::vector<std::size_t> columns,
+                                 Prompter& prompter) {
+  Report r;
+  r.Append("Teste de normalidade W de Shapiro-Wilk e seu valor de significância. \r\n");
+  r.Append(kAlgorithmLine);
+  r.Append("\r\n\r\n\r\n\r\n");
+  r.Append("Variável                               n               W      Pr<W\r\n");
+  std::sort(columns.begin(), columns.end());
+  columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+  std::vector<Extended> x;
+  for (const std::size_t c : columns) {
+    if (c >= table.ColumnCount() || table.IsText(c)) continue;
+    x.clear();
+    const auto& values = table.Numbers(c);
+    const auto& nulls = table.Nulls(c);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (nulls[i] == 0) x.push_back(values[i]);
+    }
+    std::sort(x.begin(), x.end());
+    if (x.size() > 5000) prompter.Warning(kSwNotRecommended);
+    ShapiroWilkResult res = ShapiroWilkTest(x);
+    // AS R94's n = 3 probability can fall a rounding below 0.
+    if (res.pw < 0) res.pw = 1e-19L;
+    r.Append(NameField(table.Name(c)) + " " + FormatInteger(static_cast<long long>(x.size()), 8) +
+             " " + FormatFixed(res.w, 15, 13) + " " + FormatFixed(res.pw, 9, 7) + "\r\n");
+  }
+  r.Append("\r\n\r\n\r\n\r\n");
+  return r.Text();
+}
+
+std::optional<std::string> ShapiroCoefficientsReport(long n, Prompter& prompter) {
+  if (n < 1 || n > kSwMaxCoefficientN) {
+    prompter.Warning(kSwNTooLarge);
+    return std::nullopt;
+  }
+  Report r;
+  r.Append("Valores de ai da distribuição normal, que\r\n");
+  r.Append("são assintoticamente  proporcionais   as\r\n");
+  r.Append("correspondentes estatísticas de    ordem\r\n");
+  r.Append("esperadas da distribuição normal\r\n");
+  r.Append(kAlgorithmLine);
+  r.Append("\r\n\r\n\r\n\r\n");
+  r.Append("Observação (i)              a(i) \r\n");
+  if (n > 5000) prompter.Warning(kSwNotRecommended);
+  const std::vector<Extended> a = ShapiroWilkCoefficients(static_cast<int>(n));
+  const long n2 = n / 2;
+  const long rows = n2 + (n % 2 != 0 ? 1 : 0);
+  for (long i = 1; i <= rows; ++i) {
+    const Extended v = (i <= static_cast<long>(a.size())) ? a[static_cast<std::size_t>(i - 1)] : 0;
+    r.Append(FormatInteger(i, 12) + " " + FormatFixed(v, 18, 9) + "\r\n");
+  }
+  r.Append("\r\n\r\n\r\n\r\n");
+  return r.Text();
+}
+
+std::optional<std::string> ShapiroProbabilityReport(long n, Extended w, Prompter& prompter) {
+  if (w > 1 || w < 0) {
+    prompter.Warning(kSwWOutOfRange);
+    return std::nullopt;
+  }
+  Report r;
+  r.Append("Probabilidades do teste Wde Shapiro-Wilk e seu valor de significância. \r\n");
+  r.Append(kAlgorithmLine);
+  r.Append("\r\n\r\n\r\n\r\n");
+  r.Append("        n               W      Pr<W\r\n");
+  if (n > 5000) prompter.Warning(kSwNotRecommended);
+  ShapiroWilkResult res = ShapiroWilkProbability(w, static_cast<int>(std::clamp(n, -1L, 1L << 30)));
+  if (res.pw < 0) res.pw = 1e-19L;
+  r.Append(FormatInteger(n, 9) + " " + FormatFixed(w, 15, 13) + " " + FormatFixed(res.pw, 7, 7) +
+           "\r\n");
+  return r.Text();
+}
+
+}  // namespace ondrel::normality

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/extended.h"
+#include "core/prompter.h"
+#include "table/table.h"
+
+namespace ondrel::normality {
+
+inline constexpr const char* kSwNotRecommended = "O procedimento não é recomendado para n>5000";
+inline constexpr const char* kSwWOutOfRange = "Limite de W fora de faixa (0..1])";
+// The coefficient listing holds one row per observation; beyond this it would only
+// exhaust memory.
+inline constexpr long kSwMaxCoefficientN = 1000000;
+inline constexpr const char* kSwNTooLarge = "n deve estar entre 1 e 1000000";
+
+// "Aplicar a uma amostra": one line per numeric column among `columns` (indices of
+// the table, taken in column order; text columns give no line). Blank cells are left
+// out and n counts the values used. Samples above 5000 values are tested after the
+// warning kSwNotRecommended.
+std::string ShapiroColumnsReport(const Table& table, std::vector<std::size_t> columns,
+                                 Prompter& prompter);
+
+// "Calcular a(i)": the coefficients for a sample of n; nullopt after the message
+// kSwNTooLarge when n lies outside 1..kSwMaxCoefficientN.
+std::optional<std::string> ShapiroCoefficientsReport(long n, Prompter& prompter);
+
+// "Calcular probabilidade": the probability of W for a sample of n; nullopt after the
+// message kSwWOutOfRange when W lies outside [0, 1].
+std::optional<std::string> ShapiroProbabilityReport(long n, Extended w, Prompter& prompter);
+
+// Reads an integer n as the input box does (blanks trimmed); nullopt when unreadable.
+std::optional<long> ParseSampleSize(const std::string& text);
+// Reads a number with "." or "," as decimal point; nullopt when unreadable.
+std::optional<Extended> ParseTypedNumber(const std::string& text);
+
+}  // namespace ondrel::normality

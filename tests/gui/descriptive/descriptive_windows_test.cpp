@@ -1,0 +1,253 @@
+// The descriptive-statistics and Shapiro-Wilk windows driven as the user drives them.
+#include <gtest/gtest.h>
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "descriptive/descriptive_run.h"
+#include "gui/anova/anova_gui_support.h"
+#include "gui/descriptive/descriptive_procedures.h"
+#include "gui/descriptive/histogram_window.h"
+#include "gui/descriptive/option_dialogs.h"
+#include "gui/descriptive/proc_desc.h"
+#include "gui/normality/shapiro_forms.h"
+#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_windows.h"
+#include "gui/support/gui_test_support.h"
+
+namespace ondrel {
+namespace {
+
+using gui::HistogramWindow;
+using test::OnModal;
+
+struct ReportWindows {
+  ReportWindows() {
+    gui::SetStartupReportWindow(&startup);
+    gui::SetCurrentReportWindow(&current);
+  }
+  ~ReportWindows() {
+    gui::SetStartupReportWindow(nullptr);
+    gui::SetCurrentReportWindow(nullptr);
+  }
+  gui::TFormNotaRich startup;
+  gui::TFormNotaRich current;
+};
+
+void Type(gui::TForm_Est_Desc* f, const char* text) {
+  f->Edit_elmtos->setText(QString::fromUtf8(text));
+  f->AddButn->click();
+}
+
+TEST(TypedSampleWindow, EntryChecksAndTheReportAndChart) {
+  test::ScriptedPrompterScope scope;
+  ReportWindows reports;
+  gui::TForm_Est_Desc form;
+  OnModal<gui::TForm_Est_Desc>([&scope](gui::TForm_Est_Desc* f) {
+    Type(f, "1");
+    Type(f, "abc");  // refused, the edit box emptied
+    EXPECT_TRUE(f->Edit_elmtos->text().isEmpty());
+    Type(f, "2");
+    Type(f, "9");
+    f->RemoveBtn->click();  // the new entry is the selected one: 9 goes
+    Type(f, "3,0");         // a comma as decimal separator is accepted
+    f->Edit_elmtos->setText("x");
+    QTest::keyClick(f->Edit_elmtos, Qt::Key_Return);  // refused, text kept
+    EXPECT_EQ(f->Edit_elmtos->text(), QString("x"));
+    Type(f, "4");
+    EXPECT_EQ(f->Label_n->text(), QString("4"));
+    f->ButtOKEStDesc->click();
+  });
+  OnModal<HistogramWindow>([](HistogramWindow* w) {
+    EXPECT_EQ(w->objectName(), QString("TForm_est_Desc_graf"));
+    // 1, 2, 3, 4: two classes by Scott's rule, so four points.
+    EXPECT_EQ(w->Polygon()->count(), 4);
+    w->Bt_Sair->click();
+  });
+  gui::RunTypedSample(form, nullptr);
+  EXPECT_TRUE(scope.prompter.WasShown(descriptive::kTypedNotNumber));
+  EXPECT_TRUE(scope.prompter.WasShown(descriptive::kTypedNotNumberEnter));
+  const std::string text = reports.current.ReportText();
+  // By hand: M = 2.5, s^2 = 5/3.
+  EXPECT_NE(text.find("Variância:                      1.666667"), std::string::npos) << text;
+  EXPECT_TRUE(reports.startup.ReportText().empty());
+
+  // Nothing typed: the warning and no report.
+  reports.current.ClearReport();
+  OnModal<gui::TForm_Est_Desc>([](gui::TForm_Est_Desc* f) { f->ButtOKEStDesc->click(); });
+  gui::RunTypedSample(form, nullptr);
+  EXPECT_TRUE(scope.prompter.WasShown(descriptive::kTypedEmpty));
+  EXPECT_TRUE(reports.current.ReportText().empty());
+}
+
+Table SmallTable() {
+  Table t;
+  const auto x = t.AddNumericColumn("x");
+  const auto g = t.AddTextColumn("g");
+  const double xs[] = {2, 4, 4, 4, 5, 5, 7, 9};
+  for (int i = 0; i < 8; ++i) {
+    const auto r = t.AppendRecord();
+    t.SetNumber(x, r, xs[i]);
+    t.SetText(g, r, i % 2 == 0 ? "B" : "A");
+  }
+  return t;
+}
+
+TEST(ProcedureWindow, AnalysisWithOptionDialogsEndsInANumberedReport) {
+  test::ScriptedPrompterScope scope;
+  ReportWindows reports;
+  test::FakeTableSource table;
+  table.toLoad = SmallTable();
+  gui::TProcDesc proc(table);
+  std::vector<std::string> charts;
+  proc.showChart = [&charts](const descriptive::ChartData& c) {
+    charts.push_back(c.title);
+    return true;
+  };
+  proc.show();
+  proc.AbrArq->click();
+  ASSERT_EQ(proc.LstVarArq->count(), 2);
+  proc.LstVarArq->item(0)->setSelected(true);
+  proc.LstVarArq->item(1)->setSelected(true);  // a text column: skipped
+  proc.Edit1->setText("6");
+  OnModal<gui::TPct_opt>([](gui::TPct_opt* p) {
+    p->Metodo_4->click();
+    p->Button1->click();
+  });
+  proc.Percentis->click();
+  OnModal<gui::TTestMu_Mu0>([](gui::TTestMu_Mu0* m) {
+    m->Teste_t->click();
+    m->Teste_W->click();
+    m->MoEd->setText("4");
+    m->unimaior->click();
+    m->Button1->click();
+  });
+  proc.TesteMuHo->click();
+  OnModal<gui::TDist_Freq>([](gui::TDist_Freq* d) {
+    d->Scott->click();
+    d->Button1->click();
+  });
+  proc.DistFreq->click();
+  proc.HistPolig->click();  // the options were already asked: no dialog
+  OnModal<gui::TEscolhaVar>([](gui::TEscolhaVar* e) {
+    EXPECT_EQ(e->ByVar->count(), 2);
+    e->ByVar->setCurrentIndex(1);
+    e->Button1->click();
+  });
+  proc.ByVariavel->click();
+  proc.Analisar->click();
+
+  ASSERT_NE(proc.lastReport, nullptr);
+  EXPECT_EQ(proc.lastReport->windowTitle(), QString("Relatórios em RTF1"));
+  descriptive::DescriptiveRequest q;
+  q.columns = {0};
+  q.byColumn = 1;
+  q.decimals = 6;
+  q.percentiles = q.meanTests = q.frequencies = q.histogram = true;
+  q.percentileMethod = 4;
+  q.classMethod = descriptive::ClassMethod::kScott;
+  q.meanOptions.t = q.meanOptions.wilcoxon = true;
+  q.meanOptions.m0 = 4;
+  q.meanOptions.alternative = descriptive::Alternative::kGreater;
+  q.decimalSeparator = proc.BuildRequest().decimalSeparator;
+  EXPECT_EQ(proc.lastReport->ReportText(), descriptive::RunDescriptive(table.table, q));
+  EXPECT_EQ(charts, (std::vector<std::string>{"x - Nível: A", "x - Nível: B"}));
+  EXPECT_FALSE(table.disabled);  // the grid is live again
+
+  // A record range instead: rows 3 to 5.
+  OnModal<gui::TObsSel>([](gui::TObsSel* o) {
+    EXPECT_EQ(o->ObsF->text(), QString("8"));
+    o->ObsI->setText("3");
+    o->ObsF->setText("5");
+    o->Button1->click();
+  });
+  proc.ObsSelecionadas->click();
+  proc.Analisar->click();
+  EXPECT_EQ(proc.lastReport->windowTitle(), QString("Relatórios em RTF2"));
+  EXPECT_NE(proc.lastReport->ReportText().find(
+                "n:                             " + std::string(29, ' ') + "3"),
+            std::string::npos);
+  delete proc.lastReport.data();
+}
+
+TEST(HistogramWindowCommands, LegendAxesAndFiles) {
+  HistogramWindow w(HistogramWindow::Kind::Procedure);
+  descriptive::FrequencyTable t;
+  t.width = 1;
+  for (int i = 0; i < 31; ++i) {
+    t.classes.push_back({i - 0.5L, i + 0.5L, static_cast<Extended>(i), 1, 1.0L / 31, 100.0L / 31});
+  }
+  w.SetData(descriptive::HistogramPoints(t), {}, "teste");
+  w.show();
+  // 33 points, every tenth labelled when there are more than 30 classes.
+  auto* axis = qobject_cast<QCategoryAxis*>(w.Chart()->axes(Qt::Horizontal).front());
+  ASSERT_NE(axis, nullptr);
+  EXPECT_EQ(axis->count(), 4);
+  for (int i = 0; i < 4; ++i) w.Bt_Legenda->click();
+  EXPECT_EQ(w.LegendPosition(), 1);
+  for (int i = 0; i < 7; ++i) w.bt_x_rt->click();
+  EXPECT_EQ(w.XLabelsAngle(), 315);
+  w.bt_x_rt->click();
+  EXPECT_EQ(w.XLabelsAngle(), 360);
+  w.bt_x_rt->click();
+  EXPECT_EQ(w.XLabelsAngle(), 0);
+  w.Ver_Series1->click();
+  EXPECT_FALSE(w.Polygon()->isVisible());
+  w.Ed_tit->setText("Título novo");
+  w.bt_title->click();
+  EXPECT_EQ(w.Chart()->title(), QString("Título novo"));
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString png = dir.filePath("h.png");
+  const QString svg = dir.filePath("h.svg");
+  EXPECT_TRUE(w.SaveChart(png, true));
+  EXPECT_TRUE(w.SaveChart(svg, false));
+  EXPECT_GT(QFileInfo(png).size(), 0);
+  EXPECT_GT(QFileInfo(svg).size(), 0);
+}
+
+TEST(ShapiroMenu, CoefficientsAndProbabilityActions) {
+  test::ScriptedPrompterScope scope;
+  ReportWindows reports;
+  scope.prompter.Push("5");
+  gui::ShapiroCoefficients();
+  EXPECT_NE(reports.startup.ReportText().find("           3        0.000000000\r\n"),
+            std::string::npos);
+  scope.prompter.Push("10");
+  scope.prompter.Push("1.5");
+  gui::ShapiroProbability();
+  EXPECT_TRUE(scope.prompter.WasShown("Limite de W fora de faixa (0..1])"));
+
+  // Apply to a sample: the table is asked for on activation, blanks are left out.
+  test::FakeTableSource table;
+  Table t;
+  t.AddNumericColumn("y", {3.1, 2.2, 5.4, 4.0, 0}, {0, 0, 0, 0, 1});
+  table.toLoad = t;
+  gui::TSW01 form(table);
+  OnModal<gui::TSW01>([](gui::TSW01* f) {
+    QTest::qWait(10);
+    ASSERT_EQ(f->SW_LB->count(), 1);
+    f->SW_LB->item(0)->setSelected(true);
+    f->Finalizar->click();
+  });
+  gui::ShapiroApplyToSample(form, table);
+  EXPECT_NE(reports.startup.ReportText().find("y" + std::string(30, ' ') + " " + "       4 "),
+            std::string::npos)
+      << reports.startup.ReportText();
+  EXPECT_FALSE(table.open);
+}
+
+}  // namespace
+}  // namespace ondrel
