@@ -9,6 +9,7 @@ void InstallProcedures(TOndrel1& w) {
   (void)w;
   InstallTableProcedures(w);
   InstallAnovaProcedures(w);
+  InstallDesignProcedures(w);
 }
 
 }  // namespace ondrel::gui
