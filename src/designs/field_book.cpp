@@ -1,12 +1,25 @@
 #include "designs/field_book.h"
 
-#include "core/number_format.h"
+#include <charconv>
+
 #include "core/report.h"
 
 namespace ondrel::designs {
 namespace {
 
 constexpr const char* kEmpty3 = "\r\n\r\n\r\n";
+
+// The report's integer width W (digits right-aligned, longer when they do not fit)
+// followed by one blank, appended without a temporary string: a field book of a
+// million plots writes several million of these.
+void AppendField(std::string& out, std::int64_t value, std::size_t width) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto n = static_cast<std::size_t>(end - digits);
+  if (n < width) out.append(width - n, ' ');
+  out.append(digits, n);
+  out += ' ';
+}
 
 void Opening(std::string& out, const DesignPlan& plan, const std::string& path, const char* dates) {
   out += kEmpty3;
@@ -50,12 +63,8 @@ std::string BlockBook(const DesignPlan& plan, const std::string& path) {
   const std::size_t n = plan.Records();
   out.reserve(out.size() + n * (2 * rule.size() + 8 + 6 * (factors + 1) + empties.size()));
   for (std::size_t r = 0; r < n; ++r) {
-    out += FormatInteger(plan.columns[0][r], 7);
-    out += ' ';
-    for (std::size_t c = 1; c < plan.columns.size(); ++c) {
-      out += FormatInteger(plan.columns[c][r], 5);
-      out += ' ';
-    }
+    AppendField(out, plan.columns[0][r], 7);
+    for (std::size_t c = 1; c < plan.columns.size(); ++c) AppendField(out, plan.columns[c][r], 5);
     out += empties;
     out += rule;
     if (HeadsFollow(r + 1, n)) out += "\r\n\r\n" + title + heads + rule;
@@ -78,10 +87,10 @@ std::string LatticeBook(const DesignPlan& plan, const std::string& path) {
   const std::size_t n = plan.Records();
   out.reserve(out.size() + n * (2 * rule.size() + 36 + empties.size()));
   for (std::size_t r = 0; r < n; ++r) {
-    out += FormatInteger(plan.columns[0][r], 7) + ' ';
-    out += FormatInteger(plan.columns[1][r], 9) + ' ';
-    out += FormatInteger(plan.columns[2][r], 6) + ' ';
-    out += FormatInteger(plan.columns[3][r], 10) + ' ';
+    AppendField(out, plan.columns[0][r], 7);
+    AppendField(out, plan.columns[1][r], 9);
+    AppendField(out, plan.columns[2][r], 6);
+    AppendField(out, plan.columns[3][r], 10);
     out += empties;
     out += rule;
     if (HeadsFollow(r + 1, n)) out += "\r\n\r\n" + heads;
