@@ -22,7 +22,8 @@ void SavePlanFile(const std::string& path, const DesignPlan& plan) {
     }
     return;
   }
-  SaveFdtFile(path, table);
+  // The design's model lines go with the table, for the analysis of variance.
+  SaveFdtFile(path, table, FdtExtras{plan.modelLines});
 }
 
 }  // namespace ondrel::designs

@@ -12,7 +12,9 @@
 
 #include "designs/block_plan.h"
 #include "designs/field_book.h"
+#include "designs/plan_file.h"
 #include "gui/anova/anova_gui_support.h"
+#include "gui/anova/form_modelo.h"
 #include "gui/app/ondrel_main_window.h"
 #include "gui/designs/design_forms.h"
 #include "gui/designs/design_run.h"
@@ -189,6 +191,62 @@ TEST_F(DesignChain, CancelledSaveCreatesNothing) {
   EXPECT_TRUE(scope.prompter.WasShown("Operação cancelada ou erro na criação da tabela"));
   EXPECT_FALSE(w.CurrentReport()->isVisible());
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+}  // namespace
+}  // namespace ondrel
+
+namespace ondrel {
+namespace {
+
+// A plan file of a split plot in blocks, as "Planos experimentais" saves it.
+std::string SavedSplitPlot(const QTemporaryDir& dir) {
+  designs::BlockDesignRequest request;
+  request.replications = 3;
+  request.plotFactors = {{"A", 2}};
+  request.subplotFactors = {{"B", 3}};
+  const std::string path = dir.filePath(QStringLiteral("plano.fdt")).toStdString();
+  designs::SavePlanFile(path, designs::DrawBlockPlan(request, 5));
+  return path;
+}
+
+TEST(DesignModelPrefill, AnavaOffersThePlansModelLines) {
+  QTemporaryDir dir;
+  test::ScriptedPrompterScope scope;
+  test::FakeTableSource table;
+  table.fileName = SavedSplitPlot(dir);
+  table.toLoad = LoadTableFile(table.fileName);
+  gui::TForm_modelo modelo(table);
+  modelo.show();
+  modelo.Bt_Ab_Arq->click();
+  // The usual split plot in blocks, by hand: A tested against the blocks x A error.
+  EXPECT_EQ(test::Items(modelo.LB_Anova),
+            (QStringList{"Blocos", "A", "erro=Blocos*A", "B", "A*B"}));
+  EXPECT_EQ(modelo.Store.nfv, 5);
+  EXPECT_EQ(modelo.Store.num_erros, 2);
+  modelo.hide();
+}
+
+TEST(DesignModelPrefill, TypedLinesAndOtherTablesAreLeftAlone) {
+  QTemporaryDir dir;
+  test::ScriptedPrompterScope scope;
+  test::FakeTableSource table;
+  table.fileName = SavedSplitPlot(dir);
+  table.toLoad = LoadTableFile(table.fileName);
+  gui::TForm_modelo modelo(table);
+  modelo.show();
+  modelo.Edit_FV->setText(QStringLiteral("A"));
+  modelo.Butt_add->click();
+  modelo.Bt_Ab_Arq->click();
+  EXPECT_EQ(test::Items(modelo.LB_Anova), QStringList{"A"});
+  // A CSV copy of the plan has no model lines to offer.
+  const std::string csv = dir.filePath(QStringLiteral("plano.csv")).toStdString();
+  SaveTableFile(csv, table.toLoad);
+  table.fileName = csv;
+  modelo.Bt_limp->click();
+  modelo.Bt_Ab_Arq->click();
+  EXPECT_TRUE(test::Items(modelo.LB_Anova).isEmpty());
+  modelo.hide();
 }
 
 }  // namespace
