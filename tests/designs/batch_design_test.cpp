@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "table/fdt_file.h"
 #include "table/table_io.h"
 #include "table/table_test_support.h"
 
@@ -131,6 +132,65 @@ TEST(DesignBatch, UnwritableFolderIsReportedAndNothingPrinted) {
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(r.out.empty());
   EXPECT_NE(r.err.find("Erro ao criar estrutura: "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ondrel
+
+namespace ondrel {
+namespace {
+
+// The degrees of freedom the analysis of variance prints for the line that starts
+// with `source` (the first number after the name).
+int DegreesOfFreedom(const std::string& report, const std::string& source) {
+  const auto at = report.find("\r\n" + source + " ");
+  if (at == std::string::npos) return -1;
+  return std::stoi(report.substr(at + 2 + source.size()));
+}
+
+TEST(DesignBatch, StoredModelLinesAnalyseThePlan) {
+  test::TempDir dir;
+  struct Case {
+    std::string design;
+    std::vector<std::pair<std::string, int>> df;  // by hand from the design
+  };
+  const std::vector<Case> cases = {
+      // DBC, 4 blocks, A 3 levels in plots, B 2 in subplots: blocks 3, A 2, whole-plot
+      // error 3 x 2 = 6, B 1, A*B 2, subplot error 3 x 1 x 3 = 9, total 23.
+      {"rcbd --replications 4 --factor A:3 --subplot B:2",
+       {{"Blocos", 3}, {"A", 2}, {"erro 1", 6}, {"B", 1}, {"A*B", 2}, {"erro 2", 9}}},
+      // DIC, 4 replications, A 2 in plots, B 3 in subplots: A 1, whole-plot error
+      // 2 x 3 = 6, B 2, A*B 2, subplot error 2 x 3 x 2 = 12.
+      {"crd --replications 4 --factor A:2 --subplot B:3",
+       {{"A", 1}, {"erro 1", 6}, {"B", 2}, {"A*B", 2}, {"erro 2", 12}}},
+      // DBC factorial 3 x 2 in 5 blocks: blocks 4, A 2, B 1, A*B 2, error 5 x 4 = 20.
+      {"rcbd --replications 5 --factor A:3 --factor B:2",
+       {{"Blocos", 4}, {"A", 2}, {"B", 1}, {"A*B", 2}, {"erro", 20}}},
+  };
+  for (const auto& c : cases) {
+    const std::string plan = dir.File("plano.fdt");
+    ASSERT_EQ(Design(c.design + " --seed 11 --out " + plan, dir).status, 0) << c.design;
+    FdtExtras extras;
+    Table t = LoadFdtFile(plan, &extras);
+    const std::size_t y = t.AddNumericColumn("y");
+    for (std::size_t r = 0; r < t.RecordCount(); ++r) {
+      t.SetNumber(y, r, static_cast<double>((r * 37) % 11) + t.Number(2, r));
+    }
+    const std::string data = dir.File("dados.fdt");
+    SaveFdtFile(data, t);
+    std::string args = std::string(ONDREL_BATCH) + " anova --table " + data + " --response y";
+    for (const auto& line : extras.modelLines) args += " --model '" + line + "'";
+    FILE* pipe = popen((args + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string report;
+    std::array<char, 4096> buf{};
+    std::size_t n = 0;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) report.append(buf.data(), n);
+    ASSERT_EQ(pclose(pipe), 0) << report;
+    for (const auto& [source, df] : c.df) {
+      EXPECT_EQ(DegreesOfFreedom(report, source), df) << c.design << ": " << source;
+    }
+  }
 }
 
 }  // namespace
