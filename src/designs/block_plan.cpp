@@ -18,7 +18,7 @@ std::int64_t Product(const std::vector<FactorSpec>& factors) {
 // the positions not yet fixed.
 void Shuffle(std::vector<std::size_t>& a, std::size_t first, std::size_t n, RandomSource& random) {
   for (std::size_t i = 0; i + 1 < n; ++i) {
-    const auto j = i + static_cast<std::size_t>(random.Below(static_cast<std::int64_t>(n - i)));
+    const auto j = i + static_cast<std::size_t>(DrawBelow(random, n - i));
     std::swap(a[first + i], a[first + j]);
   }
 }

@@ -19,7 +19,16 @@ Table PlanTable(const DesignPlan& plan) {
 namespace ondrel::designs {
 
 std::uint64_t DrawSeed(RandomSource& random) {
-  return static_cast<std::uint64_t>(random.Below(1'000'000'000));
+  return DrawBelow(random, 1'000'000'000);
+}
+
+std::uint64_t DrawBelow(RandomSource& random, std::uint64_t bound) {
+  // Values at or above the largest multiple of bound that fits 2^64 would favour
+  // the small results; they are drawn again.
+  const std::uint64_t excess = (0 - bound) % bound;  // 2^64 mod bound
+  std::uint64_t r = random.Engine()();
+  while (r < excess) r = random.Engine()();
+  return r % bound;
 }
 
 }  // namespace ondrel::designs

@@ -41,4 +41,10 @@ namespace ondrel::designs {
 // below 10^9, so that it is short enough to copy from the field book.
 std::uint64_t DrawSeed(RandomSource& random);
 
+// A uniform integer in [0, bound), bound > 0, from the generator's raw 64-bit
+// outputs by rejection. The standard fixes mt19937_64's outputs but not how a
+// library's distributions use them; drawing this way, a seed printed in a field
+// book draws the same plan with any compiler and library.
+std::uint64_t DrawBelow(RandomSource& random, std::uint64_t bound);
+
 }  // namespace ondrel::designs

@@ -147,3 +147,20 @@ TEST(BlockPlan, RandomisationIsUniform) {
 
 }  // namespace
 }  // namespace ondrel::designs
+
+namespace ondrel::designs {
+namespace {
+
+TEST(BlockPlan, DrawsDependOnlyOnTheGeneratorsSpecifiedOutputs) {
+  // The C++ standard ([rand.predef]) fixes the 10000th output of mt19937_64 seeded
+  // with 5489 at 9981545732273789042; 9981545732273789042 mod 1000 = 42, and the
+  // value lies above the 616 rejected low values (2^64 mod 1000).
+  RandomSource random;
+  random.Seed(5489);
+  random.Engine().discard(9999);
+  EXPECT_EQ(DrawBelow(random, 1000), 42u);
+  EXPECT_EQ(DrawBelow(random, 1), 0u);
+}
+
+}  // namespace
+}  // namespace ondrel::designs
