@@ -10,12 +10,15 @@
 #include <QTemporaryDir>
 #include <set>
 
+#include <QAction>
 #include "designs/block_plan.h"
 #include "designs/field_book.h"
 #include "designs/plan_file.h"
 #include "gui/anova/anova_gui_support.h"
 #include "gui/anova/form_modelo.h"
+
 #include "gui/app/ondrel_main_window.h"
+#include "gui/app/procedures.h"
 #include "gui/designs/design_forms.h"
 #include "gui/designs/design_run.h"
 #include "gui/report/form_nota_rich.h"
@@ -247,6 +250,42 @@ TEST(DesignModelPrefill, TypedLinesAndOtherTablesAreLeftAlone) {
   modelo.Bt_Ab_Arq->click();
   EXPECT_TRUE(test::Items(modelo.LB_Anova).isEmpty());
   modelo.hide();
+}
+
+}  // namespace
+}  // namespace ondrel
+
+namespace ondrel {
+namespace {
+
+TEST(DesignMenu, TheMenuEntryDrawsAPlan) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("menu.fdt"));
+  gui::SetFileDialogScript([path](const gui::FileDialog&) {
+    return std::optional(gui::FileDialogAnswer{path, 0});
+  });
+  test::ScriptedPrompterScope scope;
+  {
+    gui::TOndrel1 w;
+    gui::InstallProcedures(w);
+    ASSERT_TRUE(w.Action(QStringLiteral("Planosexperimentais1"))->isEnabled());
+    OnModal<TForm_Plan_Exp>([](TForm_Plan_Exp* p) { p->Bt_Ok->click(); });
+    OnModal<TForm_Dic>([](TForm_Dic* d) { d->Bt_Ok->click(); });
+    OnModal<TForm_DIC_Var>([](TForm_DIC_Var* v) {
+      v->Ed_Nome->setText(QStringLiteral("trat"));
+      v->Ed_Nivel->setText(QStringLiteral("3"));
+      v->Bt_Ok->click();
+    });
+    w.Action(QStringLiteral("Planosexperimentais1"))->trigger();
+    EXPECT_EQ(LoadTableFile(path.toStdString()).RecordCount(), 6u);
+    ASSERT_NE(w.CurrentReport(), nullptr);
+    EXPECT_TRUE(w.CurrentReport()->isVisible());
+    EXPECT_NE(w.CurrentReport()->ReportText().find("Arquivo: " + path.toStdString() + "\r\n"),
+              std::string::npos);
+    EXPECT_FALSE(gui::TableWindow().TableOpen());
+  }
+  gui::SetFileDialogScript({});
 }
 
 }  // namespace
