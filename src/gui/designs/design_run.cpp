@@ -58,25 +58,32 @@ bool SaveAndReportPlan(QWidget* parent,
   std::string path = S(save.FileName);
   if (FileExtensionLower(path).empty()) path += ".fdt";
 
-  std::string book;
-  Table table;
+  std::string failure;
   {
     const BusyCursor busy;
     const designs::DesignPlan plan = draw(NextDesignSeed());
     try {
       designs::SavePlanFile(path, plan);
     } catch (const TableFileError& e) {
-      prompter.Error(structurePrefix + std::string(e.what()));
-      if (blockDesign) prompter.Warning(designs::msg::kCancelledOrFailed);
-      return false;
+      failure = structurePrefix + std::string(e.what());
     }
-    book = designs::FieldBook(plan, path);
-    table = designs::PlanTable(plan);
+    if (failure.empty()) {
+      // The plan stays the open table until the chain that drew it closes it.
+      tables.OpenTable(designs::PlanTable(plan));
+      tables.FCurrentFileName = Q(path);
+      // The field book would pass through the start-up report window only to be
+      // moved to the numbered one the chain opened; a large plan's book (two lines
+      // per plot) goes straight there instead of being laid out twice.
+      TFormNotaRich* target = CurrentReportWindow();
+      if (target == nullptr) target = StartupReportWindow();
+      if (target != nullptr) target->AppendReport(designs::FieldBook(plan, path));
+    }
   }
-  // The plan stays the open table until the chain that drew it closes it.
-  tables.OpenTable(std::move(table));
-  tables.FCurrentFileName = Q(path);
-  if (TFormNotaRich* startup = StartupReportWindow()) startup->AppendReport(book);
+  if (!failure.empty()) {
+    prompter.Error(failure);
+    if (blockDesign) prompter.Warning(designs::msg::kCancelledOrFailed);
+    return false;
+  }
   return true;
 }
 

@@ -18,7 +18,7 @@ void SetDesignSeedScript(std::function<std::uint64_t()> script);
 // What the plan dialogs do once their input is accepted: close the open table, ask
 // where to save the plan (the shared save dialog; a name without extension gets
 // ".fdt"), draw the plan with a new seed, save it and append its field book to the
-// start-up report window, under the busy cursor. Nothing is written anywhere the
+// current (numbered) report window, under the busy cursor. Nothing is written anywhere the
 // user did not choose. `structurePrefix` leads the message of a failed save;
 // `blockDesign` adds the closing message the DIC/DBC dialogs show on a cancel or a
 // failure. Returns true when the plan was saved and reported.

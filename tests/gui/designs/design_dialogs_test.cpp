@@ -196,6 +196,24 @@ TEST_F(DesignChain, CancelledSaveCreatesNothing) {
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(DesignChain, AFailedSaveIsReportedAndNothingIsShown) {
+  SaveAs(dir.filePath(QStringLiteral("no/such/folder/plano.fdt")));
+  Choose("Rd_DIC");
+  OnModal<TForm_Dic>([](TForm_Dic* d) { d->Bt_Ok->click(); });
+  OnModal<TForm_DIC_Var>([](TForm_DIC_Var* v) {
+    v->Ed_Nome->setText(QStringLiteral("trat"));
+    v->Ed_Nivel->setText(QStringLiteral("2"));
+    v->Bt_Ok->click();
+  });
+  gui::RunDesignChain(w, forms);
+  const auto texts = scope.prompter.Texts();
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts[texts.size() - 2].rfind("Erro ao criar estrutura: ", 0), 0u);
+  EXPECT_EQ(texts.back(), "Operação cancelada ou erro na criação da tabela");
+  EXPECT_FALSE(w.CurrentReport()->isVisible());
+  EXPECT_FALSE(gui::TableWindow().TableOpen());
+}
+
 }  // namespace
 }  // namespace ondrel
 
