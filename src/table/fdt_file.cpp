@@ -220,10 +220,29 @@ FdtExtras ParseExtras(const std::string& bytes) {
   return extras;
 }
 
+// The model lines of the file about to be overwritten, when every name in them is
+// still a column of the table: a plan saved again after its response columns were
+// added keeps its model, a different table saved under its name does not.
+FdtExtras CarriedExtras(const std::string& path, const Table& table) {
+  FdtExtras old = ReadFdtExtras(path);
+  for (const std::string& line : old.modelLines) {
+    std::string_view term = line;
+    if (term.substr(0, 5) == "erro=") term.remove_prefix(5);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= term.size(); ++i) {
+      if (i < term.size() && term[i] != '*' && term[i] != '(' && term[i] != ')') continue;
+      const std::string_view name = term.substr(start, i - start);
+      start = i + 1;
+      if (!name.empty() && table.FindColumn(name) < 0) return {};
+    }
+  }
+  return old;
+}
+
 }  // namespace
 
 void SaveFdtFile(const std::string& path, const Table& table) {
-  SaveFdtFile(path, table, FdtExtras{});
+  SaveFdtFile(path, table, CarriedExtras(path, table));
 }
 
 void SaveFdtFile(const std::string& path, const Table& table, const FdtExtras& extras) {

@@ -12,7 +12,8 @@ namespace ondrel {
 // survive a save and a load.
 
 // Writes atomically: the old file stays whole if anything fails. Throws
-// TableFileError.
+// TableFileError. The model lines of the file being overwritten (FdtExtras below)
+// are kept when every name in them is still a column of the table.
 void SaveFdtFile(const std::string& path, const Table& table);
 
 // Reads and checks the whole file (signature, version, every count against the
@@ -31,6 +32,7 @@ struct FdtExtras {
   bool Empty() const { return modelLines.empty(); }
 };
 
+// Writes exactly `extras` after the table.
 void SaveFdtFile(const std::string& path, const Table& table, const FdtExtras& extras);
 // As LoadFdtFile; `extras`, when given, receives the sections it knows.
 Table LoadFdtFile(const std::string& path, FdtExtras* extras);

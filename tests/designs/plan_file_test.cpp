@@ -101,3 +101,27 @@ TEST(PlanFile, UnknownSectionsAreSkippedDamageIsRefused) {
 
 }  // namespace
 }  // namespace ondrel::designs
+
+namespace ondrel::designs {
+namespace {
+
+TEST(PlanFile, SavingThePlanAgainKeepsItsModelWhileItsColumnsRemain) {
+  test::TempDir dir;
+  const std::string path = dir.File("plano.fdt");
+  SavePlanFile(path, DrawBlockPlan(test::BlockRequest(BlockLayout::Blocks, 2, {{"A", 2}}), 1));
+  Table t = LoadFdtFile(path);
+  t.AddNumericColumn("produção");  // the responses are added and the table saved again
+  SaveFdtFile(path, t);
+  EXPECT_EQ(ReadFdtExtras(path).modelLines, (std::vector<std::string>{"Blocos", "A"}));
+  EXPECT_EQ(LoadFdtFile(path), t);
+  // A copy under a new name is a plain table.
+  SaveFdtFile(dir.File("copia.fdt"), t);
+  EXPECT_TRUE(ReadFdtExtras(dir.File("copia.fdt")).Empty());
+  // Once a named column is gone the lines would not fit the table: they are dropped.
+  t.RenameColumn(2, "DOSE");
+  SaveFdtFile(path, t);
+  EXPECT_TRUE(ReadFdtExtras(path).Empty());
+}
+
+}  // namespace
+}  // namespace ondrel::designs
