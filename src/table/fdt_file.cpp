@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <vector>
 
@@ -24,6 +25,13 @@ constexpr std::uint64_t kHeaderBytes = 8 + 4 + 4 + 8 + 8;
 constexpr std::uint64_t kColumnFixedBytes = 1 + 4 + 8 + 4;
 constexpr std::uint32_t kMaxNameBytes = 65535;
 constexpr std::size_t kChunkRecords = 1 << 16;
+// The extra sections after the table end with their total size and this mark, so
+// that they are found from the file's end.
+constexpr char kExtrasMark[8] = {'O', 'N', 'D', 'R', 'E', 'L', 'X', 'S'};
+constexpr std::uint64_t kExtrasEndBytes = 8 + 8;
+constexpr std::uint64_t kSectionFixedBytes = 4 + 8 + 4;
+constexpr std::uint64_t kMaxExtrasBytes = 16u << 20;
+constexpr char kModelTag[4] = {'M', 'O', 'D', 'L'};
 
 std::uint32_t Crc(std::uint32_t crc, const void* data, std::size_t size) {
   const auto* p = static_cast<const Bytef*>(data);
@@ -151,9 +159,93 @@ std::vector<std::uint8_t> ReadNulls(CheckedReader& r, std::uint64_t records) {
   return nulls;
 }
 
+std::string ExtrasBytes(const FdtExtras& extras) {
+  if (extras.Empty()) return {};
+  std::string payload;
+  for (std::size_t i = 0; i < extras.modelLines.size(); ++i) {
+    if (i > 0) payload += '\n';
+    payload += extras.modelLines[i];
+  }
+  std::string out(kModelTag, sizeof kModelTag);
+  const std::uint64_t length = payload.size();
+  out.append(reinterpret_cast<const char*>(&length), sizeof length);
+  out += payload;
+  const std::uint32_t crc = Crc(Crc(0, nullptr, 0), out.data(), out.size());
+  out.append(reinterpret_cast<const char*>(&crc), sizeof crc);
+  const std::uint64_t total = out.size();
+  out.append(reinterpret_cast<const char*>(&total), sizeof total);
+  out.append(kExtrasMark, sizeof kExtrasMark);
+  return out;
+}
+
+// Parses the bytes that follow a table's checksum: sections, their total, the
+// mark. Unknown tags are skipped; anything that does not add up is refused.
+FdtExtras ParseExtras(const std::string& bytes) {
+  const auto refuse = [&] {
+    return TableFileError("o arquivo tem " + std::to_string(bytes.size()) +
+                          " bytes a mais do que a tabela declara");
+  };
+  if (bytes.size() < kExtrasEndBytes ||
+      std::memcmp(bytes.data() + bytes.size() - 8, kExtrasMark, 8) != 0) {
+    throw refuse();
+  }
+  std::uint64_t total = 0;
+  std::memcpy(&total, bytes.data() + bytes.size() - kExtrasEndBytes, sizeof total);
+  if (total != bytes.size() - kExtrasEndBytes) throw refuse();
+  FdtExtras extras;
+  std::uint64_t at = 0;
+  while (at < total) {
+    if (total - at < kSectionFixedBytes) throw refuse();
+    std::uint64_t length = 0;
+    std::memcpy(&length, bytes.data() + at + 4, sizeof length);
+    if (length > total - at - kSectionFixedBytes) throw refuse();
+    const std::size_t covered = static_cast<std::size_t>(4 + 8 + length);
+    std::uint32_t stored = 0;
+    std::memcpy(&stored, bytes.data() + at + covered, sizeof stored);
+    if (stored != Crc(Crc(0, nullptr, 0), bytes.data() + at, covered)) {
+      throw TableFileError(
+          "a soma de verificação (CRC-32) de uma seção adicional não confere: "
+          "o arquivo está danificado");
+    }
+    if (std::memcmp(bytes.data() + at, kModelTag, 4) == 0) {
+      std::string_view payload(bytes.data() + at + 12, static_cast<std::size_t>(length));
+      while (!payload.empty()) {
+        const auto nl = payload.find('\n');
+        extras.modelLines.emplace_back(payload.substr(0, nl));
+        payload.remove_prefix(nl == std::string_view::npos ? payload.size() : nl + 1);
+      }
+    }
+    at += covered + 4;
+  }
+  return extras;
+}
+
+// The model lines of the file about to be overwritten, when every name in them is
+// still a column of the table: a plan saved again after its response columns were
+// added keeps its model, a different table saved under its name does not.
+FdtExtras CarriedExtras(const std::string& path, const Table& table) {
+  FdtExtras old = ReadFdtExtras(path);
+  for (const std::string& line : old.modelLines) {
+    std::string_view term = line;
+    if (term.substr(0, 5) == "erro=") term.remove_prefix(5);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= term.size(); ++i) {
+      if (i < term.size() && term[i] != '*' && term[i] != '(' && term[i] != ')') continue;
+      const std::string_view name = term.substr(start, i - start);
+      start = i + 1;
+      if (!name.empty() && table.FindColumn(name) < 0) return {};
+    }
+  }
+  return old;
+}
+
 }  // namespace
 
 void SaveFdtFile(const std::string& path, const Table& table) {
+  SaveFdtFile(path, table, CarriedExtras(path, table));
+}
+
+void SaveFdtFile(const std::string& path, const Table& table, const FdtExtras& extras) {
   const std::size_t columns = table.ColumnCount();
   // A table without columns holds no cells; its record count means nothing.
   const std::uint64_t records = columns == 0 ? 0 : table.RecordCount();
@@ -197,10 +289,16 @@ void SaveFdtFile(const std::string& path, const Table& table) {
   }
   const std::uint32_t crc = w.CrcValue();
   file.Write(&crc, sizeof crc);
+  const std::string extra = ExtrasBytes(extras);
+  file.Write(extra.data(), extra.size());
   file.Commit();
 }
 
 Table LoadFdtFile(const std::string& path) {
+  return LoadFdtFile(path, nullptr);
+}
+
+Table LoadFdtFile(const std::string& path, FdtExtras* extras) {
   FileReader file(path);
   const std::uint64_t size = file.Size();
   if (size == 0) throw TableFileError("o arquivo está vazio");
@@ -288,8 +386,10 @@ Table LoadFdtFile(const std::string& path) {
                            " registros) vão além do fim do arquivo");
     }
   }
-  if (expected + 4 != size) {
-    throw TableFileError("o arquivo tem " + std::to_string(size - expected - 4) +
+  // Extra sections may follow the table (ParseExtras checks them).
+  const std::uint64_t extraBytes = size - expected - 4;
+  if (extraBytes > kMaxExtrasBytes) {
+    throw TableFileError("o arquivo tem " + std::to_string(extraBytes) +
                          " bytes a mais do que a tabela declara");
   }
 
@@ -334,6 +434,14 @@ Table LoadFdtFile(const std::string& path) {
   if (stored != computed) {
     throw TableFileError("a soma de verificação (CRC-32) não confere: o arquivo está danificado");
   }
+  if (extraBytes > 0) {
+    std::string bytes(static_cast<std::size_t>(extraBytes), '\0');
+    file.Read(bytes.data(), bytes.size());
+    FdtExtras parsed = ParseExtras(bytes);
+    if (extras != nullptr) *extras = std::move(parsed);
+  } else if (extras != nullptr) {
+    *extras = FdtExtras{};
+  }
 
   Table table;
   for (std::uint64_t c = 0; c < columns; ++c) {
@@ -354,6 +462,27 @@ Table LoadFdtFile(const std::string& path) {
     }
   }
   return table;
+}
+
+FdtExtras ReadFdtExtras(const std::string& path) {
+  try {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    const auto size = static_cast<std::uint64_t>(in.tellg());
+    if (size < kHeaderBytes + 4 + kExtrasEndBytes) return {};
+    char end[kExtrasEndBytes];
+    in.seekg(static_cast<std::streamoff>(size - kExtrasEndBytes));
+    if (!in.read(end, sizeof end) || std::memcmp(end + 8, kExtrasMark, 8) != 0) return {};
+    std::uint64_t total = 0;
+    std::memcpy(&total, end, sizeof total);
+    if (total > kMaxExtrasBytes || total + kExtrasEndBytes > size - kHeaderBytes - 4) return {};
+    std::string bytes(static_cast<std::size_t>(total + kExtrasEndBytes), '\0');
+    in.seekg(static_cast<std::streamoff>(size - bytes.size()));
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return {};
+    return ParseExtras(bytes);
+  } catch (const TableFileError&) {
+    return {};
+  }
 }
 
 }  // namespace ondrel

@@ -17,6 +17,7 @@
 #include "gui/anova/anova_widgets.h"
 #include "gui/app/desktop_open.h"
 #include "gui/common/gui_prompter.h"
+#include "table/fdt_file.h"
 
 namespace ondrel::gui {
 
@@ -136,6 +137,14 @@ void TForm_modelo::Bt_Ab_ArqClick() {
   Store.ListBox_Variaveis.clear();
   for (std::size_t c = 0; c < t.ColumnCount(); ++c) Store.ListBox_Variaveis.push_back(t.Name(c));
   ShowVariables();
+  // A plan drawn by "Planos experimentais" keeps its design's model lines in its
+  // file; they are offered while no line has been typed.
+  if (Store.LB_Anova.empty()) {
+    for (const auto& line : ReadFdtExtras(table_.FileName()).modelLines) {
+      anova::AddModelLine(Store, line);
+    }
+    ShowModelLines();
+  }
 }
 
 void TForm_modelo::But_fecharClick() {

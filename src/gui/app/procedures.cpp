@@ -16,6 +16,7 @@ void InstallProcedures(TOndrel1& w) {
   InstallRegressionProcedures(w);
   InstallDescriptiveProcedures(w);
   InstallNormalityProcedures(w);
+  InstallDesignProcedures(w);
 }
 
 }  // namespace ondrel::gui

@@ -1,0 +1,240 @@
+// ondrel-batch design: draws the plan of a completely randomised (crd), randomised
+// block (rcbd) or lattice experiment with the checks of the design dialogs, writes
+// the plan table and prints the field book.
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/command_registry.h"
+#include "core/prompter.h"
+#include "core/random_source.h"
+#include "designs/block_plan.h"
+#include "designs/design_request.h"
+#include "designs/field_book.h"
+#include "designs/lattice_plan.h"
+#include "designs/plan_file.h"
+#include "table/table_io.h"
+
+namespace ondrel::cli {
+namespace {
+
+using namespace ondrel::designs;
+
+constexpr const char* kUsage =
+    "Uso: ondrel-batch design crd|rcbd|lattice --out ARQUIVO [--replications R]\n"
+    "       [--factor NOME:NÍVEIS]... [--subplot NOME:NÍVEIS]...\n"
+    "       [--blocks S --block-size K] [--first-plot N] [--seed N]\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "Sorteia o plano de um experimento, grava a tabela do plano e escreve o caderno de\n"
+    "campo na saída padrão.\n\n"
+    "crd                delineamento inteiramente casualizado (DIC).\n"
+    "rcbd               delineamento em blocos casualizados (DBC).\n"
+    "lattice            látice (quadrado com k = s, retangular com k < s).\n\n"
+    "--out ARQUIVO      onde gravar o plano: .fdt (tabela do Ondrel), .csv ou .txt\n"
+    "                   (texto com \";\"), .ods ou .xlsx. Obrigatório.\n"
+    "--replications R   número de repetições (crd, lattice) ou de blocos (rcbd); 2.\n"
+    "--factor NOME:NÍVEIS\n"
+    "                   um fator das parcelas e o seu número de níveis (2 ou mais),\n"
+    "                   na ordem; pelo menos um (crd, rcbd). O nome começa por uma\n"
+    "                   letra; é gravado em maiúsculas.\n"
+    "--subplot NOME:NÍVEIS\n"
+    "                   um fator das subparcelas (parcelas subdivididas); ao todo, de\n"
+    "                   1 a 7 fatores.\n"
+    "--blocks S         número de blocos por repetição do látice (2 ou mais).\n"
+    "--block-size K     tamanho dos blocos do látice (2 ou mais, no máximo S).\n"
+    "--first-plot N     número da primeira parcela (1; um valor negativo vale 1).\n"
+    "--seed N           semente do sorteio (inteiro de 0 a 18446744073709551615); a\n"
+    "                   mesma semente dá o mesmo plano. Sem ela, a semente é tirada do\n"
+    "                   relógio. A semente usada é impressa no caderno de campo.\n\n"
+    "O plano tem uma linha por parcela: \"Parcelas\", \"Repetições\" (crd) ou \"Blocos\"\n"
+    "(rcbd) e um campo por fator com o nível (1, 2, ...); no látice, \"Parcelas\",\n"
+    "\"Repetições\", \"Blocos\" e \"Tratamentos\". Avisos e erros vão para a saída de\n"
+    "erro. Estado de saída: 0 concluído, 1 plano recusado pelas verificações, 2 uso\n"
+    "incorreto.\n";
+
+class StderrPrompter : public Prompter {
+ public:
+  void Warning(const std::string& text) override { Show(text); }
+  void Information(const std::string& text) override { Show(text); }
+  void Error(const std::string& text) override { Show(text); }
+  bool YesNo(const std::string&) override { return true; }
+  Answer YesNoCancel(const std::string&) override { return Answer::Yes; }
+  bool OkCancel(const std::string&) override { return true; }
+  std::optional<std::string> InputText(const std::string&, const std::string&,
+                                       const std::string& initial) override {
+    return initial;
+  }
+
+  static void Show(std::string text) {
+    for (char& c : text) {
+      if (c == '\r') c = '\n';
+    }
+    std::cerr << text << "\n";
+  }
+};
+
+int Usage(const std::string& message) {
+  std::cerr << "ondrel-batch design: " << message << "\n" << kUsage;
+  return kBadUsage;
+}
+
+struct Options {
+  std::string design;
+  std::string out;
+  std::string replications = "2";
+  std::vector<std::string> factors;
+  std::vector<std::string> subplots;
+  std::optional<std::string> blocks;
+  std::optional<std::string> blockSize;
+  std::string firstPlot = "1";
+  std::optional<std::uint64_t> seed;
+};
+
+std::optional<std::uint64_t> ParseSeed(const std::string& s) {
+  if (s.empty() || s.size() > 20) return std::nullopt;
+  unsigned long long v = 0;
+  for (const char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const unsigned d = static_cast<unsigned>(c - '0');
+    if (v > (~0ULL - d) / 10) return std::nullopt;
+    v = v * 10 + d;
+  }
+  return v;
+}
+
+// Shows the dialog's messages; true when one of them is an error.
+bool ShowChecks(const std::vector<CheckMessage>& messages) {
+  bool error = false;
+  for (const auto& m : messages) {
+    StderrPrompter::Show(m.text);
+    error = error || m.error;
+  }
+  return error;
+}
+
+std::optional<FactorSpec> ReadFactor(const std::string& arg, std::string& problem) {
+  const auto colon = arg.rfind(':');
+  if (colon == std::string::npos) {
+    problem = "fator sem número de níveis (NOME:NÍVEIS): " + arg;
+    return std::nullopt;
+  }
+  std::string message;
+  auto f = ConfirmFactor(arg.substr(0, colon), arg.substr(colon + 1), message);
+  if (!f) {
+    problem = message.empty() ? "Fator " + arg +
+                                    ": o nome não pode ser vazio e o número de níveis deve ser "
+                                    "um inteiro maior que 1"
+                              : message + ": " + arg.substr(0, colon);
+  }
+  return f;
+}
+
+int Finish(const DesignPlan& plan, const std::string& out) {
+  try {
+    SavePlanFile(out, plan);
+  } catch (const TableFileError& e) {
+    std::cerr << msg::kStructureError << e.what() << "\n";
+    return kRefused;
+  }
+  const std::string book = FieldBook(plan, out);
+  std::cout.write(book.data(), static_cast<std::streamsize>(book.size()));
+  std::cout.flush();
+  return kDone;
+}
+
+std::uint64_t SeedOrClock(const Options& o) {
+  if (o.seed) return *o.seed;
+  RandomSource clock;  // seeded from the clock
+  return DrawSeed(clock);
+}
+
+int RunBlocks(const Options& o) {
+  std::vector<CheckMessage> messages;
+  const auto counts = CheckBlockCounts(o.replications, std::to_string(o.factors.size()),
+                                       std::to_string(o.subplots.size()), o.firstPlot, messages);
+  if (ShowChecks(messages)) return kRefused;
+  if (!counts) return Usage("número da primeira parcela inválido: " + o.firstPlot);
+  BlockDesignRequest request;
+  request.layout = o.design == "crd" ? BlockLayout::Completely : BlockLayout::Blocks;
+  request.replications = counts->replications;
+  request.firstPlot = counts->firstPlot;
+  std::string problem;
+  for (const auto& a : o.factors) {
+    const auto f = ReadFactor(a, problem);
+    if (!f) return StderrPrompter::Show(problem), kRefused;
+    request.plotFactors.push_back(*f);
+  }
+  for (const auto& a : o.subplots) {
+    const auto f = ReadFactor(a, problem);
+    if (!f) return StderrPrompter::Show(problem), kRefused;
+    request.subplotFactors.push_back(*f);
+  }
+  if (const auto m = CheckFactorSet(request)) {
+    StderrPrompter::Show(*m);
+    return kRefused;
+  }
+  return Finish(DrawBlockPlan(request, SeedOrClock(o)), o.out);
+}
+
+int RunLattice(const Options& o) {
+  if (!o.factors.empty() || !o.subplots.empty()) {
+    return Usage("o látice não tem --factor nem --subplot");
+  }
+  if (!o.blocks || !o.blockSize) return Usage("o látice pede --blocks e --block-size");
+  std::vector<CheckMessage> messages;
+  const auto request =
+      CheckLatticeFields(o.replications, *o.blocks, *o.blockSize, o.firstPlot, messages);
+  if (ShowChecks(messages)) return kRefused;
+  if (!request) return Usage("número da primeira parcela inválido: " + o.firstPlot);
+  StderrPrompter prompter;
+  return Finish(DrawLatticePlan(*request, SeedOrClock(o), prompter), o.out);
+}
+
+int Run(const std::vector<std::string>& args) {
+  Options o;
+  std::size_t i = 0;
+  if (args.empty()) return Usage("falta o delineamento (crd, rcbd ou lattice)");
+  o.design = args[i++];
+  if (o.design != "crd" && o.design != "rcbd" && o.design != "lattice") {
+    return Usage("delineamento desconhecido: " + o.design);
+  }
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (i + 1 >= args.size()) return Usage("opção sem valor ou desconhecida: " + a);
+    const std::string& v = args[++i];
+    if (a == "--out") {
+      o.out = v;
+    } else if (a == "--replications") {
+      o.replications = v;
+    } else if (a == "--factor") {
+      o.factors.push_back(v);
+    } else if (a == "--subplot") {
+      o.subplots.push_back(v);
+    } else if (a == "--blocks") {
+      o.blocks = v;
+    } else if (a == "--block-size") {
+      o.blockSize = v;
+    } else if (a == "--first-plot") {
+      o.firstPlot = v;
+    } else if (a == "--seed") {
+      o.seed = ParseSeed(v);
+      if (!o.seed) return Usage("semente inválida: " + v);
+    } else {
+      return Usage("opção desconhecida: " + a);
+    }
+  }
+  if (o.out.empty()) return Usage("falta --out ARQUIVO");
+  if (o.design == "lattice") return RunLattice(o);
+  if ((o.blocks || o.blockSize)) return Usage("--blocks e --block-size são do látice");
+  return RunBlocks(o);
+}
+
+const bool kRegistered = RegisterCommand(
+    {"design", "sorteia planos experimentais (DIC, DBC, parcelas subdivididas, látices)",
+     std::string(kUsage) + kHelp, Run});
+
+}  // namespace
+}  // namespace ondrel::cli

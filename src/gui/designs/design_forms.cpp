@@ -1,0 +1,362 @@
+#include "gui/designs/design_forms.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "designs/block_plan.h"
+#include "designs/lattice_plan.h"
+#include "gui/anova/anova_widgets.h"
+#include "gui/app/ondrel_main_window.h"
+#include "gui/app/run_time_random.h"
+#include "gui/common/gui_prompter.h"
+#include "gui/designs/design_run.h"
+#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_windows.h"
+#include "gui/table/graph_form.h"
+
+namespace ondrel::gui {
+
+using namespace anova_widgets;
+
+namespace {
+
+void ShowMessages(const std::vector<designs::CheckMessage>& messages) {
+  for (const auto& m : messages) CurrentPrompter().Warning(m.text);
+}
+
+QHBoxLayout* Buttons(std::initializer_list<QPushButton*> buttons) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  for (auto* b : buttons) row->addWidget(b);
+  return row;
+}
+
+}  // namespace
+
+// --- TForm_Plan_Exp -----------------------------------------------------------------
+
+TForm_Plan_Exp::TForm_Plan_Exp(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Form_Plan_Exp"));
+  setWindowTitle(QStringLiteral("Planos experimentais"));
+  Gr_Delineamentos = Group(this, "Gr_Delineamentos", QStringLiteral("Delineamentos"));
+  Rd_DIC = Radio(Gr_Delineamentos, "Rd_DIC",
+                 QStringLiteral("Delineamento inteiramente casualizado (DIC)"));
+  Rd_Dbc = Radio(Gr_Delineamentos, "Rd_Dbc",
+                 QStringLiteral("Delineamento em blocos casualizados (DBC)"));
+  Rd_Lat = Radio(Gr_Delineamentos, "Rd_Lat", QStringLiteral("Delineamentos em látices (PBIB)"));
+  Rd_Dbc->setChecked(true);
+  Bt_Ok = Button(this, "Bt_Ok", QStringLiteral("Ok"));
+  Bt_Ok->setDefault(true);
+
+  auto* group = new QVBoxLayout(Gr_Delineamentos);
+  group->addWidget(Rd_DIC);
+  group->addWidget(Rd_Dbc);
+  group->addWidget(Rd_Lat);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Gr_Delineamentos);
+  layout->addLayout(Buttons({Bt_Ok}));
+  connect(Bt_Ok, &QPushButton::clicked, this, &TForm_Plan_Exp::Bt_OkClick);
+}
+
+void TForm_Plan_Exp::showEvent(QShowEvent* event) {
+  Fechou = true;
+  QDialog::showEvent(event);
+}
+
+void TForm_Plan_Exp::Bt_OkClick() {
+  Fechou = false;
+  accept();
+}
+
+// --- TForm_Dic ----------------------------------------------------------------------
+
+TForm_Dic::TForm_Dic(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Form_Dic"));
+  setWindowTitle(QStringLiteral("Delineamento Inteiramente Casualizado - DIC"));
+  Lb_nr = Label(this, "Lb_nr", QStringLiteral("Número de Repetições:"));
+  Ed_nr = Edit(this, "Ed_nr", QStringLiteral("2"));
+  Lb_NFP = Label(this, "Lb_NFP", QStringLiteral("Número de Fatores das Parcelas:"));
+  Ed_NFP = Edit(this, "Ed_NFP", QStringLiteral("1"));
+  Lb_NFS = Label(this, "Lb_NFS", QStringLiteral("Número de Fatores das Subparcelas:"));
+  Ed_NFS = Edit(this, "Ed_NFS", QStringLiteral("0"));
+  Lb_Pn = Label(this, "Lb_Pn", QStringLiteral("Número da parcela  inicial:"));
+  Ed_Pn = Edit(this, "Ed_Pn", QStringLiteral("1"));
+  Bt_Ok = Button(this, "Bt_Ok", QStringLiteral("Ok"));
+  Bt_cancel = Button(this, "Bt_cancel", QStringLiteral("Cancelar"));
+  Bt_cancel->setToolTip(QStringLiteral("Abandonar sorteio"));
+
+  auto* form = new QFormLayout;
+  form->addRow(Lb_nr, Ed_nr);
+  form->addRow(Lb_NFP, Ed_NFP);
+  form->addRow(Lb_NFS, Ed_NFS);
+  form->addRow(Lb_Pn, Ed_Pn);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addLayout(Buttons({Bt_Ok, Bt_cancel}));
+  connect(Bt_Ok, &QPushButton::clicked, this, &TForm_Dic::Bt_OkClick);
+  connect(Bt_cancel, &QPushButton::clicked, this, &TForm_Dic::Bt_cancelClick);
+}
+
+void TForm_Dic::showEvent(QShowEvent* event) {
+  setWindowTitle(layout_ == designs::BlockLayout::Completely
+                     ? QStringLiteral("Delineamento Inteiramente Casualizado - DIC")
+                     : QStringLiteral("Delineamento em Blocos Casualizado - DBC"));
+  Ok = false;
+  QDialog::showEvent(event);
+}
+
+void TForm_Dic::Bt_OkClick() {
+  std::vector<designs::CheckMessage> messages;
+  const auto counts = designs::CheckBlockCounts(S(Ed_nr->text()), S(Ed_NFP->text()),
+                                                S(Ed_NFS->text()), S(Ed_Pn->text()), messages);
+  ShowMessages(messages);
+  if (!counts) return;
+  nr = counts->replications;
+  nfp = counts->plotFactors;
+  nfs = counts->subplotFactors;
+  np = counts->firstPlot;
+  Ok = true;
+  accept();
+}
+
+void TForm_Dic::Bt_cancelClick() {
+  Abandonou = true;
+  QDialog::reject();
+}
+
+void TForm_Dic::reject() {
+  // Closing without a valid "Ok" gives up the plan.
+  if (!Ok) Abandonou = true;
+  QDialog::reject();
+}
+
+// --- TForm_DIC_Var ------------------------------------------------------------------
+
+TForm_DIC_Var::TForm_DIC_Var(TForm_Dic& counts, QWidget* parent)
+    : QDialog(parent), counts_(counts) {
+  setObjectName(QStringLiteral("Form_DIC_Var"));
+  setWindowTitle(QStringLiteral("Nome e número de níveis dos fatores"));
+  Lb_Fator = Label(this, "Lb_Fator", QStringLiteral("Fator 1 da parcela"));
+  QPalette red = Lb_Fator->palette();
+  red.setColor(QPalette::WindowText, Qt::red);
+  Lb_Fator->setPalette(red);
+  QFont bold = Lb_Fator->font();
+  bold.setBold(true);
+  Lb_Fator->setFont(bold);
+  Lb_Nome = Label(this, "Lb_Nome", QStringLiteral("Nome do Fator:"));
+  Ed_Nome = Edit(this, "Ed_Nome");
+  Lb_Nivel = Label(this, "Lb_Nivel", QStringLiteral("Número de níveis do fator:"));
+  Ed_Nivel = Edit(this, "Ed_Nivel");
+  Bt_Prox = Button(this, "Bt_Prox", QStringLiteral("Próximo"));
+  Bt_Ant = Button(this, "Bt_Ant", QStringLiteral("Anterior"));
+  Bt_Ok = Button(this, "Bt_Ok", QStringLiteral("Ok"));
+  Panel1 = Label(this, "Panel1",
+                 QStringLiteral("  O nome do Fator em questão deve iniciar por uma letra"));
+  Panel1->setFrameShape(QFrame::Panel);
+  Panel1->setFrameShadow(QFrame::Sunken);
+
+  auto* form = new QFormLayout;
+  form->addRow(Lb_Nome, Ed_Nome);
+  form->addRow(Lb_Nivel, Ed_Nivel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Lb_Fator);
+  layout->addLayout(form);
+  layout->addLayout(Buttons({Bt_Ant, Bt_Prox, Bt_Ok}));
+  layout->addWidget(Panel1);
+  connect(Bt_Prox, &QPushButton::clicked, this, &TForm_DIC_Var::Bt_ProxClick);
+  connect(Bt_Ant, &QPushButton::clicked, this, &TForm_DIC_Var::Bt_AntClick);
+  connect(Bt_Ok, &QPushButton::clicked, this, &TForm_DIC_Var::Bt_OkClick);
+}
+
+void TForm_DIC_Var::showEvent(QShowEvent* event) {
+  Nome_Fat.fill(QStringLiteral("Var1"));
+  Nivel_Fat.fill(1);
+  Ok_Fat.fill(false);
+  Gerado = false;
+  Conta_Fat = 1;
+  Ed_Nome->clear();
+  Ed_Nivel->clear();
+  ShowFactor();
+  QDialog::showEvent(event);
+  Ed_Nome->setFocus();
+}
+
+void TForm_DIC_Var::ShowFactor() {
+  const int i = Conta_Fat;
+  Lb_Fator->setText(i <= counts_.nfp
+                        ? QStringLiteral("Fator %1 da parcela").arg(i)
+                        : QStringLiteral("Fator %1 da subparcela").arg(i - counts_.nfp));
+}
+
+void TForm_DIC_Var::MoveTo(int factor) {
+  if (factor < 1 || factor > Total()) return;
+  Conta_Fat = factor;
+  Ed_Nome->clear();
+  Ed_Nivel->clear();
+  const auto f = static_cast<std::size_t>(factor - 1);
+  if (Ok_Fat[f]) {
+    Ed_Nome->setText(Nome_Fat[f]);
+    Ed_Nivel->setText(QString::number(Nivel_Fat[f]));
+  }
+  ShowFactor();
+  Ed_Nome->setFocus();
+}
+
+void TForm_DIC_Var::Bt_ProxClick() {
+  MoveTo(Conta_Fat + 1);
+}
+
+void TForm_DIC_Var::Bt_AntClick() {
+  MoveTo(Conta_Fat - 1);
+}
+
+void TForm_DIC_Var::Bt_OkClick() {
+  const auto f = static_cast<std::size_t>(Conta_Fat - 1);
+  const QString name = Ed_Nome->text().trimmed();
+  if (!name.isEmpty()) Nome_Fat[f] = name;
+  if (const auto levels = designs::ParseDialogInteger(S(Ed_Nivel->text()))) Nivel_Fat[f] = *levels;
+  std::string message;
+  Ok_Fat[f] = designs::ConfirmFactor(S(name), S(Ed_Nivel->text()), message).has_value();
+  if (!message.empty()) CurrentPrompter().Warning(message);
+  if (Ok_Fat[f] && Conta_Fat < Total()) {
+    MoveTo(Conta_Fat + 1);
+    return;
+  }
+  if (Conta_Fat < Total()) return;
+  for (int i = 0; i < Total(); ++i) {
+    if (!Ok_Fat[static_cast<std::size_t>(i)]) return;
+  }
+  designs::BlockDesignRequest request;
+  request.layout = counts_.Layout();
+  request.replications = counts_.nr;
+  request.firstPlot = counts_.np;
+  for (int i = 0; i < Total(); ++i) {
+    const auto x = static_cast<std::size_t>(i);
+    auto& side = i < counts_.nfp ? request.plotFactors : request.subplotFactors;
+    side.push_back({S(Nome_Fat[x]), Nivel_Fat[x]});
+  }
+  const auto fault = designs::CheckFactorSet(request);
+  for (int i = 0; i < Total(); ++i) {
+    const auto x = static_cast<std::size_t>(i);
+    Nome_Fat[x] = Q(designs::UpperAsciiLetters(S(Nome_Fat[x])));
+  }
+  if (fault) {
+    CurrentPrompter().Warning(*fault);
+    return;
+  }
+  if (!CurrentPrompter().YesNo(designs::msg::kAllOk)) {
+    MoveTo(Conta_Fat);
+    return;
+  }
+  Generate(std::move(request));
+}
+
+void TForm_DIC_Var::Generate(designs::BlockDesignRequest request) {
+  TableWindow().CloseTable();
+  accept();
+  Gerado = SaveAndReportPlan(
+      parentWidget(),
+      [&request](std::uint64_t seed) { return designs::DrawBlockPlan(request, seed); },
+      designs::msg::kStructureError, true);
+}
+
+// --- TForm_LAT ----------------------------------------------------------------------
+
+TForm_LAT::TForm_LAT(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("Form_LAT"));
+  setWindowTitle(QStringLiteral("Delineamento em látices"));
+  Lb_nr = Label(this, "Lb_nr", QStringLiteral("Número de Repetições (r):"));
+  Ed_nr = Edit(this, "Ed_nr", QStringLiteral("2"));
+  Lb_K = Label(this, "Lb_K", QStringLiteral("Número de blocos (s):"));
+  Ed_K = Edit(this, "Ed_K");
+  Lb_V = Label(this, "Lb_V", QStringLiteral("Tamanho dos blocos k (k=s para os látices):"));
+  Ed_V = Edit(this, "Ed_V");
+  Lb_Pn = Label(this, "Lb_Pn", QStringLiteral("Número da parcela  inicial:"));
+  Ed_Pn = Edit(this, "Ed_Pn", QStringLiteral("1"));
+  Bt_Ok = Button(this, "Bt_Ok", QStringLiteral("Ok"));
+
+  auto* form = new QFormLayout;
+  form->addRow(Lb_nr, Ed_nr);
+  form->addRow(Lb_K, Ed_K);
+  form->addRow(Lb_V, Ed_V);
+  form->addRow(Lb_Pn, Ed_Pn);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addLayout(Buttons({Bt_Ok}));
+  connect(Bt_Ok, &QPushButton::clicked, this, &TForm_LAT::Bt_OkClick);
+}
+
+void TForm_LAT::showEvent(QShowEvent* event) {
+  RunTimeRandom().SeedFromClock();
+  ok = false;
+  QDialog::showEvent(event);
+}
+
+void TForm_LAT::reject() {
+  if (!ok) finalizou = true;
+  QDialog::reject();
+}
+
+void TForm_LAT::Bt_OkClick() {
+  std::vector<designs::CheckMessage> messages;
+  const auto request = designs::CheckLatticeFields(S(Ed_nr->text()), S(Ed_K->text()),
+                                                   S(Ed_V->text()), S(Ed_Pn->text()), messages);
+  ShowMessages(messages);
+  if (!request) return;
+  nr = request->replications;
+  s = request->blocks;
+  k = request->blockSize;
+  v = k * s;
+  np = request->firstPlot;
+  ok = true;
+  TableWindow().CloseTable();
+  accept();
+  const designs::LatticeRequest r = *request;
+  if (!SaveAndReportPlan(
+          parentWidget(),
+          [&r](std::uint64_t seed) { return designs::DrawLatticePlan(r, seed, CurrentPrompter()); },
+          designs::msg::kLatticeStructureError, false)) {
+    finalizou = true;
+  }
+}
+
+// --- The chain ----------------------------------------------------------------------
+
+DesignForms::DesignForms(QWidget* parent)
+    : Form_Dic(new TForm_Dic(parent)),
+      Form_DIC_Var(new TForm_DIC_Var(*Form_Dic, parent)),
+      Form_LAT(new TForm_LAT(parent)),
+      Form_Plan_Exp(new TForm_Plan_Exp(parent)) {}
+
+void RunDesignChain(TOndrel1& w, DesignForms& forms) {
+  if (TFormNotaRich* startup = w.StartupReport()) startup->ClearReport();
+  w.OpenNumberedReport(true);
+  forms.Form_Plan_Exp->exec();
+  if (forms.Form_Plan_Exp->Fechou) return;
+  forms.Form_LAT->finalizou = false;
+  forms.Form_Dic->Abandonou = false;
+  if (forms.Form_Plan_Exp->Rd_DIC->isChecked() || forms.Form_Plan_Exp->Rd_Dbc->isChecked()) {
+    forms.Form_Dic->SetLayout(forms.Form_Plan_Exp->Rd_DIC->isChecked()
+                                  ? designs::BlockLayout::Completely
+                                  : designs::BlockLayout::Blocks);
+    forms.Form_Dic->exec();
+    if (forms.Form_Dic->Ok) forms.Form_DIC_Var->exec();
+  }
+  if (forms.Form_Plan_Exp->Rd_Lat->isChecked()) forms.Form_LAT->exec();
+  if (forms.Form_Dic->Abandonou || forms.Form_LAT->finalizou) return;
+  TGraphForm& tables = TableWindow();
+  if (tables.TableOpen()) tables.CloseTable();
+  TFormNotaRich* current = HandStartupTextToCurrentReport();
+  if (current != nullptr && !current->ReportText().empty()) {
+    current->show();
+    current->raise();
+  }
+}
+
+}  // namespace ondrel::gui

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <array>
+
+#include "designs/design_request.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace ondrel::gui {
+
+class TOndrel1;
+
+// "Planos experimentais": the choice of design.
+class TForm_Plan_Exp : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TForm_Plan_Exp(QWidget* parent = nullptr);
+
+  // The dialog was closed some other way than "Ok".
+  bool Fechou = true;
+
+  void Bt_OkClick();
+
+  QGroupBox* Gr_Delineamentos;
+  QRadioButton* Rd_DIC;
+  QRadioButton* Rd_Dbc;
+  QRadioButton* Rd_Lat;
+  QPushButton* Bt_Ok;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+};
+
+// The counts of a DIC or DBC plan: replications or blocks, plot and subplot factors,
+// first plot number.
+class TForm_Dic : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TForm_Dic(QWidget* parent = nullptr);
+
+  // Which design the next opening is for (sets the caption on activation).
+  void SetLayout(designs::BlockLayout layout) { layout_ = layout; }
+  designs::BlockLayout Layout() const { return layout_; }
+
+  int nr = 2;
+  int nfp = 1;
+  int nfs = 0;
+  int np = 1;
+  bool Ok = false;
+  bool Abandonou = false;
+
+  void Bt_OkClick();
+  void Bt_cancelClick();
+
+  QLabel* Lb_nr;
+  QLineEdit* Ed_nr;
+  QLabel* Lb_NFP;
+  QLineEdit* Ed_NFP;
+  QLabel* Lb_NFS;
+  QLineEdit* Ed_NFS;
+  QLabel* Lb_Pn;
+  QLineEdit* Ed_Pn;
+  QPushButton* Bt_Ok;
+  QPushButton* Bt_cancel;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void reject() override;
+
+ private:
+  designs::BlockLayout layout_ = designs::BlockLayout::Blocks;
+};
+
+// Name and number of levels of each factor; its last "Ok" draws the plan.
+class TForm_DIC_Var : public QDialog {
+  Q_OBJECT
+
+ public:
+  TForm_DIC_Var(TForm_Dic& counts, QWidget* parent = nullptr);
+
+  std::array<QString, 7> Nome_Fat;
+  std::array<int, 7> Nivel_Fat{};
+  std::array<bool, 7> Ok_Fat{};
+  int Conta_Fat = 1;  // the factor being edited, from 1
+  // The plan was drawn, saved and reported.
+  bool Gerado = false;
+
+  void Bt_ProxClick();
+  void Bt_AntClick();
+  void Bt_OkClick();
+
+  QLabel* Lb_Fator;
+  QLabel* Lb_Nome;
+  QLineEdit* Ed_Nome;
+  QLabel* Lb_Nivel;
+  QLineEdit* Ed_Nivel;
+  QPushButton* Bt_Prox;
+  QPushButton* Bt_Ant;
+  QPushButton* Bt_Ok;
+  QLabel* Panel1;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  int Total() const { return counts_.nfp + counts_.nfs; }
+  void MoveTo(int factor);
+  void ShowFactor();
+  void Generate(designs::BlockDesignRequest request);
+
+  TForm_Dic& counts_;
+};
+
+// "Delineamento em látices".
+class TForm_LAT : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TForm_LAT(QWidget* parent = nullptr);
+
+  int nr = 2;
+  int s = 0;
+  int k = 0;
+  int v = 0;
+  int np = 1;
+  bool ok = false;
+  // Closed without a plan.
+  bool finalizou = false;
+
+  void Bt_OkClick();
+
+  QLabel* Lb_nr;
+  QLineEdit* Ed_nr;
+  QLabel* Lb_K;
+  QLineEdit* Ed_K;
+  QLabel* Lb_V;
+  QLineEdit* Ed_V;
+  QLabel* Lb_Pn;
+  QLineEdit* Ed_Pn;
+  QPushButton* Bt_Ok;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void reject() override;
+};
+
+// The four dialogs of "&Planos experimentais", created once and reused.
+struct DesignForms {
+  explicit DesignForms(QWidget* parent);
+
+  TForm_Dic* Form_Dic;
+  TForm_DIC_Var* Form_DIC_Var;
+  TForm_LAT* Form_LAT;
+  TForm_Plan_Exp* Form_Plan_Exp;
+};
+
+// "&Análise" > "&Planos experimentais": the design dialog, then the DIC/DBC or the
+// lattice dialogs; the field book moves to a numbered report window.
+void RunDesignChain(TOndrel1& w, DesignForms& forms);
+
+}  // namespace ondrel::gui
