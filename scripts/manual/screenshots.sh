@@ -70,12 +70,22 @@ wait_window() {
   exit 1
 }
 
+# offset VALUE SIZE: VALUE pixels from the left/top edge, -VALUE from the right/bottom
+# edge (buttons anchored there stay put when a dialog grows), or VALUE% of SIZE.
+offset() {
+  case $1 in
+    *%) echo $(($2 * ${1%\%} / 100)) ;;
+    -*) echo $(($2 + $1)) ;;
+    *) echo "$1" ;;
+  esac
+}
+
 # click WINDOW X Y: a left click at (X, Y) inside WINDOW.
 click() {
   local x y
   eval "$(xdotool getwindowgeometry --shell "$1")"
-  x=$((X + $2))
-  y=$((Y + $3))
+  x=$((X + $(offset "$2" "$WIDTH")))
+  y=$((Y + $(offset "$3" "$HEIGHT")))
   xdotool mousemove "$x" "$y" click 1
   sleep 0.4
 }
@@ -109,14 +119,14 @@ shot "$MAIN" principal
 click "$MAIN" 90 8     # menu "Análise"
 click "$MAIN" 112 29   # item "Anava"
 MODEL=$(wait_window '^TABELA DE AN')
-click "$MODEL" 385 321  # "Abrir arquivo"
+click "$MODEL" 62% -119  # "Abrir arquivo"
 choose_file "$TABLE"
-click "$MODEL" 266 369  # the line being typed (Edit_FV)
+click "$MODEL" 43% -71   # the line being typed (Edit_FV)
 xdotool type --delay 10 cultivar
 xdotool key Return
 sleep 0.4
 shot "$MODEL" modelo
-click "$MODEL" 568 397  # "Fim"
+click "$MODEL" -52 -43   # "Fim"
 QUESTION=$(wait_window '^Confirma')
 xdotool windowfocus "$QUESTION"
 xdotool key Return      # Yes: close the model
@@ -125,13 +135,13 @@ click "$OPTIONS" 60 38  # the line "cultivar"
 CHOICE=$(wait_window '^Escolha a op')
 click "$CHOICE" 31 96   # "Teste Tukey"
 shot "$CHOICE" opcoes
-click "$CHOICE" 301 288  # "Ok"
-click "$OPTIONS" 486 337  # "Ok"
+click "$CHOICE" -52 -23  # "Ok"
+click "$OPTIONS" -52 -23  # "Ok"
 RESPONSES=$(wait_window '^Variáveis a serem')
 click "$RESPONSES" 40 67   # "producao"
-click "$RESPONSES" 428 337  # "Finalizar"
+click "$RESPONSES" -52 -23  # "Finalizar"
 TRANSFORMS=$(wait_window '^Se desejar')
-click "$TRANSFORMS" 408 272  # "Finalizar": no transformation
+click "$TRANSFORMS" -52 -48  # "Finalizar": no transformation
 REPORT=$(wait_window '^Relatórios em RTF1')
 # With no window manager the report window opens at its minimum size.
 xdotool windowsize "$REPORT" 760 560
