@@ -11,7 +11,10 @@ data/exemplos). This script runs each command with the built ondrel-batch inside
 puts its standard output, HTML-escaped and with CR LF turned into LF, between the
 <pre> tags, so the manual always shows what the program prints.
 
-Usage: scripts/manual/update_reports.py [path/to/ondrel-batch]
+Usage: scripts/manual/update_reports.py [--check] [path/to/ondrel-batch]
+
+--check changes nothing and exits 1 when a page shows a report that differs from what
+ondrel-batch prints now (the test suite runs it so, to keep the manual from going stale).
 """
 import html
 import pathlib
@@ -21,7 +24,9 @@ import subprocess
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-BATCH = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "build/release/src/cli/ondrel-batch"
+ARGS = [a for a in sys.argv[1:] if a != "--check"]
+CHECK = "--check" in sys.argv[1:]
+BATCH = pathlib.Path(ARGS[0]) if ARGS else ROOT / "build/release/src/cli/ondrel-batch"
 EXAMPLES = ROOT / "data/exemplos"
 PATTERN = re.compile(
     r'(<pre class="comando">ondrel-batch (?P<args>.*?)</pre>\s*<pre class="relatorio">)(?P<body>.*?)(</pre>)',
@@ -40,6 +45,7 @@ def run(args: str) -> str:
 def main() -> None:
     if not BATCH.exists():
         sys.exit(f"{BATCH} não existe: compile o alvo ondrel-batch primeiro")
+    stale = []
     for page in sorted((ROOT / "docs/manual").glob("*.html")):
         source = page.read_text(encoding="utf-8")
         count = 0
@@ -50,10 +56,18 @@ def main() -> None:
             return m.group(1) + run(html.unescape(m.group("args"))) + m.group(4)
 
         updated = PATTERN.sub(replace, source)
+        name = page.relative_to(ROOT)
+        if CHECK:
+            if updated != source:
+                stale.append(str(name))
+            continue
         if updated != source:
             page.write_text(updated, encoding="utf-8")
         if count:
-            print(f"{page.relative_to(ROOT)}: {count} relatório(s)")
+            print(f"{name}: {count} relatório(s)")
+    if stale:
+        sys.exit("Relatórios desatualizados em " + ", ".join(stale) +
+                 "\nRode scripts/manual/update_reports.py depois de compilar ondrel-batch.")
 
 
 if __name__ == "__main__":
