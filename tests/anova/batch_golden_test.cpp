@@ -140,6 +140,15 @@ const std::vector<Example>& Examples() {
        54.330182608696,
        12.049130434783,
        23},
+      // Worked by hand from the CSV: treatment means 29.5, 11.5, 5.5, 1.5 and 0.75
+      // (4 plots each) around 9.75 give 4·560.25 = 2241; the squared deviations within
+      // treatments sum to 65 + 21 + 13 + 5 + 2.75 = 106.75.
+      {"dic_contagens",
+       "anova --table dic_contagens.csv --model trat --response lagartas",
+       {{"trat", 4, 2241, 1}, {"erro", 15, 106.75, -1}},
+       2347.75,
+       9.75,
+       20},
   };
   return examples;
 }
@@ -190,7 +199,7 @@ TEST_P(BatchGolden, ReportMatchesTheGoldenFileAndTheReference) {
   CheckTable(ParseTable(lines, 0), e.rows, e.totalSq, e.mean, e.n);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, BatchGolden, ::testing::Range<std::size_t>(0, 5));
+INSTANTIATE_TEST_SUITE_P(Examples, BatchGolden, ::testing::Range<std::size_t>(0, 6));
 
 // The second table of dbc_doses is that of √altura: a plain long-double
 // computation of the marginal sums from the CSV text.
