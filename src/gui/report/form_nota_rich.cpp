@@ -553,9 +553,20 @@ void TFormNotaRich::SalvarComo1Click() {
   SalvarComo();
 }
 
+QString PdfProposalFor(const QString& reportFile) {
+  if (reportFile.isEmpty()) return {};
+  const QFileInfo info(reportFile);
+  if (!info.isAbsolute()) return {};
+  return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".pdf");
+}
+
 void TFormNotaRich::Imprimir1Click() {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(NomeArq_);
+  // The print dialog puts a document name under the home folder, so a full path
+  // as the name made "HOME//tmp/x/relatorio.pdf": the name is the file's, the PDF
+  // goes beside the saved report.
+  printer.setDocName(NomeArq_.isEmpty() ? windowTitle() : QFileInfo(NomeArq_).completeBaseName());
+  if (const QString pdf = PdfProposalFor(NomeArq_); !pdf.isEmpty()) printer.setOutputFileName(pdf);
   if (!dialogs_.print(printer)) return;
   PrintTo(printer);
   if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&

@@ -21,6 +21,10 @@ class QToolBar;
 
 namespace ondrel::gui {
 
+// The PDF file that printing proposes for a report saved as reportFile: the same
+// folder and name with ".pdf"; empty when the report has no file yet.
+QString PdfProposalFor(const QString& reportFile);
+
 // The report window: a small rich-text editor that receives the fixed-width text of
 // every procedure, and from which the user edits, formats, saves, reopens and prints
 // it. The analyses only ever append plain text; the formatting commands are the

@@ -7,17 +7,21 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTranslator>
 #include <memory>
 #include <stdexcept>
 
 #include "gui/app/about_ondrel.h"
 #include "gui/app/desktop_open.h"
 #include "gui/app/ondrel_main_window.h"
+#include "gui/app/qt_translations.h"
 #include "gui/report/form_nota_rich.h"
 #include "gui/report/report_windows.h"
 #include "gui/support/gui_test_support.h"
@@ -259,6 +263,23 @@ TEST_F(MainWindow, AboutEntryShowsTheBoxModally) {
   Act("About1")->trigger();
   EXPECT_TRUE(seen);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace ondrel::gui
+
+namespace ondrel::gui {
+namespace {
+
+TEST(QtTranslations, StandardButtonsAndDialogsSpeakPortuguese) {
+  QTranslator* translator = InstallPortugueseQtTranslations(*qApp);
+  ASSERT_NE(translator, nullptr) << "qt6-translations-l10n is not installed";
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancelar"));
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), QStringLiteral("Sim"));
+  QCoreApplication::removeTranslator(translator);
+  delete translator;
 }
 
 }  // namespace

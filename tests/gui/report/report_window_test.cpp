@@ -553,3 +553,19 @@ TEST_F(ReportWindow, FontSizeEightForNumberedReports) {
 
 }  // namespace
 }  // namespace ondrel::gui
+
+namespace ondrel::gui {
+namespace {
+
+TEST(ReportPrinting, ThePdfGoesBesideTheSavedReport) {
+  // A path as the printer's document name became "HOME//tmp/x/relatorio.pdf".
+  EXPECT_EQ(PdfProposalFor(QStringLiteral("/tmp/x/relatorio.rtf")),
+            QStringLiteral("/tmp/x/relatorio.pdf"));
+  EXPECT_EQ(PdfProposalFor(QStringLiteral("/home/ana/ensaio 1.2.rtf")),
+            QStringLiteral("/home/ana/ensaio 1.2.pdf"));
+  EXPECT_EQ(PdfProposalFor(QString()), QString());
+  EXPECT_EQ(PdfProposalFor(QStringLiteral("Relatórios em RTF1")), QString());
+}
+
+}  // namespace
+}  // namespace ondrel::gui
