@@ -409,9 +409,15 @@ void TFormNotaRich::RichEdit1SelectionChange() {
 
 // ---------------------------------------------------------------- files
 
+QString TFormNotaRich::DocumentName() const {
+  return NomeArq_.isEmpty() ? windowTitle() : NomeArq_;
+}
+
 bool TFormNotaRich::SalvarAlt() {
-  const std::string question =
-      "O documento " + S(NomeArq_) + " foi alterado." + "\r\r" + "Você quer salvar as alterações?";
+  // A report never saved is named by its caption ("Relatórios em RTF2"), so that
+  // with several open the user knows which one is meant.
+  const std::string question = "O documento " + S(DocumentName()) + " foi alterado." + "\r\r" +
+                               "Você quer salvar as alterações?";
   switch (CurrentPrompter().YesNoCancel(question)) {
     case Prompter::Answer::Yes:
       return Salvar();

@@ -59,6 +59,10 @@ class TFormNotaRich : public QMainWindow {
   void SetReportFontSize(int points);
 
   bool Alterado() const { return Alterado_; }
+  // The user chose not to keep the changes (quitting): no further question.
+  void DiscardChanges() { Alterado_ = false; }
+  // The saved file's name, or the window's caption for a report never saved.
+  QString DocumentName() const;
   const QString& NomeArq() const { return NomeArq_; }
 
   // --- File operations ---

@@ -208,14 +208,29 @@ TEST_F(MainWindow, ClosingTheProgramAsksForShownUnsavedReports) {
   shown->show();
   TFormNotaRich* hidden = w->OpenNumberedReport(true);
   hidden->AppendReport("abandonado\r\n");  // a chain that stopped early: never shown
+  TFormNotaRich* second = w->OpenNumberedReport(true);
+  second->AppendReport("outro\r\n");
+  second->show();
+  auto question = [](TFormNotaRich* r) {
+    return "O documento " + r->windowTitle().toStdString() +
+           " foi alterado.\r\rVocê quer salvar as alterações?";
+  };
   scope.prompter.Push("cancel");
   EXPECT_FALSE(w->close());
   ASSERT_EQ(scope.prompter.Messages().size(), 1u);
-  EXPECT_EQ(scope.prompter.Messages()[0].text,
-            "O documento  foi alterado.\r\rVocê quer salvar as alterações?");
+  EXPECT_EQ(scope.prompter.Messages()[0].text, question(shown));
+  // No to each: one question per report, naming it; the reports closing with the
+  // program ask nothing more.
+  scope.prompter.Push("no");
   scope.prompter.Push("no");
   EXPECT_TRUE(w->close());
-  EXPECT_EQ(scope.prompter.Messages().size(), 2u);
+  ASSERT_EQ(scope.prompter.Messages().size(), 3u);
+  EXPECT_EQ(scope.prompter.Messages()[1].text, question(shown));
+  EXPECT_EQ(scope.prompter.Messages()[2].text, question(second));
+  EXPECT_NE(question(shown), question(second));
+  shown->close();
+  second->close();
+  EXPECT_EQ(scope.prompter.Messages().size(), 3u);
 }
 
 TEST(VersionText, FourNumbersOrTheFallback) {
