@@ -1,5 +1,7 @@
 #include "anova/model_dialog_logic.h"
 
+#include <algorithm>
+
 #include "anova/anova_engine.h"
 #include "anova/anova_messages.h"
 #include "anova/model_language.h"
@@ -77,6 +79,24 @@ void CloseModel(AnovaStore& store) {
   store.press_fim = true;
 }
 
+std::string UnknownNameMessage(std::size_t lineNumber, const std::string& line,
+                               const std::string& name) {
+  return std::string(kNamesCheckMessage) + "\rLinha " + std::to_string(lineNumber) + ": " + line +
+         "\rNome que não é variável do arquivo: " + name;
+}
+
+std::optional<std::string> UnknownNameWarning(const std::vector<std::string>& lines,
+                                              const std::vector<std::string>& fields) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (const auto& name : SplitNames(TermOfLine(lines[i]))) {
+      if (std::find(fields.begin(), fields.end(), name) == fields.end()) {
+        return UnknownNameMessage(i + 1, lines[i], name);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 bool FinishModel(AnovaStore& store, bool tableOpen, Prompter& prompter, Report& report) {
   const auto warnings = LineCheckWarnings(store.LB_Anova);
   for (const auto& w : warnings) prompter.Warning(w);
@@ -88,6 +108,15 @@ bool FinishModel(AnovaStore& store, bool tableOpen, Prompter& prompter, Report& 
     store.erro = 4;
   }
   if (!tableOpen) prompter.Warning(kTableClosedWarning);
+  if (tableOpen && warnings.empty() && !store.ListBox_Variaveis.empty()) {
+    // A misspelt factor is caught here, naming it, while the lines can still be
+    // corrected, rather than after every later dialog of the chain.
+    if (const auto unknown = UnknownNameWarning(store.LB_Anova, store.ListBox_Variaveis)) {
+      prompter.Warning(*unknown);
+      store.tem_erro = false;
+      return false;
+    }
+  }
   if (!prompter.YesNo(kCloseModelQuestion)) {
     store.tem_erro = false;
     return false;

@@ -45,6 +45,13 @@ std::vector<std::string> LineCheckWarnings(const std::vector<std::string>& lines
 // Step 2 of "Fim": the first pair of equal lines, as its warning.
 std::optional<std::string> DuplicateWarning(const std::vector<std::string>& lines);
 
+// With a table open, the first name of a line that is not a field of the table, as
+// its warning (the names-check message, the line's number and text, the name).
+std::optional<std::string> UnknownNameWarning(const std::vector<std::string>& lines,
+                                              const std::vector<std::string>& fields);
+std::string UnknownNameMessage(std::size_t lineNumber, const std::string& line,
+                               const std::string& name);
+
 // Step 5 of "Fim": appends "Fim", counts it, sets press_fim.
 void CloseModel(AnovaStore& store);
 
@@ -52,7 +59,9 @@ void CloseModel(AnovaStore& store);
 // closing question. Returns true when the model is closed (step 5 done and the
 // header appended to the report); false when the user answered No (tem_erro is
 // then cleared and the dialog stays open). Faults found set tem_erro and, when
-// the user still answers Yes, the model closes with tem_erro set.
+// the user still answers Yes, the model closes with tem_erro set. With a table open,
+// a name that is not one of its fields (store.ListBox_Variaveis) is warned about
+// and the dialog stays open with its lines (false).
 bool FinishModel(AnovaStore& store, bool tableOpen, Prompter& prompter, Report& report);
 
 // Escape in the line editor: true when the dialog is to close (tem_erro set).

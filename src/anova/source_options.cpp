@@ -16,7 +16,18 @@ std::size_t U(int i) {
 
 }  // namespace
 
-std::optional<Extended> ReadFieldNumber(std::string_view text) {
+std::optional<Extended> ReadFieldNumber(std::string_view typed) {
+  // A single decimal comma is the Portuguese user's way of writing the point.
+  std::string withPoint;
+  if (typed.find(',') != std::string_view::npos) {
+    if (typed.find('.') != std::string_view::npos || typed.find(',') != typed.rfind(',')) {
+      return std::nullopt;
+    }
+    withPoint.assign(typed);
+    withPoint[withPoint.find(',')] = '.';
+    typed = withPoint;
+  }
+  std::string_view text = typed;
   // The shape is the invariant number's; the value is read again in Extended so
   // that 0.01 is the Extended nearest 0.01, not a widened double.
   if (!ParseInvariantNumber(text)) return std::nullopt;
@@ -39,7 +50,9 @@ std::optional<Extended> ReadFieldNumber(std::string_view text) {
 }
 
 std::optional<Extended> ReadLocaleNumber(std::string_view text, char decimalSeparator) {
-  if (decimalSeparator == '.') return ReadFieldNumber(text);
+  // Both "." and "," are read whatever the locale's: 150.5 typed by a user whose
+  // separator is the comma is still one hundred and fifty and a half.
+  if (decimalSeparator == '.' || decimalSeparator == ',') return ReadFieldNumber(text);
   if (text.find('.') != std::string_view::npos) return std::nullopt;
   std::string s(text);
   std::replace(s.begin(), s.end(), decimalSeparator, '.');

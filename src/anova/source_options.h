@@ -29,8 +29,9 @@ inline constexpr const char* kKWallerPrompt = "(K: 50: 10%, 100: 5% e 500:1%, > 
 inline constexpr const char* kKWallerInitial = "100";
 inline constexpr const char* kKWallerErrorMessage = "O valor deve ser um número maior que 1.";
 
-// A number typed into one of the program's own fields: "." as the decimal
-// separator whatever the locale, blanks around it allowed, an empty text invalid.
+// A number typed into one of the program's own fields: "." or a single "," as the
+// decimal separator whatever the locale, blanks around it allowed, an empty text
+// invalid.
 std::optional<Extended> ReadFieldNumber(std::string_view text);
 
 // A number in the user's locale format (the K of Waller-Duncan).

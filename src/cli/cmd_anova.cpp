@@ -283,8 +283,8 @@ int Run(const std::vector<std::string>& args) {
     store.ListBox_Variaveis.push_back(table.Name(c));
   store.FCurrentFileName = o.table;
   for (const auto& line : o.models) AddModelLine(store, line);
-  FinishModel(store, true, prompter, report);
-  if (store.tem_erro) return kRefused;
+  // A model that does not close (a name that is no field of the table) is refused.
+  if (!FinishModel(store, true, prompter, report) || store.tem_erro) return kRefused;
 
   // The per-source options.
   OpenSourceOptions(store);

@@ -115,6 +115,33 @@ TEST(ModelDialog, FimAnsweredNoForgetsTheFaultsAndStaysOpen) {
                                       kTableClosedWarning}));
 }
 
+TEST(ModelDialog, AMisspeltFactorIsNamedAtFimAndTheLinesStay) {
+  AnovaStore store;
+  OpenModelDialog(store);
+  store.ListBox_Variaveis = {"bloco", "trat", "y"};
+  AddModelLine(store, "trat");
+  AddModelLine(store, "bloko");
+  ScriptedPrompter p;
+  Report report;
+  EXPECT_FALSE(FinishModel(store, true, p, report));
+  EXPECT_FALSE(store.tem_erro);
+  EXPECT_FALSE(store.press_fim);
+  EXPECT_EQ(store.LB_Anova, (std::vector<std::string>{"trat", "bloko"}));
+  EXPECT_TRUE(report.Empty());
+  EXPECT_EQ(
+      Texts(p, "warning"),
+      std::vector<std::string>{std::string(kNamesCheckMessage) +
+                               "\rLinha 2: bloko\rNome que não é variável do arquivo: bloko"});
+  EXPECT_TRUE(Texts(p, "yesno").empty());
+  // A name that is only part of a field's name is not the field; error lines are
+  // checked after "erro=".
+  EXPECT_EQ(UnknownNameWarning({"tra", "erro=bloco*trat"}, {"bloco", "trat"}),
+            std::optional<std::string>(UnknownNameMessage(1, "tra", "tra")));
+  EXPECT_EQ(UnknownNameWarning({"trat", "erro=bloco*trt"}, {"bloco", "trat"}),
+            std::optional<std::string>(UnknownNameMessage(2, "erro=bloco*trt", "trt")));
+  EXPECT_FALSE(UnknownNameWarning({"B(A)", "erro=A*B"}, {"A", "B"}));
+}
+
 TEST(ModelDialog, FimClosesTheModelAndWritesTheHeader) {
   AnovaStore store;
   OpenModelDialog(store);
@@ -240,7 +267,12 @@ TEST(SourceOptions, ComplexVarianceQuestionOnlyWithErrorLines) {
 TEST(SourceOptions, SignificanceLevelAndK) {
   EXPECT_EQ(ReadAlpha("0.01").value, 0.01L);
   EXPECT_FALSE(ReadAlpha(" 0.1 ").corrected);
-  for (const char* bad : {"0,05", "", "abc", "5%"}) {
+  // A Portuguese user types a decimal comma: it is the same level, not an error
+  // silently "corrected" to 0.05.
+  EXPECT_EQ(ReadAlpha("0,01").value, 0.01L);
+  EXPECT_FALSE(ReadAlpha("0,01").corrected);
+  EXPECT_EQ(ReadFieldNumber("-1,5"), std::optional<Extended>(-1.5L));
+  for (const char* bad : {"", "abc", "5%", "0,0,1", "1.000,5"}) {
     SCOPED_TRACE(bad);
     const AlphaReading r = ReadAlpha(bad);
     EXPECT_TRUE(r.corrected);
@@ -254,7 +286,8 @@ TEST(SourceOptions, SignificanceLevelAndK) {
   EXPECT_FALSE(ReadKWaller("cem", '.'));
   EXPECT_EQ(ReadKWaller("100", '.'), std::optional<Extended>(100));
   EXPECT_EQ(ReadKWaller("150,5", ','), std::optional<Extended>(150.5L));
-  EXPECT_FALSE(ReadKWaller("150.5", ','));
+  EXPECT_EQ(ReadKWaller("150.5", ','), std::optional<Extended>(150.5L));
+  EXPECT_EQ(ReadKWaller("150,5", '.'), std::optional<Extended>(150.5L));
 }
 
 TEST(SourceOptions, ComplexVarianceEntries) {
@@ -273,7 +306,8 @@ TEST(SourceOptions, ComplexVarianceEntries) {
       {"1", "2", "3", "0", 2, false},  // k = 0 would divide by zero
       {"1", "2", "x", "4", 2, false},
       {"1", "2", "3", "", 2, false},
-      {"1,0", "2", "3", "4", 2, false},
+      {"1,0", "2", "3", "4", 2, true},  // a decimal comma reads as the point
+      {"1.0,0", "2", "3", "4", 2, false},
       {"1", "3", "-1", "2", 3, true},
   };
   for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHideEvent>
 #include <QShowEvent>
 
@@ -21,6 +22,11 @@ void AnovaForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) {
     closedByButton_ = false;
+    // Wide enough for the whole title: the window manager cuts a long title of a
+    // narrow dialog short ("Escolha a opção d… ecionada"). The margin leaves room
+    // for the title bar's buttons.
+    const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + 140;
+    if (width() < titleWidth) resize(titleWidth, height());
     // A dialog that asks something while an analysis runs (the coefficients of a
     // contrast, say) is waiting for the user: it shows the ordinary pointer.
     const QCursor* busy = QApplication::overrideCursor();

@@ -130,7 +130,8 @@ void TForm_modelo::ShowVariables() {
 }
 
 void TForm_modelo::Bt_Ab_ArqClick() {
-  table_.CloseTable();
+  // The open table stays until another is chosen (the load asks about its unsaved
+  // changes first).
   table_.LoadTable();
   if (!table_.TableOpen()) return;
   const Table& t = table_.Table1();

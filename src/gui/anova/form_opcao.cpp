@@ -128,7 +128,11 @@ void TForm_Opcao::Bt_FimClick() {
   const anova::AlphaReading alpha = anova::ReadAlpha(S(Edit_alpha->text()));
   store_.alpha = alpha.value;
   store_.Op_Alpha[static_cast<std::size_t>(j_)][static_cast<std::size_t>(k_)] = alpha.value;
-  if (alpha.corrected) CurrentPrompter().Warning(anova::kAlphaCorrectedMessage);
+  if (alpha.corrected) {
+    // The field shows the level that is used.
+    Edit_alpha->setText(QStringLiteral("0.05"));
+    CurrentPrompter().Warning(anova::kAlphaCorrectedMessage);
+  }
   const std::uint8_t code = CheckedCode();
   if (code == anova::kWallerDuncan) AskKWaller();
   // Factor lines have no list: the split position is then 0 and not used.

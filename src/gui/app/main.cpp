@@ -10,6 +10,7 @@
 
 #include "gui/app/ondrel_main_window.h"
 #include "gui/app/procedures.h"
+#include "gui/app/qt_translations.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ondrel"));
   QApplication::setApplicationDisplayName(QStringLiteral("Ondrel"));
+  QApplication::setOrganizationName(QStringLiteral("Ondrel"));
+  ondrel::gui::InstallPortugueseQtTranslations(app);
 
   ondrel::gui::TOndrel1 w;
   ondrel::gui::InstallProcedures(w);

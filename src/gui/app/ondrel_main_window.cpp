@@ -249,12 +249,18 @@ TFormNotaRich* TOndrel1::CurrentReport() const {
 void TOndrel1::closeEvent(QCloseEvent* event) {
   // Reports the user can still see and has not saved would be lost with the run:
   // each one asks its own save question first, and Cancel keeps the program open.
+  // Each is brought to the front before its question, so the question is about the
+  // report on screen; one answered No is not asked about again when the windows close.
   const auto reports = findChildren<TFormNotaRich*>(QString(), Qt::FindDirectChildrenOnly);
   for (TFormNotaRich* r : reports) {
-    if (r->isVisible() && r->Alterado() && !r->SalvarAlt()) {
+    if (!r->isVisible() || !r->Alterado()) continue;
+    r->raise();
+    r->activateWindow();
+    if (!r->SalvarAlt()) {
       event->ignore();
       return;
     }
+    r->DiscardChanges();
   }
   event->accept();
 }

@@ -409,9 +409,15 @@ void TFormNotaRich::RichEdit1SelectionChange() {
 
 // ---------------------------------------------------------------- files
 
+QString TFormNotaRich::DocumentName() const {
+  return NomeArq_.isEmpty() ? windowTitle() : NomeArq_;
+}
+
 bool TFormNotaRich::SalvarAlt() {
-  const std::string question =
-      "O documento " + S(NomeArq_) + " foi alterado." + "\r\r" + "Você quer salvar as alterações?";
+  // A report never saved is named by its caption ("Relatórios em RTF2"), so that
+  // with several open the user knows which one is meant.
+  const std::string question = "O documento " + S(DocumentName()) + " foi alterado." + "\r\r" +
+                               "Você quer salvar as alterações?";
   switch (CurrentPrompter().YesNoCancel(question)) {
     case Prompter::Answer::Yes:
       return Salvar();
@@ -553,9 +559,20 @@ void TFormNotaRich::SalvarComo1Click() {
   SalvarComo();
 }
 
+QString PdfProposalFor(const QString& reportFile) {
+  if (reportFile.isEmpty()) return {};
+  const QFileInfo info(reportFile);
+  if (!info.isAbsolute()) return {};
+  return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".pdf");
+}
+
 void TFormNotaRich::Imprimir1Click() {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(NomeArq_);
+  // The print dialog puts a document name under the home folder, so a full path
+  // as the name made "HOME//tmp/x/relatorio.pdf": the name is the file's, the PDF
+  // goes beside the saved report.
+  printer.setDocName(NomeArq_.isEmpty() ? windowTitle() : QFileInfo(NomeArq_).completeBaseName());
+  if (const QString pdf = PdfProposalFor(NomeArq_); !pdf.isEmpty()) printer.setOutputFileName(pdf);
   if (!dialogs_.print(printer)) return;
   PrintTo(printer);
   if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&

@@ -21,6 +21,10 @@ class QToolBar;
 
 namespace ondrel::gui {
 
+// The PDF file that printing proposes for a report saved as reportFile: the same
+// folder and name with ".pdf"; empty when the report has no file yet.
+QString PdfProposalFor(const QString& reportFile);
+
 // The report window: a small rich-text editor that receives the fixed-width text of
 // every procedure, and from which the user edits, formats, saves, reopens and prints
 // it. The analyses only ever append plain text; the formatting commands are the
@@ -55,6 +59,10 @@ class TFormNotaRich : public QMainWindow {
   void SetReportFontSize(int points);
 
   bool Alterado() const { return Alterado_; }
+  // The user chose not to keep the changes (quitting): no further question.
+  void DiscardChanges() { Alterado_ = false; }
+  // The saved file's name, or the window's caption for a report never saved.
+  QString DocumentName() const;
   const QString& NomeArq() const { return NomeArq_; }
 
   // --- File operations ---

@@ -1,8 +1,12 @@
 #include "gui/table/directory_form.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace ondrel::gui {
@@ -42,11 +46,18 @@ bool FileDialog::Execute(QWidget* parent) {
     if (answer->filterIndex > 0) FilterIndex = answer->filterIndex;
     return true;
   }
-  QFileDialog dialog(parent, Title, InitialDir);
+  // The program's own folder is no place for data: start where the user last was,
+  // or in the documents folder, and with the type last chosen in this dialog.
+  QSettings settings;
+  const QString filterKey = QStringLiteral("arquivos/filtro/") + QString::number(qHash(Filter));
+  const QString start =
+      InitialDir.isEmpty() || InitialDir == ProgramFolder() ? StartFolder() : InitialDir;
+  QFileDialog dialog(parent, Title, start);
   const QStringList filters = QtFilters(Filter);
   dialog.setNameFilters(filters);
-  if (FilterIndex >= 1 && FilterIndex <= filters.size()) {
-    dialog.selectNameFilter(filters[FilterIndex - 1]);
+  const int remembered = settings.value(filterKey, FilterIndex).toInt();
+  if (remembered >= 1 && remembered <= filters.size()) {
+    dialog.selectNameFilter(filters[remembered - 1]);
   }
   dialog.setDefaultSuffix(DefaultExt);
   dialog.setOption(QFileDialog::ReadOnly, false);
@@ -62,8 +73,20 @@ bool FileDialog::Execute(QWidget* parent) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   FileName = dialog.selectedFiles().constFirst();
   const int chosen = filters.indexOf(dialog.selectedNameFilter());
-  if (chosen >= 0) FilterIndex = chosen + 1;
+  if (chosen >= 0) {
+    FilterIndex = chosen + 1;
+    settings.setValue(filterKey, FilterIndex);
+  }
+  settings.setValue(QStringLiteral("arquivos/ultima_pasta"), QFileInfo(FileName).absolutePath());
   return true;
+}
+
+QString StartFolder() {
+  const QString last = QSettings().value(QStringLiteral("arquivos/ultima_pasta")).toString();
+  if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
 }
 
 void TDirectoryForm::SetupSharedFileDialogs() {

@@ -54,6 +54,9 @@ class TDirectoryForm {
 TDirectoryForm& DirectoryForm();
 
 // The program's own folder (initial folder of several file dialogs).
+// Where a file dialog starts: the folder of the last file chosen in any of the
+// program's file dialogs (remembered between runs), else the user's documents.
+QString StartFolder();
 QString ProgramFolder();
 
 }  // namespace ondrel::gui

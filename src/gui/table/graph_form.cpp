@@ -110,6 +110,13 @@ TGraphForm::TGraphForm(QWidget* parent) : QDialog(parent) {
   connect(model_, &QAbstractItemModel::dataChanged, this, &TGraphForm::DataSourceDataChange);
   connect(model_, &QAbstractItemModel::rowsInserted, this, &TGraphForm::DataSourceDataChange);
   connect(model_, &QAbstractItemModel::modelReset, this, &TGraphForm::DataSourceDataChange);
+  // Edits in the grid make the table differ from its file until it is saved.
+  auto edited = [this] {
+    if (open_) modified_ = true;
+  };
+  connect(model_, &QAbstractItemModel::dataChanged, this, edited);
+  connect(model_, &QAbstractItemModel::rowsInserted, this, edited);
+  connect(model_, &QAbstractItemModel::rowsRemoved, this, edited);
   connect(model_, &TableModel::InvalidValue, this, [](const QString& message) {
     // Shown after the editor has closed, not from inside the commit.
     QTimer::singleShot(0, [message] { CurrentPrompter().Error(S(message)); });
@@ -173,6 +180,7 @@ char TGraphForm::DecimalSeparator() const {
 void TGraphForm::CloseTable() {
   DBGrid1->DiscardEditor();
   open_ = false;
+  modified_ = false;
   table_ = Table();
   atEnd_ = false;
   model_->SetTable(nullptr);
@@ -189,10 +197,12 @@ void TGraphForm::OpenTable(Table table) {
   if (model_->rowCount() > 0 && model_->columnCount() > 0) {
     DBGrid1->setCurrentIndex(model_->index(0, 0));
   }
+  modified_ = false;
   UpdateStatusLine();
 }
 
 void TGraphForm::TableChanged() {
+  modified_ = true;
   const QModelIndex current = DBGrid1->currentIndex();
   model_->SetTable(open_ ? &table_ : nullptr);
   if (current.isValid() && current.row() < model_->rowCount() &&
@@ -348,7 +358,42 @@ void TGraphForm::DataSourceDataChange() {
 
 // ---- file operations ----
 
+bool TGraphForm::ConfirmDropChanges() {
+  if (!open_ || (!modified_ && !DBGrid1->IsEditing())) return true;
+  switch (CurrentPrompter().YesNoCancel(
+      "A tabela aberta tem alterações que não foram salvas.\rDeseja salvá-las?")) {
+    case Prompter::Answer::Cancel:
+      return false;
+    case Prompter::Answer::No:
+      DBGrid1->DiscardEditor();
+      return true;
+    default:
+      break;
+  }
+  return SaveAskingWhere();
+}
+
+bool TGraphForm::SaveAskingWhere() {
+  DBGrid1->CommitEditor();
+  if (FCurrentFileName.isEmpty()) {
+    // An imported table not saved yet: ask where.
+    FileDialog dialog;
+    dialog.mode = FileDialog::Mode::Save;
+    dialog.Title = QStringLiteral("Salvar tabela");
+    dialog.Filter = QStringLiteral("Arquivo FireDAC (*.fdt)|*.fdt");
+    dialog.DefaultExt = QStringLiteral("fdt");
+    dialog.OverwritePrompt = true;
+    dialog.InitialDir = FLastOpenDir;
+    if (!dialog.Execute(this)) return false;
+    FCurrentFileName = dialog.FileName;
+    if (QFileInfo(FCurrentFileName).suffix().isEmpty()) FCurrentFileName += QStringLiteral(".fdt");
+  }
+  // Anything but a written file keeps the table and its changes.
+  return SaveTableOutcome() == SaveOutcome::Written;
+}
+
 void TGraphForm::LoadTable() {
+  if (!ConfirmDropChanges()) return;
   FileDialog& dialog = DirectoryForm().OpenDialog1;
   dialog.Title = QString();
   dialog.Filter = kTableFilter;
@@ -381,6 +426,7 @@ TGraphForm::SaveOutcome TGraphForm::SaveTableOutcome() {
   }
   try {
     SaveFdtFile(S(FCurrentFileName), table_);
+    modified_ = false;
     return SaveOutcome::Written;
   } catch (const std::exception& e) {
     CurrentPrompter().Error(std::string("Erro ao salvar tabela: ") + e.what());
@@ -394,7 +440,7 @@ bool TGraphForm::SaveTable() {
 
 void TGraphForm::Abrir1Click() {
   try {
-    if (open_) CloseTable();
+    // The open table stays until another is chosen: a cancelled dialog keeps it.
     LoadTable();
     if (open_) {
       SetGridMode(GridMode::Edit);
@@ -407,6 +453,7 @@ void TGraphForm::Abrir1Click() {
 
 void TGraphForm::Criar1Click() {
   try {
+    if (!ConfirmDropChanges()) return;
     CreateNewTable();
   } catch (const std::exception& e) {
     CurrentPrompter().Error(e.what());
@@ -512,6 +559,7 @@ void TGraphForm::FEchar1Click() {
 }
 
 void TGraphForm::Deletar1Click() {
+  if (!ConfirmDropChanges()) return;
   if (open_) CloseTable();
   FileDialog dialog;
   dialog.mode = FileDialog::Mode::Open;
@@ -535,14 +583,13 @@ void TGraphForm::Sair1Click() {
 }
 
 bool TGraphForm::FormCloseQuery() {
-  if (!open_ || !DBGrid1->IsEditing()) return true;
+  if (!open_ || (!modified_ && !DBGrid1->IsEditing())) return true;
   switch (CurrentPrompter().YesNoCancel("Salvar alterações antes de sair?")) {
     case Prompter::Answer::Cancel:
       return false;
     case Prompter::Answer::Yes:
-      DBGrid1->CommitEditor();
-      SaveTable();
-      return true;
+      // A save that did not write (declined, failed, no file chosen) keeps the window.
+      return SaveAskingWhere();
     default:
       DBGrid1->DiscardEditor();
       return true;

@@ -42,8 +42,17 @@ class TGraphForm : public QDialog {
   // Folder of the last table opened.
   QString FLastOpenDir;
 
-  // The open dialog and load. Callers test TableOpen() afterwards.
+  // The open dialog and load. Unsaved changes of the open table are asked about
+  // first (ConfirmDropChanges); the open table stays until a file is chosen.
+  // Callers test TableOpen() afterwards.
   void LoadTable();
+  // Before anything replaces or closes a table with unsaved changes: save, discard
+  // or cancel. True when the action may go on (saved or discarded); false leaves
+  // everything as it was.
+  bool ConfirmDropChanges();
+  // The open table differs from its file (edited, or imported and not yet saved).
+  bool Modified() const { return modified_; }
+  void SetModified(bool modified) { modified_ = modified; }
   // Saves the open table to FCurrentFileName (asking before overwriting). Returns
   // true when the file was written.
   bool SaveTable();
@@ -107,6 +116,9 @@ class TGraphForm : public QDialog {
  private:
   enum class SaveOutcome { Nothing, Declined, Written, Failed };
   SaveOutcome SaveTableOutcome();
+  // Saves to FCurrentFileName, asking for a name first when there is none. True
+  // when the file was written.
+  bool SaveAskingWhere();
   void BuildMenus(QMenuBar* bar);
   void TableChanged();
   void DataSourceDataChange();
@@ -118,6 +130,7 @@ class TGraphForm : public QDialog {
 
   Table table_;
   bool open_ = false;
+  bool modified_ = false;
   GridMode mode_ = GridMode::Browse;
   bool atEnd_ = false;  // the cursor went past the last record
 

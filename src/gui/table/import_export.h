@@ -1,11 +1,21 @@
 #pragma once
 
+class QString;
+
 namespace ondrel::gui {
 
 class TGraphForm;
 
+enum class ImportFormat { Excel, Ods, Text, Unknown };
+
+// The reader of an import: the file's extension, else its first bytes, whatever
+// filter the dialog had selected; the filter decides only for an empty or
+// unreadable file.
+ImportFormat ImportFormatOf(int filterIndex, const QString& path);
+
 // The table window's "Importar" and "Exportar" menu entries: the file dialog, the
-// reader or writer its filter index chooses, and the closing message.
+// reader the file's format chooses (the writer the filter chooses), and the closing
+// message. An import asks where to save its table file.
 void ImportIntoTable(TGraphForm& form);
 void ExportFromTable(TGraphForm& form);
 

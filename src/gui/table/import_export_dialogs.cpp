@@ -3,6 +3,7 @@
 // complete new table beside the open one; the open table is replaced only when the
 // new one is complete, so a failed import leaves it exactly as it was.
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -51,8 +52,8 @@ SheetLocale UserLocale() {
   return loc;
 }
 
-// With "Todos os arquivos" the file's extension names the format; an unknown one
-// names none.
+// The filter chosen for an export names its format; with "Todos os arquivos" the
+// file's extension does, and an unknown one names none.
 Route RouteOf(int filterIndex, const QString& path) {
   if (filterIndex >= 1 && filterIndex <= 3) return static_cast<Route>(filterIndex);
   const QString ext = QFileInfo(path).suffix().toLower();
@@ -64,24 +65,91 @@ Route RouteOf(int filterIndex, const QString& path) {
   return Route::None;
 }
 
+Route ImportRouteOf(int filterIndex, const QString& path) {
+  switch (ImportFormatOf(filterIndex, path)) {
+    case ImportFormat::Excel:
+      return Route::Excel;
+    case ImportFormat::Ods:
+      return Route::Ods;
+    case ImportFormat::Text:
+      return Route::Text;
+    case ImportFormat::Unknown:
+      break;
+  }
+  return Route::None;
+}
+
 constexpr const char* kUnknownFormat =
     "Formato de arquivo não reconhecido: escolha o tipo de arquivo na lista de tipos.";
 
 void FinishImport(TGraphForm& form, Table table, const std::string& message, bool editMode,
                   const QString& path) {
+  // The imported table is complete: now is the time to ask about the open one's
+  // unsaved changes; a cancel keeps it and drops the import.
+  if (!form.ConfirmDropChanges()) return;
   form.CloseTable();
   form.OpenTable(std::move(table));
+  form.FCurrentFileName.clear();
   if (editMode) form.SetGridMode(TGraphForm::GridMode::Edit);
   form.AlignFieldsRight();
   form.UpdateStatusLine();
   CurrentPrompter().Information(message);
+  // The table file is written where the user says, proposing the source's folder
+  // and name: never silently beside the source (a read-only or shared data folder).
   const QFileInfo info(path);
-  form.FCurrentFileName =
-      info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".fdt");
-  form.SaveTable();
+  FileDialog dialog;
+  dialog.mode = FileDialog::Mode::Save;
+  dialog.Title = QStringLiteral("Salvar a tabela importada");
+  dialog.Filter = QStringLiteral("Arquivo FireDAC (*.fdt)|*.fdt");
+  dialog.DefaultExt = QStringLiteral("fdt");
+  dialog.OverwritePrompt = true;
+  dialog.InitialDir = info.absolutePath();
+  dialog.FileName =
+      info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".fdt");
+  if (dialog.Execute(&form)) {
+    QString chosen = dialog.FileName;
+    if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".fdt");
+    form.FCurrentFileName = chosen;
+    if (form.SaveTable()) return;
+    form.FCurrentFileName.clear();
+  }
+  // Not saved: the table stays open and counts as changed, so closing or replacing
+  // it asks first.
+  form.SetModified(true);
 }
 
 }  // namespace
+
+ImportFormat ImportFormatOf(int filterIndex, const QString& path) {
+  const QString ext = QFileInfo(path).suffix().toLower();
+  if (ext == QStringLiteral("xlsx") || ext == QStringLiteral("xlsm") ||
+      ext == QStringLiteral("xls") || ext == QStringLiteral("xlsb"))
+    return ImportFormat::Excel;
+  if (ext == QStringLiteral("ods")) return ImportFormat::Ods;
+  if (ext == QStringLiteral("csv") || ext == QStringLiteral("txt") || ext == QStringLiteral("tsv"))
+    return ImportFormat::Text;
+  // No telling extension: the file's first bytes. A legacy workbook is an OLE
+  // compound file; a ZIP is an OpenDocument spreadsheet when its first entry is the
+  // "mimetype" naming one, else an Excel workbook.
+  QFile file(path);
+  QByteArray head;
+  if (file.open(QIODevice::ReadOnly)) head = file.read(128);
+  if (head.startsWith(QByteArray("\xD0\xCF\x11\xE0", 4))) return ImportFormat::Excel;
+  if (head.startsWith("PK\x03\x04")) {
+    return head.contains("opendocument.spreadsheet") ? ImportFormat::Ods : ImportFormat::Excel;
+  }
+  if (!head.isEmpty()) return ImportFormat::Text;
+  switch (filterIndex) {
+    case 1:
+      return ImportFormat::Excel;
+    case 2:
+      return ImportFormat::Ods;
+    case 3:
+      return ImportFormat::Text;
+    default:
+      return ImportFormat::Unknown;
+  }
+}
 
 void ImportIntoTable(TGraphForm& form) {
   FileDialog dialog;
@@ -94,7 +162,7 @@ void ImportIntoTable(TGraphForm& form) {
   dialog.InitialDir = ProgramFolder();
   dialog.FileMustExist = true;
   if (!dialog.Execute(&form)) return;
-  const Route route = RouteOf(dialog.FilterIndex, dialog.FileName);
+  const Route route = ImportRouteOf(dialog.FilterIndex, dialog.FileName);
   if (route == Route::None) {
     CurrentPrompter().Warning(kUnknownFormat);
     return;

@@ -233,12 +233,12 @@ TEST_F(ModelDialog, OpeningAgainStartsFromAnEmptyModel) {
 }
 
 TEST_F(ModelDialog, FileButtonsOpenAndCloseTheTable) {
-  // "Abrir arquivo" closes the table before the open dialog; a cancelled dialog
-  // leaves it closed and the list as it was.
+  // "Abrir arquivo" keeps the open table until another is chosen: a cancelled
+  // dialog leaves it open and the list as it was.
   table.open = true;
   Click("Bt_Ab_Arq");
   EXPECT_EQ(table.loads, 1);
-  EXPECT_FALSE(table.open);
+  EXPECT_TRUE(table.open);
   EXPECT_EQ(form->ListBox_Variaveis->count(), 0);
 
   table.toLoad = test::ColumnsTable({"x"}, {"nome"});

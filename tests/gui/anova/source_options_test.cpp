@@ -128,8 +128,9 @@ TEST_F(SourceOptions, SignificanceLevelAndChoicesAreKeptBetweenOpenings) {
   Slot(1, [](TForm_Opcao* d) {
     EXPECT_EQ(d->Edit_alpha->text(), QString("0.01"));
     EXPECT_TRUE(d->RB_op2->isChecked());
-    d->Edit_alpha->setText("0,01");  // a decimal comma is not a number here
+    d->Edit_alpha->setText("1%");  // not a number: corrected, and the field shows it
     d->Bt_Fim->click();
+    EXPECT_EQ(d->Edit_alpha->text(), QString("0.05"));
   });
   EXPECT_EQ(ShownTexts(),
             std::vector<std::string>{"nível de significância errado!\rCorrigido para alpha:=0.05"});

@@ -7,17 +7,21 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTranslator>
 #include <memory>
 #include <stdexcept>
 
 #include "gui/app/about_ondrel.h"
 #include "gui/app/desktop_open.h"
 #include "gui/app/ondrel_main_window.h"
+#include "gui/app/qt_translations.h"
 #include "gui/report/form_nota_rich.h"
 #include "gui/report/report_windows.h"
 #include "gui/support/gui_test_support.h"
@@ -204,14 +208,29 @@ TEST_F(MainWindow, ClosingTheProgramAsksForShownUnsavedReports) {
   shown->show();
   TFormNotaRich* hidden = w->OpenNumberedReport(true);
   hidden->AppendReport("abandonado\r\n");  // a chain that stopped early: never shown
+  TFormNotaRich* second = w->OpenNumberedReport(true);
+  second->AppendReport("outro\r\n");
+  second->show();
+  auto question = [](TFormNotaRich* r) {
+    return "O documento " + r->windowTitle().toStdString() +
+           " foi alterado.\r\rVocê quer salvar as alterações?";
+  };
   scope.prompter.Push("cancel");
   EXPECT_FALSE(w->close());
   ASSERT_EQ(scope.prompter.Messages().size(), 1u);
-  EXPECT_EQ(scope.prompter.Messages()[0].text,
-            "O documento  foi alterado.\r\rVocê quer salvar as alterações?");
+  EXPECT_EQ(scope.prompter.Messages()[0].text, question(shown));
+  // No to each: one question per report, naming it; the reports closing with the
+  // program ask nothing more.
+  scope.prompter.Push("no");
   scope.prompter.Push("no");
   EXPECT_TRUE(w->close());
-  EXPECT_EQ(scope.prompter.Messages().size(), 2u);
+  ASSERT_EQ(scope.prompter.Messages().size(), 3u);
+  EXPECT_EQ(scope.prompter.Messages()[1].text, question(shown));
+  EXPECT_EQ(scope.prompter.Messages()[2].text, question(second));
+  EXPECT_NE(question(shown), question(second));
+  shown->close();
+  second->close();
+  EXPECT_EQ(scope.prompter.Messages().size(), 3u);
 }
 
 TEST(VersionText, FourNumbersOrTheFallback) {
@@ -259,6 +278,23 @@ TEST_F(MainWindow, AboutEntryShowsTheBoxModally) {
   Act("About1")->trigger();
   EXPECT_TRUE(seen);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace ondrel::gui
+
+namespace ondrel::gui {
+namespace {
+
+TEST(QtTranslations, StandardButtonsAndDialogsSpeakPortuguese) {
+  QTranslator* translator = InstallPortugueseQtTranslations(*qApp);
+  ASSERT_NE(translator, nullptr) << "qt6-translations-l10n is not installed";
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancelar"));
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove('&'), QStringLiteral("Sim"));
+  QCoreApplication::removeTranslator(translator);
+  delete translator;
 }
 
 }  // namespace

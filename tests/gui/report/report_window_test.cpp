@@ -89,7 +89,9 @@ class ReportWindow : public ::testing::Test {
   QString printTitle;
 };
 
-const std::string kQuestionNoName = "O documento  foi alterado.\r\rVocê quer salvar as alterações?";
+// A report never saved is named by its caption.
+const std::string kQuestionNoName =
+    "O documento Relatórios em RTF foi alterado.\r\rVocê quer salvar as alterações?";
 
 TEST_F(ReportWindow, AppendingWritesTextAndMarksTheReportChanged) {
   EXPECT_FALSE(w->Alterado());
@@ -107,7 +109,7 @@ TEST_F(ReportWindow, AppendingWritesTextAndMarksTheReportChanged) {
   EXPECT_EQ(w->ReportText(), "");
 }
 
-TEST_F(ReportWindow, CloseOfAnUnsavedReportAsksWithTheEmptyName) {
+TEST_F(ReportWindow, CloseOfAnUnsavedReportAsksNamingItsCaption) {
   w->show();
   EXPECT_EQ(w->RichEdit1->lineWrapMode(), QTextEdit::NoWrap);  // reports are never wrapped
   w->AppendReport("resultado\r\n");
@@ -117,7 +119,6 @@ TEST_F(ReportWindow, CloseOfAnUnsavedReportAsksWithTheEmptyName) {
   EXPECT_TRUE(w->isVisible());
   ASSERT_EQ(Shown().size(), 1u);
   EXPECT_EQ(Shown()[0].kind, "yesnocancel");
-  // Two blanks between "documento" and "foi": the name is empty.
   EXPECT_EQ(Shown()[0].text, kQuestionNoName);
 
   // Yes, then Cancel in the Save-as dialog: the window stays open.
@@ -316,7 +317,8 @@ TEST_F(ReportWindow, PrintsToPdfWithTheFileNameAsTitle) {
   w->AppendReport("Relatório para imprimir\r\nação\r\n");
   pdfPath = Path("relatorio.pdf");
   Act("tbPRINT")->trigger();
-  EXPECT_EQ(printTitle, QString());
+  // Never saved: the report's caption names the document.
+  EXPECT_EQ(printTitle, QStringLiteral("Relatórios em RTF"));
   const QByteArray pdf = ReadAll(pdfPath);
   EXPECT_TRUE(pdf.startsWith("%PDF-"));
   EXPECT_GT(pdf.size(), 500);
@@ -549,6 +551,22 @@ TEST_F(ReportWindow, FontSizeEightForNumberedReports) {
   w->SetReportFontSize(8);
   EXPECT_EQ(Doc()->defaultFont().pointSize(), 8);
   EXPECT_FALSE(w->Alterado());
+}
+
+}  // namespace
+}  // namespace ondrel::gui
+
+namespace ondrel::gui {
+namespace {
+
+TEST(ReportPrinting, ThePdfGoesBesideTheSavedReport) {
+  // A path as the printer's document name became "HOME//tmp/x/relatorio.pdf".
+  EXPECT_EQ(PdfProposalFor(QStringLiteral("/tmp/x/relatorio.rtf")),
+            QStringLiteral("/tmp/x/relatorio.pdf"));
+  EXPECT_EQ(PdfProposalFor(QStringLiteral("/home/ana/ensaio 1.2.rtf")),
+            QStringLiteral("/home/ana/ensaio 1.2.pdf"));
+  EXPECT_EQ(PdfProposalFor(QString()), QString());
+  EXPECT_EQ(PdfProposalFor(QStringLiteral("Relatórios em RTF1")), QString());
 }
 
 }  // namespace

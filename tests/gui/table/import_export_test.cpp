@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "gui/table/import_export.h"
 #include "gui/table/table_window_support.h"
 #include "table/fdt_file.h"
 #include "table/spreadsheet_common.h"
@@ -53,42 +54,99 @@ class ImportExportTest : public ::testing::Test {
   std::unique_ptr<TGraphForm> form;
 };
 
-TEST_F(ImportExportTest, ImportEachFormatByTheChosenFilterAndSaveBesideIt) {
+TEST_F(ImportExportTest, ImportEachFormatAndSaveWhereTheUserSays) {
+  // The reader follows the file, not the filter left selected in the dialog: a
+  // CSV chosen under the Excel filter is read as text.
+  test::WriteBytes(dir.File("notas.csv"), "trat;y\r\nA;1,5\r\nB;2\r\n");
   const struct {
-    const char* file;
+    std::string source;
     int filter;
     const char* message;
-    ColumnKind dateKind;
+    std::size_t columns;
   } cases[] = {
-      {"data.xlsx", 1, "Importação de Excel concluída: 6 registros.", ColumnKind::Other},
-      {"data.xls", 1, "Importação de Excel concluída: 6 registros.", ColumnKind::Other},
-      {"data.ods", 2, "ODS Importado!", ColumnKind::Text},
-      {"data.xlsx", 4, "Importação de Excel concluída: 6 registros.", ColumnKind::Other},
+      {kFixtures + "data.xlsx", 1, "Importação de Excel concluída: 6 registros.", 6},
+      {kFixtures + "data.xls", 1, "Importação de Excel concluída: 6 registros.", 6},
+      {kFixtures + "data.ods", 2, "ODS Importado!", 6},
+      {kFixtures + "data.xlsx", 4, "Importação de Excel concluída: 6 registros.", 6},
+      {kFixtures + "data.ods", 1, "ODS Importado!", 6},
+      {dir.File("notas.csv"), 1, nullptr, 2},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(c.source);
     const test::TempDir here;
-    const std::string path = here.File(c.file);
-    std::filesystem::copy_file(kFixtures + c.file, path);
+    const std::string name = std::filesystem::path(c.source).filename().string();
+    const std::string path = here.File(name);
+    std::filesystem::copy_file(c.source, path);
+    const std::string stem = std::filesystem::path(name).stem().string();
+    const std::string proposed = here.File(stem + ".fdt");
+    const std::string chosen = dir.File(stem + "_salva.fdt");
+    std::filesystem::remove(chosen);
     prompts.prompter.ClearMessages();
+    files.seen.clear();
     files.Choose(path, c.filter);
+    files.Choose(chosen);
     Trigger(*form, "Importar1");
-    EXPECT_TRUE(Shown(c.message)) << testing::PrintToString(Texts());
-    ASSERT_TRUE(form->TableOpen());
-    EXPECT_EQ(form->Table1().ColumnCount(), 6u);
-    EXPECT_EQ(form->Table1().Kind(5), c.dateKind);
-    const std::string fdt = here.File("data.fdt");
-    EXPECT_EQ(form->FCurrentFileName.toStdString(), fdt);
-    ASSERT_TRUE(std::filesystem::exists(fdt));
-    EXPECT_TRUE(LoadFdtFile(fdt) == form->Table1());
+    if (c.message != nullptr) {
+      EXPECT_TRUE(Shown(c.message)) << testing::PrintToString(Texts());
+    }
+    ASSERT_TRUE(form->TableOpen()) << testing::PrintToString(Texts());
+    EXPECT_EQ(form->Table1().ColumnCount(), c.columns);
+    ASSERT_EQ(files.seen.size(), 2u);
+    EXPECT_TRUE(files.seen[1].save);
+    EXPECT_EQ(files.seen[1].fileName.toStdString(), proposed);
+    EXPECT_FALSE(std::filesystem::exists(proposed));  // nothing beside the source
+    EXPECT_EQ(form->FCurrentFileName.toStdString(), chosen);
+    ASSERT_TRUE(std::filesystem::exists(chosen));
+    EXPECT_TRUE(LoadFdtFile(chosen) == form->Table1());
+    EXPECT_FALSE(form->Modified());
   }
   const auto& seen = files.seen.front();
   EXPECT_EQ(seen.title, QStringLiteral("Importar arquivo"));
-  EXPECT_EQ(seen.filterIndex, 1);
   EXPECT_EQ(seen.filter,
             QStringLiteral("Arquivo Excel (*.xlsx;*.xls;*.xlsb)|*.xlsx;*.xls;*.xlsb|Arquivo ODS "
                            "(LibreOffice) (*.ods)|*.ods|Arquivo CSV (*.csv)|*.csv|Todos os "
                            "arquivos (*.*)|*.*"));
+}
+
+TEST_F(ImportExportTest, AnImportNotSavedStaysOpenAsChangedAndWritesNothing) {
+  const test::TempDir here;
+  const std::string path = here.File("data.ods");
+  std::filesystem::copy_file(kFixtures + "data.ods", path);
+  files.Choose(path, 2);
+  files.Cancel();
+  Trigger(*form, "Importar1");
+  ASSERT_TRUE(form->TableOpen());
+  EXPECT_TRUE(form->FCurrentFileName.isEmpty());
+  EXPECT_TRUE(form->Modified());
+  EXPECT_FALSE(std::filesystem::exists(here.File("data.fdt")));
+}
+
+TEST(ImportFormat, ByExtensionThenContentWhateverTheFilter) {
+  const test::TempDir dir;
+  test::WriteBytes(dir.File("velho.dat"), std::string("\xD0\xCF\x11\xE0\xA1\xB1", 6));
+  test::WriteBytes(dir.File("planilha"), test::ReadBytes(kFixtures + "data.ods"));
+  test::WriteBytes(dir.File("pasta"), test::ReadBytes(kFixtures + "data.xlsx"));
+  test::WriteBytes(dir.File("medidas.prn"), "a;b\r\n1;2\r\n");
+  using gui::ImportFormat;
+  const struct {
+    std::string path;
+    int filter;
+    ImportFormat expected;
+  } cases[] = {
+      {dir.File("x.csv"), 1, ImportFormat::Text},
+      {dir.File("x.CSV"), 2, ImportFormat::Text},
+      {dir.File("x.xlsx"), 3, ImportFormat::Excel},
+      {dir.File("x.ods"), 1, ImportFormat::Ods},
+      {dir.File("velho.dat"), 3, ImportFormat::Excel},
+      {dir.File("planilha"), 1, ImportFormat::Ods},
+      {dir.File("pasta"), 2, ImportFormat::Excel},
+      {dir.File("medidas.prn"), 1, ImportFormat::Text},
+      {dir.File("ausente"), 4, ImportFormat::Unknown},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(gui::ImportFormatOf(c.filter, QString::fromStdString(c.path)), c.expected);
+  }
 }
 
 TEST_F(ImportExportTest, AFailedOrEmptyImportLeavesTheOpenTableAsItWas) {
@@ -100,12 +158,13 @@ TEST_F(ImportExportTest, AFailedOrEmptyImportLeavesTheOpenTableAsItWas) {
     std::string message;  // the whole message, or its start for errors
   } cases[] = {
       {broken, 2, "Erro ao importar: "},
-      {Fixture("data.xlsx"), 2, "Erro ao importar: "},  // an Excel file read as ODS
+      {dir.File("falso.ods"), 2, "Erro ao importar: "},  // an Excel workbook named .ods
       {Fixture("empty.xlsx"), 1, "O arquivo selecionado está vazio."},
       {Fixture("empty.ods"), 2, "O arquivo selecionado está vazio."},
       {dir.File("pasta.xlsb"), 1, "Erro ao importar: o formato .xlsb"},
   };
   test::WriteBytes(dir.File("pasta.xlsb"), "PK\x03\x04");
+  test::WriteBytes(dir.File("falso.ods"), test::ReadBytes(kFixtures + "data.xlsx"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     OpenOld();

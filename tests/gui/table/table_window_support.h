@@ -20,12 +20,14 @@ class ScriptedFileDialogsScope {
     QString filter;
     int filterIndex;
     bool save;
+    QString fileName;  // the name the dialog proposed
   };
 
   ScriptedFileDialogsScope() {
     gui::SetFileDialogScript(
         [this](const gui::FileDialog& d) -> std::optional<gui::FileDialogAnswer> {
-          seen.push_back({d.Title, d.Filter, d.FilterIndex, d.mode == gui::FileDialog::Mode::Save});
+          seen.push_back({d.Title, d.Filter, d.FilterIndex, d.mode == gui::FileDialog::Mode::Save,
+                          d.FileName});
           if (answers.empty()) return std::nullopt;
           auto a = answers.front();
           answers.pop_front();

@@ -5,9 +5,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <cmath>
 
+#include "gui/table/directory_form.h"
 #include "gui/table/field_dialogs.h"
 #include "gui/table/table_model.h"
 #include "gui/table/table_window_support.h"
@@ -503,10 +506,12 @@ class TableImportTest : public ::testing::Test {
   gui::TGraphForm form;
 };
 
-TEST_F(TableImportTest, TextImportReplacesTheTableAndSavesBesideTheSource) {
+TEST_F(TableImportTest, TextImportReplacesTheTableAndSavesWhereChosen) {
   test::WriteBytes(dir.File("dados.csv"), "trat\tprod\nA\t1.5\nB\t\n");
   files.Choose(dir.File("dados.csv"), 3);  // "Arquivo CSV"
+  files.Choose(dir.File("dados.fdt"));     // the proposed name, accepted
   test::Trigger(form, "Importar1");
+  EXPECT_EQ(files.seen.at(1).fileName.toStdString(), dir.File("dados.fdt"));
   ASSERT_TRUE(form.TableOpen());
   EXPECT_EQ(form.CurrentGridMode(), gui::TGraphForm::GridMode::Edit);
   EXPECT_EQ(files.seen.at(0).title, "Importar arquivo");
@@ -531,6 +536,52 @@ TEST_F(TableImportTest, TextImportReplacesTheTableAndSavesBesideTheSource) {
 
 namespace ondrel {
 namespace {
+
+TEST_F(TableWindowTest, OpeningAnotherTableAsksAboutUnsavedEditsFirst) {
+  const std::string sample = WriteSample();
+  const std::string other = WriteSample("outro.fdt");
+  Open(sample);
+  const char* question = "A tabela aberta tem alterações que não foram salvas.\rDeseja salvá-las?";
+  ASSERT_TRUE(
+      form->Model()->setData(form->Model()->index(0, 1), QStringLiteral("99"), Qt::EditRole));
+  ASSERT_TRUE(form->Modified());
+  // Cancel: no file dialog, the table and its edit as they were.
+  const std::size_t dialogs = files.seen.size();
+  prompts.prompter.Push("cancel");
+  Trigger(*form, "Abrir1");
+  EXPECT_TRUE(Shown(question));
+  EXPECT_EQ(files.seen.size(), dialogs);
+  ASSERT_TRUE(form->TableOpen());
+  EXPECT_EQ(form->Table1().Number(1, 0), 99);
+  EXPECT_EQ(form->FCurrentFileName.toStdString(), sample);
+  // A cancelled file dialog after the question keeps the table too.
+  prompts.prompter.Push("no");
+  files.Cancel();
+  Trigger(*form, "Abrir1");
+  ASSERT_TRUE(form->TableOpen());
+  EXPECT_EQ(form->Table1().Number(1, 0), 99);
+  // Yes saves (the overwrite question answered Yes) and then opens the other file.
+  ASSERT_TRUE(form->Modified());
+  prompts.prompter.Push("yes");
+  prompts.prompter.Push("yes");
+  files.Choose(other);
+  Trigger(*form, "Abrir1");
+  EXPECT_EQ(LoadFdtFile(sample).Number(1, 0), 99);
+  EXPECT_EQ(form->FCurrentFileName.toStdString(), other);
+  EXPECT_FALSE(form->Modified());
+  // Create and Delete ask the same way.
+  ASSERT_TRUE(
+      form->Model()->setData(form->Model()->index(0, 1), QStringLiteral("7"), Qt::EditRole));
+  prompts.prompter.ClearMessages();
+  prompts.prompter.Push("cancel");
+  Trigger(*form, "Criar1");
+  EXPECT_TRUE(Shown(question));
+  prompts.prompter.ClearMessages();
+  prompts.prompter.Push("cancel");
+  Trigger(*form, "Deletar1");
+  EXPECT_TRUE(Shown(question));
+  EXPECT_EQ(form->Table1().Number(1, 0), 7);
+}
 
 TEST_F(TableWindowTest, ClosingTheWindowAsksOnlyWhileACellIsBeingEdited) {
   const std::string sample = WriteSample();
@@ -558,6 +609,28 @@ TEST_F(TableWindowTest, ClosingTheWindowAsksOnlyWhileACellIsBeingEdited) {
   form->close();
   EXPECT_FALSE(form->isVisible());
   EXPECT_TRUE(form->TableOpen());
+}
+
+}  // namespace
+}  // namespace ondrel
+
+namespace ondrel {
+namespace {
+
+TEST(FileDialogStart, TheLastFolderUsedElseTheDocuments) {
+  // Test mode keeps the user's own settings out of reach.
+  QStandardPaths::setTestModeEnabled(true);
+  const test::TempDir dir;
+  QSettings().setValue(QStringLiteral("arquivos/ultima_pasta"),
+                       QString::fromStdString(dir.Path().string()));
+  EXPECT_EQ(gui::StartFolder().toStdString(), dir.Path().string());
+  QSettings().setValue(QStringLiteral("arquivos/ultima_pasta"), QStringLiteral("/nao/existe"));
+  const QString start = gui::StartFolder();
+  EXPECT_NE(start, QStringLiteral("/nao/existe"));
+  EXPECT_NE(start, gui::ProgramFolder());
+  EXPECT_TRUE(QFileInfo(start).isDir());
+  QSettings().remove(QStringLiteral("arquivos"));
+  QStandardPaths::setTestModeEnabled(false);
 }
 
 }  // namespace
