@@ -30,8 +30,12 @@ std::size_t RepeatCount(const xml_node& n, std::string_view attr) {
   return static_cast<std::size_t>(count);
 }
 
-void AppendText(const xml_node& n, std::string& out) {
-  for (xml_node c = n.first_child(); c; c = c.next_sibling()) {
+// Walks the cell's tree without recursion: a hostile file can nest spans a hundred
+// thousand deep, more than the stack holds.
+void AppendText(const xml_node& root, std::string& out) {
+  xml_node c = root.first_child();
+  while (c) {
+    bool descend = false;
     if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
       out += c.value();
     } else if (c.type() == pugi::node_element) {
@@ -42,9 +46,17 @@ void AppendText(const xml_node& n, std::string& out) {
       } else if (sx::Is(c, "tab")) {
         out += '\t';
       } else if (!sx::Is(c, "annotation")) {
-        AppendText(c, out);
+        descend = c.first_child();
       }
     }
+    if (descend) {
+      c = c.first_child();
+      continue;
+    }
+    // Next in document order, climbing back towards the cell.
+    while (c != root && !c.next_sibling()) c = c.parent();
+    if (c == root) break;
+    c = c.next_sibling();
   }
 }
 

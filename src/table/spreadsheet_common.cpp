@@ -149,7 +149,9 @@ struct Parts {
   long long hour, minute, second;
 };
 
-Parts Split(double days) {
+std::optional<Parts> Split(double days) {
+  // Out-of-range values (NaN, 1e308) would overflow the integer conversion below.
+  if (!IsDateInRange(days)) return std::nullopt;
   // The platform keeps the date in the integer part and the time of day in the
   // magnitude of the fraction, also before 1899-12-30; times round to the millisecond
   // so that 0.5 stored as 0.49999999 still reads 12:00:00.
@@ -182,22 +184,40 @@ std::string FourDigits(long long v) {
 
 }  // namespace
 
-std::string DateText(double days, const SheetLocale& loc) {
-  const Parts p = Split(days);
+bool IsDateInRange(double days) {
+  // 0001-01-01 is day -693593 and 9999-12-31 day 2958465; the fraction holds the time.
+  return std::isfinite(days) && days > -693594.0 && days < 2958466.0;
+}
+
+namespace {
+
+std::string DateOf(const Parts& p, const SheetLocale& loc) {
   return TwoDigits(p.day) + loc.dateSeparator + TwoDigits(p.month) + loc.dateSeparator +
          FourDigits(p.year);
 }
 
-std::string DateTimeText(double days, const SheetLocale& loc) {
-  const Parts p = Split(days);
-  return DateText(days, loc) + ' ' + TwoDigits(p.hour) + loc.timeSeparator + TwoDigits(p.minute) +
+std::string DateTimeOf(const Parts& p, const SheetLocale& loc) {
+  return DateOf(p, loc) + ' ' + TwoDigits(p.hour) + loc.timeSeparator + TwoDigits(p.minute) +
          loc.timeSeparator + TwoDigits(p.second);
 }
 
+}  // namespace
+
+std::string DateText(double days, const SheetLocale& loc) {
+  const std::optional<Parts> p = Split(days);
+  return p ? DateOf(*p, loc) : std::string();
+}
+
+std::string DateTimeText(double days, const SheetLocale& loc) {
+  const std::optional<Parts> p = Split(days);
+  return p ? DateTimeOf(*p, loc) : std::string();
+}
+
 std::string DateTimeValueText(double days, const SheetLocale& loc) {
-  const Parts p = Split(days);
-  if (p.hour == 0 && p.minute == 0 && p.second == 0) return DateText(days, loc);
-  return DateTimeText(days, loc);
+  const std::optional<Parts> p = Split(days);
+  if (!p) return {};
+  if (p->hour == 0 && p->minute == 0 && p->second == 0) return DateOf(*p, loc);
+  return DateTimeOf(*p, loc);
 }
 
 bool DaysFromDateTime(int year, int month, int day, int hour, int minute, double second,

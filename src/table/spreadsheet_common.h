@@ -74,6 +74,9 @@ void WidenTextColumnsToFit(Table& table);
 std::string XmlEscape(std::string_view s);
 
 // Date-times are held as days since 1899-12-30 (the fraction is the time of day).
+// Only the years 1 to 9999 are dates: other values (NaN, infinities, 1e308) have no
+// date text (the texts below are empty) and readers leave such cells blank.
+bool IsDateInRange(double days);
 // "dd/mm/yyyy" and "dd/mm/yyyy hh:nn:ss" with the locale's separators.
 std::string DateText(double days, const SheetLocale& locale);
 std::string DateTimeText(double days, const SheetLocale& locale);

@@ -69,7 +69,8 @@ void ExcelSheetBuilder::Record(const std::vector<ExcelCell>& row) {
       }
       case ColumnKind::Other: {
         double days = 0;
-        if (cell.kind == ExcelCell::Kind::Date || cell.kind == ExcelCell::Kind::Number) {
+        if ((cell.kind == ExcelCell::Kind::Date || cell.kind == ExcelCell::Kind::Number) &&
+            IsDateInRange(cell.number)) {
           table_.SetNumber(c, r, cell.number);
         } else if (cell.kind == ExcelCell::Kind::Text && ParseDateTimeText(cell.text, days)) {
           table_.SetNumber(c, r, days);

@@ -229,7 +229,9 @@ ExcelCell ReadCell(const xml_node& c, const SheetContext& ctx) {
     if (!parsed) return cell;
     const double number = *parsed;
     const std::size_t style = sx::Attribute(c, "s").as_uint();
-    if (style < ctx.dateStyles->size() && (*ctx.dateStyles)[style]) {
+    // A serial no calendar can show is kept as the number it is.
+    if (style < ctx.dateStyles->size() && (*ctx.dateStyles)[style] &&
+        IsDateInRange(ExcelSerialToDays(number, ctx.date1904))) {
       cell.kind = ExcelCell::Kind::Date;
       cell.number = ExcelSerialToDays(number, ctx.date1904);
     } else {
