@@ -10,7 +10,6 @@
 
 #include "table/bulk_memory.h"
 #include "table/file_access.h"
-#include "table/spreadsheet_common.h"
 #include "table/table_io.h"
 
 namespace ondrel {
@@ -345,14 +344,6 @@ Table LoadFdtFile(const std::string& path) {
         table.AddNumericColumn(d.name, std::move(cc.values), std::move(cc.nulls));
         break;
       case ColumnKind::Other:
-        // A date-time no calendar can show (NaN, 1e308, written by another program)
-        // is a blank cell, not a garbage date.
-        for (std::size_t i = 0; i < cc.values.size(); ++i) {
-          if (!cc.nulls[i] && !IsDateInRange(cc.values[i])) {
-            cc.nulls[i] = 1;
-            cc.values[i] = 0;
-          }
-        }
         table.AddOtherColumn(d.name, std::move(cc.values), std::move(cc.nulls));
         break;
       case ColumnKind::Text:

@@ -16,6 +16,41 @@ std::string ExcelImportedMessage(std::size_t records) {
   return "Importação de Excel concluída: " + std::to_string(records) + " registros.";
 }
 
+std::string GroupedCount(std::uint64_t n) {
+  std::string digits = std::to_string(n);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+    out += digits[i];
+  }
+  return out;
+}
+
+void CheckSheetSize(std::uint64_t records, std::uint64_t columns, const SheetLimits& limits) {
+  const std::string size =
+      GroupedCount(records) + " registros por " + GroupedCount(columns) + " colunas";
+  if (columns > limits.maxColumns)
+    throw SpreadsheetError("a tabela é grande demais (" + size + "; o limite é de " +
+                           GroupedCount(limits.maxColumns) + " colunas)");
+  if (records > limits.maxRecords)
+    throw SpreadsheetError("a tabela é grande demais (" + size + "; o limite é de " +
+                           GroupedCount(limits.maxRecords) + " registros)");
+  std::uint64_t cells = 0;
+  if (__builtin_mul_overflow(records, columns, &cells) || cells > limits.maxCells)
+    throw SpreadsheetError("a tabela é grande demais (" + size + "; o limite é de " +
+                           GroupedCount(limits.maxCells) + " células)");
+}
+
+std::string TooMuchTextMessage(const SheetLimits& limits) {
+  return "a tabela é grande demais (os textos das células passam de " +
+         GroupedCount(limits.maxTextBytes >> 20) + " MB)";
+}
+
+std::string CellTextTooLongMessage(std::uint64_t record, const std::string& column) {
+  return "o texto da coluna \"" + column + "\" no registro " + std::to_string(record) +
+         " passa de 16 MB, mais do que uma célula comporta";
+}
+
 bool ParsesAsNumber(std::string_view text, double& value) {
   std::string t = utf8::Trim(text);
   for (char& c : t) {

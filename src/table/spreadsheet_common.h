@@ -25,15 +25,32 @@ struct SheetLocale {
   char timeSeparator = ':';
 };
 
-// Limits that keep a hostile or damaged file from exhausting memory. A sheet of a
-// million rows by sixty columns stays well inside them.
+// Limits that keep a hostile or damaged file from exhausting memory: a few bytes
+// of XML can repeat a row a million times or name the cell XFD1048576. A table past
+// a limit is refused before it is built, with its size in the message. A sheet of a
+// million rows by sixty columns stays well inside them (docs/formats/limits.md).
 struct SheetLimits {
   // Largest XML part read from a ZIP container, decompressed.
   std::uint64_t maxXmlBytes = std::uint64_t{2} << 30;  // 2 GiB
   // Largest number of records or columns an import may produce.
   std::size_t maxRecords = std::size_t{1} << 24;  // 16,777,216
   std::size_t maxColumns = 16384;
+  // Largest number of cells (records times columns; empty cells take room too).
+  std::uint64_t maxCells = std::uint64_t{1} << 26;  // 67,108,864
+  // Largest total of text bytes in the table's cells.
+  std::uint64_t maxTextBytes = std::uint64_t{1} << 30;  // 1 GiB
 };
+
+// Throws SpreadsheetError, giving the table's size, when `records` by `columns`
+// passes the limits.
+void CheckSheetSize(std::uint64_t records, std::uint64_t columns, const SheetLimits& limits);
+// The refusal of a table whose texts add up to more than the limit.
+std::string TooMuchTextMessage(const SheetLimits& limits);
+// The refusal of a cell text longer than a table cell holds (16 MB), which would
+// otherwise be cut.
+std::string CellTextTooLongMessage(std::uint64_t record, const std::string& column);
+// Thousands separated by ".": 134.217.728.
+std::string GroupedCount(std::uint64_t n);
 
 // What an import gives: either a complete new table and the message to show, or
 // (imported false) only a notice, and the open table stays as it is.

@@ -77,9 +77,17 @@ void ExcelSheetBuilder::Record(const std::vector<ExcelCell>& row) {
         }
         break;
       }
-      case ColumnKind::Text:
-        table_.SetText(c, r, CellText(cell, locale_));
+      case ColumnKind::Text: {
+        // One shared string may stand in a million cells: the texts are counted as
+        // they are copied, and a text too long for a cell is refused, never cut.
+        const std::string text = CellText(cell, locale_);
+        if (text.size() > Table::kMaxTextBytes)
+          throw SpreadsheetError(CellTextTooLongMessage(r + 1, table_.Name(c)));
+        textBytes_ += text.size();
+        if (textBytes_ > limits_.maxTextBytes) throw SpreadsheetError(TooMuchTextMessage(limits_));
+        table_.SetText(c, r, text);
         break;
+      }
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "table/bulk_memory.h"
 #include "table/file_access.h"
 #include "table/number_text.h"
+#include "table/spreadsheet_common.h"
 #include "table/table_io.h"
 
 namespace ondrel {
@@ -221,7 +222,7 @@ std::string TextImportMessage(char separator) {
   return std::string("Importado com sucesso usando separador [\"") + separator + "\"]";
 }
 
-TextImport ImportDelimitedText(std::string_view bytes) {
+TextImport ImportDelimitedText(std::string_view bytes, const SheetLimits& limits) {
   TextImport result;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   if (bytes.empty()) return result;
@@ -247,8 +248,25 @@ TextImport ImportDelimitedText(std::string_view bytes) {
     const std::string_view name = CleanField(fields[i], buffer);
     names.emplace_back(name.empty() ? "Campo" + std::to_string(i + 1) : std::string(name));
   }
-  std::vector<ColumnBuild> cols(names.size());
   const std::size_t expected = CountLines(bytes);
+  // A header of 100,000 names over short lines would pad every column with nulls:
+  // gigabytes from a file of 100 KB. The table's size is checked before it is built.
+  const auto checkSize = [&](std::uint64_t records) {
+    try {
+      CheckSheetSize(records, names.size(), limits);
+    } catch (const SpreadsheetError& e) {
+      throw TableFileError(e.what());
+    }
+  };
+  if (names.size() > limits.maxColumns) {
+    const bool endsInBreak = bytes.back() == '\n' || bytes.back() == '\r';
+    checkSize(expected - 1 - (endsInBreak ? 1 : 0));  // the lines after the header
+  }
+  const std::size_t maxRecords =
+      names.empty() ? limits.maxRecords
+                    : std::min<std::uint64_t>(limits.maxRecords, limits.maxCells / names.size());
+  const std::size_t reserve = std::min(expected, maxRecords);
+  std::vector<ColumnBuild> cols(names.size());
 
   // Fields with quotes inside are cleaned into their own buffers, one per position.
   std::vector<std::string> cleanBuffers;
@@ -273,17 +291,17 @@ TextImport ImportDelimitedText(std::string_view bytes) {
         const std::string_view f = c < clean.size() ? clean[c] : std::string_view();
         col.numeric = !f.empty() && (sep == ';' ? ParseCommaNumber(f).has_value()
                                                 : ParseInvariantNumber(f).has_value());
-        ReserveLarge(col.nulls, expected);
+        ReserveLarge(col.nulls, reserve);
         if (col.numeric) {
-          ReserveLarge(col.values, expected);
+          ReserveLarge(col.values, reserve);
         } else {
-          ReserveLarge(col.lengths, expected);
+          ReserveLarge(col.lengths, reserve);
         }
       }
     }
     // Blank lines and lines of empty fields are no records.
     if (allEmpty) return;
-    ++records;
+    if (++records > maxRecords) checkSize(records);
     for (std::size_t c = 0; c < cols.size(); ++c) {
       ColumnBuild& col = cols[c];
       const bool present = c < clean.size();

@@ -122,6 +122,7 @@ SheetImport ImportXls(const std::string& path, const SheetLocale& locale,
     return result;
   }
   const std::size_t ncols = maxCol - minCol + 1;
+  CheckSheetSize(maxRow - minRow, ncols, limits);
   const auto rowCells = [&](unsigned r, std::vector<ExcelCell>& out) {
     out.assign(ncols, ExcelCell{});
     if (r > maxRow) return;

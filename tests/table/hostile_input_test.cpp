@@ -5,15 +5,18 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 
+#include "table/csv_export.h"
 #include "table/fdt_file.h"
 #include "table/ods_import.h"
 #include "table/spreadsheet_common.h"
 #include "table/spreadsheet_import.h"
 #include "table/spreadsheet_test_support.h"
 #include "table/table_test_support.h"
+#include "table/text_import.h"
 
 namespace ondrel {
 namespace {
@@ -85,10 +88,19 @@ TEST(HostileInput, DatesOutsideTheCalendarHaveNoTextAndReadBlank) {
   t.SetNumber(0, 1, 1e308);
   t.SetNumber(0, 2, 45366.0);
   SaveFdtFile(dir.File("d.fdt"), t);
+  // The file keeps what it holds; no date text is made of it, in the grid's
+  // words or in an export.
   const Table u = LoadFdtFile(dir.File("d.fdt"));
-  EXPECT_TRUE(u.IsNull(0, 0));
-  EXPECT_TRUE(u.IsNull(0, 1));
-  EXPECT_EQ(u.Number(0, 2), 45366.0);
+  EXPECT_EQ(u.Number(0, 1), 1e308);
+  EXPECT_EQ(DateTimeValueText(u.Number(0, 0), loc), "");
+  EXPECT_EQ(DateTimeValueText(u.Number(0, 1), loc), "");
+  EXPECT_EQ(DateTimeValueText(u.Number(0, 2), loc),
+            "15/03/2024");  // date -d "1899-12-30 + 45366 days"
+  const std::string csv = dir.File("d.csv");
+  ExportCsv(u, csv, loc);
+  EXPECT_EQ(test::ReadBytes(csv),
+            "\xEF\xBB\xBF"
+            "data\r\n\r\n\r\n15/03/2024 00:00:00\r\n");
 
   // A date-styled xlsx cell holding 1e308 is a number, not a date.
   const auto scratch = test::ScratchDir();
@@ -100,6 +112,101 @@ TEST(HostileInput, DatesOutsideTheCalendarHaveNoTextAndReadBlank) {
   ASSERT_TRUE(x.imported);
   EXPECT_TRUE(x.table.IsNumeric(0));
   EXPECT_EQ(x.table.Number(0, 0), 1e308);
+}
+
+std::string Refusal(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "accepted";
+}
+
+TEST(HostileInput, TinyFilesOfHugeTablesAreRefusedUpFrontWithTheirSize) {
+  // 16,384 columns by a million repeated rows: 500 bytes of XML.
+  const std::string ods = OdsContent(Row(Cell("a", 16384)) +
+                                     "<table:table-row table:number-rows-repeated=\"1000000\">" +
+                                     Cell("1", 16384) + "</table:table-row>");
+  EXPECT_EQ(Refusal([&] { ImportOdsContent(ods); }),
+            "a tabela é grande demais (1.000.000 registros por 16.384 colunas; o limite é de "
+            "67.108.864 células)");
+}
+
+TEST(HostileInput, XlsxCellAtTheLastColumnAndRowIsRefusedUpFront) {
+  // One value at XFD1048576 beside A1.
+  const auto dir = test::ScratchDir();
+  WriteSmallXlsx(dir / "far.xlsx",
+                 "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c></row>"
+                 "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>");
+  EXPECT_EQ(Refusal([&] { ImportExcelWorkbook((dir / "far.xlsx").string(), SheetLocale{}); }),
+            "a tabela é grande demais (1.048.575 registros por 16.384 colunas; o limite é de "
+            "67.108.864 células)");
+}
+
+TEST(HostileInput, CsvWiderThanTheLimitsIsRefused) {
+  // A header of 100,000 names over two short lines.
+  std::string csv;
+  for (int c = 0; c < 100000; ++c) csv += (c ? ";" : "") + std::string("c");
+  csv += "\n1\n2\n";
+  EXPECT_EQ(Refusal([&] { ImportDelimitedText(csv); }),
+            "a tabela é grande demais (2 registros por 100.000 colunas; o limite é de 16.384 "
+            "colunas)");
+  // Many short lines under a wide header pass the cell limit (lowered here) as they
+  // are read.
+  SheetLimits small;
+  small.maxCells = 1000;
+  std::string wide;
+  for (int c = 0; c < 100; ++c) wide += (c ? ";" : "") + std::string("c");
+  wide += "\n";
+  for (int r = 0; r < 11; ++r) wide += "1\n";
+  EXPECT_EQ(Refusal([&] { ImportDelimitedText(wide, small); }),
+            "a tabela é grande demais (11 registros por 100 colunas; o limite é de 1.000 "
+            "células)");
+  small.maxCells = 1100;
+  EXPECT_EQ(ImportDelimitedText(wide, small).table.RecordCount(), 11u);
+}
+
+TEST(HostileInput, RepeatedTextsPastTheTextLimitAreRefused) {
+  // A shared text of 1 MB in two thousand cells passes the text limit (lowered here).
+  SheetLimits small;
+  small.maxTextBytes = 1u << 30 >> 10;  // 1 MB
+  const std::string text(600000, 'x');
+  EXPECT_EQ(Refusal([&] {
+              ImportOdsContent(OdsContent(Row(Cell("t")) + Row(Cell("a")) +
+                                          "<table:table-row table:number-rows-repeated=\"2\">" +
+                                          Cell(text) + "</table:table-row>"),
+                               small);
+            }),
+            "a tabela é grande demais (os textos das células passam de 1 MB)");
+}
+
+TEST(HostileInput, TrailingEmptyRepeatsCostNothing) {
+  // What spreadsheet programs write after the data: empty rows and cells repeated
+  // to the end of the sheet.
+  const SheetImport r = ImportOdsContent(
+      OdsContent(Row(Cell("a") + "<table:table-cell table:number-columns-repeated=\"16383\"/>") +
+                 Row(Cell("1") + "<table:table-cell table:number-columns-repeated=\"16383\"/>") +
+                 "<table:table-row table:number-rows-repeated=\"1048574\">"
+                 "<table:table-cell table:number-columns-repeated=\"16384\"/></table:table-row>"));
+  ASSERT_TRUE(r.imported);
+  EXPECT_EQ(r.table.ColumnCount(), 1u);
+  EXPECT_EQ(r.table.RecordCount(), 1u);
+}
+
+TEST(HostileInput, TextsLongerThanACellHoldsAreRefusedNotCut) {
+  const std::string huge(Table::kMaxTextBytes + 1, 'y');
+  const std::string why =
+      Refusal([&] { ImportOdsContent(OdsContent(Row(Cell("t")) + Row(Cell(huge)))); });
+  EXPECT_NE(why.find("passa de 16 MB"), std::string::npos) << why;
+  const auto dir = test::ScratchDir();
+  WriteSmallXlsx(dir / "long.xlsx",
+                 "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>t</t></is></c></row>"
+                 "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c></row>",
+                 "<si><t>" + huge + "</t></si>");
+  EXPECT_EQ(Refusal([&] { ImportExcelWorkbook((dir / "long.xlsx").string(), SheetLocale{}); }),
+            "o texto da coluna \"t\" no registro 1 passa de 16 MB, mais do que uma célula "
+            "comporta");
 }
 
 }  // namespace
