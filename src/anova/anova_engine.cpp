@@ -125,17 +125,20 @@ bool ComputeTable(AnovaStore& store, const WorkingData& data, const Response& re
     return false;
   }
   const std::size_t count = response.Count();
+  if (count == 0) {
+    // A table computed on "0.001 observations" would print numbers that mean
+    // nothing: the variable is refused and nothing is computed for it.
+    store.tem_erro = true;
+    prompter.Warning(kNoDataMessage);
+    return false;
+  }
   store.med = response.Mean();
   store.n_obsg = static_cast<Extended>(count);
-  Extended c = static_cast<Extended>(count);
-  if (count == 0) {
-    prompter.Warning(kNoDataMessage);
-    c = 0.001L;
-  }
+  const Extended c = static_cast<Extended>(count);
   // Σ(y − mean)², less the square of the residual sum of the deviations, which
   // corrects the rounding of the mean itself.
   Extended dev = 0, dev2 = 0;
-  if (count > 0) {
+  {
     const Extended mean = response.Mean();
     for (std::size_t r = 0; r < response.RecordCount(); ++r) {
       if (!response.Enters(r)) continue;
@@ -145,7 +148,7 @@ bool ComputeTable(AnovaStore& store, const WorkingData& data, const Response& re
     }
   }
   store.Total = Var_Q_Anava{};
-  store.Total.sq = count > 0 ? dev2 - dev * dev / c : Extended{0};
+  store.Total.sq = dev2 - dev * dev / c;
   store.Total.gl = static_cast<std::int32_t>(std::nearbyint(c)) - 1;
   store.Total.qm = (c - 1) != 0 ? store.Total.sq / (c - 1) : Extended{0};
 
@@ -155,7 +158,7 @@ bool ComputeTable(AnovaStore& store, const WorkingData& data, const Response& re
   for (int q = 1; q < store.nfv; ++q) {
     Var_Q_Anava& row = store.Tabela_ANAVA[U(q)];
     row = Var_Q_Anava{};
-    if (count > 0) {
+    {
       const Term term = ParseTerm(TermOfLine(store.Line(q)));
       const SourceSums sums = SumsOfSquares(data, response, term);
       row.sq = sums.sq;
@@ -178,6 +181,15 @@ bool ComputeTable(AnovaStore& store, const WorkingData& data, const Response& re
     if (IsErrorLineAt(store, i)) continue;
     Var_Q_Anava& row = store.Tabela_ANAVA[U(i)];
     const Var_Q_Anava& e = store.Tabela_ANAVA[U(ErrorLineOf(store, i))];
+    // Both mean squares 0 (constant data): 0/0 is no evidence at all, and the
+    // 999999999 kept for a positive source over a null error would read as highly
+    // significant.
+    if (e.qm <= 0 && row.qm <= 0) {
+      row.fUndefined = true;
+      row.f = 0;
+      row.prf = 1;
+      continue;
+    }
     row.f = e.qm > 0 ? row.qm / e.qm : Extended{999999999};
     if (row.f <= 0) row.f = 1e-11L;
     if (row.gl > 0 && e.gl > 0) {
@@ -223,7 +235,12 @@ std::string TableReport(const AnovaStore& store, const std::string& variableName
     }
     std::string line = utf8::PadRight(name, 20) + " " + FormatInteger(row.gl, 4) + " " +
                        SqText(row.sq, 18) + " " + SqText(row.qm, 17);
-    if (!error) {
+    if (!error && row.fUndefined) {
+      line += ' ';
+      line += kUndefinedFText;
+      line += ' ';
+      line += kUndefinedPText;
+    } else if (!error) {
       line += ' ';
       line += row.f > 1e7L ? FormatExponent(row.f, 10) : FormatFixed(row.f, 10, 3);
       line += ' ';
@@ -258,6 +275,7 @@ std::string TableReport(const AnovaStore& store, const std::string& variableName
 
 void RunAnova(AnovaStore& store, const Table& table, Report& report, Prompter& prompter,
               PostAnalysisRunner* runner, const AnovaRunOptions& options) {
+  store.refusedResponses = 0;
   if (table.ColumnCount() > kMaxAnalysisFields) {
     store.tem_erro = true;
     prompter.Warning(kTooManyFieldsMessage);
@@ -300,12 +318,22 @@ void RunAnova(AnovaStore& store, const Table& table, Report& report, Prompter& p
     }
     const int slots = TransformationSlots(store, v);
     bool stopped = false;
+    bool refused = false;
     for (int s = 1; s <= slots; ++s) {
       const std::uint8_t code = TransformationOfSlot(store, v, s);
       const Response response =
           data.MakeResponse(static_cast<std::size_t>(column), code, modelColumns);
+      if (s == 1 && response.LeftOutNotFinite() > 0) {
+        prompter.Warning(NotFiniteResponseMessage(name, response.LeftOutNotFinite()));
+      }
       if (s == 1 && response.LeftOutForBlankFactor() > 0) {
         prompter.Warning(BlankFactorMessage(response.LeftOutForBlankFactor()));
+      }
+      if (response.Count() == 0) {
+        // No values: refused once, whatever the transformations.
+        prompter.Warning(kNoDataMessage);
+        refused = true;
+        break;
       }
       // After an illegal value, the variable's later slots stop at their first value.
       if (stopped && response.Count() > 0) {
@@ -324,6 +352,7 @@ void RunAnova(AnovaStore& store, const Table& table, Report& report, Prompter& p
       RunPostAnalyses(store, data, response, v, s, report, prompter, runner, options);
     }
     store.tem_erro = false;
+    if (refused) ++store.refusedResponses;
   }
 }
 
