@@ -15,6 +15,7 @@
 #include "table/spreadsheet_common.h"
 #include "table/spreadsheet_import.h"
 #include "table/spreadsheet_test_support.h"
+#include "table/table_io.h"
 #include "table/table_test_support.h"
 #include "table/text_import.h"
 
@@ -207,6 +208,30 @@ TEST(HostileInput, TextsLongerThanACellHoldsAreRefusedNotCut) {
   EXPECT_EQ(Refusal([&] { ImportExcelWorkbook((dir / "long.xlsx").string(), SheetLocale{}); }),
             "o texto da coluna \"t\" no registro 1 passa de 16 MB, mais do que uma célula "
             "comporta");
+}
+
+TEST(HostileInput, SavingThroughASymlinkKeepsTheLinkAndTheFilesPermissions) {
+  test::TempDir dir;
+  Table t;
+  t.AddNumericColumn("y");
+  t.SetNumber(0, t.AppendRecord(), 2.5);
+  for (const char* ext : {".fdt", ".csv", ".ods", ".xlsx"}) {
+    const std::string real = dir.File(std::string("real") + ext);
+    const std::string link = dir.File(std::string("link") + ext);
+    test::WriteBytes(real, "old");
+    std::filesystem::permissions(real, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+    std::filesystem::create_symlink(real, link);
+    SaveTableFile(link, t);
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << ext;
+    EXPECT_NE(test::ReadBytes(real), "old") << ext;
+    EXPECT_EQ(std::filesystem::status(real).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read)
+        << ext;
+    EXPECT_EQ(LoadTableFile(link).Number(0, 0), 2.5) << ext;
+  }
 }
 
 }  // namespace
