@@ -21,6 +21,9 @@ struct TextImport {
   bool empty = true;  // the file held nothing: the open table must not change
   char separator = ';';
   Table table;
+  // Values the table could not hold, counted per kind: texts in a column typed
+  // numeric (left blank), values beyond the header's last column (dropped).
+  std::vector<std::string> warnings;
 };
 
 // The separator among ";", ",", TAB and "|" that occurs most often in the line; the
@@ -41,5 +44,7 @@ TextImport ImportTextFile(const std::string& path);
 
 // "Importado com sucesso usando separador [\";\"]"
 std::string TextImportMessage(char separator);
+// The same, followed by the import's warnings, one per line.
+std::string TextImportMessage(const TextImport& imported);
 
 }  // namespace ondrel

@@ -234,5 +234,60 @@ TEST(HostileInput, SavingThroughASymlinkKeepsTheLinkAndTheFilesPermissions) {
   }
 }
 
+TEST(HostileInput, OneInvalidByteInUtf8TextSpoilsOnlyItself) {
+  // "João" in UTF-8, then "José" with é as the Latin-1 byte E9.
+  const TextImport r = ImportDelimitedText("nome;n\nJo\xC3\xA3o;1\nJos\xE9;2\n");
+  ASSERT_EQ(r.table.RecordCount(), 2u);
+  EXPECT_EQ(r.table.Text(0, 0), "Jo\xC3\xA3o");
+  EXPECT_EQ(r.table.Text(0, 1), "Jos\xC3\xA9");
+  // A file wholly in Latin-1 still reads as Latin-1.
+  EXPECT_EQ(ImportDelimitedText("nome\nca\xE7\xE3o\n").table.Text(0, 0), "ca\xC3\xA7\xC3\xA3o");
+}
+
+TEST(HostileInput, CsvLineBreaksInsideQuotesBelongToTheField) {
+  struct Case {
+    const char* text;
+    std::size_t records;
+    const char* first;  // the first record's text
+  };
+  const Case cases[] = {
+      {"a;b\n\"linha1\nlinha2\";1\nx;2\n", 2, "linha1\nlinha2"},
+      {"a;b\r\n\"p\r\nq\";1\r\nx;2\r\n", 2, "p\r\nq"},
+      {"a;b\r\"p\rq\";1\rx;2", 2, "p\rq"},
+      {"a;b\n\"dito \"\"x\"\"\n\";1\n", 1, "dito x"},  // quotes removed as before
+      // A quote never closed: the line stands alone, as before.
+      {"a;b\n\"abc;1\n2;3\n", 2, "abc;1"},
+      // A quote inside an unquoted field opens nothing.
+      {"a;b\nab\"c;1\nd;2\n", 2, "abc"},
+  };
+  for (const Case& c : cases) {
+    const TextImport r = ImportDelimitedText(c.text);
+    ASSERT_EQ(r.table.RecordCount(), c.records) << c.text;
+    EXPECT_EQ(r.table.Text(0, 0), c.first) << c.text;
+  }
+}
+
+TEST(HostileInput, CsvValuesTheTableCannotHoldAreCountedAndTold) {
+  const TextImport r = ImportDelimitedText("a;b\n1;2;extra;\n2;x\n3;y;z\n4;5;\n");
+  ASSERT_EQ(r.table.RecordCount(), 4u);
+  EXPECT_TRUE(r.table.IsNull(1, 1));
+  EXPECT_EQ(r.warnings, (std::vector<std::string>{
+                            "2 valores não numéricos da coluna b ficaram em branco",
+                            "2 valores além da última coluna do cabeçalho foram descartados (o "
+                            "primeiro na linha 2)"}));
+  EXPECT_EQ(TextImportMessage(r),
+            "Importado com sucesso usando separador [\";\"]\r\n"
+            "2 valores não numéricos da coluna b ficaram em branco\r\n"
+            "2 valores além da última coluna do cabeçalho foram descartados (o primeiro na "
+            "linha 2)");
+  const TextImport one = ImportDelimitedText("a;b\n1;2\n\"v\nw\";x;y\n");
+  EXPECT_EQ(one.warnings, (std::vector<std::string>{
+                              "1 valor não numérico da coluna a ficou em branco",
+                              "1 valor não numérico da coluna b ficou em branco",
+                              "1 valor além da última coluna do cabeçalho foi descartado (linha "
+                              "3)"}));
+  EXPECT_TRUE(ImportDelimitedText("a;b\n1;2\n;\n3;\n").warnings.empty());
+}
+
 }  // namespace
 }  // namespace ondrel
