@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "core/utf8.h"
@@ -56,10 +57,20 @@ bool ParsesAsNumber(std::string_view text, double& value) {
   for (char& c : t) {
     if (c == ',') c = '.';
   }
-  const std::optional<double> v = ParseInvariantNumber(t);
+  std::optional<double> v = ParseInvariantNumber(t);
+  if (!v) v = NonFiniteNumberText(t);
   if (!v) return false;
   value = *v;
   return true;
+}
+
+std::optional<double> NonFiniteNumberText(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+  if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
+  if (text == "INF") return std::numeric_limits<double>::infinity();
+  if (text == "-INF") return -std::numeric_limits<double>::infinity();
+  return std::nullopt;
 }
 
 void WidenTextColumnsToFit(Table& table) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -74,8 +75,11 @@ inline constexpr int kExcelTextLength = 255;
 inline constexpr int kOdsTextLength = 50;
 
 // "Parses as a number": every "," replaced by ".", trimmed, then read in the
-// invariant format.
+// invariant format; the texts NumberText gives NaN and the infinities ("NaN",
+// "INF", "-INF") are those numbers, so that they come back from an export.
 bool ParsesAsNumber(std::string_view text, double& value);
+// The value of exactly "NaN", "INF" or "-INF" (blanks around allowed).
+std::optional<double> NonFiniteNumberText(std::string_view text);
 
 // The shortest text that reads back as exactly v, with the given decimal separator:
 // fixed notation when 1e-5 <= |v| < 1e15 ("2,5", "-0,001"), otherwise "1,5E-6",

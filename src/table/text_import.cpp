@@ -177,9 +177,14 @@ std::string_view CleanField(std::string_view f, std::string& buffer) {
   return TrimView(f);
 }
 
-// Parses after replacing every "," by ".".
+// Parses after replacing every "," by "."; "NaN", "INF" and "-INF", as the
+// exports write them, are those numbers.
 std::optional<double> ParseCommaNumber(std::string_view f) {
-  if (f.find(',') == std::string_view::npos) return ParseInvariantNumber(f);
+  if (f.find(',') == std::string_view::npos) {
+    const std::optional<double> v = ParseInvariantNumber(f);
+    return v || f.empty() || (f[0] != 'N' && f[0] != 'I' && f[0] != '-') ? v
+                                                                         : NonFiniteNumberText(f);
+  }
   char local[64];
   std::string big;
   char* p = local;
@@ -394,7 +399,8 @@ TextImport ImportDelimitedText(std::string_view bytes, const SheetLimits& limits
         ColumnBuild& col = cols[c];
         const std::string_view f = c < clean.size() ? clean[c] : std::string_view();
         col.numeric = !f.empty() && (sep == ';' ? ParseCommaNumber(f).has_value()
-                                                : ParseInvariantNumber(f).has_value());
+                                                : ParseInvariantNumber(f).has_value() ||
+                                                      NonFiniteNumberText(f).has_value());
         ReserveLarge(col.nulls, reserve);
         if (col.numeric) {
           ReserveLarge(col.values, reserve);

@@ -289,5 +289,44 @@ TEST(HostileInput, CsvValuesTheTableCannotHoldAreCountedAndTold) {
   EXPECT_TRUE(ImportDelimitedText("a;b\n1;2\n;\n3;\n").warnings.empty());
 }
 
+TEST(HostileInput, NaNAndInfinitiesSurviveEveryExport) {
+  test::TempDir dir;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  Table t;
+  t.AddNumericColumn("y");
+  t.AddNumericColumn("z");
+  const double ys[] = {nan, 1.5, inf, -inf};
+  for (const double y : ys) {
+    const std::size_t r = t.AppendRecord();
+    t.SetNumber(0, r, y);
+    t.SetNumber(1, r, 2.0);
+  }
+  for (const char* ext : {".csv", ".ods", ".xlsx"}) {
+    const std::string path = dir.File(std::string("t") + ext);
+    SaveTableFile(path, t);
+    const Table u = LoadTableFile(path);
+    ASSERT_EQ(u.RecordCount(), 4u) << ext;
+    ASSERT_TRUE(u.IsNumeric(0)) << ext;
+    EXPECT_TRUE(std::isnan(u.Number(0, 0))) << ext;
+    EXPECT_EQ(u.Number(0, 1), 1.5) << ext;
+    EXPECT_EQ(u.Number(0, 2), inf) << ext;
+    EXPECT_EQ(u.Number(0, 3), -inf) << ext;
+  }
+}
+
+TEST(HostileInput, XlsxExportRefusesATextItWouldCutAtANul) {
+  test::TempDir dir;
+  Table t;
+  t.AddTextColumn("nome", 10);
+  t.SetText(0, t.AppendRecord(), std::string_view("ab\0cd", 5));
+  const std::string path = dir.File("t.xlsx");
+  test::WriteBytes(path, "old");
+  EXPECT_EQ(Refusal([&] { SaveTableFile(path, t); }),
+            "o texto da coluna \"nome\" no registro 1 contém o caractere nulo (NUL), que o "
+            "Excel não guarda");
+  EXPECT_EQ(test::ReadBytes(path), "old");
+}
+
 }  // namespace
 }  // namespace ondrel
