@@ -67,7 +67,8 @@ std::vector<std::string> Split(std::string_view s, char sep) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t p = s.find(sep, start);
-    out.emplace_back(s.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
+    out.emplace_back(
+        s.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
     if (p == std::string_view::npos) return out;
     start = p + 1;
   }

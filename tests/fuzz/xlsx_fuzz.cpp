@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view in(reinterpret_cast<const char*>(data), size);
   const std::size_t nul = in.find('\0');
   const std::string sheet(in.substr(0, nul));
-  const std::string strings(nul == std::string_view::npos ? std::string_view() : in.substr(nul + 1));
+  const std::string strings(nul == std::string_view::npos ? std::string_view()
+                                                          : in.substr(nul + 1));
   const std::string& path = fuzz::ScratchPath(".xlsx");
   try {
     ZipWriter zip(path);
