@@ -126,17 +126,20 @@ bool ComputeTable(AnovaStore& store, const WorkingData& data, const Response& re
     return false;
   }
   const std::size_t count = response.Count();
+  if (count == 0) {
+    // A table computed on "0.001 observations" would print numbers that mean
+    // nothing: the variable is refused and nothing is computed for it.
+    store.tem_erro = true;
+    prompter.Warning(kNoDataMessage);
+    return false;
+  }
   store.med = response.Mean();
   store.n_obsg = static_cast<Extended>(count);
-  Extended c = static_cast<Extended>(count);
-  if (count == 0) {
-    prompter.Warning(kNoDataMessage);
-    c = 0.001L;
-  }
+  const Extended c = static_cast<Extended>(count);
   // Σ(y − mean)², less the square of the residual sum of the deviations, which
   // corrects the rounding of the mean itself.
   Extended dev = 0, dev2 = 0;
-  if (count > 0) {
+  {
     const Extended mean = response.Mean();
     for (std::size_t r = 0; r < response.RecordCount(); ++r) {
       if (!response.Enters(r)) continue;
@@ -146,7 +149,7 @@ bool ComputeTable(AnovaStore& store, const WorkingData& data, const Response& re
     }
   }
   store.Total = Var_Q_Anava{};
-  store.Total.sq = count > 0 ? dev2 - dev * dev / c : Extended{0};
+  store.Total.sq = dev2 - dev * dev / c;
   store.Total.gl = static_cast<std::int32_t>(std::nearbyint(c)) - 1;
   store.Total.qm = (c - 1) != 0 ? store.Total.sq / (c - 1) : Extended{0};
 
@@ -202,6 +205,15 @@ bool ComputeTable(AnovaStore& store, const WorkingData& data, const Response& re
     if (IsErrorLineAt(store, i)) continue;
     Var_Q_Anava& row = store.Tabela_ANAVA[U(i)];
     const Var_Q_Anava& e = store.Tabela_ANAVA[U(ErrorLineOf(store, i))];
+    // Both mean squares 0 (constant data): 0/0 is no evidence at all, and the
+    // 999999999 kept for a positive source over a null error would read as highly
+    // significant.
+    if (e.qm <= 0 && row.qm <= 0) {
+      row.fUndefined = true;
+      row.f = 0;
+      row.prf = 1;
+      continue;
+    }
     row.f = e.qm > 0 ? row.qm / e.qm : Extended{999999999};
     if (row.f <= 0) row.f = 1e-11L;
     if (row.gl > 0 && e.gl > 0) {
@@ -247,7 +259,12 @@ std::string TableReport(const AnovaStore& store, const std::string& variableName
     }
     std::string line = utf8::PadRight(name, 20) + " " + FormatInteger(row.gl, 4) + " " +
                        SqText(row.sq, 18) + " " + SqText(row.qm, 17);
-    if (!error) {
+    if (!error && row.fUndefined) {
+      line += ' ';
+      line += kUndefinedFText;
+      line += ' ';
+      line += kUndefinedPText;
+    } else if (!error) {
       line += ' ';
       line += row.f > 1e7L ? FormatExponent(row.f, 10) : FormatFixed(row.f, 10, 3);
       line += ' ';
@@ -284,6 +301,7 @@ std::string TableReport(const AnovaStore& store, const std::string& variableName
 
 void RunAnova(AnovaStore& store, const Table& table, Report& report, Prompter& prompter,
               PostAnalysisRunner* runner, const AnovaRunOptions& options) {
+  store.refusedResponses = 0;
   if (table.ColumnCount() > kMaxAnalysisFields) {
     store.tem_erro = true;
     prompter.Warning(kTooManyFieldsMessage);
@@ -326,12 +344,22 @@ void RunAnova(AnovaStore& store, const Table& table, Report& report, Prompter& p
     }
     const int slots = TransformationSlots(store, v);
     bool stopped = false;
+    bool refused = false;
     for (int s = 1; s <= slots; ++s) {
       const std::uint8_t code = TransformationOfSlot(store, v, s);
       const Response response =
           data.MakeResponse(static_cast<std::size_t>(column), code, modelColumns);
+      if (s == 1 && response.LeftOutNotFinite() > 0) {
+        prompter.Warning(NotFiniteResponseMessage(name, response.LeftOutNotFinite()));
+      }
       if (s == 1 && response.LeftOutForBlankFactor() > 0) {
         prompter.Warning(BlankFactorMessage(response.LeftOutForBlankFactor()));
+      }
+      if (response.Count() == 0) {
+        // No values: refused once, whatever the transformations.
+        prompter.Warning(kNoDataMessage);
+        refused = true;
+        break;
       }
       // After an illegal value, the variable's later slots stop at their first value.
       if (stopped && response.Count() > 0) {
@@ -350,6 +378,7 @@ void RunAnova(AnovaStore& store, const Table& table, Report& report, Prompter& p
       RunPostAnalyses(store, data, response, v, s, report, prompter, runner, options);
     }
     store.tem_erro = false;
+    if (refused) ++store.refusedResponses;
   }
 }
 

@@ -29,4 +29,11 @@ std::string UnbalancedNote(std::size_t leftOutRecords) {
          std::to_string(leftOutRecords);
 }
 
+std::string NotFiniteResponseMessage(const std::string& name, std::size_t records) {
+  return std::to_string(records) +
+         (records == 1 ? " registro com valor não finito (NaN ou infinito) na variável "
+                       : " registros com valores não finitos (NaN ou infinito) na variável ") +
+         name + (records == 1 ? " foi deixado" : " foram deixados") + "\rde fora da análise!";
+}
+
 }  // namespace ondrel::anova

@@ -19,6 +19,10 @@ inline constexpr const char* kFactorSlotFaultMessage =
 inline constexpr const char* kNotNumericResponseMessage =
     "Esta variável não é numérica, e \rnão pode ser analisada!";
 
+// The F and P(F>Fc) columns of a source whose F is 0/0 (10 and 5 characters).
+inline constexpr const char* kUndefinedFText = "indefinido";
+inline constexpr const char* kUndefinedPText = "  -  ";
+
 // A term with more factors than the inclusion-exclusion handles.
 std::string TooManyFactorsMessage(const std::string& line);
 // A model longer than the store holds.
@@ -29,5 +33,7 @@ std::string MissingResponseMessage(const std::string& name);
 std::string BlankFactorMessage(std::size_t records);
 // The line under a table of sequential sums of squares (unbalanced cells).
 std::string UnbalancedNote(std::size_t leftOutRecords);
+// Records left out because the response was NaN or infinite.
+std::string NotFiniteResponseMessage(const std::string& name, std::size_t records);
 
 }  // namespace ondrel::anova

@@ -47,6 +47,9 @@ struct Var_Q_Anava {
   Extended qm = 0;      // mean square
   Extended f = 0;       // F value (sources that are not error lines)
   Extended prf = 0;     // probability of a larger F
+  // F is 0/0 (source and error mean squares both 0, as with constant data): f and
+  // prf mean nothing and are printed as not defined.
+  bool fUndefined = false;
 };
 
 // The complex variance of an option slot: VC = [QMEa + b*QMEb] / k, where QMEa and
@@ -69,6 +72,8 @@ struct AnovaStore {
   std::int32_t erro = 0;       // status of the last check (4 duplicate, 10 no response)
   bool tem_erro = false;       // the analysis-wide error flag: set, the chain stops
   bool press_fim = false;      // "Fim" was pressed
+  // Responses of the last run refused for having no values (nothing computed).
+  int refusedResponses = 0;
 
   // ---- per-source options ----
   // Op_FV[j][0] = slots used by line j; Op_FV[j][k] = code of slot k.

@@ -1,6 +1,7 @@
 #include "anova/model_dialog_logic.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "anova/anova_engine.h"
 #include "anova/anova_messages.h"
@@ -39,6 +40,62 @@ void ClearModel(AnovaStore& store) {
   store.num_erros = 1;
 }
 
+namespace {
+
+// Whether a term is written in the model language: names joined by "*", then at
+// most one group of names in parentheses closing the term ("A", "A*B", "B(A)",
+// "C*D(A*B)"). "A*", "*A", "B(A(C))", "B(A)C" and "B()" are not.
+bool IsWellFormedTerm(std::string_view term) {
+  std::size_t i = 0;
+  const auto names = [&](char stop) {
+    for (;;) {
+      const std::size_t start = i;
+      while (i < term.size() && term[i] != '*' && term[i] != '(' && term[i] != ')') ++i;
+      if (i == start) return false;  // an empty name
+      if (i < term.size() && term[i] == '*') {
+        ++i;
+        continue;
+      }
+      return stop == 0 ? (i == term.size() || term[i] == '(')
+                       : (i < term.size() && term[i] == stop);
+    }
+  };
+  if (!names(0)) return false;
+  if (i == term.size()) return true;
+  ++i;  // past "("
+  if (!names(')')) return false;
+  return i + 1 == term.size();
+}
+
+bool HasRepeatedName(const Term& term) {
+  const std::vector<std::string> all = term.AllNames();
+  for (std::size_t a = 0; a < all.size(); ++a) {
+    for (std::size_t b = a + 1; b < all.size(); ++b) {
+      if (all[a] == all[b]) return true;
+    }
+  }
+  return false;
+}
+
+// What a term computes, whatever the order its names are written in: "A*B" and
+// "B*A" are the same interaction, "erro=A*B" the same term again.
+std::string TermKey(std::string_view line) {
+  const Term term = ParseTerm(TermOfLine(line));
+  std::vector<std::string> inner = term.inner;
+  std::vector<std::string> outer = term.outer;
+  std::sort(inner.begin(), inner.end());
+  std::sort(outer.begin(), outer.end());
+  std::string key;
+  for (const auto& n : inner) key += n + '*';
+  if (term.kind == Term::Kind::Nested) {
+    key += '(';
+    for (const auto& n : outer) key += n + '*';
+  }
+  return key;
+}
+
+}  // namespace
+
 std::vector<std::string> LineCheckWarnings(const std::vector<std::string>& lines) {
   std::vector<std::string> warnings;
   if (lines.empty()) {
@@ -49,8 +106,18 @@ std::vector<std::string> LineCheckWarnings(const std::vector<std::string>& lines
     const bool open = line.find('(') != std::string::npos;
     const bool close = line.find(')') != std::string::npos;
     if (open != close) warnings.push_back("Erro: Faltando parênteses em, \r" + line + "!");
-    if (line.find("**") != std::string::npos)
-      warnings.push_back("Erro: duplo * em, \r" + line + "!");
+    const bool doubleStar = line.find("**") != std::string::npos;
+    if (doubleStar) warnings.push_back("Erro: duplo * em, \r" + line + "!");
+    const std::string term = TermOfLine(line);
+    if (open == close && !doubleStar) {
+      // Malformed terms used to reach the engine, which read them some other way.
+      if (!IsWellFormedTerm(term)) {
+        warnings.push_back(std::string(kNamesCheckMessage) + "\r" + line);
+      } else if (HasRepeatedName(ParseTerm(term))) {
+        // "A*A" would be computed as the interaction of A with itself.
+        warnings.push_back("Erro: fator repetido em, \r" + line + "!");
+      }
+    }
     // Inclusion-exclusion over the subsets of more factors would overflow.
     if (ParseTerm(TermOfLine(line)).inner.size() > static_cast<std::size_t>(kMaxTermFactors)) {
       warnings.push_back(TooManyFactorsMessage(line));
@@ -65,7 +132,9 @@ std::vector<std::string> LineCheckWarnings(const std::vector<std::string>& lines
 std::optional<std::string> DuplicateWarning(const std::vector<std::string>& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     for (std::size_t j = i + 1; j < lines.size(); ++j) {
-      if (lines[i] == lines[j]) {
+      // Equal texts, or the same term written in another order ("A*B", "B*A"),
+      // whose sum of squares would be taken out of the residual twice.
+      if (lines[i] == lines[j] || TermKey(lines[i]) == TermKey(lines[j])) {
         return "Erro: Fontes de variação duplicadas em, \r" + lines[i] + "\r" + lines[j] + "!";
       }
     }

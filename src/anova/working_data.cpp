@@ -1,5 +1,7 @@
 #include "anova/working_data.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -334,6 +336,10 @@ Response WorkingData::MakeResponse(std::size_t column, std::uint8_t transformati
   for (const std::size_t f : factorColumns) codes.push_back(&Coding(f).codes);
   for (std::size_t r = 0; r < n; ++r) {
     if (nulls[r]) continue;
+    if (!std::isfinite((*resp.numbers_)[r])) {
+      ++resp.leftOutNotFinite_;
+      continue;
+    }
     bool blankFactor = false;
     for (const auto* c : codes) {
       if ((*c)[r] == kBlankLevel) {

@@ -59,6 +59,9 @@ class Response {
   const std::vector<std::uint8_t>& EnterFlags() const { return enters_; }
   // Records left out because a factor cell was blank (their response was not).
   std::size_t LeftOutForBlankFactor() const { return leftOutForFactor_; }
+  // Records whose response is NaN or infinite (a table file written by another
+  // program can hold them): missing values, left out like blank cells.
+  std::size_t LeftOutNotFinite() const { return leftOutNotFinite_; }
 
   // The transformed value of a record that enters.
   Extended Value(std::size_t record) const {
@@ -85,6 +88,7 @@ class Response {
   std::vector<std::uint8_t> enters_;
   std::size_t count_ = 0;
   std::size_t leftOutForFactor_ = 0;
+  std::size_t leftOutNotFinite_ = 0;
   bool illegal_ = false;
   std::size_t illegalRecord_ = 0;
   Extended shift_ = 0;

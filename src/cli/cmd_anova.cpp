@@ -17,6 +17,7 @@
 #include "anova/source_options.h"
 #include "cli/command_registry.h"
 #include "comparisons/comparison_runner.h"
+#include "comparisons/contrast_entries.h"
 #include "comparisons/contrast_input.h"
 #include "comparisons/regression_terms.h"
 #include "core/prompter.h"
@@ -72,13 +73,22 @@ constexpr const char* kHelp =
     "--timing           escreve na saída de erro os tempos de leitura e de análise.\n\n"
     "O relatório vai para a saída padrão, começando por \"Arquivo analisado:\";\n"
     "as mensagens, para a saída de erro. Estado de saída: 0 concluído, 1 análise\n"
-    "recusada, 2 uso incorreto.\n";
+    "recusada (também quando uma variável resposta não tem valores ou uma lista de\n"
+    "--contrast tem erros), 2 uso incorreto.\n";
 
 // Messages go to standard error, with their line breaks; questions are answered
 // Yes/OK, input boxes with their initial text, the contrast dialog from --contrast.
 class BatchPrompter : public Prompter, public comparisons::ContrastScript {
  public:
-  void Warning(const std::string& text) override { Show(text); }
+  void Warning(const std::string& text) override {
+    // A contrast list the dialog would have sent back for correction: in a batch
+    // run there is no one to correct it, and the run must not end as done.
+    if (text == comparisons::kContrastErrorsMessage ||
+        text == comparisons::kContrastFinishErrorMessage)
+      refused_ = true;
+    Show(text);
+  }
+  bool Refused() const { return refused_; }
   void Information(const std::string& text) override { Show(text); }
   void Error(const std::string& text) override { Show(text); }
   bool YesNo(const std::string&) override { return true; }
@@ -90,6 +100,7 @@ class BatchPrompter : public Prompter, public comparisons::ContrastScript {
   }
 
  private:
+  bool refused_ = false;
   static void Show(std::string text) {
     for (char& c : text) {
       if (c == '\r') c = '\n';
@@ -431,7 +442,7 @@ int Run(const std::vector<std::string>& args) {
                  table.RecordCount(), std::chrono::duration<double>(t1 - t0).count(),
                  std::chrono::duration<double>(t2 - t1).count());
   }
-  return store.tem_erro ? kRefused : kDone;
+  return store.tem_erro || store.refusedResponses > 0 || prompter.Refused() ? kRefused : kDone;
 }
 
 const bool registered = RegisterCommand({

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "table/bulk_memory.h"
@@ -63,17 +64,29 @@ std::string SystemErrorText(int err) {
   }
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string target) : target_(std::move(target)) {
+std::string SaveTarget(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(path, ec)) return path;
+  // Renaming over the link would replace it by a plain file and leave the file it
+  // names as it was. weakly_canonical resolves the links also when the last one
+  // points to a file not yet written.
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : resolved.string();
+}
+
+int SaveMode(const std::string& target) {
   struct stat st {};
-  if (::stat(target_.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) Fail("não foi possível gravar \"" + target_ + "\"", EISDIR);
-    mode_ = static_cast<int>(st.st_mode & 07777);
-  } else {
-    // A new file gets the usual permissions (0666 less the user's mask).
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode_ = static_cast<int>(0666 & ~mask);
-  }
+  if (::stat(target.c_str(), &st) == 0) return static_cast<int>(st.st_mode & 07777);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<int>(0666 & ~mask);
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string target) : target_(SaveTarget(target)) {
+  struct stat st {};
+  if (::stat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    Fail("não foi possível gravar \"" + target_ + "\"", EISDIR);
+  mode_ = SaveMode(target_);
   std::string pattern = Folder(target_) + "/." +
                         target_.substr(target_.find_last_of('/') == std::string::npos
                                            ? 0

@@ -11,6 +11,13 @@ namespace ondrel {
 // The Portuguese text of an operating-system error number.
 std::string SystemErrorText(int err);
 
+// Where a save to `path` must land: the file a symbolic link points to (through
+// any chain of links), so that the link stays a link; `path` itself otherwise.
+std::string SaveTarget(const std::string& path);
+// The permissions a save gives the file: those of the file it replaces, or 0666
+// less the user's mask for a new one.
+int SaveMode(const std::string& target);
+
 // Writes a file so that, whatever happens, the target holds either its old contents
 // or the complete new ones: the bytes go to a temporary file beside the target,
 // which is flushed to disk and then renamed over it. Destroying the writer before

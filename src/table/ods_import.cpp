@@ -30,8 +30,12 @@ std::size_t RepeatCount(const xml_node& n, std::string_view attr) {
   return static_cast<std::size_t>(count);
 }
 
-void AppendText(const xml_node& n, std::string& out) {
-  for (xml_node c = n.first_child(); c; c = c.next_sibling()) {
+// Walks the cell's tree without recursion: a hostile file can nest spans a hundred
+// thousand deep, more than the stack holds.
+void AppendText(const xml_node& root, std::string& out) {
+  xml_node c = root.first_child();
+  while (c) {
+    bool descend = false;
     if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
       out += c.value();
     } else if (c.type() == pugi::node_element) {
@@ -42,9 +46,17 @@ void AppendText(const xml_node& n, std::string& out) {
       } else if (sx::Is(c, "tab")) {
         out += '\t';
       } else if (!sx::Is(c, "annotation")) {
-        AppendText(c, out);
+        descend = c.first_child();
       }
     }
+    if (descend) {
+      c = c.first_child();
+      continue;
+    }
+    // Next in document order, climbing back towards the cell.
+    while (c != root && !c.next_sibling()) c = c.parent();
+    if (c == root) break;
+    c = c.next_sibling();
   }
 }
 
@@ -63,14 +75,23 @@ bool IsCell(const xml_node& n) {
 }
 
 // The texts of a row's cells, each repeated as its count says, up to `limit` cells.
-// Cells covered by a merged neighbour hold their place as empty cells.
-void RowTexts(const xml_node& row, std::size_t limit, std::vector<std::string>& out) {
+// Cells covered by a merged neighbour hold their place as empty cells. The repeats
+// of one text must not add up to more than the table may hold, nor may a text pass
+// what a cell holds (it would be cut).
+void RowTexts(const xml_node& row, std::size_t limit, std::uint64_t record,
+              const SheetLimits& limits, std::vector<std::string>& out) {
   out.clear();
+  std::uint64_t bytes = 0;
   for (xml_node c = row.first_child(); c && out.size() < limit; c = c.next_sibling()) {
     if (!IsCell(c)) continue;
     const std::string text = sx::Is(c, "table-cell") ? CellText(c) : std::string();
+    if (text.size() > Table::kMaxTextBytes)
+      throw SpreadsheetError(
+          CellTextTooLongMessage(record, "Coluna" + std::to_string(out.size() + 1)));
     const std::size_t copies =
         std::min(RepeatCount(c, "number-columns-repeated"), limit - out.size());
+    bytes += text.size() * copies;  // at most 16 MB times 16,385
+    if (bytes > limits.maxTextBytes) throw SpreadsheetError(TooMuchTextMessage(limits));
     for (std::size_t k = 0; k < copies; ++k) out.push_back(text);
   }
 }
@@ -109,7 +130,7 @@ SheetImport ImportOdsContent(std::string contentXml, const SheetLimits& limits) 
   std::vector<std::string> texts;
   xml_node row = rowAt(0);
   const std::size_t firstRepeat = RepeatCount(row, "number-rows-repeated");
-  RowTexts(row, limits.maxColumns + 1, texts);
+  RowTexts(row, limits.maxColumns + 1, 0, limits, texts);
   std::vector<std::string> names;
   bool headerHasText = false;
   for (const std::string& t : texts) {
@@ -122,8 +143,8 @@ SheetImport ImportOdsContent(std::string contentXml, const SheetLimits& limits) 
     names.push_back(t);
   }
   if (names.size() > limits.maxColumns)
-    throw SpreadsheetError("a planilha tem colunas demais (mais de " +
-                           std::to_string(limits.maxColumns) + ")");
+    throw SpreadsheetError("a tabela é grande demais (mais colunas do que o limite de " +
+                           GroupedCount(limits.maxColumns) + ")");
   const std::size_t ncols = names.size();
 
   // Row 2 (the second row, which may be a copy of a repeated first row) types the
@@ -131,7 +152,7 @@ SheetImport ImportOdsContent(std::string contentXml, const SheetLimits& limits) 
   const std::size_t firstCopies = firstRepeat - 1;
   const std::size_t first = firstCopies == 0 ? 1 : 0;
   std::vector<std::string> typeRow;
-  if (first < rows.size()) RowTexts(rowAt(first), ncols, typeRow);
+  if (first < rows.size()) RowTexts(rowAt(first), ncols, 1, limits, typeRow);
   Table& table = result.table;
   for (std::size_t c = 0; c < ncols; ++c) {
     double v = 0;
@@ -142,14 +163,24 @@ SheetImport ImportOdsContent(std::string contentXml, const SheetLimits& limits) 
     }
   }
 
+  std::uint64_t textBytes = 0;
   for (std::size_t i = first; i < rows.size(); ++i) {
     row = rowAt(i);
-    RowTexts(row, ncols, texts);
+    RowTexts(row, ncols, table.RecordCount() + 1, limits, texts);
     if (AllEmpty(texts)) continue;  // also a run of a million empty rows, unexpanded
     const std::size_t copies = i == 0 ? firstCopies : RepeatCount(row, "number-rows-repeated");
-    if (copies > limits.maxRecords - table.RecordCount())
-      throw SpreadsheetError("a planilha tem linhas demais (mais de " +
-                             std::to_string(limits.maxRecords) + ")");
+    // The size the table would reach, checked before a single copy is made.
+    std::uint64_t records = 0;
+    if (__builtin_add_overflow(std::uint64_t{table.RecordCount()}, std::uint64_t{copies}, &records))
+      records = std::numeric_limits<std::uint64_t>::max();
+    CheckSheetSize(records, ncols, limits);
+    std::uint64_t rowText = 0;
+    for (std::size_t c = 0; c < texts.size(); ++c) {
+      if (table.IsText(c)) rowText += texts[c].size();
+    }
+    if (rowText > 0 && copies > (limits.maxTextBytes - textBytes) / rowText)
+      throw SpreadsheetError(TooMuchTextMessage(limits));
+    textBytes += rowText * copies;
     const std::size_t start = table.RecordCount();
     table.ResizeRecords(start + copies);
     for (std::size_t c = 0; c < texts.size(); ++c) {

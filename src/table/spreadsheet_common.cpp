@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "core/utf8.h"
@@ -16,15 +17,60 @@ std::string ExcelImportedMessage(std::size_t records) {
   return "Importação de Excel concluída: " + std::to_string(records) + " registros.";
 }
 
+std::string GroupedCount(std::uint64_t n) {
+  std::string digits = std::to_string(n);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+    out += digits[i];
+  }
+  return out;
+}
+
+void CheckSheetSize(std::uint64_t records, std::uint64_t columns, const SheetLimits& limits) {
+  const std::string size =
+      GroupedCount(records) + " registros por " + GroupedCount(columns) + " colunas";
+  if (columns > limits.maxColumns)
+    throw SpreadsheetError("a tabela é grande demais (" + size + "; o limite é de " +
+                           GroupedCount(limits.maxColumns) + " colunas)");
+  if (records > limits.maxRecords)
+    throw SpreadsheetError("a tabela é grande demais (" + size + "; o limite é de " +
+                           GroupedCount(limits.maxRecords) + " registros)");
+  std::uint64_t cells = 0;
+  if (__builtin_mul_overflow(records, columns, &cells) || cells > limits.maxCells)
+    throw SpreadsheetError("a tabela é grande demais (" + size + "; o limite é de " +
+                           GroupedCount(limits.maxCells) + " células)");
+}
+
+std::string TooMuchTextMessage(const SheetLimits& limits) {
+  return "a tabela é grande demais (os textos das células passam de " +
+         GroupedCount(limits.maxTextBytes >> 20) + " MB)";
+}
+
+std::string CellTextTooLongMessage(std::uint64_t record, const std::string& column) {
+  return "o texto da coluna \"" + column + "\" no registro " + std::to_string(record) +
+         " passa de 16 MB, mais do que uma célula comporta";
+}
+
 bool ParsesAsNumber(std::string_view text, double& value) {
   std::string t = utf8::Trim(text);
   for (char& c : t) {
     if (c == ',') c = '.';
   }
-  const std::optional<double> v = ParseInvariantNumber(t);
+  std::optional<double> v = ParseInvariantNumber(t);
+  if (!v) v = NonFiniteNumberText(t);
   if (!v) return false;
   value = *v;
   return true;
+}
+
+std::optional<double> NonFiniteNumberText(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+  if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
+  if (text == "INF") return std::numeric_limits<double>::infinity();
+  if (text == "-INF") return -std::numeric_limits<double>::infinity();
+  return std::nullopt;
 }
 
 void WidenTextColumnsToFit(Table& table) {
@@ -149,7 +195,9 @@ struct Parts {
   long long hour, minute, second;
 };
 
-Parts Split(double days) {
+std::optional<Parts> Split(double days) {
+  // Out-of-range values (NaN, 1e308) would overflow the integer conversion below.
+  if (!IsDateInRange(days)) return std::nullopt;
   // The platform keeps the date in the integer part and the time of day in the
   // magnitude of the fraction, also before 1899-12-30; times round to the millisecond
   // so that 0.5 stored as 0.49999999 still reads 12:00:00.
@@ -182,22 +230,40 @@ std::string FourDigits(long long v) {
 
 }  // namespace
 
-std::string DateText(double days, const SheetLocale& loc) {
-  const Parts p = Split(days);
+bool IsDateInRange(double days) {
+  // 0001-01-01 is day -693593 and 9999-12-31 day 2958465; the fraction holds the time.
+  return std::isfinite(days) && days > -693594.0 && days < 2958466.0;
+}
+
+namespace {
+
+std::string DateOf(const Parts& p, const SheetLocale& loc) {
   return TwoDigits(p.day) + loc.dateSeparator + TwoDigits(p.month) + loc.dateSeparator +
          FourDigits(p.year);
 }
 
-std::string DateTimeText(double days, const SheetLocale& loc) {
-  const Parts p = Split(days);
-  return DateText(days, loc) + ' ' + TwoDigits(p.hour) + loc.timeSeparator + TwoDigits(p.minute) +
+std::string DateTimeOf(const Parts& p, const SheetLocale& loc) {
+  return DateOf(p, loc) + ' ' + TwoDigits(p.hour) + loc.timeSeparator + TwoDigits(p.minute) +
          loc.timeSeparator + TwoDigits(p.second);
 }
 
+}  // namespace
+
+std::string DateText(double days, const SheetLocale& loc) {
+  const std::optional<Parts> p = Split(days);
+  return p ? DateOf(*p, loc) : std::string();
+}
+
+std::string DateTimeText(double days, const SheetLocale& loc) {
+  const std::optional<Parts> p = Split(days);
+  return p ? DateTimeOf(*p, loc) : std::string();
+}
+
 std::string DateTimeValueText(double days, const SheetLocale& loc) {
-  const Parts p = Split(days);
-  if (p.hour == 0 && p.minute == 0 && p.second == 0) return DateText(days, loc);
-  return DateTimeText(days, loc);
+  const std::optional<Parts> p = Split(days);
+  if (!p) return {};
+  if (p->hour == 0 && p->minute == 0 && p->second == 0) return DateOf(*p, loc);
+  return DateTimeOf(*p, loc);
 }
 
 bool DaysFromDateTime(int year, int month, int day, int hour, int minute, double second,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,15 +26,32 @@ struct SheetLocale {
   char timeSeparator = ':';
 };
 
-// Limits that keep a hostile or damaged file from exhausting memory. A sheet of a
-// million rows by sixty columns stays well inside them.
+// Limits that keep a hostile or damaged file from exhausting memory: a few bytes
+// of XML can repeat a row a million times or name the cell XFD1048576. A table past
+// a limit is refused before it is built, with its size in the message. A sheet of a
+// million rows by sixty columns stays well inside them (docs/formats/limits.md).
 struct SheetLimits {
   // Largest XML part read from a ZIP container, decompressed.
   std::uint64_t maxXmlBytes = std::uint64_t{2} << 30;  // 2 GiB
   // Largest number of records or columns an import may produce.
   std::size_t maxRecords = std::size_t{1} << 24;  // 16,777,216
   std::size_t maxColumns = 16384;
+  // Largest number of cells (records times columns; empty cells take room too).
+  std::uint64_t maxCells = std::uint64_t{1} << 26;  // 67,108,864
+  // Largest total of text bytes in the table's cells.
+  std::uint64_t maxTextBytes = std::uint64_t{1} << 30;  // 1 GiB
 };
+
+// Throws SpreadsheetError, giving the table's size, when `records` by `columns`
+// passes the limits.
+void CheckSheetSize(std::uint64_t records, std::uint64_t columns, const SheetLimits& limits);
+// The refusal of a table whose texts add up to more than the limit.
+std::string TooMuchTextMessage(const SheetLimits& limits);
+// The refusal of a cell text longer than a table cell holds (16 MB), which would
+// otherwise be cut.
+std::string CellTextTooLongMessage(std::uint64_t record, const std::string& column);
+// Thousands separated by ".": 134.217.728.
+std::string GroupedCount(std::uint64_t n);
 
 // What an import gives: either a complete new table and the message to show, or
 // (imported false) only a notice, and the open table stays as it is.
@@ -57,8 +75,11 @@ inline constexpr int kExcelTextLength = 255;
 inline constexpr int kOdsTextLength = 50;
 
 // "Parses as a number": every "," replaced by ".", trimmed, then read in the
-// invariant format.
+// invariant format; the texts NumberText gives NaN and the infinities ("NaN",
+// "INF", "-INF") are those numbers, so that they come back from an export.
 bool ParsesAsNumber(std::string_view text, double& value);
+// The value of exactly "NaN", "INF" or "-INF" (blanks around allowed).
+std::optional<double> NonFiniteNumberText(std::string_view text);
 
 // The shortest text that reads back as exactly v, with the given decimal separator:
 // fixed notation when 1e-5 <= |v| < 1e15 ("2,5", "-0,001"), otherwise "1,5E-6",
@@ -74,6 +95,9 @@ void WidenTextColumnsToFit(Table& table);
 std::string XmlEscape(std::string_view s);
 
 // Date-times are held as days since 1899-12-30 (the fraction is the time of day).
+// Only the years 1 to 9999 are dates: other values (NaN, infinities, 1e308) have no
+// date text (the texts below are empty) and readers leave such cells blank.
+bool IsDateInRange(double days);
 // "dd/mm/yyyy" and "dd/mm/yyyy hh:nn:ss" with the locale's separators.
 std::string DateText(double days, const SheetLocale& locale);
 std::string DateTimeText(double days, const SheetLocale& locale);

@@ -34,7 +34,10 @@ void ExcelSheetBuilder::Columns(const std::vector<ExcelCell>& row1,
     std::string name = utf8::Trim(CellText(row1[c], locale_));
     if (name.empty()) name = "Campo" + std::to_string(c + 1);
     const ExcelCell::Kind k = c < row2.size() ? row2[c].kind : ExcelCell::Kind::Empty;
-    if (k == ExcelCell::Kind::Number || k == ExcelCell::Kind::Boolean) {
+    // Excel has no NaN or infinity: they are exported as their text.
+    const bool nonFinite =
+        k == ExcelCell::Kind::Text && NonFiniteNumberText(row2[c].text).has_value();
+    if (k == ExcelCell::Kind::Number || k == ExcelCell::Kind::Boolean || nonFinite) {
       table_.AddNumericColumn(std::move(name));
     } else if (k == ExcelCell::Kind::Date) {
       table_.AddOtherColumn(std::move(name));
@@ -63,22 +66,35 @@ void ExcelSheetBuilder::Record(const std::vector<ExcelCell>& row) {
           for (char& ch : t) {
             if (ch == ',') ch = '.';
           }
-          if (const auto v = ParseInvariantNumber(t)) table_.SetNumber(c, r, *v);
+          if (const auto v = ParseInvariantNumber(t)) {
+            table_.SetNumber(c, r, *v);
+          } else if (const auto nf = NonFiniteNumberText(t)) {
+            table_.SetNumber(c, r, *nf);
+          }
         }
         break;
       }
       case ColumnKind::Other: {
         double days = 0;
-        if (cell.kind == ExcelCell::Kind::Date || cell.kind == ExcelCell::Kind::Number) {
+        if ((cell.kind == ExcelCell::Kind::Date || cell.kind == ExcelCell::Kind::Number) &&
+            IsDateInRange(cell.number)) {
           table_.SetNumber(c, r, cell.number);
         } else if (cell.kind == ExcelCell::Kind::Text && ParseDateTimeText(cell.text, days)) {
           table_.SetNumber(c, r, days);
         }
         break;
       }
-      case ColumnKind::Text:
-        table_.SetText(c, r, CellText(cell, locale_));
+      case ColumnKind::Text: {
+        // One shared string may stand in a million cells: the texts are counted as
+        // they are copied, and a text too long for a cell is refused, never cut.
+        const std::string text = CellText(cell, locale_);
+        if (text.size() > Table::kMaxTextBytes)
+          throw SpreadsheetError(CellTextTooLongMessage(r + 1, table_.Name(c)));
+        textBytes_ += text.size();
+        if (textBytes_ > limits_.maxTextBytes) throw SpreadsheetError(TooMuchTextMessage(limits_));
+        table_.SetText(c, r, text);
         break;
+      }
     }
   }
 }

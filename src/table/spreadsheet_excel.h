@@ -39,6 +39,7 @@ class ExcelSheetBuilder {
   SheetLocale locale_;
   SheetLimits limits_;
   Table table_;
+  std::uint64_t textBytes_ = 0;
 };
 
 }  // namespace ondrel

@@ -9,22 +9,17 @@
 #include <cstring>
 #include <vector>
 
+#include "table/file_access.h"
 #include "table/spreadsheet_common.h"
 
 namespace ondrel {
 
-namespace {
-
-mode_t CurrentUmask() {
-  const mode_t m = umask(0);
-  umask(m);
-  return m;
-}
-
-}  // namespace
-
-void WriteFileAtomically(const std::string& path,
+void WriteFileAtomically(const std::string& requested,
                          const std::function<void(const std::string&)>& write) {
+  // Through a symbolic link to the file it names, with the permissions of the file
+  // replaced, as the table files are saved.
+  const std::string path = SaveTarget(requested);
+  const int mode = SaveMode(path);
   std::string pattern = path + ".tmp-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -32,8 +27,8 @@ void WriteFileAtomically(const std::string& path,
   if (fd < 0)
     throw SpreadsheetError("não foi possível criar o arquivo \"" + path + "\" (" +
                            std::strerror(errno) + ")");
-  // mkstemp makes the file private; give it the permissions of an ordinary new file.
-  fchmod(fd, 0666 & ~CurrentUmask());
+  // mkstemp makes the file private.
+  fchmod(fd, static_cast<mode_t>(mode));
   close(fd);
   const std::string temp(name.data());
   try {

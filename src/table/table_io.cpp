@@ -28,7 +28,7 @@ Table LoadTableFile(const std::string& path, std::string* message) {
   if (ext == ".csv" || ext == ".txt") {
     TextImport imported = ImportTextFile(path);
     if (imported.empty) throw TableFileError("o arquivo de texto está vazio");
-    if (message != nullptr) *message = TextImportMessage(imported.separator);
+    if (message != nullptr) *message = TextImportMessage(imported);
     return std::move(imported.table);
   }
   if (ext == ".ods" || ext == ".xlsx" || ext == ".xlsm" || ext == ".xls" || ext == ".xlsb") {

@@ -8,6 +8,7 @@
 #include "table/bulk_memory.h"
 #include "table/file_access.h"
 #include "table/number_text.h"
+#include "table/spreadsheet_common.h"
 #include "table/table_io.h"
 
 namespace ondrel {
@@ -64,6 +65,58 @@ bool IsValidUtf8(std::string_view s) {
     p += more + 1;
   }
   return true;
+}
+
+// The length of the valid UTF-8 sequence at p (1 to 4), or 0 when the byte there
+// does not start one.
+std::size_t Utf8SequenceAt(const unsigned char* p, const unsigned char* end) {
+  const unsigned char c = *p;
+  if (c < 0x80) return 1;
+  int more = 0;
+  std::uint32_t cp = 0;
+  if (c >= 0xC2 && c <= 0xDF) {
+    more = 1;
+    cp = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    more = 2;
+    cp = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    more = 3;
+    cp = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (end - p <= more) return 0;
+  for (int i = 1; i <= more; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (p[i] & 0x3F);
+  }
+  if ((more == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+      (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+    return 0;
+  return static_cast<std::size_t>(more) + 1;
+}
+
+// UTF-8 with the bytes that are not part of a valid sequence read as Latin-1
+// characters: one stray byte in a UTF-8 file must not turn every accented name of
+// it into mojibake, and a Latin-1 file still reads as Latin-1.
+std::string Utf8WithLatin1Strays(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 8);
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* end = p + s.size();
+  while (p < end) {
+    const std::size_t n = Utf8SequenceAt(p, end);
+    if (n > 0) {
+      out.append(reinterpret_cast<const char*>(p), n);
+      p += n;
+    } else {
+      out += static_cast<char>(0xC0 | (*p >> 6));
+      out += static_cast<char>(0x80 | (*p & 0x3F));
+      ++p;
+    }
+  }
+  return out;
 }
 
 // Splits into fields without copying when no field needs unquoting; `scratch`
@@ -124,9 +177,14 @@ std::string_view CleanField(std::string_view f, std::string& buffer) {
   return TrimView(f);
 }
 
-// Parses after replacing every "," by ".".
+// Parses after replacing every "," by "."; "NaN", "INF" and "-INF", as the
+// exports write them, are those numbers.
 std::optional<double> ParseCommaNumber(std::string_view f) {
-  if (f.find(',') == std::string_view::npos) return ParseInvariantNumber(f);
+  if (f.find(',') == std::string_view::npos) {
+    const std::optional<double> v = ParseInvariantNumber(f);
+    return v || f.empty() || (f[0] != 'N' && f[0] != 'I' && f[0] != '-') ? v
+                                                                         : NonFiniteNumberText(f);
+  }
   char local[64];
   std::string big;
   char* p = local;
@@ -151,34 +209,77 @@ struct ColumnBuild {
   std::size_t longest = 0;  // characters
 };
 
-// Calls fn(line) for every line; LF, CR LF and a lone CR all end a line. Lines
-// are found with memchr on LF, the common case; a CR inside a line splits it.
+// Calls fn(record, line) for every record and the number of the line it starts
+// on. LF, CR LF and a lone CR all end a record, except inside a quoted field: a
+// line break there belongs to the field. Lines without quotes, the common case,
+// are found with memchr on LF. A quote never closed leaves its line a record of
+// its own, as if it held no quote.
 template <typename F>
-void ForEachLine(std::string_view text, F fn) {
-  const auto emit = [&fn](std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+void ForEachRecord(std::string_view text, char sep, F fn) {
+  std::size_t line = 1;
+  // A line without quotes: a CR inside it splits it.
+  const auto plain = [&](std::string_view piece) {
+    if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
     while (true) {
-      const void* cr = line.empty() ? nullptr : std::memchr(line.data(), '\r', line.size());
+      const void* cr = piece.empty() ? nullptr : std::memchr(piece.data(), '\r', piece.size());
       if (cr == nullptr) break;
-      const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - line.data());
-      fn(line.substr(0, at));
-      line.remove_prefix(at + 1);
+      const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - piece.data());
+      fn(piece.substr(0, at), line++);
+      piece.remove_prefix(at + 1);
     }
-    fn(line);
+    fn(piece, line++);
   };
   std::size_t i = 0;
   while (i < text.size()) {
     const void* lf = std::memchr(text.data() + i, '\n', text.size() - i);
-    if (lf == nullptr) {
-      std::string_view last = text.substr(i);
-      // A final lone CR ends the last line; it does not start an empty one.
-      if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
-      if (!last.empty() || i < text.size()) emit(last);
-      return;
+    const std::size_t end =
+        lf == nullptr ? text.size()
+                      : static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
+    const std::string_view physical = text.substr(i, end - i);
+    if (std::memchr(physical.data(), '"', physical.size()) == nullptr) {
+      plain(physical);
+      i = end + 1;
+      continue;
     }
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
-    emit(text.substr(i, at - i));
-    i = at + 1;
+    bool quoted = false;
+    bool fieldStart = true;
+    std::size_t breaks = 0;
+    std::size_t j = i;
+    for (; j < text.size(); ++j) {
+      const char c = text[j];
+      if (quoted) {
+        if (c == '"') {
+          if (j + 1 < text.size() && text[j + 1] == '"') {
+            ++j;
+          } else {
+            quoted = false;
+          }
+        } else if (c == '\n') {
+          ++breaks;
+        }
+        continue;
+      }
+      if (c == sep) {
+        fieldStart = true;
+      } else if (c == '"' && fieldStart) {
+        quoted = true;
+        fieldStart = false;
+      } else if (c == '\n' || c == '\r') {
+        break;
+      } else {
+        fieldStart = false;
+      }
+    }
+    if (quoted) {
+      plain(physical);
+      i = end + 1;
+      continue;
+    }
+    fn(text.substr(i, j - i), line);
+    line += 1 + breaks;
+    i = j;
+    if (i < text.size())
+      i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
   }
 }
 
@@ -221,13 +322,19 @@ std::string TextImportMessage(char separator) {
   return std::string("Importado com sucesso usando separador [\"") + separator + "\"]";
 }
 
-TextImport ImportDelimitedText(std::string_view bytes) {
+std::string TextImportMessage(const TextImport& imported) {
+  std::string message = TextImportMessage(imported.separator);
+  for (const std::string& w : imported.warnings) message += "\r\n" + w;
+  return message;
+}
+
+TextImport ImportDelimitedText(std::string_view bytes, const SheetLimits& limits) {
   TextImport result;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   if (bytes.empty()) return result;
   std::string converted;
   if (!IsValidUtf8(bytes)) {
-    converted = utf8::FromLatin1(bytes);
+    converted = Utf8WithLatin1Strays(bytes);
     bytes = converted;
   }
 
@@ -247,17 +354,37 @@ TextImport ImportDelimitedText(std::string_view bytes) {
     const std::string_view name = CleanField(fields[i], buffer);
     names.emplace_back(name.empty() ? "Campo" + std::to_string(i + 1) : std::string(name));
   }
-  std::vector<ColumnBuild> cols(names.size());
   const std::size_t expected = CountLines(bytes);
+  // A header of 100,000 names over short lines would pad every column with nulls:
+  // gigabytes from a file of 100 KB. The table's size is checked before it is built.
+  const auto checkSize = [&](std::uint64_t records) {
+    try {
+      CheckSheetSize(records, names.size(), limits);
+    } catch (const SpreadsheetError& e) {
+      throw TableFileError(e.what());
+    }
+  };
+  if (names.size() > limits.maxColumns) {
+    const bool endsInBreak = bytes.back() == '\n' || bytes.back() == '\r';
+    checkSize(expected - 1 - (endsInBreak ? 1 : 0));  // the lines after the header
+  }
+  const std::size_t maxRecords =
+      names.empty() ? limits.maxRecords
+                    : std::min<std::uint64_t>(limits.maxRecords, limits.maxCells / names.size());
+  const std::size_t reserve = std::min(expected, maxRecords);
+  std::vector<ColumnBuild> cols(names.size());
 
   // Fields with quotes inside are cleaned into their own buffers, one per position.
   std::vector<std::string> cleanBuffers;
   std::vector<std::string_view> clean;
-  std::size_t lineNo = 0;
+  std::size_t recordNo = 0;
   std::size_t records = 0;
-  ForEachLine(bytes, [&](std::string_view line) {
-    ++lineNo;
-    if (lineNo == 1) return;
+  // What the table cannot hold is counted, and told, never dropped without a word.
+  std::size_t extraValues = 0;
+  std::size_t firstExtraLine = 0;
+  std::vector<std::size_t> blanked(names.size(), 0);
+  ForEachRecord(bytes, sep, [&](std::string_view line, std::size_t lineNo) {
+    if (++recordNo == 1) return;
     SplitFields(line, sep, fields, scratch);
     if (cleanBuffers.size() < fields.size()) cleanBuffers.resize(fields.size());
     clean.clear();
@@ -266,30 +393,36 @@ TextImport ImportDelimitedText(std::string_view bytes) {
       clean.push_back(CleanField(fields[i], cleanBuffers[i]));
       if (!clean.back().empty()) allEmpty = false;
     }
-    if (lineNo == 2) {
+    if (recordNo == 2) {
       // Line 2 decides each column's kind.
       for (std::size_t c = 0; c < cols.size(); ++c) {
         ColumnBuild& col = cols[c];
         const std::string_view f = c < clean.size() ? clean[c] : std::string_view();
         col.numeric = !f.empty() && (sep == ';' ? ParseCommaNumber(f).has_value()
-                                                : ParseInvariantNumber(f).has_value());
-        ReserveLarge(col.nulls, expected);
+                                                : ParseInvariantNumber(f).has_value() ||
+                                                      NonFiniteNumberText(f).has_value());
+        ReserveLarge(col.nulls, reserve);
         if (col.numeric) {
-          ReserveLarge(col.values, expected);
+          ReserveLarge(col.values, reserve);
         } else {
-          ReserveLarge(col.lengths, expected);
+          ReserveLarge(col.lengths, reserve);
         }
       }
     }
     // Blank lines and lines of empty fields are no records.
     if (allEmpty) return;
-    ++records;
+    if (++records > maxRecords) checkSize(records);
+    for (std::size_t i = cols.size(); i < clean.size(); ++i) {
+      if (clean[i].empty()) continue;
+      if (extraValues++ == 0) firstExtraLine = lineNo;
+    }
     for (std::size_t c = 0; c < cols.size(); ++c) {
       ColumnBuild& col = cols[c];
       const bool present = c < clean.size();
       const std::string_view f = present ? clean[c] : std::string_view();
       if (col.numeric) {
         const auto v = f.empty() ? std::nullopt : ParseCommaNumber(f);
+        if (!f.empty() && !v) ++blanked[c];
         col.values.push_back(v.value_or(0.0));
         col.nulls.push_back(v ? 0 : 1);
       } else {
@@ -308,6 +441,23 @@ TextImport ImportDelimitedText(std::string_view bytes) {
     }
   });
 
+  for (std::size_t c = 0; c < cols.size(); ++c) {
+    if (blanked[c] == 0) continue;
+    result.warnings.push_back(
+        blanked[c] == 1 ? "1 valor não numérico da coluna " + names[c] + " ficou em branco"
+                        : std::to_string(blanked[c]) + " valores não numéricos da coluna " +
+                              names[c] + " ficaram em branco");
+  }
+  if (extraValues > 0) {
+    result.warnings.push_back(
+        extraValues == 1
+            ? "1 valor além da última coluna do cabeçalho foi descartado (linha " +
+                  std::to_string(firstExtraLine) + ")"
+            : std::to_string(extraValues) +
+                  " valores além da última coluna do cabeçalho foram descartados (o primeiro "
+                  "na linha " +
+                  std::to_string(firstExtraLine) + ")");
+  }
   Table& t = result.table;
   for (std::size_t c = 0; c < cols.size(); ++c) {
     ColumnBuild& col = cols[c];

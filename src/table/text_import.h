@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "table/spreadsheet_common.h"
 #include "table/table.h"
 
 namespace ondrel {
@@ -20,6 +21,9 @@ struct TextImport {
   bool empty = true;  // the file held nothing: the open table must not change
   char separator = ';';
   Table table;
+  // Values the table could not hold, counted per kind: texts in a column typed
+  // numeric (left blank), values beyond the header's last column (dropped).
+  std::vector<std::string> warnings;
 };
 
 // The separator among ";", ",", TAB and "|" that occurs most often in the line; the
@@ -32,12 +36,15 @@ char DetectSeparator(std::string_view firstLine);
 std::vector<std::string> SplitDelimitedLine(std::string_view line, char separator);
 
 // Imports text already in memory: UTF-8 (with or without a byte-order mark), or
-// Latin-1 when the bytes are not valid UTF-8. Lines end in LF, CR LF or CR.
-TextImport ImportDelimitedText(std::string_view bytes);
+// Latin-1 when the bytes are not valid UTF-8. Lines end in LF, CR LF or CR. A table
+// past the limits' columns or cells is refused (TableFileError) with its size.
+TextImport ImportDelimitedText(std::string_view bytes, const SheetLimits& limits = {});
 // Same, from a file; throws TableFileError when it cannot be read.
 TextImport ImportTextFile(const std::string& path);
 
 // "Importado com sucesso usando separador [\";\"]"
 std::string TextImportMessage(char separator);
+// The same, followed by the import's warnings, one per line.
+std::string TextImportMessage(const TextImport& imported);
 
 }  // namespace ondrel

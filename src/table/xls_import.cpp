@@ -3,6 +3,7 @@
 #include <freexl.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "table/spreadsheet_excel.h"
@@ -15,7 +16,11 @@ class XlsHandle {
  public:
   explicit XlsHandle(const std::string& path) {
     const int rc = freexl_open(path.c_str(), &handle_);
-    if (rc == FREEXL_FILE_NOT_FOUND) throw SpreadsheetError("o arquivo não foi encontrado");
+    // The library also says "not found" when an entry of the compound file is
+    // missing or its size field is broken: a file that is there is damaged.
+    std::error_code ec;
+    if (rc == FREEXL_FILE_NOT_FOUND && !std::filesystem::exists(path, ec))
+      throw SpreadsheetError("o arquivo não foi encontrado");
     if (rc == FREEXL_INSUFFICIENT_MEMORY) throw SpreadsheetError("memória insuficiente");
     if (rc != FREEXL_OK)
       throw SpreadsheetError(
@@ -122,6 +127,7 @@ SheetImport ImportXls(const std::string& path, const SheetLocale& locale,
     return result;
   }
   const std::size_t ncols = maxCol - minCol + 1;
+  CheckSheetSize(maxRow - minRow, ncols, limits);
   const auto rowCells = [&](unsigned r, std::vector<ExcelCell>& out) {
     out.assign(ncols, ExcelCell{});
     if (r > maxRow) return;

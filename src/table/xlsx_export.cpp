@@ -165,6 +165,11 @@ void ExportXlsx(const Table& table, const std::string& path) {
           }
           case ColumnKind::Text:
             text.assign(table.Text(c, r));
+            // The writer takes C strings: a NUL would end the text there, silently.
+            if (text.find('\0') != std::string::npos)
+              throw SpreadsheetError("o texto da coluna \"" + table.Name(c) + "\" no registro " +
+                                     std::to_string(r + 1) +
+                                     " contém o caractere nulo (NUL), que o Excel não guarda");
             if (utf8::Length(text) > kMaxStringChars)
               rc = LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
             else

@@ -229,7 +229,9 @@ ExcelCell ReadCell(const xml_node& c, const SheetContext& ctx) {
     if (!parsed) return cell;
     const double number = *parsed;
     const std::size_t style = sx::Attribute(c, "s").as_uint();
-    if (style < ctx.dateStyles->size() && (*ctx.dateStyles)[style]) {
+    // A serial no calendar can show is kept as the number it is.
+    if (style < ctx.dateStyles->size() && (*ctx.dateStyles)[style] &&
+        IsDateInRange(ExcelSerialToDays(number, ctx.date1904))) {
       cell.kind = ExcelCell::Kind::Date;
       cell.number = ExcelSerialToDays(number, ctx.date1904);
     } else {
@@ -421,9 +423,9 @@ SheetImport ImportXlsx(const std::string& path, const SheetLocale& locale,
                    [](const SheetRow& a, const SheetRow& b) { return a.index < b.index; });
 
   const std::size_t ncols = maxCol - minCol + 1;
-  if (ncols > limits.maxColumns)
-    throw SpreadsheetError("a planilha tem colunas demais (mais de " +
-                           std::to_string(limits.maxColumns) + ")");
+  // One cell at XFD1048576 makes a used range of 17 billion cells: refused here,
+  // before any row is built.
+  CheckSheetSize(maxRow - minRow, ncols, limits);
   std::vector<ExcelCell> cells(ncols);
   std::size_t at = 0;
   // The cells of used-range row `index` (all empty when the sheet has no such row).

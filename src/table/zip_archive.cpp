@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "table/spreadsheet_common.h"
@@ -30,7 +31,13 @@ std::string OpenFailure(int code) {
 ZipReader::ZipReader(const std::string& path) {
   int code = 0;
   archive_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
-  if (archive_ == nullptr) throw SpreadsheetError(OpenFailure(code));
+  if (archive_ == nullptr) {
+    // The library also says "no such file" for an entry whose size fields are
+    // broken; a file that is there is a damaged one.
+    std::error_code ec;
+    if (code == ZIP_ER_NOENT && std::filesystem::exists(path, ec)) code = ZIP_ER_INCONS;
+    throw SpreadsheetError(OpenFailure(code));
+  }
 }
 
 ZipReader::~ZipReader() {

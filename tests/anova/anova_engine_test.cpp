@@ -5,6 +5,7 @@
 
 #include <boost/math/distributions/fisher_f.hpp>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "anova/anova_messages.h"
@@ -209,20 +210,71 @@ TEST(AnovaEngine, LongNamesAndTheCodificationBlock) {
   EXPECT_EQ(Analyse(short_store, t, p).find("Obs. Codificações"), std::string::npos);
 }
 
-TEST(AnovaEngine, AnAllBlankResponse) {
-  const Table t = MakeTable({
+TEST(AnovaEngine, AResponseWithoutValuesIsRefusedAndNothingIsComputed) {
+  // Blank cells, NaN and infinities (written by other programs into a table file)
+  // are all missing values; a response left without values is refused once, for
+  // all its transformations, and the next response is analysed.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  Table t = MakeTable({
       {"trat", false, Nums({1, 1, 2, 2})},
       {"y", false, {"", "", "", ""}},
+      {"z", false, Nums({1, 2, 3, 4})},
+  });
+  t.SetNumber(1, 0, nan);
+  t.SetNumber(1, 3, -inf);
+  AnovaStore store = MakeStore(t, {"trat"}, {{"y", {1, 2}}, {"z", {}}});
+  ScriptedPrompter p;
+  const std::string text = Analyse(store, t, p);
+  EXPECT_EQ(Shown(p),
+            (std::vector<std::string>{
+                "2 registros com valores não finitos (NaN ou infinito) na variável y foram "
+                "deixados\rde fora da análise!",
+                kNoDataMessage}));
+  EXPECT_EQ(text.find("Variável analisada: y"), std::string::npos);
+  EXPECT_NE(text.find("Variável analisada: z"), std::string::npos);
+  EXPECT_EQ(store.refusedResponses, 1);
+}
+
+TEST(AnovaEngine, NotFiniteResponsesAreLeftOutLikeBlankCells) {
+  // The completely randomised table with one value made NaN and one +inf must give
+  // the table of the same data with those two cells blank.
+  Table withHoles = CompletelyRandomised();
+  Table blanks = CompletelyRandomised();
+  withHoles.SetNumber(1, 3, std::numeric_limits<double>::quiet_NaN());
+  withHoles.SetNumber(1, 12, std::numeric_limits<double>::infinity());
+  blanks.SetNull(1, 3);
+  blanks.SetNull(1, 12);
+  AnovaStore a = MakeStore(withHoles, {"trat"}, {{"y", {}}});
+  AnovaStore b = MakeStore(blanks, {"trat"}, {{"y", {}}});
+  ScriptedPrompter p, q;
+  EXPECT_EQ(Analyse(a, withHoles, p), Analyse(b, blanks, q));
+  EXPECT_EQ(a.n_obsg, 18);
+  EXPECT_EQ(Shown(p).size(), 1u);
+  EXPECT_TRUE(Shown(q).empty());
+}
+
+TEST(AnovaEngine, ZeroOverZeroFIsPrintedAsNotDefined) {
+  // Constant response: every mean square is 0, F = 0/0.
+  const Table t = MakeTable({
+      {"trat", false, Nums({1, 1, 2, 2, 3, 3})},
+      {"y", false, Nums({4, 4, 4, 4, 4, 4})},
   });
   AnovaStore store = MakeStore(t, {"trat"}, {{"y", {}}});
   ScriptedPrompter p;
   const auto lines = Lines(Analyse(store, t, p));
-  EXPECT_EQ(Shown(p), std::vector<std::string>{kNoDataMessage});
-  EXPECT_EQ(store.n_obsg, 0);
-  // Computed with 0.001 observations: gl = round(0.001) − 1.
-  EXPECT_EQ(store.Total.gl, -1);
-  EXPECT_EQ(lines[18], "Total corrigido        -1 " + FormatFixed(0, 18, 6));
-  EXPECT_EQ(lines[21], "Média geral:          0.0000000      Número de observações:            0");
+  EXPECT_TRUE(store.Tabela_ANAVA[1].fUndefined);
+  EXPECT_EQ(lines[15].substr(62), " indefinido   -  ");
+  // A positive source over a null error keeps the 999999999: treatments differ and
+  // repetitions agree exactly.
+  const Table u = MakeTable({
+      {"trat", false, Nums({1, 1, 2, 2, 3, 3})},
+      {"y", false, Nums({4, 4, 5, 5, 7, 7})},
+  });
+  AnovaStore s2 = MakeStore(u, {"trat"}, {{"y", {}}});
+  const auto lines2 = Lines(Analyse(s2, u, p));
+  EXPECT_FALSE(s2.Tabela_ANAVA[1].fUndefined);
+  EXPECT_EQ(lines2[15].substr(62), "  1.0E+0009 0.0000");
 }
 
 TEST(AnovaEngine, IllegalTransformedValues) {

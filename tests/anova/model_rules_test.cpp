@@ -81,7 +81,43 @@ TEST(ModelDialog, LineChecksOfFim) {
 
   EXPECT_EQ(DuplicateWarning({"A*B", "C", "A*B"}),
             std::optional<std::string>("Erro: Fontes de variação duplicadas em, \rA*B\rA*B!"));
-  EXPECT_FALSE(DuplicateWarning({"A*B", "B*A"}));
+  // The same term in another order, or again as an error line, would come out of
+  // the residual twice.
+  EXPECT_EQ(DuplicateWarning({"adubo*espacamento", "espacamento*adubo"}),
+            std::optional<std::string>("Erro: Fontes de variação duplicadas em, "
+                                       "\radubo*espacamento\respacamento*adubo!"));
+  EXPECT_TRUE(DuplicateWarning({"C*D(A*B)", "A", "D*C(B*A)"}));
+  EXPECT_TRUE(DuplicateWarning({"bloco*A", "erro=A*bloco"}));
+  EXPECT_FALSE(DuplicateWarning({"A*B", "B(A)", "A(B)", "A*B*C"}));
+}
+
+TEST(ModelDialog, MalformedTermsAndRepeatedFactorsAreRefusedNamingTheLine) {
+  const std::string language =
+      "Fontes de variação com digitação errada, \rou faltando * ou parenteses!\r";
+  struct Case {
+    const char* line;
+    const char* warning;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"A*", ""},
+      {"*A", ""},
+      {"B(A(C))", ""},
+      {"B(A)C", ""},
+      {"B()", ""},
+      {"(A)", ""},
+      {"A*(B)", ""},
+      {"erro=", ""},
+      {"adubo*adubo", "Erro: fator repetido em, \radubo*adubo!"},
+      {"A(A)", "Erro: fator repetido em, \rA(A)!"},
+      {"erro=bloco*A*bloco", "Erro: fator repetido em, \rerro=bloco*A*bloco!"},
+  };
+  for (const Case& c : cases) {
+    const std::string expected = *c.warning ? c.warning : language + c.line;
+    EXPECT_EQ(LineCheckWarnings({"trat", c.line}), std::vector<std::string>{expected}) << c.line;
+  }
+  for (const char* good : {"A", "A*B", "B(A)", "C*D(A*B)", "erro=bloco*A", "AB*A"}) {
+    EXPECT_TRUE(LineCheckWarnings({good}).empty()) << good;
+  }
 }
 
 TEST(ModelDialog, FimOnAnEmptyListClosesWithTheErrorFlag) {

@@ -274,7 +274,7 @@ TEST(ContrastGolden, BatchRefusesIncompleteOrWrongOptions) {
   // A refused list is told on standard error and leaves the next one the first.
   const std::string refused = RunBatch(
       base + "--test dose:contrasts --contrast dose:1,1,-1 --contrast dose:1,-1", &status, true);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, 1);  // the run goes on, but the refusal is the exit status
   EXPECT_NE(refused.find("Esse não é um contraste, pois não soma zero!\nErros foram encontrados!"),
             std::string::npos);
   EXPECT_NE(refused.find("CONTRASTE NÚMERO 1\r\n"), std::string::npos);

@@ -193,7 +193,7 @@ void ImportIntoTable(TGraphForm& form) {
           imported = ImportTextFile(path);
         }
         if (imported.empty) return;
-        FinishImport(form, std::move(imported.table), TextImportMessage(imported.separator), true,
+        FinishImport(form, std::move(imported.table), TextImportMessage(imported), true,
                      dialog.FileName);
         break;
       }
