@@ -12,6 +12,8 @@
 #include <map>
 #include <vector>
 
+#include "table/spreadsheet_common.h"
+
 namespace ondrel::kernel {
 namespace {
 
@@ -73,29 +75,6 @@ Layout MakeLayout(const DensityEstimate& e) {
     l.curve.emplace_back(l.Px(static_cast<double>(e.x[j])), l.Py(static_cast<double>(e.f[j])));
   }
   return l;
-}
-
-std::string XmlEscape(const std::string& s) {
-  std::string out;
-  for (const char c : s) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 std::string Num(double v) {

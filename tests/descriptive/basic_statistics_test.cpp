@@ -9,7 +9,7 @@
 #include "descriptive/frequency.h"
 #include "descriptive/mean_tests.h"
 #include "descriptive/radix_sort.h"
-#include "descriptive/reference_values.h"
+#include "support/descriptive_reference_values.h"
 #include "numerics/normal.h"
 
 namespace ondrel::descriptive {

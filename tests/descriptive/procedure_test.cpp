@@ -10,7 +10,7 @@
 #include "descriptive/chart_points.h"
 #include "descriptive/descriptive_request.h"
 #include "descriptive/descriptive_run.h"
-#include "descriptive/reference_values.h"
+#include "support/descriptive_reference_values.h"
 #include "descriptive/typed_sample.h"
 #include "support/batch_process.h"
 

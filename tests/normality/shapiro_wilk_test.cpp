@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/scripted_prompter.h"
-#include "normality/reference_values.h"
+#include "support/descriptive_reference_values.h"
 #include "normality/shapiro_report.h"
 
 namespace ondrel::normality {
