@@ -29,9 +29,10 @@ const GaussLegendre32& GaussLegendre32Rule();
 std::pair<double, double> WallerDuncanIntegrals(const TLogFunc& n0, const TLogFunc& d0);
 
 // The Waller-Duncan critical t for the F value Fc of the source, f error degrees
-// of freedom, q means and k-ratio K: the root of N(t)/D(t) = K by bisection on
-// [1, 40]. An arithmetic fault in the integrals ends the search with the current
-// midpoint and a "Erro no cálculo: " line on standard error.
+// of freedom, q means and k-ratio K: the root of N(t)/D(t) = K in [1, 40] (the
+// bracket end when N/D - K keeps one sign on it), to about 1e-13 relative.
+// Arguments that are not finite, K <= 0, f + q <= 1, or an arithmetic fault in the
+// integrals (Fc < 0) throw a RuntimeFault whose message starts "Erro no cálculo: ".
 double WallerDuncanT(double Fc, double f, double q, double K);
 
 }  // namespace ondrel
