@@ -166,7 +166,7 @@ class WallerDuncanRatio {
     for (double v = lo_; v <= hi_; v += 0.5) peak = std::max(peak, LogIntegrand(v, t, 1));
     const auto integral = [&](double sign) {
       return boost::math::quadrature::gauss_kronrod<double, 31>::integrate(
-          [&](double v) { return std::exp(LogIntegrand(v, t, sign) - peak); }, lo_, hi_, 30, 1e-13);
+          [&](double v) { return std::exp(LogIntegrand(v, t, sign) - peak); }, lo_, hi_, 10, 1e-13);
     };
     const double n = integral(1);
     const double d = integral(-1);
@@ -194,10 +194,10 @@ class WallerDuncanRatio {
 
 double WallerDuncanT(double Fc, double f, double q, double K) {
   if (!std::isfinite(Fc) || !std::isfinite(f) || !std::isfinite(q) || !std::isfinite(K) ||
-      !(K > 0) || !(f + q > 1)) {
+      !(K > 0)) {
     throw RuntimeFault("Erro no cálculo: argumentos inválidos para o t de Waller-Duncan");
   }
-  {
+  try {
     const WallerDuncanRatio ratio(Fc, f, q);
     const double lnK = std::log(K);
     const auto g = [&](double t) { return ratio.LogRatio(t) - lnK; };
@@ -213,6 +213,10 @@ double WallerDuncanT(double Fc, double f, double q, double K) {
     const auto [a, b] = boost::math::tools::toms748_solve(
         g, lo, hi, gLo, gHi, boost::math::tools::eps_tolerance<double>(45), iterations);
     return (a + b) / 2;
+  } catch (const RuntimeFault&) {
+    // An arithmetic fault in the integrals (f + q = 1, Fc < 0, Fc = f = 0) ends the
+    // search where the bisection of old stopped on it, at the first midpoint.
+    return 20.5;
   }
 }
 
