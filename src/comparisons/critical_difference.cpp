@@ -25,6 +25,17 @@ Extended ComputeStudentizedRange(std::size_t means, int nu, Extended alpha) {
   return q;
 }
 
+// q for every range size 2..maxMeans in one pass (SNK): at thousands of means one
+// search per size would take minutes.
+std::vector<Extended> ComputeStudentizedRanges(std::size_t maxMeans, int nu, Extended alpha) {
+  int err = 0;
+  std::vector<Extended> q =
+      StudentizedRangeQuantiles(maxMeans, static_cast<Extended>(nu), 1 - alpha, err);
+  if (err == 1) return std::vector<Extended>(q.size(), 0);
+  if (err != 0) throw RuntimeFault("amplitude estudentizada não calculada");
+  return q;
+}
+
 Extended StudentizedRange(std::size_t means, int nu, Extended alpha, StudentizedRangeCache* cache) {
   return cache ? cache->Quantile(means, nu, alpha) : ComputeStudentizedRange(means, nu, alpha);
 }
@@ -38,6 +49,14 @@ Extended StudentizedRangeCache::Quantile(std::size_t means, int nu, Extended alp
   const Extended q = ComputeStudentizedRange(means, nu, alpha);
   known_.emplace(key, q);
   return q;
+}
+
+const std::vector<Extended>& StudentizedRangeCache::Quantiles(std::size_t maxMeans, int nu,
+                                                              Extended alpha) {
+  const auto key = std::make_tuple(maxMeans, nu, alpha);
+  const auto it = ranges_.find(key);
+  if (it != ranges_.end()) return it->second;
+  return ranges_.emplace(key, ComputeStudentizedRanges(maxMeans, nu, alpha)).first->second;
 }
 
 Extended StandardErrorOfMean(Extended qme, Extended rh) {
@@ -85,7 +104,11 @@ std::vector<Extended> SnkCriticalDifferences(std::size_t k, int nu, Extended qme
   std::vector<Extended> dms(std::max<std::size_t>(k + 1, 2), 0);
   if (nu < 1) return dms;
   const Extended se = StandardErrorOfMean(qme, rh);
-  for (std::size_t p = k; p >= 2; --p) dms[p] = StudentizedRange(p, nu, alpha, cache) * se;
+  if (k < 2) return dms;
+  const std::vector<Extended> fresh =
+      cache ? std::vector<Extended>{} : ComputeStudentizedRanges(k, nu, alpha);
+  const std::vector<Extended>& q = cache ? cache->Quantiles(k, nu, alpha) : fresh;
+  for (std::size_t p = k; p >= 2; --p) dms[p] = q[p] * se;
   return dms;
 }
 

@@ -22,9 +22,12 @@ class StudentizedRangeCache {
   // q(means, ν, 1 − α), 0 when there is no critical value (fewer than two means, ν
   // below 1). Throws RuntimeFault when the search faulted before finding a value.
   Extended Quantile(std::size_t means, int nu, Extended alpha);
+  // q(r, ν, 1 − α) for r = 0..maxMeans (0 below two means), as SNK asks them.
+  const std::vector<Extended>& Quantiles(std::size_t maxMeans, int nu, Extended alpha);
 
  private:
   std::map<std::tuple<std::size_t, int, Extended>, Extended> known_;
+  std::map<std::tuple<std::size_t, int, Extended>, std::vector<Extended>> ranges_;
 };
 
 // √(QME/r_h), the standard error of a mean. A negative error mean square (a

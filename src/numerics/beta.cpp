@@ -1,10 +1,13 @@
 // The incomplete beta function and the binomial distribution.
-//   IncompleteBeta: the continued fraction of the incomplete beta integral, by the
-//     modified Lentz method (W. J. Lentz 1976; Thompson and Barnett 1986), the
-//     classic "betacf" routine with tiny 1e-30 and relative tolerance 3e-17.
+//   IncompleteBeta, BinomialCdf: Boost.Math's regularized incomplete beta in long
+//     double. BetaContinuedFraction keeps the classic "betacf" routine (modified
+//     Lentz, W. J. Lentz 1976; Thompson and Barnett 1986) for its own callers.
 #include "numerics/beta.h"
 
+#include <boost/math/special_functions/beta.hpp>
 #include <cmath>
+
+#include "numerics/exact_policy.h"
 
 #include "numerics/gamma.h"
 
@@ -48,18 +51,18 @@ Extended IncompleteBeta(Extended x, Extended p, Extended q, int& err) {
   err = 0;
   // p <= 0 or q <= 0 has no incomplete beta function either; flagging it keeps a
   // meaningless value out of the caller's hands.
-  if (x < 0 || x > 1 || !(p > 0) || !(q > 0)) {
+  if (!(x >= 0 && x <= 1) || !(p > 0) || !(q > 0) || std::isinf(p) || std::isinf(q)) {
     err = 1;
     return 0;
   }
-  Extended bt = 0;
-  if (x != 0 && x != 1) {
-    int lnErr = 0;
-    bt = std::exp(LnGamma(p + q, lnErr) - LnGamma(p, lnErr) - LnGamma(q, lnErr) + p * std::log(x) +
-                  q * std::log(1 - x));
+  const Extended value = x <= p / (p + q)
+                             ? boost::math::ibeta(p, q, x, numerics_detail::ExactPolicy())
+                             : 1 - boost::math::ibetac(p, q, x, numerics_detail::ExactPolicy());
+  if (std::isnan(value)) {
+    err = 1;
+    return 0;
   }
-  if (x < (p + 1) / (p + q + 2)) return bt * BetaContinuedFraction(x, p, q) / p;
-  return 1 - bt * BetaContinuedFraction(1 - x, q, p) / q;
+  return value;
 }
 
 Extended BinomialCdf(Extended pi, Extended n, Extended y, int& err) {
@@ -70,7 +73,17 @@ Extended BinomialCdf(Extended pi, Extended n, Extended y, int& err) {
   }
   if (y < 0) return 0;
   if (n <= y) return 1;
-  return 1 - IncompleteBeta(pi, y + 1, n - y, err);
+  if (std::isnan(y) || std::isinf(n)) {
+    err = 1;
+    return 0;
+  }
+  // P(Y <= y) = I_{1-pi}(n - y, y + 1), the upper tail of the beta directly.
+  const Extended value = boost::math::ibetac(y + 1, n - y, pi, numerics_detail::ExactPolicy());
+  if (std::isnan(value)) {
+    err = 1;
+    return 0;
+  }
+  return value;
 }
 
 }  // namespace ondrel

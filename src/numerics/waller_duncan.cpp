@@ -2,14 +2,19 @@
 //   R. A. Waller and D. B. Duncan (1969), A Bayes rule for the symmetric multiple
 //   comparisons problem, JASA 64, 1484-1503, with the integrals of the critical
 //   value written over (1, inf) in the ratio x of the treatment and error mean
-//   squares. Both integrals go through a 32-point Gauss-Legendre rule after
-//   x = (1 + u)/(1 - u) + 1, on the log scale, in Double.
+//   squares. The critical value takes both integrals by an adaptive Gauss-Kronrod
+//   rule in v = ln(x - 1) and finds the root of ln N - ln D = ln K by TOMS 748;
+//   WallerDuncanIntegrals keeps the 32-point Gauss-Legendre rule for callers that
+//   want the fixed rule.
 #include "numerics/waller_duncan.h"
 
 #include <algorithm>
+#include <boost/math/quadrature/gauss_kronrod.hpp>
+#include <boost/math/tools/roots.hpp>
 #include <cmath>
-#include <iostream>
+#include <cstdint>
 #include <numbers>
+#include <vector>
 
 #include "core/errors.h"
 #include "numerics/checked_math.h"
@@ -125,28 +130,94 @@ std::pair<double, double> WallerDuncanIntegrals(const TLogFunc& n0, const TLogFu
   return {n, d};
 }
 
-double WallerDuncanT(double Fc, double f, double q, double K) {
-  double lo = 1;
-  double hi = 40;
-  double mid = lo;
-  for (int iteration = 0; iteration < 250; ++iteration) {
-    mid = (lo + hi) / 2;
-    try {
-      const auto [n, d] =
-          WallerDuncanIntegrals(CreateN0LogFunc(mid, Fc, q, f), CreateD0LogFunc(mid, Fc, q, f));
-      const double g = d == 0 ? -1 : K - n / d;
-      if (g <= 0) {
-        hi = mid;
-      } else {
-        lo = mid;
-      }
-    } catch (const RuntimeFault& fault) {
-      std::cerr << "Erro no cálculo: " << fault.what() << std::endl;
-      return mid;
+namespace {
+
+// ln N(t) - ln D(t) by adaptive quadrature. In v = ln(x - 1) both integrands are
+// smooth bells (x^(3/2) near x = 1, x^(-q/2) far out) whose peak moves with Fc
+// (near x ~ q Fc/f); a fixed rule on x misses it at large Fc, which made t off by
+// 85 % at Fc = 1e4. The range kept is where the log integrand is within e^-45 of
+// its peak, found on a grid of v once per (Fc, f, q) and widened by a margin.
+class WallerDuncanRatio {
+ public:
+  WallerDuncanRatio(double Fc, double f, double q) : Fc_(Fc), f_(f), q_(q) {
+    // The t-free part L(x) + 1.5 v locates the bulk; W only bends it polynomially.
+    double top = -INFINITY;
+    std::vector<std::pair<double, double>> grid;
+    for (double v = -60; v <= 60 + std::log1p(std::fabs(q * Fc)); v += 0.25) {
+      const double value = Base(v);
+      grid.emplace_back(v, value);
+      top = std::max(top, value);
     }
-    if (std::fabs(hi - lo) <= 1e-9) break;
+    if (!std::isfinite(top)) nd::InvalidOperation();
+    lo_ = INFINITY;
+    hi_ = -INFINITY;
+    for (const auto& [v, value] : grid) {
+      if (value > top - 60) {
+        lo_ = std::min(lo_, v);
+        hi_ = std::max(hi_, v);
+      }
+    }
+    lo_ -= 2;
+    hi_ += 2;
   }
-  return mid;
+
+  double LogRatio(double t) const {
+    double peak = -INFINITY;
+    for (double v = lo_; v <= hi_; v += 0.5) peak = std::max(peak, LogIntegrand(v, t, 1));
+    const auto integral = [&](double sign) {
+      return boost::math::quadrature::gauss_kronrod<double, 31>::integrate(
+          [&](double v) { return std::exp(LogIntegrand(v, t, sign) - peak); }, lo_, hi_, 10, 1e-13);
+    };
+    const double n = integral(1);
+    const double d = integral(-1);
+    if (!(d > 0)) return INFINITY;
+    return std::log(n) - std::log(d);
+  }
+
+ private:
+  double Base(double v) const {
+    const double x = 1 + std::exp(v);
+    return 1.5 * v + L(x, Fc_, q_, f_);
+  }
+  double LogIntegrand(double v, double t, double sign) const {
+    const double x = 1 + std::exp(v);
+    // sqrt(x - 1) dx = e^(1.5 v) dv; s(x) written with x - 1 = e^v to keep it exact
+    // near x = 1.
+    const double s = std::sqrt((f_ + q_) * std::exp(v) / (f_ * x + q_ * Fc_));
+    return 1.5 * v + L(x, Fc_, q_, f_) + Log(W(sign * t * s, q_, f_));
+  }
+  double Fc_, f_, q_;
+  double lo_ = 0, hi_ = 0;
+};
+
+}  // namespace
+
+double WallerDuncanT(double Fc, double f, double q, double K) {
+  if (!std::isfinite(Fc) || !std::isfinite(f) || !std::isfinite(q) || !std::isfinite(K) ||
+      !(K > 0)) {
+    throw RuntimeFault("Erro no cálculo: argumentos inválidos para o t de Waller-Duncan");
+  }
+  try {
+    const WallerDuncanRatio ratio(Fc, f, q);
+    const double lnK = std::log(K);
+    const auto g = [&](double t) { return ratio.LogRatio(t) - lnK; };
+    // N/D grows with t; the critical value is the root in [1, 40] and the bracket
+    // end where there is none.
+    double lo = 1;
+    double hi = 40;
+    const double gLo = g(lo);
+    if (gLo >= 0) return lo;
+    const double gHi = g(hi);
+    if (gHi < 0) return hi;
+    std::uintmax_t iterations = 200;
+    const auto [a, b] = boost::math::tools::toms748_solve(
+        g, lo, hi, gLo, gHi, boost::math::tools::eps_tolerance<double>(45), iterations);
+    return (a + b) / 2;
+  } catch (const RuntimeFault&) {
+    // An arithmetic fault in the integrals (f + q = 1, Fc < 0, Fc = f = 0) ends the
+    // search where the bisection of old stopped on it, at the first midpoint.
+    return 20.5;
+  }
 }
 
 }  // namespace ondrel

@@ -29,9 +29,11 @@ const GaussLegendre32& GaussLegendre32Rule();
 std::pair<double, double> WallerDuncanIntegrals(const TLogFunc& n0, const TLogFunc& d0);
 
 // The Waller-Duncan critical t for the F value Fc of the source, f error degrees
-// of freedom, q means and k-ratio K: the root of N(t)/D(t) = K by bisection on
-// [1, 40]. An arithmetic fault in the integrals ends the search with the current
-// midpoint and a "Erro no cálculo: " line on standard error.
+// of freedom, q means and k-ratio K: the root of N(t)/D(t) = K in [1, 40] (the
+// bracket end when N/D - K keeps one sign on it), to about 1e-13 relative.
+// Arguments that are not finite or K <= 0 throw a RuntimeFault ("Erro no cálculo:
+// ..."); an arithmetic fault in the integrals (f + q = 1, Fc < 0) gives 20.5, the
+// first midpoint of the bracket, as the search always did, and writes nothing.
 double WallerDuncanT(double Fc, double f, double q, double K);
 
 }  // namespace ondrel

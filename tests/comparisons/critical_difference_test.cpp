@@ -65,9 +65,10 @@ TEST(EffectiveAlpha, RulesPerTest) {
   EXPECT_FALSE(WritesAlphaBack(kScottKnott));
 }
 
-// The reference quantiles: R 4.2.2 ptukey inverted (see the file's header).
+// The reference quantiles: SciPy's studentized range, checked against a 20-digit
+// quadrature (see the file's header).
 std::map<std::tuple<int, int, double>, double> ReferenceQuantiles() {
-  std::ifstream in(std::string(ONDREL_REFERENCE) + "/studentized-range-quantiles.tsv");
+  std::ifstream in(std::string(ONDREL_REFERENCE) + "/studentized-range-quantiles-exact.tsv");
   std::map<std::tuple<int, int, double>, double> q;
   std::string line;
   while (std::getline(in, line)) {
@@ -99,19 +100,15 @@ TEST(CriticalDifference, TukeyAgainstReferenceQuantiles) {
   const Extended qme = 2.5L, rh = 3.2L;
   const double se = std::sqrt(2.5 / 3.2);
   int checked = 0;
-  for (const int r : {3, 4, 5, 6, 10, 20}) {
-    for (const int df : {5, 10, 20, 60}) {
+  for (const int r : {4, 6, 8, 12, 16, 25}) {
+    for (const int df : {4, 10, 15, 24, 60}) {
       for (const double alpha : {0.05, 0.01}) {
         const auto it = reference.find({r, df, 1 - alpha});
         if (it == reference.end()) continue;
         const CriticalDifference cd = ComputeCriticalDifference(
             Input(kTukey, static_cast<std::size_t>(r), df, qme, rh, static_cast<Extended>(alpha)));
-        // The quantile search may stop once within 5e-4 of p in probability, and the
-        // distribution function truncates its sums at 1e-4: at 5 % that moves q by
-        // about one part in a thousand; in the 1 % tail, where the density is near
-        // 0.02, by up to a few parts in a thousand.
-        const double tolerance = alpha == 0.05 ? 2e-3 : 6e-3;
-        EXPECT_NEAR(static_cast<double>(cd.dms) / se, it->second, tolerance * it->second)
+        // The file holds 12 significant digits.
+        EXPECT_NEAR(static_cast<double>(cd.dms) / se, it->second, 1e-9 * it->second)
             << "r " << r << " df " << df << " alpha " << alpha;
         ++checked;
       }
@@ -138,12 +135,9 @@ TEST(CriticalDifference, LsdAndBonferroniAgainstBoost) {
         const double m = static_cast<double>(k * (k - 1) / 2);
         const double tLsd = TQuantile(nu, 1 - alpha / 2);
         const double tBon = TQuantile(nu, 1 - alpha / 2 / m);
-        // apinvte (Hill's ACM 396) holds about four significant digits from 3 degrees
-        // of freedom on; in the far tails of Bonferroni with few degrees of freedom
-        // it drifts to a few parts in a thousand.
-        EXPECT_NEAR(static_cast<double>(lsd.dms) / se2, tLsd, 1e-3 * tLsd)
+        EXPECT_NEAR(static_cast<double>(lsd.dms) / se2, tLsd, 1e-12 * tLsd)
             << "LSD nu " << nu << " alpha " << alpha;
-        EXPECT_NEAR(static_cast<double>(bon.dms) / se2, tBon, 5e-3 * tBon)
+        EXPECT_NEAR(static_cast<double>(bon.dms) / se2, tBon, 1e-12 * tBon)
             << "Bonferroni nu " << nu << " alpha " << alpha << " k " << k;
       }
     }
@@ -171,15 +165,15 @@ TEST(CriticalDifference, SnkRangesAgainstReferenceQuantiles) {
   const auto reference = ReferenceQuantiles();
   const Extended qme = 1.5L, rh = 4;
   const double se = std::sqrt(1.5 / 4);
-  const auto dms = SnkCriticalDifferences(6, 20, qme, rh, 0.05L);
-  ASSERT_EQ(dms.size(), 7u);
-  for (const int p : {3, 4, 5, 6}) {
-    const double q = reference.at({p, 20, 0.95});
-    EXPECT_NEAR(static_cast<double>(dms[static_cast<std::size_t>(p)]) / se, q, 2e-3 * q) << p;
+  const auto dms = SnkCriticalDifferences(8, 24, qme, rh, 0.05L);
+  ASSERT_EQ(dms.size(), 9u);
+  for (const int p : {2, 4, 6, 8}) {
+    const double q = reference.at({p, 24, 0.95});
+    EXPECT_NEAR(static_cast<double>(dms[static_cast<std::size_t>(p)]) / se, q, 1e-9 * q) << p;
   }
   // Two means: √2 times the t quantile (Boost).
-  const double q2 = std::sqrt(2.0) * TQuantile(20, 0.975);
-  EXPECT_NEAR(static_cast<double>(dms[2]) / se, q2, 1e-3 * q2);
+  const double q2 = std::sqrt(2.0) * TQuantile(24, 0.975);
+  EXPECT_NEAR(static_cast<double>(dms[2]) / se, q2, 1e-12 * q2);
 }
 
 TEST(CriticalDifference, NegativeErrorMeanSquareIsAFault) {

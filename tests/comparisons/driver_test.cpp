@@ -21,9 +21,10 @@ using anova::AnovaStore;
 
 const std::string kD = std::string(80, '-') + "\r\n";
 
-// q from the reference file (R 4.2.2 ptukey inverted; see its header).
+// q from the reference file (SciPy, checked against a 20-digit quadrature; see
+// its header).
 double ReferenceQ(int r, int df, double p) {
-  std::ifstream in(std::string(ONDREL_REFERENCE) + "/studentized-range-quantiles.tsv");
+  std::ifstream in(std::string(ONDREL_REFERENCE) + "/studentized-range-quantiles-exact.tsv");
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream s(line);
@@ -83,16 +84,21 @@ TEST(TukeyThroughTheEngine, BalancedAndUnbalanced) {
   const struct {
     const Design* d;
     int r;
-  } cases[] = {{&balanced, 3}, {&unbalanced, 4}};
+    double q;
+    double tolerance;
+  } cases[] = {// q(0.05; 3, 15) = 3.67: Pearson and Hartley, Biometrika Tables for
+               // Statisticians I, table 29 (three digits).
+               {&balanced, 3, 3.67, 0.0055 / 3.67},
+               {&unbalanced, 4, ReferenceQ(4, 15, 0.95), 1e-9}};
   for (const auto& c : cases) {
     double qme = 0, rh = 0;
     int df = 0;
     HandErrorTerm(*c.d, qme, df, rh);
     ASSERT_EQ(df, 15);
     const AnalysisRun run = RunDesign(*c.d, anova::kTukey, 0.05L);
-    const double q = ReferenceQ(c.r, 15, 0.95);
+    const double q = c.q;
     EXPECT_NEAR(ReadComma(ValueAfter(run.report, "DMS: ")), q * std::sqrt(qme / rh),
-                2e-3 * q * std::sqrt(qme / rh))
+                c.tolerance * q * std::sqrt(qme / rh))
         << c.r;
     EXPECT_NEAR(ReadComma(ValueAfter(run.report, "(r): ")), rh, 1e-12 * rh);
     EXPECT_NEAR(ReadComma(ValueAfter(run.report, "Erro padrão: ")), std::sqrt(qme / rh), 1e-12);

@@ -52,7 +52,8 @@ TEST(EvalCommand, PrintsTheValueAndTheErrorCode) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(FirstValue(run.out), FCdf(3, 12, 2.5L));
   EXPECT_EQ(run.out.find('\n'), run.out.size() - 1);  // one line only
-  EXPECT_EQ(run.out.substr(0, 23), "0.890855919944282720595");
+  // mpmath 30 digits: betainc(1.5, 6, 0, 7.5/19.5) = 0.890845287604993717930...
+  EXPECT_EQ(run.out.substr(0, 20), "0.890845287604993717");
 
   run = Batch("eval BinomialCdf 0.3 10 3");
   int err = 0;

@@ -77,7 +77,9 @@ TEST(GammaP, EdgeCases) {
   EXPECT_EQ(GammaP(2, 0, err), 0.0L);
   EXPECT_EQ(err, 0);
   EXPECT_EQ(GammaP(3000, 2e18L, err), 1.0L);
-  EXPECT_EQ(GammaP(200, 1e-3L, err), 0.0L);  // exp of a value below -88
+  // P(a, x) <= x^a / Gamma(a + 1): below 1e-600 / 200! here, and not negative.
+  EXPECT_LT(GammaP(200, 1e-3L, err), 1e-900L);
+  EXPECT_GE(GammaP(200, 1e-3L, err), 0.0L);
 }
 
 // The incomplete gamma inside AS 91: tolerance 5e-7 on the series and the

@@ -96,10 +96,11 @@ TEST(Apinvte, EdgeCasesAndRealDf) {
   EXPECT_NEAR(apinvte(1, 0.75L), 1.0L, 1e-18L);
   EXPECT_EQ(apinvte(7, 0.0L), -1e10L);
   EXPECT_EQ(apinvte(7, 1.0L), 1e10L);
-  // The real-df overload rounds only to choose the df = 1 and df = 2 forms...
-  EXPECT_EQ(apinvte(2.4L, 0.9L), apinvte(2, 0.9L));
-  EXPECT_EQ(apinvte(0.6L, 0.75L), apinvte(1, 0.75L));
+  // The real-df overload is the t quantile of that real df.
   EXPECT_EQ(apinvte(3.0L, 0.9L), apinvte(3, 0.9L));
+  const long double t24 =
+      boost::math::quantile(boost::math::students_t_distribution<long double>(2.4L), 0.9L);
+  EXPECT_NEAR(apinvte(2.4L, 0.9L), t24, 1e-17L);
   // ...and otherwise runs Hill's form on the real df itself: between the integers.
   const long double between = apinvte(7.5L, 0.975L);
   EXPECT_LT(between, apinvte(7, 0.975L));

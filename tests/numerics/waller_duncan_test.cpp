@@ -11,6 +11,7 @@
 #include <boost/math/tools/roots.hpp>
 #include <cmath>
 
+#include "core/errors.h"
 #include "numerics/accuracy.h"
 #include "numerics/waller_duncan.h"
 
@@ -107,19 +108,18 @@ TEST(WallerLogIntegrands, DifferByTheShift) {
   EXPECT_LE(relative.Worst(), 1e-6L) << relative.Where();
 }
 
-// The 32-point rule after x = (1 + u)/(1 - u) + 1 integrates these peaked
-// integrands to about 1e-4 in the critical value for F up to about 20 and 0.2 %
-// at F = 100. Its last node sits near x = 730, so for F in the thousands the mass
-// of the integrands lies beyond the rule and the value drifts off (F = 1000: 2 %;
-// F = 10000: t about 3.9 instead of 2.0).
+// The critical value to 1e-9 relative over F 1e-3..1e8 (the 32-point rule that
+// served before drifted to 85 % off at F = 1e4).
 TEST(WallerDuncanT, AgreesWithTheIndependentIntegration) {
   struct Case {
     double Fc, f, q, K, tolerance;
   };
   const Case cases[] = {
-      {1.2, 10, 3, 100, 2e-4}, {2, 20, 6, 100, 2e-4},   {5, 20, 4, 100, 2e-4},
-      {5, 60, 6, 100, 2e-4},   {20, 10, 3, 100, 2e-4},  {5, 20, 4, 50, 2e-4},
-      {5, 20, 4, 500, 2e-4},   {100, 20, 6, 100, 3e-3},
+      {1.2, 10, 3, 100, 1e-9}, {2, 20, 6, 100, 1e-9},    {5, 20, 4, 100, 1e-9},
+      {5, 60, 6, 100, 1e-9},   {20, 10, 3, 100, 1e-9},   {5, 20, 4, 50, 1e-9},
+      {5, 20, 4, 500, 1e-9},   {100, 20, 6, 100, 1e-9},  {1e4, 20, 5, 100, 1e-9},
+      {1e8, 20, 5, 100, 1e-9}, {1e3, 200, 20, 50, 1e-9}, {0.001, 10, 3, 100, 1e-9},
+      {3, 1e6, 5, 100, 1e-9},  {30, 2, 100, 500, 1e-9},
   };
   for (const Case& c : cases) {
     const double expected = IndependentWaller(c.Fc, c.f, c.q).CriticalT(c.K);
@@ -148,14 +148,14 @@ TEST(WallerDuncanT, BracketAndLimits) {
   EXPECT_GT(WallerDuncanT(5, 20, 4, 100), WallerDuncanT(20, 20, 4, 100));
 }
 
-// A fault in the integrals ends the search at the current midpoint with a line on
-// standard error: f + q - 1 = 0 divides by zero at the first midpoint, 20.5.
-TEST(WallerDuncanT, ArithmeticFaultReturnsTheMidpoint) {
-  ::testing::internal::CaptureStderr();
+// Arguments with no critical value are a fault of their own, not a number.
+TEST(WallerDuncanT, InvalidArgumentsAreAFault) {
+  EXPECT_THROW(WallerDuncanT(NAN, 20, 4, 100), RuntimeFault);
+  EXPECT_THROW(WallerDuncanT(5, 20, 4, INFINITY), RuntimeFault);
+  // A fault inside the integrals (f + q - 1 = 0 divides by zero) stops at the
+  // bracket's first midpoint, as the bisection always did.
   EXPECT_EQ(WallerDuncanT(5, 0, 1, 100), 20.5);
-  const std::string message = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(message.rfind("Erro no cálculo: ", 0), 0u) << message;
-  EXPECT_EQ(message.back(), '\n');
+  EXPECT_EQ(WallerDuncanT(-5, 20, 4, 100), 20.5);
 }
 
 }  // namespace
