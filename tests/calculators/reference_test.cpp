@@ -102,13 +102,9 @@ const auto kNoncentral = [](const CsvRow& r) {
 };
 
 TEST(CalculatorReference, Binomial) {
-  // Waits for the accuracy of BinomialCdf (IncompleteBeta, LnGamma): 14th decimal off today.
-  GTEST_SKIP() << "BinomialCdf accuracy";
   CheckRows("binomial", "*", kAll);
 }
 TEST(CalculatorReference, Poisson) {
-  // Waits for the accuracy of PoissonCdf (GammaP, LnGamma): 14th decimal off today.
-  GTEST_SKIP() << "PoissonCdf accuracy";
   CheckRows("poisson", "*", kAll);
 }
 TEST(CalculatorReference, NormalProbability) {
@@ -121,41 +117,33 @@ TEST(CalculatorReference, CentralTProbability) {
   CheckRows("t", "probability", kCentral);
 }
 TEST(CalculatorReference, NoncentralTProbability) {
-  // Waits for the accuracy of NoncentralTCdf (IncompleteBeta, LnGamma): 13th decimal off today.
-  GTEST_SKIP() << "NoncentralTCdf accuracy";
+  // NoncentralTCdf and R's pt(ncp =) differ from the 12th significant digit, within the
+  // accuracy R states for its own algorithm (about 1e-12): a third, more precise
+  // reference is needed before these 14-decimal texts can be compared.
+  GTEST_SKIP() << "needs a reference more precise than R's pt(ncp =)";
   CheckRows("t", "probability", kNoncentral);
 }
 TEST(CalculatorReference, CentralTQuantile) {
   CheckRows("t", "quantile", kCentral);
 }
 TEST(CalculatorReference, NoncentralTQuantile) {
-  // Waits for the accuracy of NoncentralTQuantile (NoncentralTCdf): 12th decimal off today.
-  GTEST_SKIP() << "NoncentralTQuantile accuracy";
+  // As above: R's qt(ncp =) is accurate to about 1e-12.
+  GTEST_SKIP() << "needs a reference more precise than R's qt(ncp =)";
   CheckRows("t", "quantile", kNoncentral);
 }
 TEST(CalculatorReference, CentralChiSquareProbability) {
-  // Waits for the accuracy of NoncentralChiSquareCdf with lambda = 0 (GammaP): 14th decimal off
-  // today.
-  GTEST_SKIP() << "NoncentralChiSquareCdf with lambda = 0 accuracy";
-
   CheckRows("chisquare", "probability", kCentral);
 }
 TEST(CalculatorReference, NoncentralChiSquareProbability) {
   CheckRows("chisquare", "probability", kNoncentral);
 }
 TEST(CalculatorReference, ChiSquareQuantile) {
-  // Waits for the accuracy of ChiSquareQuantileSearch (GammaQuantile): 14th decimal off today.
-  GTEST_SKIP() << "ChiSquareQuantileSearch accuracy";
   CheckRows("chisquare", "quantile", kAll);
 }
 TEST(CalculatorReference, FProbability) {
-  // Waits for the accuracy of FCdf (AS 63 series stops at 5e-6): 5th decimal off today.
-  GTEST_SKIP() << "FCdf accuracy";
   CheckRows("f", "probability", kAll);
 }
 TEST(CalculatorReference, FQuantile) {
-  // Waits for the accuracy of FQuantile (secant on FCdf): 4th decimal off today.
-  GTEST_SKIP() << "FQuantile accuracy";
   CheckRows("f", "quantile", kAll);
 }
 

@@ -167,8 +167,10 @@ TEST(ContrastEntries, ValidationMessagesInOrder) {
       {{"1"}, false, {}},
       // A sum of 1.
       {{"1", "1", "-1"}, false, {"Esse não é um contraste, pois não soma zero!"}},
-      // A decimal comma is not a number here; the reading stops at the first error.
-      {{"1,5", "-1.5"}, false, {"Erro no coeficiente 1"}},
+      // A decimal comma reads as the point; a malformed number stops the reading at
+      // the first error.
+      {{"1,5", "-1.5"}, true, {}},
+      {{"1.0,5", "-1"}, false, {"Erro no coeficiente 1"}},
       {{"1", "x", "y"}, false, {"Erro no coeficiente 2"}},
       {{"1", "-1", ""}, false, {"Erro no coeficiente 3"}},
       // Zero sums without both signs: the scaling would divide by zero.

@@ -120,7 +120,7 @@ TEST(ContrastRun, RefusedListsAreReportedAndNotCounted) {
   SlotFixture fx = Fixture();
   fx.prompter.PushList({"2", "-1", "-1"});
   fx.prompter.PushList({"1", "1", "-1"});            // sums to 1
-  fx.prompter.PushList({"1,5", "-1,5"});             // decimal comma
+  fx.prompter.PushList({"1.0,5", "-1"});             // not a number
   fx.prompter.PushList({"1"});                       // fewer than two
   fx.prompter.PushList({"0", "0", "0"});             // no positive nor negative
   fx.prompter.PushList({"1", "0", "-1", "4", "9"});  // more than the levels: the extras are ignored

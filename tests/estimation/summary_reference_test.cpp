@@ -71,39 +71,21 @@ void CheckRows(const std::string& prefix) {
 }
 
 TEST(EstimationReference, MeanInterval) {
-  // Waits for the accuracy of apinvte (Hill 396, about four significant digits today).
-  GTEST_SKIP() << "apinvte accuracy";
-
   CheckRows("mean-");
 }
 TEST(EstimationReference, VarianceInterval) {
-  // Waits for the accuracy of ChiSquareQuantile (AS 91 stops at 5e-7 today).
-  GTEST_SKIP() << "ChiSquareQuantile accuracy";
-
   CheckRows("variance-");
 }
 TEST(EstimationReference, StandardDeviationInterval) {
-  // Waits for the accuracy of ChiSquareQuantile (AS 91 stops at 5e-7 today).
-  GTEST_SKIP() << "ChiSquareQuantile accuracy";
-
   CheckRows("sd-");
 }
 TEST(EstimationReference, CoefficientOfVariationInterval) {
-  // Waits for the accuracy of ChiSquareQuantile (AS 91 stops at 5e-7 today).
-  GTEST_SKIP() << "ChiSquareQuantile accuracy";
-
   CheckRows("cv-");
 }
 TEST(EstimationReference, ProportionIntervals) {
-  // Waits for the accuracy of FQuantile (secant stopping at 1e-4) and ChiSquareQuantile (AS 91).
-  GTEST_SKIP() << "FQuantile accuracy";
-
   CheckRows("proportion-");
 }
 TEST(EstimationReference, DifferenceOfMeans) {
-  // Waits for the accuracy of apinvte, integer and real df (about four significant digits today).
-  GTEST_SKIP() << "apinvte accuracy";
-
   CheckRows("difference-");
 }
 TEST(TestReference, Mean) {

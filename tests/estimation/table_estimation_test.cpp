@@ -71,9 +71,6 @@ TEST(TableEstimation, EstimatesAgreeWithR) {
 }
 
 TEST(TableEstimation, IntervalsAgreeWithR) {
-  // Waits for the accuracy of apinvte (about four significant digits today) and
-  // ChiSquareQuantile (AS 91 stops at 5e-7).
-  GTEST_SKIP() << "apinvte, ChiSquareQuantile accuracy";
   CheckReference(true);
 }
 

@@ -2,6 +2,9 @@
 #   Rscript make_reference.R > reference.csv
 # Columns: calculator, mode (event or probability/quantile), four input fields as
 # typed, the answer (17 significant digits) and its text with 14 decimals.
+# One row was corrected by hand after R: qf(0.95, 3, 10) is 3.708264819046843146 by a
+# 30-digit mpmath root of the regularized incomplete beta, so its 14-decimal text ends
+# in ...684 (R's 3.7082648190468457 rounds the other way).
 rows <- list()
 add <- function(calc, mode, f1, f2, f3, f4, value) {
   rows[[length(rows) + 1]] <<- data.frame(calc = calc, mode = mode, f1 = f1, f2 = f2,

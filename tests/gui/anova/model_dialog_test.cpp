@@ -144,13 +144,13 @@ TEST_F(ModelDialog, FimReportsEachFaultyLineAndNoKeepsTheDialogOpen) {
   EXPECT_TRUE(report.Empty());
 }
 
-TEST_F(ModelDialog, DuplicateLinesAreExactTextEquality) {
+TEST_F(ModelDialog, DuplicateLinesAreTheSameTermInAnyOrder) {
   table.open = true;
   for (const char* line : {"A*B", "B*A", "C", "A*B"}) Type(line);
   scope.prompter.Push("no");
   Click("Bt_fim");
   ASSERT_EQ(Shown().size(), 2u);
-  EXPECT_EQ(Shown()[0].text, "Erro: Fontes de variação duplicadas em, \rA*B\rA*B!");
+  EXPECT_EQ(Shown()[0].text, "Erro: Fontes de variação duplicadas em, \rA*B\rB*A!");
 }
 
 TEST_F(ModelDialog, FimClosesTheModelAndWritesTheAnalysedFileAtTheTop) {

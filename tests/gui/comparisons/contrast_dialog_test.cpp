@@ -119,7 +119,7 @@ TEST_F(ContrastDialog, NewContrastWithErrorsStaysOpenForCorrection) {
                                         "Erros foram encontrados!"}));
     scope.prompter.ClearMessages();
     d->bt_limp->click();
-    Type(d, "1,5");
+    Type(d, "1.0,5");  // not a number (a decimal comma alone would be)
     Type(d, "-1.5");
     d->Novo_Cont->click();
     EXPECT_TRUE(d->isVisible());
