@@ -7,6 +7,10 @@
 //   Ceil(delta^2/2).
 #include "numerics/noncentral.h"
 
+#include <boost/math/tools/roots.hpp>
+#include <cstdint>
+#include <exception>
+
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
@@ -135,11 +139,12 @@ Extended NoncentralTQuantile(Extended delta, Extended df, Extended p, int& err) 
   };
   Extended lo = delta;
   Extended hi = delta;
+  Extended fLo = 0, fHi = 0;
   // The bracket widens geometrically; a p the distribution function cannot reach
   // in Extended would otherwise widen it without end.
   for (int widening = 0;; ++widening) {
-    const Extended fLo = cdf(lo);
-    const Extended fHi = cdf(hi);
+    fLo = cdf(lo);
+    fHi = cdf(hi);
     if (fLo <= p && p <= fHi) break;
     if (widening > 5000 || !std::isfinite(lo) || !std::isfinite(hi)) {
       err = 9;
@@ -154,7 +159,22 @@ Extended NoncentralTQuantile(Extended delta, Extended df, Extended p, int& err) 
       lo -= stride(lo);
     }
   }
-  const Extended result = numerics_detail::FalsePosition(cdf, lo, hi, p, p > 0.9999L ? 999 : 199);
+  if (fLo == p) return lo;
+  if (fHi == p) return hi;
+  // TOMS 748 (Alefeld, Potra and Shi) converges in a few evaluations where false
+  // position crawls along one side: each evaluation is a whole series, and at
+  // extreme arguments false position needed hundreds of them (half a second).
+  // 48 bits is below the series' own accuracy of about 1e-13.
+  Extended result = 0;
+  try {
+    std::uintmax_t iterations = 300;
+    const auto root = boost::math::tools::toms748_solve(
+        [&](Extended t) { return cdf(t) - p; }, lo, hi, fLo - p, fHi - p,
+        boost::math::tools::eps_tolerance<Extended>(48), iterations);
+    result = (root.first + root.second) / 2;
+  } catch (const std::exception&) {
+    result = numerics_detail::FalsePosition(cdf, lo, hi, p, p > 0.9999L ? 999 : 199);
+  }
   if (fault) err = 9;
   return result;
 }
