@@ -17,6 +17,7 @@ Usage: scripts/manual/update_reports.py [--check] [path/to/ondrel-batch]
 ondrel-batch prints now (the test suite runs it so, to keep the manual from going stale).
 """
 import html
+import os
 import pathlib
 import re
 import shlex
@@ -34,8 +35,11 @@ PATTERN = re.compile(
 
 
 def run(args: str) -> str:
+    # The pages show a Portuguese user's reports (decimal comma), whatever the locale
+    # this runs in.
+    env = dict(os.environ, LC_ALL="pt_BR.UTF-8")
     done = subprocess.run([str(BATCH.resolve()), *shlex.split(args.replace("\\\n", " "))], cwd=EXAMPLES,
-                          capture_output=True, check=False)
+                          capture_output=True, check=False, env=env)
     if done.returncode != 0:
         sys.exit(f"ondrel-batch {args}\nfalhou ({done.returncode}): {done.stderr.decode()}")
     text = done.stdout.decode("utf-8").replace("\r\n", "\n").rstrip("\n")

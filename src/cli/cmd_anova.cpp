@@ -20,6 +20,7 @@
 #include "comparisons/contrast_entries.h"
 #include "comparisons/contrast_input.h"
 #include "comparisons/regression_terms.h"
+#include "core/locale_separator.h"
 #include "core/prompter.h"
 #include "core/random_source.h"
 #include "core/report.h"
@@ -68,7 +69,8 @@ constexpr const char* kHelp =
     "                   os termos (1 a 10) da regressão nos níveis da fonte (com --test\n"
     "                   FONTE:regression): o código 1..24 ou o nome, como X, X^2, X^3,\n"
     "                   X^0.5, 1/X, Log10(X), Ln(X), Exp(X); entram na ordem dos códigos.\n"
-    "--decimal-separator C  separador decimal dos números por extenso (\",\").\n"
+    "--decimal-separator C  separador decimal dos números por extenso\n"
+    "                       (padrão: o do idioma do sistema, LC_ALL, LC_NUMERIC ou LANG).\n"
     "--seed N           semente do gerador aleatório.\n"
     "--timing           escreve na saída de erro os tempos de leitura e de análise.\n\n"
     "O relatório vai para a saída padrão, começando por \"Arquivo analisado:\";\n"
@@ -131,7 +133,7 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> contrasts;    // source, coefficients
   std::vector<std::pair<std::string, std::string>> regressions;  // source, terms
   std::optional<std::string> kRatio;
-  char decimalSeparator = ',';
+  char decimalSeparator = DefaultDecimalSeparator();
   std::optional<unsigned long long> seed;
   bool timing = false;
 };

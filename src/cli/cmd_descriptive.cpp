@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/command_registry.h"
+#include "core/locale_separator.h"
 #include "core/utf8.h"
 #include "descriptive/chart_png.h"
 #include "descriptive/chart_points.h"
@@ -64,7 +65,8 @@ constexpr const char* kHelp =
     "                   PNG ou SVG (pela extensão): o primeiro em ARQUIVO, os seguintes\n"
     "                   com -2, -3, ... antes da extensão. O PNG traz os rótulos\n"
     "                   numéricos dos eixos; o SVG também o título.\n"
-    "--decimal-separator C  separador decimal dos níveis numéricos de --by (\",\").\n"
+    "--decimal-separator C  separador decimal dos níveis numéricos de --by\n"
+    "                       (padrão: o do idioma do sistema, LC_ALL, LC_NUMERIC ou LANG).\n"
     "--sample X1,X2,... a amostra digitada (\".\" como separador decimal; use \";\" entre\n"
     "                   os valores para digitar decimais com \",\").\n"
     "--timing           escreve na saída de erro os tempos de leitura e de análise.\n\n"
@@ -145,6 +147,7 @@ int Run(const std::vector<std::string>& args) {
   std::string tablePath, sample, chartPath, by, records;
   std::vector<std::string> columns;
   DescriptiveRequest q;
+  q.decimalSeparator = DefaultDecimalSeparator();
   bool timing = false;
   bool haveSample = false;
   for (std::size_t i = 0; i < args.size(); ++i) {

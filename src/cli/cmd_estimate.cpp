@@ -10,6 +10,7 @@
 
 #include "cli/command_registry.h"
 #include "core/errors.h"
+#include "core/locale_separator.h"
 #include "core/prompter.h"
 #include "core/report.h"
 #include "estimation/summary_estimation.h"
@@ -54,7 +55,8 @@ constexpr const char* kHelp =
     "                   médias das duas populações de cada coluna --column.\n"
     "  --alpha A        nível de significância (0.05; sem --by, um valor inválido\n"
     "                   volta a 0.05).\n"
-    "  --decimal-separator C  separador decimal dos níveis numéricos (\",\").\n\n"
+    "  --decimal-separator C  separador decimal dos níveis numéricos (padrão: o do idioma\n"
+    "                         do sistema, LC_ALL, LC_NUMERIC ou LANG).\n\n"
     "Os números digitados aceitam \".\" ou \",\" decimal. O relatório vai para a saída\n"
     "padrão; as mensagens, para a saída de erro. Estado de saída: 0 concluído,\n"
     "1 valores recusados, 2 uso incorreto.\n";
@@ -132,8 +134,9 @@ long FindColumn(const Table& t, const std::string& name) {
 
 int RunTable(const Flags& f) {
   if (f.columns.empty()) return Usage("--table precisa de ao menos uma --column");
-  const std::string sepText =
-      f.values.count("--decimal-separator") ? f.values.at("--decimal-separator") : std::string(",");
+  const std::string sepText = f.values.count("--decimal-separator")
+                                  ? f.values.at("--decimal-separator")
+                                  : std::string(1, DefaultDecimalSeparator());
   if (sepText.size() != 1) return Usage("--decimal-separator espera um caractere");
   Table table;
   try {

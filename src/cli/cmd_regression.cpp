@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/command_registry.h"
+#include "core/locale_separator.h"
 #include "regression/regression_run.h"
 #include "table/table_io.h"
 
@@ -41,7 +42,8 @@ constexpr const char* kRegressionHelp =
     "                   residuais), standardized (coeficientes padronizados).\n"
     "--estimates ARQ    grava também, separadas por tabulação, resposta, termo,\n"
     "                   estimativa, erro padrão, t e P com 17 algarismos significativos.\n"
-    "--decimal-separator C  separador decimal do total não corrigido (\",\").\n"
+    "--decimal-separator C  separador decimal do total não corrigido\n"
+    "                       (padrão: o do idioma do sistema, LC_ALL, LC_NUMERIC ou LANG).\n"
     "--timing           escreve na saída de erro os tempos de leitura e de análise.\n\n"
     "Registros com célula vazia numa coluna usada pelo modelo ficam de fora, e o\n"
     "relatório diz quantos. O relatório vai para a saída padrão; as mensagens, para a\n"
@@ -71,7 +73,7 @@ struct Common {
   std::string table;
   std::vector<std::string> terms;
   std::vector<std::string> responses;
-  char decimalSeparator = ',';
+  char decimalSeparator = DefaultDecimalSeparator();
 };
 
 int Usage(const char* command, const char* usage, const std::string& message) {

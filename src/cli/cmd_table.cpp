@@ -9,6 +9,7 @@
 #include "calculators/calculators.h"
 #include "cli/command_registry.h"
 #include "core/errors.h"
+#include "core/locale_separator.h"
 #include "core/prompter.h"
 
 namespace ondrel::cli {
@@ -29,7 +30,8 @@ constexpr const char* kHelp =
     "               pára na primeira linha com P(Y > y) < 1e-15, ou após 1000000\n"
     "               valores de y, e diz qual das duas.\n\n"
     "--no           responde \"Não\" à pergunta feita quando N > 1000 (o padrão é \"Sim\").\n"
-    "--decimal-separator C  separador decimal dos números (\",\").\n\n"
+    "--decimal-separator C  separador decimal dos números\n                       (padrão: o do "
+    "idioma do sistema, LC_ALL, LC_NUMERIC ou LANG).\n\n"
     "Os números digitados aceitam \".\" ou \",\" decimal. O relatório vai para a saída\n"
     "padrão; as mensagens, para a saída de erro. Estado de saída: 0 concluído,\n"
     "1 valores recusados, 2 uso incorreto.\n";
@@ -69,7 +71,7 @@ int Usage(const std::string& message) {
 int Run(const std::vector<std::string>& args) {
   std::vector<std::string> positional;
   bool yes = true;
-  char sep = ',';
+  char sep = DefaultDecimalSeparator();
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--no") {
       yes = false;

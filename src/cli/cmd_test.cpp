@@ -11,6 +11,7 @@
 
 #include "cli/command_registry.h"
 #include "core/errors.h"
+#include "core/locale_separator.h"
 #include "core/prompter.h"
 #include "core/report.h"
 #include "estimation/hypothesis_tests.h"
@@ -48,7 +49,7 @@ constexpr const char* kHelp =
     "Com --table ARQUIVO e --column NOME, a média, o tamanho e a variância vêm da\n"
     "coluna (células vazias deixadas de fora); com --by CLASSE (dois níveis), os das\n"
     "duas populações, para o teste difference. --decimal-separator C é o separador\n"
-    "decimal dos níveis numéricos (\",\").\n\n"
+    "decimal dos níveis numéricos (padrão: o do idioma do sistema).\n\n"
     "Os números digitados aceitam \".\" ou \",\" decimal. O relatório vai para a saída\n"
     "padrão; as mensagens, para a saída de erro. Estado de saída: 0 concluído,\n"
     "1 valores recusados, 2 uso incorreto.\n";
@@ -124,7 +125,9 @@ int Run(const std::vector<std::string>& args) {
   }
   const Parameter p = it->second;
   if (!v.count("--h0")) return Usage("falta --h0");
-  const std::string sepText = v.count("--decimal-separator") ? v.at("--decimal-separator") : ",";
+  const std::string sepText = v.count("--decimal-separator")
+                                  ? v.at("--decimal-separator")
+                                  : std::string(1, DefaultDecimalSeparator());
   if (sepText.size() != 1) return Usage("--decimal-separator espera um caractere");
 
   std::vector<std::string> names;

@@ -13,6 +13,8 @@ bool RegisterCommand(Command command) {
   return true;
 }
 
-const std::vector<Command>& Commands() { return Registry(); }
+const std::vector<Command>& Commands() {
+  return Registry();
+}
 
 }  // namespace ondrel::cli
