@@ -77,7 +77,10 @@ void RunAnovaChain(TOndrel1& w, AnovaForms& forms) {
   if (!store.tem_erro) CollectRegressionOptions(store, &w);
   if (!store.tem_erro) forms.Form_VarToAnal->exec();
   if (!store.tem_erro) forms.Form_Sel_Transf->exec();
-  if (store.tem_erro) return;
+  if (store.tem_erro) {
+    modelo.KeepLinesForNextTry();
+    return;
+  }
 
   {
     // The splits of interactions collect their post-analyses in the start-up

@@ -6,6 +6,9 @@
 #include <QHideEvent>
 #include <QShowEvent>
 
+#include "anova/model_dialog_logic.h"
+#include "gui/common/gui_prompter.h"
+
 namespace ondrel::gui {
 
 AnovaForm::AnovaForm(QWidget* parent) : QDialog(parent) {
@@ -60,8 +63,18 @@ void AnovaForm::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-// QDialog closes on Escape through reject(); these dialogs leave only through
-// their buttons and the close box (and the model dialog's own Escape handling).
-void AnovaForm::reject() {}
+// Escape: after a confirmation the analysis is abandoned and every dialog of the
+// chain still open closes, the ones waiting below this one included; nothing more
+// is written, and the model dialog keeps the typed lines for the next try.
+void AnovaForm::reject() {
+  if (!CurrentPrompter().YesNo(anova::kAbandonAnovaQuestion)) return;
+  Abandon();
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* form = qobject_cast<AnovaForm*>(widget); form != nullptr && form->isVisible()) {
+      form->closedByButton_ = false;
+      form->done(QDialog::Rejected);
+    }
+  }
+}
 
 }  // namespace ondrel::gui

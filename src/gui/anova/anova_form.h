@@ -12,7 +12,7 @@ namespace ondrel::gui {
 // to the next, run their opening (FormActivate) each time they are shown, close
 // through their close query whether a button or the window's close box asks, and
 // tell the two apart, because a slot opened for a dialog left through the close
-// box must be given back. Escape alone never closes them.
+// box must be given back. Escape abandons the whole analysis after a confirmation.
 class AnovaForm : public QDialog {
   Q_OBJECT
 
@@ -29,6 +29,8 @@ class AnovaForm : public QDialog {
   virtual bool FormCloseQuery() { return true; }
   // Runs once the window's close box (not a button) has closed the dialog.
   virtual void ClosedByCloseBox() {}
+  // Escape confirmed: the analysis stops (the dialog sets the analysis' error flag).
+  virtual void Abandon() {}
 
   // Closes the dialog from one of its buttons; the close query still decides.
   void CloseForm();

@@ -32,6 +32,8 @@ class TForm_Anova1 : public AnovaForm {
   void FormActivate() override;
 
  private:
+  void Abandon() override { store_.tem_erro = true; }
+
   anova::AnovaStore& store_;
   TForm_Opcao& opcao_;
 };

@@ -116,7 +116,17 @@ void TForm_modelo::FormActivate() {
   anova::OpenModelDialog(Store);
   LB_Anova->clear();
   ListBox_Variaveis->clear();
+  for (const auto& line : keptLines_) anova::AddModelLine(Store, line);
+  keptLines_.clear();
+  ShowModelLines();
   Edit_FV->setFocus();
+}
+
+void TForm_modelo::KeepLinesForNextTry() {
+  keptLines_.clear();
+  for (const auto& line : Store.LB_Anova) {
+    if (line != "Fim") keptLines_.push_back(line);
+  }
 }
 
 void TForm_modelo::ShowModelLines() {

@@ -30,6 +30,9 @@ class TForm_modelo : public AnovaForm {
 
   // The report "Fim" writes its header to (the current report window's text).
   void SetReport(Report* report) { report_ = report; }
+  // An analysis that stopped before running keeps its model lines: the next opening
+  // of the dialog shows them again, so the user does not type them anew.
+  void KeepLinesForNextTry();
 
   void Bt_Ab_ArqClick();
   void But_fecharClick();
@@ -66,6 +69,7 @@ class TForm_modelo : public AnovaForm {
  protected:
   void FormActivate() override;
   bool FormCloseQuery() override;
+  void Abandon() override { Store.tem_erro = true; }
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -76,6 +80,7 @@ class TForm_modelo : public AnovaForm {
 
   AnovaTableSource& table_;
   Report* report_ = nullptr;
+  std::vector<std::string> keptLines_;
 };
 
 }  // namespace ondrel::gui

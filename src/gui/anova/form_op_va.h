@@ -42,6 +42,8 @@ class TForm_Op_VA : public AnovaForm {
   void ClosedByCloseBox() override;
 
  private:
+  void Abandon() override { store_.tem_erro = true; }
+
   anova::AnovaStore& store_;
   int v_ = 0;
   int t_ = 0;

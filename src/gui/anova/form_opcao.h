@@ -61,6 +61,8 @@ class TForm_Opcao : public AnovaForm {
   // Asks K until it is valid or the user cancels.
   void AskKWaller();
 
+  void Abandon() override { store_.tem_erro = true; }
+
   anova::AnovaStore& store_;
   TForm_Var_Camp& varCamp_;
   int j_ = 0;

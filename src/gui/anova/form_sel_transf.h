@@ -34,6 +34,8 @@ class TForm_Sel_Transf : public AnovaForm {
   void enterEvent(QEnterEvent* event) override;
 
  private:
+  void Abandon() override { store_.tem_erro = true; }
+
   anova::AnovaStore& store_;
   TForm_Op_VA& opVa_;
 };

@@ -44,6 +44,8 @@ class TForm_Var_Camp : public AnovaForm {
   void ClosedByCloseBox() override;
 
  private:
+  void Abandon() override { store_.tem_erro = true; }
+
   anova::AnovaStore& store_;
   int j_ = 0;
   int k_ = 0;

@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <optional>
 #include <stdexcept>
 
+#include "anova/model_dialog_logic.h"
 #include "gui/anova/anova_chain.h"
 #include "gui/anova/anova_forms.h"
 #include "gui/anova/anova_gui_support.h"
@@ -308,6 +310,43 @@ TEST(AnovaMenu, InstallingTheProceduresEnablesAnava) {
   ASSERT_NE(anava, nullptr);
   EXPECT_TRUE(anava->isEnabled());
   EXPECT_EQ(anava->text(), QString("&Anava"));
+}
+
+}  // namespace
+}  // namespace ondrel
+
+namespace ondrel {
+namespace {
+
+TEST_F(AnovaChain, EscapeAbandonsTheChainAndTheModelIsKeptForTheNextTry) {
+  ModelOf({"trat"});
+  OnModal<TForm_Anova1>([this](TForm_Anova1* a) {
+    scope.prompter.Push("no");  // Escape, then "No": the dialog stays
+    QTest::keyClick(a, Qt::Key_Escape);
+    EXPECT_TRUE(a->isVisible());
+    scope.prompter.Push("yes");
+    QTest::keyClick(a, Qt::Key_Escape);
+  });
+  gui::RunAnovaChain(w, forms);
+  EXPECT_TRUE(forms.Form_modelo->Store.tem_erro);
+  EXPECT_TRUE(scope.prompter.WasShown(anova::kAbandonAnovaQuestion));
+  EXPECT_FALSE(forms.Form_Anova1->isVisible());
+  EXPECT_FALSE(forms.Form_VarToAnal->isVisible());
+  EXPECT_FALSE(w.CurrentReport()->isVisible());
+  EXPECT_EQ(table.disables, 0);
+
+  // The next try starts from the typed model.
+  OnModal<TForm_modelo>([](TForm_modelo* m) {
+    EXPECT_EQ(m->LB_Anova->count(), 1);
+    m->Bt_Ab_Arq->click();
+    m->Bt_fim->click();
+  });
+  Options();
+  Responses(1);
+  NoTransformation();
+  gui::RunAnovaChain(w, forms);
+  EXPECT_EQ(forms.Form_modelo->Store.LB_Anova, (std::vector<std::string>{"trat", "Fim"}));
+  EXPECT_TRUE(w.CurrentReport()->isVisible());
 }
 
 }  // namespace
