@@ -67,7 +67,7 @@ void AnovaForm::closeEvent(QCloseEvent* event) {
 // chain still open closes, the ones waiting below this one included; nothing more
 // is written, and the model dialog keeps the typed lines for the next try.
 void AnovaForm::reject() {
-  if (!CurrentPrompter().YesNo(anova::kAbandonAnovaQuestion)) return;
+  if (!CanAbandon() || !CurrentPrompter().YesNo(anova::kAbandonAnovaQuestion)) return;
   Abandon();
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (auto* form = qobject_cast<AnovaForm*>(widget); form != nullptr && form->isVisible()) {

@@ -29,7 +29,9 @@ class AnovaForm : public QDialog {
   virtual bool FormCloseQuery() { return true; }
   // Runs once the window's close box (not a button) has closed the dialog.
   virtual void ClosedByCloseBox() {}
-  // Escape confirmed: the analysis stops (the dialog sets the analysis' error flag).
+  // Whether Escape abandons the analysis from this dialog (the chain's dialogs before
+  // the run); those set the analysis' error flag in Abandon().
+  virtual bool CanAbandon() const { return false; }
   virtual void Abandon() {}
 
   // Closes the dialog from one of its buttons; the close query still decides.

@@ -32,6 +32,7 @@ class TForm_Anova1 : public AnovaForm {
   void FormActivate() override;
 
  private:
+  bool CanAbandon() const override { return true; }
   void Abandon() override { store_.tem_erro = true; }
 
   anova::AnovaStore& store_;

@@ -69,6 +69,7 @@ class TForm_modelo : public AnovaForm {
  protected:
   void FormActivate() override;
   bool FormCloseQuery() override;
+  bool CanAbandon() const override { return true; }
   void Abandon() override { Store.tem_erro = true; }
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -42,6 +42,7 @@ class TForm_Op_VA : public AnovaForm {
   void ClosedByCloseBox() override;
 
  private:
+  bool CanAbandon() const override { return true; }
   void Abandon() override { store_.tem_erro = true; }
 
   anova::AnovaStore& store_;

@@ -61,6 +61,8 @@ class TForm_Opcao : public AnovaForm {
   // Asks K until it is valid or the user cancels.
   void AskKWaller();
 
+  bool CanAbandon() const override { return true; }
+
   void Abandon() override { store_.tem_erro = true; }
 
   anova::AnovaStore& store_;

@@ -34,6 +34,7 @@ class TForm_Sel_Transf : public AnovaForm {
   void enterEvent(QEnterEvent* event) override;
 
  private:
+  bool CanAbandon() const override { return true; }
   void Abandon() override { store_.tem_erro = true; }
 
   anova::AnovaStore& store_;

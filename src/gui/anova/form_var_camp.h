@@ -44,6 +44,7 @@ class TForm_Var_Camp : public AnovaForm {
   void ClosedByCloseBox() override;
 
  private:
+  bool CanAbandon() const override { return true; }
   void Abandon() override { store_.tem_erro = true; }
 
   anova::AnovaStore& store_;

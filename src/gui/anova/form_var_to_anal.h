@@ -41,6 +41,8 @@ class TForm_VarToAnal : public AnovaForm {
  private:
   void ShowChosen();
 
+  bool CanAbandon() const override { return true; }
+
   void Abandon() override { store_.tem_erro = true; }
 
   anova::AnovaStore& store_;
