@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <exception>
-#include <set>
 
 #include "anova/anova_messages.h"
 #include "anova/error_terms.h"
@@ -324,16 +323,7 @@ void RunAnova(AnovaStore& store, const Table& table, Report& report, Prompter& p
   if (!CheckModelNames(store, data, prompter)) return;
 
   // Every factor of the model: a record with a blank cell in any of them is left out.
-  std::vector<std::size_t> modelColumns;
-  {
-    std::set<std::size_t> seen;
-    for (int j = 1; j < store.nfv; ++j) {
-      for (const auto& name : ParseTerm(TermOfLine(store.Line(j))).AllNames()) {
-        const auto c = static_cast<std::size_t>(data.ColumnOfName(name));
-        if (seen.insert(c).second) modelColumns.push_back(c);
-      }
-    }
-  }
+  const std::vector<std::size_t> modelColumns = LayoutOf(store, data).columns;
 
   for (int v = 1; v <= store.nva; ++v) {
     const std::string& name = store.Response(v);
