@@ -1,6 +1,6 @@
 #include "anova/anova_messages.h"
 
-#include "anova/anova_store.h"
+#include "anova/anova_request.h"
 
 namespace ondrel::anova {
 

@@ -1,33 +1,23 @@
 #pragma once
 
-// Error terms: which error line serves a source, and the complex variance of an
-// option slot.
+// The error term of a source's option: its error line, or the complex variance
+// the option names.
 
-#include "anova/anova_store.h"
+#include "anova/anova_request.h"
+#include "anova/anova_result.h"
 
 namespace ondrel::anova {
-
-// True for line i when it is an error line (its kind is 4, or it is the last line).
-bool IsErrorLineAt(const AnovaStore& store, int i);
-
-// The first error line at or below line j (the residual "Fim", line nfv, is the
-// last error line).
-int ErrorLineOf(const AnovaStore& store, int j);
-
-// Number (1..num_erros) of error line i among the error lines, in model order.
-int ErrorNumberOf(const AnovaStore& store, int i);
-
-// Line of the error line numbered n (1..num_erros), or 0 when there is none.
-int ErrorLineNumbered(const AnovaStore& store, int n);
 
 // The complex variance VC = (QMEa + b·QMEb)/k with Satterthwaite's degrees of
 // freedom n* = (QMEa + b·QMEb)² / (QMEa²/νa + (b·QMEb)²/νb): qm = VC, gl = n*
 // rounded, sq = (n* rounded)·VC. Throws RuntimeFault when the option names no
 // error line or cannot be computed (k = 0, no degrees of freedom).
-Var_Q_Anava ComplexVariance(const AnovaStore& store, const VarCompOption& option);
+AnovaRow ComplexVarianceRow(const AnovaRequest& request, const AnovaTable& table,
+                            const ComplexVariance& variance);
 
-// The error term of option slot k of line j: the complex variance when the slot's
-// is active, else gl, sq and qm of the first error line at or below j.
-Var_Q_Anava ErrorTermOfSlot(const AnovaStore& store, int j, int k);
+// The error term of an option of line j: its complex variance when it has one,
+// else gl, sq and qm of the first error line at or below j.
+AnovaRow ErrorTermOfOption(const AnovaRequest& request, const AnovaTable& table, int j,
+                           const SourceOption& option);
 
 }  // namespace ondrel::anova

@@ -214,11 +214,12 @@ std::vector<SourceSums> SequentialSums(const CellTable& cells,
   return out;
 }
 
-ModelLayout LayoutOf(const AnovaStore& store, const WorkingData& data) {
+ModelLayout LayoutOf(const AnovaRequest& request, const WorkingData& data) {
   ModelLayout layout;
-  for (int j = 1; j < store.nfv; ++j) {
+  // Every line but the residual, which closes the model.
+  for (int j = 1; j < request.SourceCount(); ++j) {
     std::vector<std::size_t> positions;
-    for (const auto& name : ParseTerm(TermOfLine(store.Line(j))).AllNames()) {
+    for (const auto& name : request.Source(j).term.AllNames()) {
       const auto column = static_cast<std::size_t>(data.ColumnOfName(name));
       std::size_t p = 0;
       while (p < layout.columns.size() && layout.columns[p] != column) ++p;

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "anova/anova_store.h"
+#include "anova/anova_request.h"
 #include "anova/sums_of_squares.h"
 #include "anova/working_data.h"
 
@@ -30,14 +30,14 @@ std::vector<SourceSums> SequentialSums(const CellTable& cells,
                                        const std::vector<std::vector<std::size_t>>& terms);
 
 // Every factor of the model (columns in order of first appearance) and, per model
-// line before "Fim", the positions of its factors among them.
+// line before the residual, the positions of its factors among them.
 struct ModelLayout {
   std::vector<std::size_t> columns;
   std::vector<std::vector<std::size_t>> terms;
 };
 
-// The layout of the store's closed model; every name must be a column of data.
-ModelLayout LayoutOf(const AnovaStore& store, const WorkingData& data);
+// The layout of the request's model; every name must be a column of data.
+ModelLayout LayoutOf(const AnovaRequest& request, const WorkingData& data);
 
 class FittedSpace;
 

@@ -3,41 +3,37 @@
 #include <algorithm>
 #include <string_view>
 
-#include "anova/anova_engine.h"
+#include "anova/anova_report.h"
 #include "anova/anova_messages.h"
 #include "anova/model_language.h"
 
 namespace ondrel::anova {
 
-void OpenModelDialog(AnovaStore& store) {
-  store.nfv = 0;
-  store.num_erros = 1;
-  store.LB_Anova.clear();
-  store.ListBox_Variaveis.clear();
-  store.tem_erro = false;
-  store.press_fim = false;
-  store.erro = 0;
+int AnovaDialogState::ErrorLineCount() const {
+  int n = 1;
+  for (const auto& line : lines) {
+    if (line != "Fim" && IsErrorLine(line)) ++n;
+  }
+  return n;
 }
 
-bool AddModelLine(AnovaStore& store, const std::string& text) {
+void OpenModelDialog(AnovaDialogState& state) {
+  state = AnovaDialogState{};
+}
+
+bool AddModelLine(AnovaDialogState& state, const std::string& text) {
   if (text.empty()) return false;
-  store.LB_Anova.push_back(text);
-  ++store.nfv;
-  if (IsErrorLine(text)) ++store.num_erros;
+  state.lines.push_back(text);
   return true;
 }
 
-void RemoveModelLine(AnovaStore& store, std::size_t index) {
-  if (index >= store.LB_Anova.size()) return;
-  --store.nfv;
-  if (IsErrorLine(store.LB_Anova[index])) --store.num_erros;
-  store.LB_Anova.erase(store.LB_Anova.begin() + static_cast<std::ptrdiff_t>(index));
+void RemoveModelLine(AnovaDialogState& state, std::size_t index) {
+  if (index >= state.lines.size()) return;
+  state.lines.erase(state.lines.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-void ClearModel(AnovaStore& store) {
-  store.LB_Anova.clear();
-  store.nfv = 0;
-  store.num_erros = 1;
+void ClearModel(AnovaDialogState& state) {
+  state.lines.clear();
 }
 
 namespace {
@@ -142,10 +138,19 @@ std::optional<std::string> DuplicateWarning(const std::vector<std::string>& line
   return std::nullopt;
 }
 
-void CloseModel(AnovaStore& store) {
-  store.LB_Anova.emplace_back("Fim");
-  ++store.nfv;
-  store.press_fim = true;
+std::vector<ModelSource> SourcesOfLines(const std::vector<std::string>& lines) {
+  std::vector<ModelSource> sources;
+  sources.reserve(lines.size() + 1);
+  for (const auto& line : lines) sources.push_back(ParseModelSource(line));
+  sources.push_back(ResidualSource());
+  return sources;
+}
+
+void CloseModel(AnovaDialogState& state) {
+  state.request.sources = SourcesOfLines(state.lines);
+  state.request.fileName = state.fileName;
+  state.lines.emplace_back("Fim");
+  state.closed = true;
 }
 
 std::string UnknownNameMessage(std::size_t lineNumber, const std::string& line,
@@ -166,49 +171,49 @@ std::optional<std::string> UnknownNameWarning(const std::vector<std::string>& li
   return std::nullopt;
 }
 
-bool FinishModel(AnovaStore& store, bool tableOpen, Prompter& prompter, Report& report) {
-  const auto warnings = LineCheckWarnings(store.LB_Anova);
+bool FinishModel(AnovaDialogState& state, bool tableOpen, Prompter& prompter, Report& report) {
+  const auto warnings = LineCheckWarnings(state.lines);
   for (const auto& w : warnings) prompter.Warning(w);
   if (!warnings.empty()) {
-    store.tem_erro = true;
-  } else if (const auto dup = DuplicateWarning(store.LB_Anova)) {
+    state.abandoned = true;
+  } else if (const auto dup = DuplicateWarning(state.lines)) {
     prompter.Warning(*dup);
-    store.tem_erro = true;
-    store.erro = 4;
+    state.abandoned = true;
+    state.status = 4;
   }
   if (!tableOpen) prompter.Warning(kTableClosedWarning);
-  if (tableOpen && warnings.empty() && !store.ListBox_Variaveis.empty()) {
+  if (tableOpen && warnings.empty() && !state.fields.empty()) {
     // A misspelt factor is caught here, naming it, while the lines can still be
     // corrected, rather than after every later dialog of the chain.
-    if (const auto unknown = UnknownNameWarning(store.LB_Anova, store.ListBox_Variaveis)) {
+    if (const auto unknown = UnknownNameWarning(state.lines, state.fields)) {
       prompter.Warning(*unknown);
-      store.tem_erro = false;
+      state.abandoned = false;
       return false;
     }
   }
   if (!prompter.YesNo(kCloseModelQuestion)) {
-    store.tem_erro = false;
+    state.abandoned = false;
     return false;
   }
-  CloseModel(store);
-  report.Append(AnalysedFileHeader(store.FCurrentFileName));
+  CloseModel(state);
+  report.Append(AnalysedFileHeader(state.fileName));
   return true;
 }
 
-bool EscapeModel(AnovaStore& store, Prompter& prompter) {
+bool EscapeModel(AnovaDialogState& state, Prompter& prompter) {
   if (!prompter.YesNo(kAbandonAnovaQuestion)) return false;
-  store.tem_erro = true;
+  state.abandoned = true;
   return true;
 }
 
-bool ModelCloseQuery(AnovaStore& store, Prompter& prompter) {
-  if (store.nfv > 0) {
-    if (store.press_fim) return true;
-    if (prompter.OkCancel(kAbandonAnalysisQuestion)) store.tem_erro = true;
-    return store.tem_erro;
+bool ModelCloseQuery(AnovaDialogState& state, Prompter& prompter) {
+  if (!state.lines.empty()) {
+    if (state.closed) return true;
+    if (prompter.OkCancel(kAbandonAnalysisQuestion)) state.abandoned = true;
+    return state.abandoned;
   }
-  if (prompter.OkCancel(kAbandonQuestion)) store.tem_erro = true;
-  return store.tem_erro;
+  if (prompter.OkCancel(kAbandonQuestion)) state.abandoned = true;
+  return state.abandoned;
 }
 
 }  // namespace ondrel::anova

@@ -1,13 +1,14 @@
 #pragma once
 
-// What the model dialog does to the store, without the dialog: the GUI's
-// TForm_modelo and the batch tool both call these.
+// The model dialog's rules, without the dialog: the lines typed, the checks of
+// "Fim" and the closing of the model into the request's sources. The checks are
+// the batch tool's too.
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "anova/anova_store.h"
+#include "anova/dialog_state.h"
 #include "core/prompter.h"
 #include "core/report.h"
 
@@ -24,22 +25,22 @@ inline constexpr const char* kTableAlreadyClosed = "O arquivo já está fechado!
 inline constexpr const char* kNamesCheckMessage =
     "Fontes de variação com digitação errada, \rou faltando * ou parenteses!";
 
-// Opening the dialog: nfv 0, num_erros 1, both lists cleared, flags cleared.
-void OpenModelDialog(AnovaStore& store);
+// Opening the dialog: no line, no field, flags cleared, an empty request.
+void OpenModelDialog(AnovaDialogState& state);
 
-// "Adicionar" / Enter: appends a non-empty text as a line (counting "erro=" lines).
-// Returns false for an empty text (nothing added).
-bool AddModelLine(AnovaStore& store, const std::string& text);
+// "Adicionar" / Enter: appends a non-empty text as a line. Returns false for an
+// empty text (nothing added).
+bool AddModelLine(AnovaDialogState& state, const std::string& text);
 
-// "Remover": removes line `index` (0-based position in LB_Anova).
-void RemoveModelLine(AnovaStore& store, std::size_t index);
+// "Remover": removes line `index` (0-based).
+void RemoveModelLine(AnovaDialogState& state, std::size_t index);
 
 // "Limpar".
-void ClearModel(AnovaStore& store);
+void ClearModel(AnovaDialogState& state);
 
 // Step 1 of "Fim": one warning per faulty line, in line order (missing
 // parentheses, double "*", a term of more than 12 factors), or the no-sources
-// warning, and a warning when the model has more lines than the store holds.
+// warning, and a warning when the model has more lines than an analysis holds.
 std::vector<std::string> LineCheckWarnings(const std::vector<std::string>& lines);
 
 // Step 2 of "Fim": the first pair of equal lines, as its warning.
@@ -52,22 +53,26 @@ std::optional<std::string> UnknownNameWarning(const std::vector<std::string>& li
 std::string UnknownNameMessage(std::size_t lineNumber, const std::string& line,
                                const std::string& name);
 
-// Step 5 of "Fim": appends "Fim", counts it, sets press_fim.
-void CloseModel(AnovaStore& store);
+// The model's sources: every typed line parsed once, then the residual.
+std::vector<ModelSource> SourcesOfLines(const std::vector<std::string>& lines);
+
+// Step 5 of "Fim": appends "Fim", marks the model closed and makes the lines the
+// request's sources.
+void CloseModel(AnovaDialogState& state);
 
 // The whole "Fim": warnings through the prompter, the table-closed warning, the
 // closing question. Returns true when the model is closed (step 5 done and the
-// header appended to the report); false when the user answered No (tem_erro is
-// then cleared and the dialog stays open). Faults found set tem_erro and, when
-// the user still answers Yes, the model closes with tem_erro set. With a table open,
-// a name that is not one of its fields (store.ListBox_Variaveis) is warned about
-// and the dialog stays open with its lines (false).
-bool FinishModel(AnovaStore& store, bool tableOpen, Prompter& prompter, Report& report);
+// header appended to the report); false when the user answered No (abandoned is
+// then cleared and the dialog stays open). Faults found set abandoned and, when
+// the user still answers Yes, the model closes abandoned. With a table open, a name
+// that is not one of its fields (state.fields) is warned about and the dialog
+// stays open with its lines (false).
+bool FinishModel(AnovaDialogState& state, bool tableOpen, Prompter& prompter, Report& report);
 
-// Escape in the line editor: true when the dialog is to close (tem_erro set).
-bool EscapeModel(AnovaStore& store, Prompter& prompter);
+// Escape in the line editor: true when the dialog is to close (abandoned).
+bool EscapeModel(AnovaDialogState& state, Prompter& prompter);
 
 // The close query: true when the dialog may close.
-bool ModelCloseQuery(AnovaStore& store, Prompter& prompter);
+bool ModelCloseQuery(AnovaDialogState& state, Prompter& prompter);
 
 }  // namespace ondrel::anova

@@ -6,11 +6,11 @@ bool IsErrorLine(std::string_view line) {
   return line.find("erro=") != std::string_view::npos;
 }
 
-std::uint8_t KindOfLine(std::string_view line) {
-  if (IsErrorLine(line)) return 4;
-  if (line.find('(') != std::string_view::npos) return 3;
-  if (line.find('*') != std::string_view::npos) return 2;
-  return 1;
+SourceKind KindOfLine(std::string_view line) {
+  if (IsErrorLine(line)) return SourceKind::kError;
+  if (line.find('(') != std::string_view::npos) return SourceKind::kNested;
+  if (line.find('*') != std::string_view::npos) return SourceKind::kInteraction;
+  return SourceKind::kFactor;
 }
 
 std::string TermOfLine(std::string_view line) {

@@ -9,10 +9,13 @@
 
 namespace ondrel::anova {
 
-// Kind code of a line (identifica_FV): 4 when it contains "erro=", else 3 when it
-// contains "(", else 2 when it contains "*", else 1. The closing line "Fim" is an
-// error line by position, not by text: callers set its kind to 4 themselves.
-std::uint8_t KindOfLine(std::string_view line);
+// What a model line is. The closing line "Fim" (the residual) is an error line by
+// position, not by its text.
+enum class SourceKind : std::uint8_t { kFactor = 1, kInteraction = 2, kNested = 3, kError = 4 };
+
+// The kind of a typed line: an error line when it contains "erro=", else nested
+// when it contains "(", else an interaction when it contains "*", else a factor.
+SourceKind KindOfLine(std::string_view line);
 
 bool IsErrorLine(std::string_view line);
 

@@ -1,82 +1,82 @@
 #include "anova/response_choice.h"
 
-#include "anova/model_language.h"
 #include "anova/source_options.h"
+#include "anova/transformations.h"
 
 namespace ondrel::anova {
-namespace {
 
-std::size_t U(int i) {
-  return static_cast<std::size_t>(i);
+void OpenResponseChoice(AnovaRequest& request) {
+  request.responses.clear();
 }
 
-}  // namespace
-
-void OpenResponseChoice(AnovaStore& store) {
-  store.LB_VToA.clear();
-  store.nva = 0;
-}
-
-std::string ResponseRefusal(const AnovaStore& store, const std::string& fieldName, bool isText) {
-  // The closing "Fim" is not a source.
-  const int sources = store.press_fim ? store.nfv - 1 : store.nfv;
-  for (int j = 1; j <= sources && U(j) <= store.LB_Anova.size(); ++j) {
-    for (const auto& name : SplitNames(TermOfLine(store.Line(j)))) {
+std::string ResponseRefusal(const AnovaRequest& request, const std::string& fieldName,
+                            bool isText) {
+  for (const auto& source : request.sources) {
+    for (const auto& name : source.term.AllNames()) {
       if (name == fieldName) return kUsedAsSourceMessage;
     }
   }
-  for (const auto& chosen : store.LB_VToA) {
-    if (chosen.find(fieldName) != std::string::npos) return kAlreadyChosenMessage;
+  for (const auto& chosen : request.responses) {
+    if (chosen.name.find(fieldName) != std::string::npos) return kAlreadyChosenMessage;
   }
   if (isText) return kNotNumericMessage;
   return {};
 }
 
-std::string ChooseResponse(AnovaStore& store, const std::string& fieldName, bool isText) {
-  std::string refusal = ResponseRefusal(store, fieldName, isText);
+std::string ChooseResponse(AnovaRequest& request, const std::string& fieldName, bool isText) {
+  std::string refusal = ResponseRefusal(request, fieldName, isText);
   if (!refusal.empty()) return refusal;
-  if (store.nva >= kMaxResponses) return kSlotLimitMessage;
-  store.LB_VToA.push_back(fieldName);
-  ++store.nva;
+  if (request.responses.size() >= static_cast<std::size_t>(kMaxResponses)) return kSlotLimitMessage;
+  request.responses.push_back({fieldName, {}});
   return {};
 }
 
-void RemoveResponse(AnovaStore& store, std::size_t index) {
-  if (index >= store.LB_VToA.size()) return;
-  store.LB_VToA.erase(store.LB_VToA.begin() + static_cast<std::ptrdiff_t>(index));
-  --store.nva;
+void RemoveResponse(AnovaRequest& request, std::size_t index) {
+  if (index >= request.responses.size()) return;
+  request.responses.erase(request.responses.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-bool FinishResponses(AnovaStore& store, Prompter& prompter) {
-  if (store.nva > 0) return true;
+bool FinishResponses(AnovaDialogState& state, Prompter& prompter) {
+  if (!state.request.responses.empty()) return true;
   if (!prompter.YesNo(kNoResponseQuestion)) return false;
-  store.tem_erro = true;
-  store.erro = 10;
+  state.abandoned = true;
+  state.status = 10;
   return true;
 }
 
-void OpenTransformations(AnovaStore& store) {
-  for (int v = 1; v <= store.nva && v <= kMaxResponses; ++v) store.Op_VarToAna[U(v)][0] = 0;
+void OpenTransformations(AnovaRequest& request) {
+  for (auto& response : request.responses) response.transformations.clear();
 }
 
-int BeginTransformSlot(AnovaStore& store, int v, std::string* message) {
-  if (store.Op_VarToAna[U(v)][0] >= kMaxTransforms) {
+namespace {
+
+std::vector<std::uint8_t>& TransformationsOf(AnovaRequest& request, int v) {
+  return request.responses[static_cast<std::size_t>(v - 1)].transformations;
+}
+
+}  // namespace
+
+int BeginTransformSlot(AnovaRequest& request, int v, std::string* message) {
+  auto& codes = TransformationsOf(request, v);
+  if (codes.size() >= static_cast<std::size_t>(kMaxTransforms)) {
     if (message) *message = kSlotLimitMessage;
     return 0;
   }
-  return ++store.Op_VarToAna[U(v)][0];
+  codes.push_back(kNoTransform);
+  return static_cast<int>(codes.size());
 }
 
-void StoreTransformSlot(AnovaStore& store, int v, int t, std::uint8_t code) {
+void StoreTransformSlot(AnovaRequest& request, int v, int t, std::uint8_t code) {
   if (code == 0) {
-    ReleaseTransformSlot(store, v);
+    ReleaseTransformSlot(request, v);
     return;
   }
-  store.Op_VarToAna[U(v)][U(t)] = code;
+  TransformationsOf(request, v)[static_cast<std::size_t>(t - 1)] = code;
 }
 
-void ReleaseTransformSlot(AnovaStore& store, int v) {
-  if (store.Op_VarToAna[U(v)][0] > 0) --store.Op_VarToAna[U(v)][0];
+void ReleaseTransformSlot(AnovaRequest& request, int v) {
+  auto& codes = TransformationsOf(request, v);
+  if (!codes.empty()) codes.pop_back();
 }
 
 }  // namespace ondrel::anova

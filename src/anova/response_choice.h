@@ -1,12 +1,12 @@
 #pragma once
 
-// The choice of response variables (TForm_VarToAnal) and of their transformations
-// (TForm_Sel_Transf, TForm_Op_VA) as store operations.
+// The choice of response variables and of their transformations, as the response
+// dialogs fill the request and the batch tool builds it.
 
 #include <cstdint>
 #include <string>
 
-#include "anova/anova_store.h"
+#include "anova/dialog_state.h"
 #include "core/prompter.h"
 
 namespace ondrel::anova {
@@ -19,36 +19,38 @@ inline constexpr const char* kNotNumericMessage =
 inline constexpr const char* kNoResponseQuestion =
     "Nenhuma variável foi selecionada! Vai finalizar assim mesmo?";
 
-// Opening TForm_VarToAnal: no response chosen.
-void OpenResponseChoice(AnovaStore& store);
+// Opening the response dialog: no response chosen.
+void OpenResponseChoice(AnovaRequest& request);
 
 // Why a field cannot be chosen as a response (empty when it can): used as a
 // source, already chosen (its name occurs inside a chosen name), or a text field.
-std::string ResponseRefusal(const AnovaStore& store, const std::string& fieldName, bool isText);
+std::string ResponseRefusal(const AnovaRequest& request, const std::string& fieldName,
+                            bool isText);
 
 // A click on a field: appends it when it can be chosen; returns the refusal
 // message otherwise (empty on success).
-std::string ChooseResponse(AnovaStore& store, const std::string& fieldName, bool isText);
+std::string ChooseResponse(AnovaRequest& request, const std::string& fieldName, bool isText);
 
 // "Remover": removes chosen response `index` (0-based).
-void RemoveResponse(AnovaStore& store, std::size_t index);
+void RemoveResponse(AnovaRequest& request, std::size_t index);
 
 // "Finalizar", and the close query: true when the dialog closes. With no response
-// chosen it asks kNoResponseQuestion; Yes abandons (tem_erro, erro = 10).
-bool FinishResponses(AnovaStore& store, Prompter& prompter);
+// chosen it asks kNoResponseQuestion; Yes abandons the analysis (status 10).
+bool FinishResponses(AnovaDialogState& state, Prompter& prompter);
 
-// Opening TForm_Sel_Transf: every response's transformation count reset.
-void OpenTransformations(AnovaStore& store);
+// Opening the transformation dialog: no response has a transformation.
+void OpenTransformations(AnovaRequest& request);
 
-// A click on response v: the transformation slot about to be filled, or 0 with
-// kSlotLimitMessage in *message.
-int BeginTransformSlot(AnovaStore& store, int v, std::string* message);
+// A click on response v (1-based): the transformation slot about to be filled,
+// or 0 with kSlotLimitMessage in *message.
+int BeginTransformSlot(AnovaRequest& request, int v, std::string* message);
 
-// "Ok" of TForm_Op_VA: stores code in slot t of response v; code 0 ("Nenhuma")
-// gives the slot back.
-void StoreTransformSlot(AnovaStore& store, int v, int t, std::uint8_t code);
+// "Ok" of the transformation's dialog: stores code in slot t of response v; code 0
+// ("Nenhuma") gives the slot back.
+void StoreTransformSlot(AnovaRequest& request, int v, int t, std::uint8_t code);
 
-// TForm_Op_VA left through the window's close box: the slot is given back.
-void ReleaseTransformSlot(AnovaStore& store, int v);
+// The transformation's dialog left through the window's close box: the slot is
+// given back.
+void ReleaseTransformSlot(AnovaRequest& request, int v);
 
 }  // namespace ondrel::anova

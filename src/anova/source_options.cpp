@@ -8,14 +8,6 @@
 #include "table/number_text.h"
 
 namespace ondrel::anova {
-namespace {
-
-std::size_t U(int i) {
-  return static_cast<std::size_t>(i);
-}
-
-}  // namespace
-
 std::optional<Extended> ReadFieldNumber(std::string_view typed) {
   // A single decimal comma is the Portuguese user's way of writing the point.
   std::string withPoint;
@@ -59,59 +51,57 @@ std::optional<Extended> ReadLocaleNumber(std::string_view text, char decimalSepa
   return ReadFieldNumber(s);
 }
 
-void OpenSourceOptions(AnovaStore& store) {
-  for (int j = 1; j < store.nfv && j <= kMaxSources; ++j) {
-    store.identifica_FV[U(j)] = KindOfLine(store.Line(j));
-    store.Op_FV[U(j)][0] = 0;
-  }
-  if (store.nfv >= 1 && store.nfv <= kMaxSources) store.identifica_FV[U(store.nfv)] = kErrorLine;
+void OpenSourceOptions(AnovaRequest& request) {
+  for (auto& source : request.sources) source.options.clear();
 }
 
-SlotStart BeginSlot(AnovaStore& store, int j) {
+SlotStart BeginSlot(AnovaRequest& request, int j) {
   SlotStart start;
-  if (store.Op_FV[U(j)][0] >= kMaxSlots) {
+  ModelSource& source = request.Source(j);
+  if (source.options.size() >= static_cast<std::size_t>(kMaxSlots)) {
     start.message = kSlotLimitMessage;
     return start;
   }
-  if (IsErrorLine(store.Line(j))) {
+  if (source.IsError()) {
     start.message = kErrorLineNoTestMessage;
     return start;
   }
-  start.slot = ++store.Op_FV[U(j)][0];
+  source.options.emplace_back();
+  start.slot = static_cast<int>(source.options.size());
   return start;
 }
 
-void ReleaseSlot(AnovaStore& store, int j) {
-  if (store.Op_FV[U(j)][0] > 0) --store.Op_FV[U(j)][0];
+void ReleaseSlot(AnovaRequest& request, int j) {
+  auto& options = request.Source(j).options;
+  if (!options.empty()) options.pop_back();
 }
 
-std::vector<std::string> SplitFactorList(const AnovaStore& store, int j, bool* unknownName) {
-  auto names = DistinctNamesOfLine(store.Line(j));
+std::vector<std::string> SplitFactorList(const AnovaRequest& request, int j,
+                                         const std::vector<std::string>& fields,
+                                         bool* unknownName) {
+  const auto& names = request.Source(j).distinctNames;
   if (unknownName) {
     *unknownName = false;
     for (const auto& n : names) {
-      if (std::find(store.ListBox_Variaveis.begin(), store.ListBox_Variaveis.end(), n) ==
-          store.ListBox_Variaveis.end()) {
-        *unknownName = true;
-      }
+      if (std::find(fields.begin(), fields.end(), n) == fields.end()) *unknownName = true;
     }
   }
   return names;
 }
 
-bool AsksComplexVariance(const AnovaStore& store, int j) {
-  const std::uint8_t kind = KindOfLine(store.Line(j));
-  return (kind == kInteractionLine || kind == kNestedLine) && store.num_erros >= 2;
+bool AsksComplexVariance(const AnovaRequest& request, int j) {
+  const SourceKind kind = request.Source(j).kind;
+  return (kind == SourceKind::kInteraction || kind == SourceKind::kNested) &&
+         request.ErrorCount() >= 2;
 }
 
-bool OpenSlot(AnovaStore& store, int j, int k) {
-  store.OP_VarComp[U(j)][U(k)].active = false;
-  return AsksComplexVariance(store, j);
+bool OpenSlot(AnovaRequest& request, int j, int k) {
+  request.Option(j, k).complexVariance.reset();
+  return AsksComplexVariance(request, j);
 }
 
-void StoreComplexVariance(AnovaStore& store, int j, int k, const VarCompOption& option) {
-  store.OP_VarComp[U(j)][U(k)] = option;
-  store.OP_VarComp[U(j)][U(k)].active = true;
+void StoreComplexVariance(AnovaRequest& request, int j, int k, const ComplexVariance& variance) {
+  request.Option(j, k).complexVariance = variance;
 }
 
 AlphaReading ReadAlpha(std::string_view text) {
@@ -130,47 +120,48 @@ std::optional<Extended> ReadKWaller(std::string_view text, char decimalSeparator
   return v;
 }
 
-std::string StoreSlot(AnovaStore& store, int j, int k, std::uint8_t code, Extended alpha,
+std::string StoreSlot(AnovaRequest& request, int j, int k, TestCode code, Extended alpha,
                       int splitPosition) {
-  store.alpha = alpha;
-  store.Op_Alpha[U(j)][U(k)] = alpha;
-  const std::uint8_t kind = KindOfLine(store.Line(j));
-  if (kind == kFactorLine || kind == kErrorLine) {
-    store.OP_VarComp[U(j)][U(k)].active = false;
-    store.Op_FV[U(j)][U(k)] = code;
+  SourceOption& option = request.Option(j, k);
+  option.alpha = alpha;
+  const SourceKind kind = request.Source(j).kind;
+  if (kind == SourceKind::kFactor || kind == SourceKind::kError) {
+    option.complexVariance.reset();
+    option.test = code;
     return {};
   }
   if (splitPosition < 1) return kNoSplitFactorMessage;
-  store.Op_FVC[U(j)][U(k)] = static_cast<std::uint8_t>(splitPosition);
-  store.Op_FV[U(j)][U(k)] = code;
+  option.splitFactor = splitPosition;
+  option.test = code;
   return {};
 }
 
-std::optional<VarCompOption> ValidateComplexVariance(std::string_view qmea, std::string_view qmeb,
-                                                     std::string_view b, std::string_view k,
-                                                     int num_erros) {
+std::optional<ComplexVariance> ValidateComplexVariance(std::string_view qmea,
+                                                       std::string_view qmeb, std::string_view b,
+                                                       std::string_view k, int errorCount) {
   const auto a = ReadFieldNumber(qmea);
   const auto e = ReadFieldNumber(qmeb);
   const auto vb = ReadFieldNumber(b);
   const auto vk = ReadFieldNumber(k);
   if (!a || !e || !vb || !vk) return std::nullopt;
-  VarCompOption o;
   // Whole numbers, halves to even.
-  o.qmea_order = std::nearbyint(*a);
-  o.qmeb_order = std::nearbyint(*e);
-  o.b = std::nearbyint(*vb);
-  o.k = std::nearbyint(*vk);
+  const Extended orderA = std::nearbyint(*a);
+  const Extended orderB = std::nearbyint(*e);
+  ComplexVariance v;
+  v.b = std::nearbyint(*vb);
+  v.k = std::nearbyint(*vk);
   // Orders below 1 name no error line, and k = 0 divides by zero: both refused.
-  if (o.qmea_order > num_erros || o.qmeb_order > num_erros || o.qmea_order == o.qmeb_order ||
-      o.qmea_order < 1 || o.qmeb_order < 1 || o.k == 0) {
+  if (orderA > errorCount || orderB > errorCount || orderA == orderB || orderA < 1 ||
+      orderB < 1 || v.k == 0) {
     return std::nullopt;
   }
-  o.active = true;
-  return o;
+  v.errorA = static_cast<int>(orderA);
+  v.errorB = static_cast<int>(orderB);
+  return v;
 }
 
-std::optional<std::uint8_t> TestCodeOfName(std::string_view name) {
-  static constexpr std::pair<std::string_view, std::uint8_t> kNames[] = {
+std::optional<TestCode> TestCodeOfName(std::string_view name) {
+  static constexpr std::pair<std::string_view, TestCode> kNames[] = {
       {"none", kNoTest},
       {"tukey", kTukey},
       {"snk", kSnk},

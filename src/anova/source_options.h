@@ -1,14 +1,14 @@
 #pragma once
 
-// The per-source options (TForm_Anova1, TForm_Opcao, TForm_Var_Camp) as store
-// operations, shared by the dialogs and the batch tool.
+// The options of the model's sources as the option dialogs fill them and the
+// batch tool builds them: the same rules and messages for both.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "anova/anova_store.h"
+#include "anova/anova_request.h"
 #include "core/extended.h"
 
 namespace ondrel::anova {
@@ -37,37 +37,39 @@ std::optional<Extended> ReadFieldNumber(std::string_view text);
 // A number in the user's locale format (the K of Waller-Duncan).
 std::optional<Extended> ReadLocaleNumber(std::string_view text, char decimalSeparator);
 
-// Opening TForm_Anova1: the kind of every line (the last, "Fim", is 4) and every
-// slot count reset.
-void OpenSourceOptions(AnovaStore& store);
+// Opening the source list: no source has an option.
+void OpenSourceOptions(AnovaRequest& request);
 
-// A click on line j: the slot about to be filled (Op_FV[j][0] incremented), or 0
-// with the message to show (slot limit, error line).
+// A click on line j: the option about to be filled (appended to the source's
+// options, as its number), or 0 with the message to show (option limit, error
+// line).
 struct SlotStart {
   int slot = 0;
   std::string message;
 };
-SlotStart BeginSlot(AnovaStore& store, int j);
+SlotStart BeginSlot(AnovaRequest& request, int j);
 
-// Gives back the slot BeginSlot counted, when TForm_Opcao or TForm_Var_Camp is
-// left through the window's close box instead of "Ok".
-void ReleaseSlot(AnovaStore& store, int j);
+// Gives back the option BeginSlot appended, when the option dialog or the complex
+// variance dialog is left through the window's close box instead of "Ok".
+void ReleaseSlot(AnovaRequest& request, int j);
 
-// The factor list of TForm_Opcao for an interaction or nested line: its distinct
-// names in order. *unknownName is set when a name occurs inside no variable name.
-std::vector<std::string> SplitFactorList(const AnovaStore& store, int j, bool* unknownName);
+// The factor list of the option dialog for an interaction or nested line: its
+// distinct names in order. *unknownName is set when a name is no field's name.
+std::vector<std::string> SplitFactorList(const AnovaRequest& request, int j,
+                                         const std::vector<std::string>& fields,
+                                         bool* unknownName);
 
-// Whether opening the slot of line j asks the complex-variance question: an
+// Whether opening an option of line j asks the complex-variance question: an
 // interaction or nested line in a model with "erro=" lines.
-bool AsksComplexVariance(const AnovaStore& store, int j);
+bool AsksComplexVariance(const AnovaRequest& request, int j);
 
-// Opening TForm_Opcao for slot k of line j: the slot's complex variance becomes
-// inactive; returns AsksComplexVariance (the dialog then asks
-// kComplexVarianceQuestion and, on Yes, shows TForm_Var_Camp).
-bool OpenSlot(AnovaStore& store, int j, int k);
+// Opening option k of line j: it has no complex variance; returns
+// AsksComplexVariance (the dialog then asks kComplexVarianceQuestion and, on Yes,
+// shows the complex variance dialog).
+bool OpenSlot(AnovaRequest& request, int j, int k);
 
-// A validated complex variance (ValidateComplexVariance) becomes the slot's.
-void StoreComplexVariance(AnovaStore& store, int j, int k, const VarCompOption& option);
+// A validated complex variance (ValidateComplexVariance) becomes the option's.
+void StoreComplexVariance(AnovaRequest& request, int j, int k, const ComplexVariance& variance);
 
 // The significance level typed: the number, or 0.05 with corrected set.
 struct AlphaReading {
@@ -80,22 +82,22 @@ AlphaReading ReadAlpha(std::string_view text);
 // greater than 1, else nullopt (the dialog shows kKWallerErrorMessage and asks again).
 std::optional<Extended> ReadKWaller(std::string_view text, char decimalSeparator);
 
-// "Ok" of TForm_Opcao: stores alpha, the code and, for interaction and nested
-// lines, the factor to split (1-based position; 0 = none selected). Returns the
-// message to show and keeps the slot open (empty = stored, close the dialog).
-std::string StoreSlot(AnovaStore& store, int j, int k, std::uint8_t code, Extended alpha,
+// "Ok" of the option dialog: stores alpha, the test and, for interaction and
+// nested lines, the factor to split (1-based position; 0 = none selected). Returns
+// the message to show and keeps the option open (empty = stored, close the dialog).
+std::string StoreSlot(AnovaRequest& request, int j, int k, TestCode code, Extended alpha,
                       int splitPosition);
 
-// "Ok" of TForm_Var_Camp: reads the four entries ("." decimal separator), rounds
-// them to whole numbers (halves to even) and validates them against num_erros:
-// all must read, each order must lie in 1..num_erros, the orders must differ and
-// k must not be 0. Returns the option (active) or nullopt (show
-// kComplexVarianceErrorMessage and keep the dialog open).
-std::optional<VarCompOption> ValidateComplexVariance(std::string_view qmea, std::string_view qmeb,
-                                                     std::string_view b, std::string_view k,
-                                                     int num_erros);
+// "Ok" of the complex variance dialog: reads the four entries ("." decimal
+// separator), rounds them to whole numbers (halves to even) and validates them
+// against the model's error lines: all must read, each order must lie in
+// 1..errorCount, the orders must differ and k must not be 0. Returns the complex
+// variance or nullopt (show kComplexVarianceErrorMessage and keep the dialog open).
+std::optional<ComplexVariance> ValidateComplexVariance(std::string_view qmea,
+                                                       std::string_view qmeb, std::string_view b,
+                                                       std::string_view k, int errorCount);
 
 // Code of a slot from its batch/GUI name ("tukey", "snk"...); nullopt if unknown.
-std::optional<std::uint8_t> TestCodeOfName(std::string_view name);
+std::optional<TestCode> TestCodeOfName(std::string_view name);
 
 }  // namespace ondrel::anova

@@ -1,6 +1,6 @@
 #include "anova/sums_of_squares.h"
 
-#include "anova/anova_store.h"
+#include "anova/anova_request.h"
 #include "core/errors.h"
 
 namespace ondrel::anova {

@@ -60,13 +60,4 @@ std::string TransformationCaption(std::uint8_t code) {
   }
 }
 
-int TransformationSlots(const AnovaStore& store, int v) {
-  return store.Op_VarToAna[static_cast<std::size_t>(v)][0] + 1;
-}
-
-std::uint8_t TransformationOfSlot(const AnovaStore& store, int v, int s) {
-  if (s <= 1) return kNoTransform;
-  return store.Op_VarToAna[static_cast<std::size_t>(v)][static_cast<std::size_t>(s - 1)];
-}
-
 }  // namespace ondrel::anova

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "anova/anova_store.h"
 #include "core/extended.h"
 
 namespace ondrel::anova {
@@ -27,11 +26,6 @@ std::optional<Extended> TransformValue(std::uint8_t code, Extended x);
 std::string TransformationReportName(std::uint8_t code);
 // Caption of the choice in the transformation dialog ("Nenhuma", "X^0.5"...).
 std::string TransformationCaption(std::uint8_t code);
-
-// Slots of response v: 1 untransformed, s = 2..Op_VarToAna[v][0] + 1 the (s-1)-th
-// chosen transformation.
-int TransformationSlots(const AnovaStore& store, int v);
-std::uint8_t TransformationOfSlot(const AnovaStore& store, int v, int s);
 
 // The message shown when a value lies outside the transformation's domain.
 inline constexpr const char* kIllegalTransformMessage =

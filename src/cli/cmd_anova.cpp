@@ -1,6 +1,7 @@
-// ondrel-batch anova: the analysis of variance without a window. The options fill
-// the same store the dialogs fill, through the same rules (model checks, option
-// slots, response choice, transformations), and the engine writes the same report.
+// ondrel-batch anova: the analysis of variance without a window. The options build
+// the request the dialogs fill, through the same rules and messages (model checks,
+// source options, response choice, transformations), and the engine writes the
+// same report.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,7 +11,8 @@
 #include <vector>
 
 #include "anova/anova_engine.h"
-#include "anova/anova_store.h"
+#include "anova/anova_report.h"
+#include "anova/anova_request.h"
 #include "anova/model_dialog_logic.h"
 #include "anova/model_language.h"
 #include "anova/response_choice.h"
@@ -18,11 +20,9 @@
 #include "cli/command_registry.h"
 #include "comparisons/comparison_runner.h"
 #include "comparisons/contrast_entries.h"
-#include "comparisons/contrast_input.h"
 #include "comparisons/regression_terms.h"
 #include "core/locale_separator.h"
 #include "core/prompter.h"
-#include "core/random_source.h"
 #include "core/report.h"
 #include "table/table_io.h"
 
@@ -37,7 +37,7 @@ constexpr const char* kUsage =
     "       [--test FONTE:TESTE[:ALFA[:DESDOBRAR]]]... [--k-ratio K]\n"
     "       [--complex-variance FONTE:OPÇÃO:QMEa,QMEb,b,k]\n"
     "       [--contrast FONTE:c1,c2,...]... [--regression FONTE:TERMO[,TERMO...]]\n"
-    "       [--decimal-separator C] [--seed N] [--timing]\n";
+    "       [--decimal-separator C] [--timing]\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -71,7 +71,6 @@ constexpr const char* kHelp =
     "                   X^0.5, 1/X, Log10(X), Ln(X), Exp(X); entram na ordem dos códigos.\n"
     "--decimal-separator C  separador decimal dos números por extenso\n"
     "                       (padrão: o do idioma do sistema, LC_ALL, LC_NUMERIC ou LANG).\n"
-    "--seed N           semente do gerador aleatório.\n"
     "--timing           escreve na saída de erro os tempos de leitura e de análise.\n\n"
     "O relatório vai para a saída padrão, começando por \"Arquivo analisado:\";\n"
     "as mensagens, para a saída de erro. Estado de saída: 0 concluído, 1 análise\n"
@@ -79,8 +78,8 @@ constexpr const char* kHelp =
     "--contrast tem erros), 2 uso incorreto.\n";
 
 // Messages go to standard error, with their line breaks; questions are answered
-// Yes/OK, input boxes with their initial text, the contrast dialog from --contrast.
-class BatchPrompter : public Prompter, public comparisons::ContrastScript {
+// Yes/OK, input boxes with their initial text. The contrasts come with the request.
+class BatchPrompter : public Prompter {
  public:
   void Warning(const std::string& text) override {
     // A contrast list the dialog would have sent back for correction: in a batch
@@ -134,7 +133,6 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> regressions;  // source, terms
   std::optional<std::string> kRatio;
   char decimalSeparator = DefaultDecimalSeparator();
-  std::optional<unsigned long long> seed;
   bool timing = false;
 };
 
@@ -163,14 +161,34 @@ std::optional<int> WholeNumber(const std::string& s) {
   return std::stoi(s);
 }
 
-// The model line a SOURCE names: its exact text, else its number.
-int SourceLine(const AnovaStore& store, const std::string& source) {
-  for (int j = 1; j < store.nfv; ++j) {
-    if (store.Line(j) == source) return j;
+// The model line a SOURCE names: its exact text, else its number (the residual is
+// no source of options).
+int SourceLine(const AnovaRequest& request, const std::string& source) {
+  for (int j = 1; j < request.SourceCount(); ++j) {
+    if (request.Source(j).line == source) return j;
   }
   const auto n = WholeNumber(source);
-  if (n && *n >= 1 && *n < store.nfv) return *n;
+  if (n && *n >= 1 && *n < request.SourceCount()) return *n;
   return 0;
+}
+
+// The model's checks of "Fim", each fault shown; false when the model cannot close.
+bool CheckModel(const std::vector<std::string>& lines, const Table& table, Prompter& prompter) {
+  const auto warnings = LineCheckWarnings(lines);
+  for (const auto& w : warnings) prompter.Warning(w);
+  if (!warnings.empty()) return false;
+  bool closes = true;
+  if (const auto dup = DuplicateWarning(lines)) {
+    prompter.Warning(*dup);
+    closes = false;
+  }
+  std::vector<std::string> fields;
+  for (std::size_t c = 0; c < table.ColumnCount(); ++c) fields.push_back(table.Name(c));
+  if (const auto unknown = UnknownNameWarning(lines, fields)) {
+    prompter.Warning(*unknown);
+    closes = false;
+  }
+  return closes;
 }
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
@@ -238,16 +256,6 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
       o.decimalSeparator = (*v)[0];
     } else if (a == "--timing") {
       o.timing = true;
-    } else if (a == "--seed") {
-      if (!(v = value())) return std::nullopt;
-      try {
-        std::size_t used = 0;
-        o.seed = std::stoull(*v, &used);
-        if (used != v->size()) throw std::invalid_argument(*v);
-      } catch (const std::exception&) {
-        error = "--seed espera um número inteiro: " + *v;
-        return std::nullopt;
-      }
     } else {
       error = "opção desconhecida: " + a;
       return std::nullopt;
@@ -283,38 +291,30 @@ int Run(const std::vector<std::string>& args) {
     std::cerr << "Erro ao carregar: " << e.what() << "\n";
     return kRefused;
   }
-  RandomSource random;
-  if (o.seed) random.Seed(*o.seed);
-
   BatchPrompter prompter;
   Report report;
-  AnovaStore store;
 
-  // The model dialog.
-  OpenModelDialog(store);
-  for (std::size_t c = 0; c < table.ColumnCount(); ++c)
-    store.ListBox_Variaveis.push_back(table.Name(c));
-  store.FCurrentFileName = o.table;
-  for (const auto& line : o.models) AddModelLine(store, line);
-  // A model that does not close (a name that is no field of the table) is refused.
-  if (!FinishModel(store, true, prompter, report) || store.tem_erro) return kRefused;
+  // The model.
+  if (!CheckModel(o.models, table, prompter)) return kRefused;
+  AnovaRequest request;
+  request.fileName = o.table;
+  request.sources = SourcesOfLines(o.models);
+  report.Append(AnalysedFileHeader(request.fileName));
 
-  // The per-source options.
-  OpenSourceOptions(store);
+  // The options of the sources.
   if (o.kRatio) {
     const auto k = ReadKWaller(*o.kRatio, '.');
     const auto kl = k ? k : ReadKWaller(*o.kRatio, o.decimalSeparator);
     if (!kl) return Usage(kKWallerErrorMessage);
-    store.k_waller = *kl;
+    request.kRatio = *kl;
   }
   for (const auto& t : o.tests) {
-    const int j = SourceLine(store, t.source);
+    const int j = SourceLine(request, t.source);
     if (j == 0) return Usage("fonte de variação desconhecida: " + t.source);
     const auto code = TestCodeOfName(t.test);
     if (!code) return Usage("teste desconhecido: " + t.test);
-    const SlotStart start = BeginSlot(store, j);
+    const SlotStart start = BeginSlot(request, j);
     if (start.slot == 0) return Usage(start.message + " (" + t.source + ")");
-    OpenSlot(store, j, start.slot);
     Extended alpha = 0.05L;
     if (!t.alpha.empty()) {
       const AlphaReading r = ReadAlpha(t.alpha);
@@ -322,26 +322,26 @@ int Run(const std::vector<std::string>& args) {
       if (r.corrected) prompter.Warning(kAlphaCorrectedMessage);
     }
     int split = 0;
-    const std::uint8_t kind = KindOfLine(store.Line(j));
-    if (kind == kInteractionLine || kind == kNestedLine) {
-      const auto factors = SplitFactorList(store, j, nullptr);
+    const SourceKind kind = request.Source(j).kind;
+    if (kind == SourceKind::kInteraction || kind == SourceKind::kNested) {
+      const auto& factors = request.Source(j).distinctNames;
       for (std::size_t f = 0; f < factors.size(); ++f) {
         if (factors[f] == t.split) split = static_cast<int>(f) + 1;
       }
       const auto n = WholeNumber(t.split);
       if (split == 0 && n && *n >= 1 && static_cast<std::size_t>(*n) <= factors.size()) split = *n;
     }
-    const std::string refusal = StoreSlot(store, j, start.slot, *code, alpha, split);
+    const std::string refusal = StoreSlot(request, j, start.slot, *code, alpha, split);
     if (!refusal.empty()) return Usage(refusal + " (" + t.source + ")");
   }
   for (const auto& cv : o.complexVariances) {
-    const int j = SourceLine(store, cv.source);
+    const int j = SourceLine(request, cv.source);
     const auto k = WholeNumber(cv.slot);
     if (j == 0) return Usage("fonte de variação desconhecida: " + cv.source);
-    if (!k || *k < 1 || *k > store.Op_FV[static_cast<std::size_t>(j)][0]) {
+    if (!k || *k < 1 || *k > static_cast<int>(request.Source(j).options.size())) {
       return Usage("opção inexistente da fonte " + cv.source + ": " + cv.slot);
     }
-    if (!AsksComplexVariance(store, j)) {
+    if (!AsksComplexVariance(request, j)) {
       return Usage(
           "variância complexa só em interações e fontes aninhadas de modelos com "
           "linhas erro=: " +
@@ -349,30 +349,32 @@ int Run(const std::vector<std::string>& args) {
     }
     const auto values = SplitAt(cv.values, ',');
     if (values.size() != 4) return Usage("--complex-variance espera QMEa,QMEb,b,k: " + cv.values);
-    const auto option =
-        ValidateComplexVariance(values[0], values[1], values[2], values[3], store.num_erros);
-    if (!option) return Usage(kComplexVarianceErrorMessage);
-    StoreComplexVariance(store, j, *k, *option);
+    const auto variance = ValidateComplexVariance(values[0], values[1], values[2], values[3],
+                                                  request.ErrorCount());
+    if (!variance) return Usage(kComplexVarianceErrorMessage);
+    StoreComplexVariance(request, j, *k, *variance);
   }
-  // What the contrast dialog and the regression-model dialog would be told.
-  auto slotsOf = [&store](int j, std::uint8_t code) {
-    std::vector<int> slots;
-    const auto& op = store.Op_FV[static_cast<std::size_t>(j)];
-    for (int k = 1; k <= op[0]; ++k) {
-      if (op[static_cast<std::size_t>(k)] == code) slots.push_back(k);
+  // The options of line j running the test.
+  auto optionsOf = [&request](int j, TestCode code) {
+    std::vector<SourceOption*> options;
+    for (auto& option : request.Source(j).options) {
+      if (option.test == code) options.push_back(&option);
     }
-    return slots;
+    return options;
   };
   for (const auto& [source, list] : o.contrasts) {
-    const int j = SourceLine(store, source);
+    const int j = SourceLine(request, source);
     if (j == 0) return Usage("fonte de variação desconhecida: " + source);
-    if (slotsOf(j, kContrasts).empty()) {
-      return Usage("--contrast sem --test " + source + ":contrasts");
+    const auto options = optionsOf(j, kContrasts);
+    if (options.empty()) return Usage("--contrast sem --test " + source + ":contrasts");
+    // Every run of the procedure on the line is answered with the same lists.
+    for (SourceOption* option : options) {
+      if (!option->contrasts) option->contrasts.emplace();
+      option->contrasts->push_back(SplitAt(list, ','));
     }
-    prompter.Add(j, SplitAt(list, ','));
   }
   for (const auto& [source, list] : o.regressions) {
-    const int j = SourceLine(store, source);
+    const int j = SourceLine(request, source);
     if (j == 0) return Usage("fonte de variação desconhecida: " + source);
     std::vector<int> codes;
     for (const auto& term : SplitAt(list, ',')) {
@@ -383,51 +385,40 @@ int Run(const std::vector<std::string>& args) {
       }
       codes.push_back(*code);
     }
-    const auto slots = slotsOf(j, kRegression);
-    if (slots.empty()) return Usage("--regression sem --test " + source + ":regression");
-    for (const int k : slots) {
-      if (!comparisons::StoreRegressionModel(store, j, k, codes)) {
+    const auto options = optionsOf(j, kRegression);
+    if (options.empty()) return Usage("--regression sem --test " + source + ":regression");
+    for (SourceOption* option : options) {
+      if (!comparisons::StoreRegressionModel(*option, codes)) {
         return Usage(std::string(comparisons::kRegressionModelSizeMessage) + " (" + source + ")");
       }
     }
   }
-  for (int j = 1; j < store.nfv; ++j) {
-    for (const int k : slotsOf(j, kRegression)) {
-      if (comparisons::RegressionModelOf(store, j, k).empty()) {
-        return Usage("falta --regression " + store.Line(j) + ":TERMO[,TERMO...]");
+  for (int j = 1; j < request.SourceCount(); ++j) {
+    for (const SourceOption* option : optionsOf(j, kRegression)) {
+      if (comparisons::RegressionModelOf(*option).empty()) {
+        return Usage("falta --regression " + request.Source(j).line + ":TERMO[,TERMO...]");
       }
     }
   }
 
   // The responses and their transformations.
-  OpenResponseChoice(store);
-  std::vector<std::vector<std::uint8_t>> transforms;
   for (const auto& r : o.responses) {
     const auto colon = r.find(':');
     const std::string name = r.substr(0, colon);
     const long c = table.FindColumn(name);
     if (c < 0) return Usage("variável inexistente: " + name);
     const std::string refusal =
-        ChooseResponse(store, name, table.IsText(static_cast<std::size_t>(c)));
+        ChooseResponse(request, name, table.IsText(static_cast<std::size_t>(c)));
     if (!refusal.empty()) return Usage(refusal + " (" + name + ")");
-    std::vector<std::uint8_t> codes;
-    if (colon != std::string::npos) {
-      for (const auto& t : SplitAt(r.substr(colon + 1), ',')) {
-        const auto n = WholeNumber(t);
-        if (!n || *n < 1 || *n > 5) return Usage("transformação inválida (1 a 5): " + t);
-        codes.push_back(static_cast<std::uint8_t>(*n));
-      }
-    }
-    transforms.push_back(codes);
-  }
-  if (!FinishResponses(store, prompter) || store.tem_erro) return kRefused;
-  OpenTransformations(store);
-  for (int v = 1; v <= store.nva; ++v) {
-    for (const std::uint8_t code : transforms[static_cast<std::size_t>(v - 1)]) {
+    if (colon == std::string::npos) continue;
+    const int v = static_cast<int>(request.responses.size());
+    for (const auto& t : SplitAt(r.substr(colon + 1), ',')) {
+      const auto n = WholeNumber(t);
+      if (!n || *n < 1 || *n > 5) return Usage("transformação inválida (1 a 5): " + t);
       std::string message;
-      const int t = BeginTransformSlot(store, v, &message);
-      if (t == 0) return Usage(message + " (" + store.Response(v) + ")");
-      StoreTransformSlot(store, v, t, code);
+      const int slot = BeginTransformSlot(request, v, &message);
+      if (slot == 0) return Usage(message + " (" + name + ")");
+      StoreTransformSlot(request, v, slot, static_cast<std::uint8_t>(*n));
     }
   }
 
@@ -435,7 +426,7 @@ int Run(const std::vector<std::string>& args) {
   run.decimalSeparator = o.decimalSeparator;
   comparisons::ComparisonRunner runner;
   const auto t1 = std::chrono::steady_clock::now();
-  RunAnova(store, table, report, prompter, &runner, run);
+  const AnovaResult result = RunAnova(request, table, report, prompter, &runner, run);
   std::cout << report.Text();
   std::cout.flush();
   if (o.timing) {
@@ -444,7 +435,7 @@ int Run(const std::vector<std::string>& args) {
                  table.RecordCount(), std::chrono::duration<double>(t1 - t0).count(),
                  std::chrono::duration<double>(t2 - t1).count());
   }
-  return store.tem_erro || store.refusedResponses > 0 || prompter.Refused() ? kRefused : kDone;
+  return result.refused || result.refusedResponses > 0 || prompter.Refused() ? kRefused : kDone;
 }
 
 const bool registered = RegisterCommand({

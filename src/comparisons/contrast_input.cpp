@@ -17,6 +17,13 @@ ContrastAnswer AskContrast(Prompter& prompter, const ContrastRequest& request) {
   return answer;
 }
 
+ContrastAnswer GivenContrast(const std::vector<std::vector<std::string>>& lists, int attempt) {
+  if (attempt >= 0 && static_cast<std::size_t>(attempt) < lists.size()) {
+    return {lists[static_cast<std::size_t>(attempt)], false};
+  }
+  return {{}, true};
+}
+
 void ContrastScript::Add(int line, std::vector<std::string> coefficients) {
   lists_.emplace_back(line, std::move(coefficients));
 }

@@ -42,6 +42,10 @@ class ContrastInput {
 // being a new contrast and nullopt the end.
 ContrastAnswer AskContrast(Prompter& prompter, const ContrastRequest& request);
 
+// The answer of attempt `attempt` when the contrasts were given ahead of the run
+// (the request's): the next list, then the end.
+ContrastAnswer GivenContrast(const std::vector<std::vector<std::string>>& lists, int attempt);
+
 // Contrasts given per model line ahead of the run (the batch tool's options): every
 // run of the procedure on that line is answered with the same lists, in order,
 // then finished.

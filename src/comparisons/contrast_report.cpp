@@ -53,7 +53,7 @@ std::string ContrastSummaryLine(int number, const ContrastResult& r) {
          FormatFixed(r.f, 10, 3) + " " + FormatFixed(r.probF, 6, 4) + kCrLf;
 }
 
-std::string ContrastTable(const std::string& summaryLines, const anova::Var_Q_Anava& error) {
+std::string ContrastTable(const std::string& summaryLines, const anova::AnovaRow& error) {
   std::string s;
   s += "            TABELA DE ANÁLISE DE VARIÂNCIA DOS CONTRASTES" + kCrLf + kCrLf + kCrLf;
   s += kD;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "anova/anova_store.h"
+#include "anova/anova_result.h"
 #include "comparisons/contrast_math.h"
 #include "core/extended.h"
 
@@ -30,6 +30,6 @@ std::string ContrastBlock(const ContrastBlockInput& in);
 std::string ContrastSummaryLine(int number, const ContrastResult& result);
 
 // The table closing a source: its title, the summary lines and the error line.
-std::string ContrastTable(const std::string& summaryLines, const anova::Var_Q_Anava& error);
+std::string ContrastTable(const std::string& summaryLines, const anova::AnovaRow& error);
 
 }  // namespace ondrel::comparisons

@@ -10,9 +10,7 @@ namespace ondrel::comparisons {
 void RunContrasts(SlotContext& context) {
   const std::size_t levels = context.LevelCount();
   ContrastRequest request;
-  const bool hasLine =
-      context.j >= 1 && static_cast<std::size_t>(context.j) <= context.store.LB_Anova.size();
-  request.sourceName = hasLine ? context.store.Line(context.j) : context.factorName;
+  request.sourceName = context.sourceLine.empty() ? context.factorName : context.sourceLine;
   request.thirdLabel = context.inSplit ? "codificação " + std::to_string(context.splitCode)
                                        : "Variável " + context.responseName;
   request.line = context.j;
@@ -27,7 +25,9 @@ void RunContrasts(SlotContext& context) {
   std::string summary;
   for (int attempt = 0;; ++attempt) {
     request.attempt = attempt;
-    const ContrastAnswer answer = AskContrast(context.prompter, request);
+    const ContrastAnswer answer = context.option.contrasts
+                                      ? GivenContrast(*context.option.contrasts, attempt)
+                                      : AskContrast(context.prompter, request);
     if (answer.entries.empty() && answer.finish) break;
     const auto entries = CoefficientList(answer.entries, levels);
     const ContrastCheck check = CheckContrast(entries);

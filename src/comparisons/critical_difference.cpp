@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "anova/anova_store.h"
+#include "anova/anova_request.h"
 #include "core/errors.h"
 #include "numerics/student_t.h"
 #include "numerics/studentized_range.h"

@@ -1,9 +1,12 @@
 #include "comparisons/interaction_split.h"
 
+#include "anova/anova_messages.h"
+
 #include <algorithm>
 #include <memory>
 #include <optional>
 
+#include "anova/anova_messages.h"
 #include "anova/least_squares_sums.h"
 #include "anova/model_language.h"
 #include "comparisons/level_means.h"
@@ -90,7 +93,15 @@ std::vector<std::string> SplitFactorOrder(const std::vector<std::string>& names,
   return order;
 }
 
-void CompleteSplitRow(SplitRow& row, const anova::Var_Q_Anava& error) {
+void CompleteSplitRow(SplitRow& row, const anova::AnovaRow& error) {
+  // Both mean squares 0 (a constant response within the combination and a null
+  // error): 0/0 is no evidence at all, as in the main table.
+  if (error.qm <= 0 && row.qm <= 0) {
+    row.fUndefined = true;
+    row.f = 0;
+    row.p = 1;
+    return;
+  }
   row.f = error.qm > 0 ? row.qm / error.qm : Extended{1e99L};
   if (error.gl < 1 || row.gl < 1) {
     row.p = 1e-6L;
@@ -133,8 +144,10 @@ std::string SplitRowText(const std::string& splitName, const SplitRow& row) {
   std::string out = utf8::PadRight(utf8::Left(splitName, 17), 17) + "/" + std::to_string(row.code);
   for (const std::string& field :
        {FormatInteger(row.gl, 4), SqText(row.sq), QmText(row.qm),
-        row.f > 1e7L ? FormatExponent(row.f, 10) : FormatFixed(row.f, 10, 3),
-        FormatFixed(row.p, 5, 4)}) {
+        row.fUndefined ? std::string(anova::kUndefinedFText)
+        : row.f > 1e7L ? FormatExponent(row.f, 10)
+                       : FormatFixed(row.f, 10, 3),
+        row.fUndefined ? std::string(anova::kUndefinedPText) : FormatFixed(row.p, 5, 4)}) {
     out += ' ';
     out += field;
   }
@@ -142,7 +155,7 @@ std::string SplitRowText(const std::string& splitName, const SplitRow& row) {
   return out;
 }
 
-std::string SplitErrorRow(const anova::Var_Q_Anava& error) {
+std::string SplitErrorRow(const anova::AnovaRow& error) {
   return utf8::PadRight("Erro    ", 19) + " " + FormatInteger(error.gl, 4) + " " +
          SqText(error.sq) + " " + QmText(error.qm) + "\r\n";
 }
@@ -171,11 +184,9 @@ std::string SplitPostAnalysisOpening(std::uint8_t testCode, const std::string& s
 }
 
 void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
-  anova::AnovaStore& store = request.store;
-  const auto j = static_cast<std::size_t>(request.j);
-  const auto k = static_cast<std::size_t>(request.k);
+  const anova::ModelSource& source = request.Source();
   const std::vector<std::string> order =
-      SplitFactorOrder(anova::DistinctNamesOfLine(store.Line(request.j)), store.Op_FVC[j][k]);
+      SplitFactorOrder(source.distinctNames, request.option.splitFactor);
   std::vector<std::size_t> columns;
   for (const auto& name : order) {
     const long c = request.data.ColumnOfName(name);
@@ -186,7 +197,7 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
   const std::vector<std::string> others(order.begin(), order.end() - 1);
   const std::size_t splitFactor = order.size() - 1;
   const char sep = request.decimalSeparator;
-  const anova::Var_Q_Anava error = request.errorTerm;
+  const anova::AnovaRow error = request.errorTerm;
 
   Report& report = request.report;
   report.Append(SplitHeading(splitName, others));
@@ -199,8 +210,8 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
   // lines that do not hold the split factor.
   std::optional<anova::CellTable> modelCells;
   std::unique_ptr<anova::SplitFit> fit;
-  if (store.sequentialSums) {
-    const anova::ModelLayout layout = anova::LayoutOf(store, request.data);
+  if (request.table.sequentialSums) {
+    const anova::ModelLayout layout = anova::LayoutOf(request.model, request.data);
     modelCells = request.data.Cells(layout.columns, request.response);
     auto positionOf = [&](std::size_t column) {
       std::size_t p = 0;
@@ -264,25 +275,27 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
     report.Append(SplitRowText(splitName, row));
 
     SlotContext ctx{
-        .store = store,
+        .option = request.option,
         .j = request.j,
         .k = request.k,
-        .code = request.code,
+        .code = request.Code(),
+        .sourceLine = source.line,
+        .kRatio = request.model.kRatio,
         .factorName = splitName,
         .factorIsText = request.data.IsTextField(columns.back()),
-        .responseName = ResponseName(request),
+        .responseName = request.responseName,
         .levels = LevelsOfCells(cells, first, last, splitFactor, splitCoding, countBefore),
         .rh = 0,
         .errorTerm = error,
         .sourceF = row.f,
-        .alpha = store.Op_Alpha[j][k],
+        .alpha = request.option.alpha,
         .report = buffer,
         .prompter = request.prompter,
         .decimalSeparator = sep,
         .inSplit = true,
         .splitCode = code};
     ctx.rh = HarmonicMeanOfCounts(ctx.levels);
-    buffer.Append(SplitPostAnalysisOpening(request.code, splitName, code));
+    buffer.Append(SplitPostAnalysisOpening(request.Code(), splitName, code));
     RunSlot(ctx, &quantiles);
 
     countBefore += count;

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "anova/anova_store.h"
+#include "anova/anova_request.h"
+#include "anova/anova_result.h"
 #include "anova/post_analysis.h"
 #include "core/extended.h"
 #include "core/report.h"
@@ -32,17 +33,21 @@ struct SplitRow {
   Extended qm = 0;
   Extended f = 0;
   Extended p = 0;
+  // F is 0/0 (the row's and the error's mean squares both 0): printed as not
+  // defined.
+  bool fUndefined = false;
 };
 
 // F and P of a row from its degrees of freedom and mean square, against the error
-// term's. F = 1e99 without a positive error mean square; P = 1e-6 without degrees
+// term's. F is not defined when both mean squares are 0; F = 1e99 over an error
+// mean square of 0 otherwise; P = 1e-6 without degrees
 // of freedom on either side, or when the probability comes out at or below 0.
-void CompleteSplitRow(SplitRow& row, const anova::Var_Q_Anava& errorTerm);
+void CompleteSplitRow(SplitRow& row, const anova::AnovaRow& errorTerm);
 
 // The report pieces, exactly as the table shows them.
 std::string SplitHeading(const std::string& splitName, const std::vector<std::string>& otherNames);
 std::string SplitRowText(const std::string& splitName, const SplitRow& row);
-std::string SplitErrorRow(const anova::Var_Q_Anava& errorTerm);
+std::string SplitErrorRow(const anova::AnovaRow& errorTerm);
 // Legend lines: "Codificação usada no desdobramento", the names' line, and one
 // line per code with the values of the other factors, each wrapped at 80 columns.
 std::string SplitLegendHeader(const std::vector<std::string>& otherNames);

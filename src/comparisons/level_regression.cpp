@@ -20,9 +20,9 @@ void RunLevelRegression(SlotContext& context) {
     context.prompter.Warning(kQualitativeXMessage);
     return;
   }
-  const std::vector<int> terms = RegressionModelOf(context.store, context.j, context.k);
+  const std::vector<int> terms = RegressionModelOf(context.option);
   if (terms.empty()) {
-    // The model dialog never leaves a regression slot without terms; a store
+    // The model dialog never leaves a regression option without terms; a request
     // filled some other way could.
     context.prompter.Warning(kNoRegressionModelMessage);
     return;

@@ -6,7 +6,7 @@
 
 namespace ondrel::comparisons {
 
-// Fits the terms Op_Reg[j][k] of context.store to the level means (level order)
+// Fits the option's terms to the level means (level order)
 // and writes the report into context.report. Inside a split (context.inSplit) the
 // title line is left out and a term that cannot be evaluated throws RuntimeFault
 // (the split's caller reports it) instead of asking and using 0.

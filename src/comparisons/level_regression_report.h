@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "anova/anova_store.h"
+#include "anova/anova_result.h"
 #include "comparisons/level_regression_fit.h"
 #include "core/extended.h"
 
@@ -19,7 +19,7 @@ struct LevelRegressionReportInput {
   std::vector<int> terms;       // codes, in the order they entered
   std::vector<Extended> x;      // level values
   std::vector<Extended> means;  // level means
-  anova::Var_Q_Anava error;
+  anova::AnovaRow error;
   char decimalSeparator = ',';
 };
 

@@ -1,6 +1,6 @@
 #include "comparisons/mean_tests.h"
 
-#include "anova/anova_store.h"
+#include "anova/anova_request.h"
 #include "comparisons/contrasts.h"
 #include "comparisons/critical_difference.h"
 #include "comparisons/level_means.h"
@@ -40,13 +40,13 @@ ComparisonOutcome RunComparisonTest(SlotContext& ctx, StudentizedRangeCache* cac
       in.rh = rh;
       in.alpha = out.alpha;
       in.sourceF = ctx.sourceF;
-      in.kRatio = ctx.store.k_waller;
+      in.kRatio = ctx.kRatio;
       const CriticalDifference cd = ComputeCriticalDifference(in, cache);
       out.dms = cd.dms;
       out.t = cd.t;
       out.groups = GroupsByCriticalDifference(sorted, cd.dms);
       text = CriticalDifferenceBlock(code, ctx.factorName, ctx.inSplit, cd.dms, out.alpha,
-                                     ctx.store.k_waller, cd.t, ctx.decimalSeparator);
+                                     ctx.kRatio, cd.t, ctx.decimalSeparator);
       break;
     }
     case kSnk:
@@ -65,12 +65,7 @@ ComparisonOutcome RunComparisonTest(SlotContext& ctx, StudentizedRangeCache* cac
   }
   text += MeansTable(ctx.levels, out.order, out.groups, rh, se, ownGroupOnly, ctx.decimalSeparator);
 
-  ctx.store.alpha = out.alpha;
-  if (WritesAlphaBack(code)) {
-    ctx.store.Op_Alpha[static_cast<std::size_t>(ctx.j)][static_cast<std::size_t>(ctx.k)] =
-        out.alpha;
-  }
-  if (code == kWallerDuncan) ctx.store.t_waller = out.t;
+  if (WritesAlphaBack(code)) ctx.option.alpha = out.alpha;
   ctx.report.Append(text);
   return out;
 }

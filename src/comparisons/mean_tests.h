@@ -22,9 +22,8 @@ struct ComparisonOutcome {
   std::vector<MeanGroup> groups;     // over sorted positions
 };
 
-// Codes 1 to 5 and 8: computes, writes into context.report, records the level used
-// in store.alpha (and, for Tukey and SNK, in Op_Alpha[j][k]) and Waller-Duncan's t
-// in store.t_waller. Throws RuntimeFault on arithmetic that cannot be done (a
+// Codes 1 to 5 and 8: computes, writes into context.report and, for Tukey and SNK,
+// writes the level used back into the run's option. Throws RuntimeFault on arithmetic that cannot be done (a
 // negative error mean square, a source without levels); nothing is written then.
 // A cache shared by the calls of one slot (the combinations of a split) spares
 // recomputing the studentized range quantiles.

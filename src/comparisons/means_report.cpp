@@ -1,6 +1,6 @@
 #include "comparisons/means_report.h"
 
-#include "anova/anova_store.h"
+#include "anova/anova_request.h"
 #include "core/number_format.h"
 #include "core/utf8.h"
 

@@ -148,28 +148,22 @@ std::optional<Extended> EvaluateTerm(int code, Extended x) {
   return v;
 }
 
-bool StoreRegressionModel(anova::AnovaStore& store, int j, int k, std::vector<int> codes) {
-  if (j < 1 || j > anova::kMaxSources || k < 1 || k > anova::kMaxSlots) return false;
+bool StoreRegressionModel(anova::SourceOption& option, std::vector<int> codes) {
   std::sort(codes.begin(), codes.end());
   if (std::adjacent_find(codes.begin(), codes.end()) != codes.end()) return false;
   if (codes.empty() || codes.size() > static_cast<std::size_t>(anova::kMaxRegressionTerms)) {
     return false;
   }
   if (!std::all_of(codes.begin(), codes.end(), ValidCode)) return false;
-  auto& slot = store.Op_Reg[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)];
-  slot.fill(0);
-  slot[0] = static_cast<std::uint8_t>(codes.size());
-  for (std::size_t t = 0; t < codes.size(); ++t) slot[t + 1] = static_cast<std::uint8_t>(codes[t]);
+  option.regressionTerms = std::move(codes);
   return true;
 }
 
-std::vector<int> RegressionModelOf(const anova::AnovaStore& store, int j, int k) {
-  if (j < 1 || j > anova::kMaxSources || k < 1 || k > anova::kMaxSlots) return {};
-  const auto& slot = store.Op_Reg[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)];
-  const int p = slot[0];
-  if (p < 1 || p > anova::kMaxRegressionTerms) return {};
-  std::vector<int> codes;
-  for (int t = 1; t <= p; ++t) codes.push_back(slot[static_cast<std::size_t>(t)]);
+std::vector<int> RegressionModelOf(const anova::SourceOption& option) {
+  std::vector<int> codes = option.regressionTerms;
+  if (codes.empty() || codes.size() > static_cast<std::size_t>(anova::kMaxRegressionTerms)) {
+    return {};
+  }
   std::sort(codes.begin(), codes.end());
   if (std::adjacent_find(codes.begin(), codes.end()) != codes.end()) return {};
   if (!std::all_of(codes.begin(), codes.end(), ValidCode)) return {};

@@ -2,7 +2,7 @@
 
 // The 24 functions of the level value X that a regression on the levels of a
 // source may use, their names in the report and in the model dialog, and the
-// model of one option slot (Op_Reg) as the dialog and the batch tool store it.
+// model of one option as the dialog and the batch tool store it.
 
 #include <cstdint>
 #include <optional>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "anova/anova_store.h"
+#include "anova/anova_request.h"
 #include "core/extended.h"
 
 namespace ondrel::comparisons {
@@ -34,13 +34,12 @@ std::optional<int> TermOfText(std::string_view text);
 // fractional power of a negative number...).
 std::optional<Extended> EvaluateTerm(int code, Extended x);
 
-// Stores a model into Op_Reg[j][k]: the number of terms, then their codes in
-// ascending order (the order of the check boxes, whatever the order of choice).
-// Returns false, leaving the slot as it was, when the codes are not 1 to 10
-// distinct terms of 1..24.
-bool StoreRegressionModel(anova::AnovaStore& store, int j, int k, std::vector<int> codes);
+// Stores a model into the option: the codes in ascending order (the order of the
+// check boxes, whatever the order of choice). Returns false, leaving the option as
+// it was, when the codes are not 1 to 10 distinct terms of 1..24.
+bool StoreRegressionModel(anova::SourceOption& option, std::vector<int> codes);
 
-// The terms of Op_Reg[j][k], ascending; empty when the slot holds no valid model.
-std::vector<int> RegressionModelOf(const anova::AnovaStore& store, int j, int k);
+// The option's terms, ascending; empty when it holds no valid model.
+std::vector<int> RegressionModelOf(const anova::SourceOption& option);
 
 }  // namespace ondrel::comparisons

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "anova/anova_store.h"
+#include "anova/anova_request.h"
 
 namespace ondrel::comparisons {
 

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "anova/anova_store.h"
+#include "anova/anova_request.h"
+#include "anova/anova_result.h"
 #include "anova/working_data.h"
 #include "core/extended.h"
 #include "core/prompter.h"
@@ -30,10 +31,14 @@ struct SlotLevel {
 };
 
 struct SlotContext {
-  anova::AnovaStore& store;  // Op_Reg, k_waller, alpha and t_waller live here
-  int j = 0;                 // model line
-  int k = 0;                 // option slot
-  std::uint8_t code = 0;     // Op_FV[j][k]
+  // The run's copy of the option: the tests write the level they used back into
+  // it; the regression on levels reads its terms.
+  anova::SourceOption& option;
+  int j = 0;                         // model line
+  int k = 0;                         // option number
+  anova::TestCode code = anova::kNoTest;
+  std::string sourceLine;            // the model line as typed
+  Extended kRatio = 100;             // of the Waller-Duncan test
 
   // The factor named in the titles: the source itself on a factor line, the split
   // factor in a split. Its field name, and whether its column holds text.
@@ -46,10 +51,10 @@ struct SlotContext {
 
   // The error term: on a factor line, the first error line at or below the
   // source; in a split, the error term of the slot (complex variance included).
-  anova::Var_Q_Anava errorTerm;
+  anova::AnovaRow errorTerm;
   Extended sourceF = 0;  // F of the source (of the combination, in a split)
 
-  Extended alpha = 0.05L;  // Op_Alpha[j][k] as the slot holds it (no clamping)
+  Extended alpha = 0.05L;  // the option's level as it holds it (no clamping)
 
   Report& report;  // the current report window, or the split's buffer
   Prompter& prompter;

@@ -5,33 +5,27 @@
 #include "core/errors.h"
 
 namespace ondrel::comparisons {
-std::string ResponseName(const anova::PostAnalysisRequest& request) {
-  const auto& names = request.store.LB_VToA;
-  return request.v >= 1 && static_cast<std::size_t>(request.v) <= names.size()
-             ? request.store.Response(request.v)
-             : std::string();
-}
-
 SlotContext MakeFactorSlotContext(anova::PostAnalysisRequest& request) {
-  if (request.factorNames.empty() || request.factorColumns.empty() ||
+  const std::vector<std::string> names = request.Source().term.AllNames();
+  if (names.empty() || request.factorColumns.empty() ||
       request.factorColumns[0] >= request.data.FieldCount()) {
     throw RuntimeFault("fonte de variação sem coluna");
   }
   const std::size_t column = request.factorColumns[0];
-  const auto j = static_cast<std::size_t>(request.j);
-  const auto k = static_cast<std::size_t>(request.k);
-  SlotContext ctx{.store = request.store,
+  SlotContext ctx{.option = request.option,
                   .j = request.j,
                   .k = request.k,
-                  .code = request.code,
-                  .factorName = request.factorNames[0],
+                  .code = request.Code(),
+                  .sourceLine = request.Source().line,
+                  .kRatio = request.model.kRatio,
+                  .factorName = names[0],
                   .factorIsText = request.data.IsTextField(column),
-                  .responseName = ResponseName(request),
+                  .responseName = request.responseName,
                   .levels = {},
                   .rh = 0,
                   .errorTerm = request.errorTerm,
-                  .sourceF = request.store.Tabela_ANAVA[j].f,
-                  .alpha = request.store.Op_Alpha[j][k],
+                  .sourceF = request.table.Row(request.j).f,
+                  .alpha = request.option.alpha,
                   .report = request.report,
                   .prompter = request.prompter,
                   .decimalSeparator = request.decimalSeparator,

@@ -10,9 +10,6 @@
 
 namespace ondrel::comparisons {
 
-// The analysed response's name (empty when the request's number names none).
-std::string ResponseName(const anova::PostAnalysisRequest& request);
-
 // The context of a factor line's slot: its levels in level order with their
 // counts and means, r_h, the error term of the request, the source's F and the
 // slot's level. Throws RuntimeFault when the source has no level or no column.
