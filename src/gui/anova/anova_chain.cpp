@@ -62,7 +62,7 @@ class BusyAnalysis {
 
 void RunAnovaChain(TOndrel1& w, AnovaForms& forms) {
   TForm_modelo& modelo = *forms.Form_modelo;
-  anova::AnovaStore& store = modelo.Store;
+  anova::AnovaDialogState& state = modelo.State;
   AnovaTableSource& table = forms.Table();
 
   if (TFormNotaRich* startup = w.StartupReport()) startup->ClearReport();
@@ -73,11 +73,11 @@ void RunAnovaChain(TOndrel1& w, AnovaForms& forms) {
   modelo.exec();
   modelo.SetReport(nullptr);
   feed.Flush();
-  if (!store.tem_erro) forms.Form_Anova1->exec();
-  if (!store.tem_erro) CollectRegressionOptions(store, &w);
-  if (!store.tem_erro) forms.Form_VarToAnal->exec();
-  if (!store.tem_erro) forms.Form_Sel_Transf->exec();
-  if (store.tem_erro) {
+  if (!state.abandoned) forms.Form_Anova1->exec();
+  if (!state.abandoned) CollectRegressionOptions(state.request, &w);
+  if (!state.abandoned) forms.Form_VarToAnal->exec();
+  if (!state.abandoned) forms.Form_Sel_Transf->exec();
+  if (state.abandoned) {
     modelo.KeepLinesForNextTry();
     return;
   }
@@ -97,7 +97,7 @@ void RunAnovaChain(TOndrel1& w, AnovaForms& forms) {
     anova::AnovaRunOptions options;
     options.decimalSeparator = anova_widgets::LocaleDecimalSeparator();
     try {
-      anova::RunAnova(store, table.Table1(), feed.report, CurrentPrompter(), &runner, options);
+      anova::RunAnova(state.request, table.Table1(), feed.report, CurrentPrompter(), &runner, options);
     } catch (...) {
       // What was written so far stays in the (hidden) report.
       feed.Flush();

@@ -32,13 +32,13 @@ AnovaForms::AnovaForms(AnovaTableSource& table, QWidget* parent)
     : table_(table), owned_(parent == nullptr) {
   // The model dialog first: it holds the state every other dialog edits.
   Form_modelo = new TForm_modelo(table, parent);
-  anova::AnovaStore& store = Form_modelo->Store;
-  Form_Var_Camp = new TForm_Var_Camp(store, parent);
-  Form_Opcao = new TForm_Opcao(store, *Form_Var_Camp, parent);
-  Form_Anova1 = new TForm_Anova1(store, *Form_Opcao, parent);
-  Form_VarToAnal = new TForm_VarToAnal(store, table, parent);
-  Form_Op_VA = new TForm_Op_VA(store, parent);
-  Form_Sel_Transf = new TForm_Sel_Transf(store, *Form_Op_VA, parent);
+  anova::AnovaDialogState& state = Form_modelo->State;
+  Form_Var_Camp = new TForm_Var_Camp(state, parent);
+  Form_Opcao = new TForm_Opcao(state, *Form_Var_Camp, parent);
+  Form_Anova1 = new TForm_Anova1(state, *Form_Opcao, parent);
+  Form_VarToAnal = new TForm_VarToAnal(state, table, parent);
+  Form_Op_VA = new TForm_Op_VA(state, parent);
+  Form_Sel_Transf = new TForm_Sel_Transf(state, *Form_Op_VA, parent);
 }
 
 AnovaForms::~AnovaForms() {

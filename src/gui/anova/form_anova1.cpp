@@ -17,8 +17,8 @@ namespace ondrel::gui {
 
 using namespace anova_widgets;
 
-TForm_Anova1::TForm_Anova1(anova::AnovaStore& store, TForm_Opcao& opcao, QWidget* parent)
-    : AnovaForm(parent), store_(store), opcao_(opcao) {
+TForm_Anova1::TForm_Anova1(anova::AnovaDialogState& state, TForm_Opcao& opcao, QWidget* parent)
+    : AnovaForm(parent), state_(state), opcao_(opcao) {
   setObjectName(QStringLiteral("Form_Anova1"));
   setWindowTitle(QStringLiteral("Opções do quadro da análise de variância"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -50,15 +50,17 @@ TForm_Anova1::TForm_Anova1(anova::AnovaStore& store, TForm_Opcao& opcao, QWidget
 
 void TForm_Anova1::FormActivate() {
   LstBox_FV1->clear();
-  for (int j = 1; j < store_.nfv; ++j) LstBox_FV1->addItem(Q(store_.Line(j)));
-  anova::OpenSourceOptions(store_);
+  for (int j = 1; j < state_.request.SourceCount(); ++j) {
+    LstBox_FV1->addItem(Q(state_.request.Source(j).line));
+  }
+  anova::OpenSourceOptions(state_.request);
 }
 
 void TForm_Anova1::LstBox_FV1DblClick() {
   const int row = SelectedRow(LstBox_FV1);
   if (row < 0) return;
   const int j = row + 1;
-  const anova::SlotStart start = anova::BeginSlot(store_, j);
+  const anova::SlotStart start = anova::BeginSlot(state_.request, j);
   if (start.slot == 0) {
     CurrentPrompter().Warning(start.message);
     return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "anova/anova_store.h"
+#include "anova/dialog_state.h"
 #include "gui/anova/anova_form.h"
 
 class QLabel;
@@ -17,7 +17,7 @@ class TForm_Anova1 : public AnovaForm {
   Q_OBJECT
 
  public:
-  TForm_Anova1(anova::AnovaStore& store, TForm_Opcao& opcao, QWidget* parent = nullptr);
+  TForm_Anova1(anova::AnovaDialogState& state, TForm_Opcao& opcao, QWidget* parent = nullptr);
 
   void LstBox_FV1DblClick();
   void Bt_OkClick();
@@ -33,9 +33,9 @@ class TForm_Anova1 : public AnovaForm {
 
  private:
   bool CanAbandon() const override { return true; }
-  void Abandon() override { store_.tem_erro = true; }
+  void Abandon() override { state_.abandoned = true; }
 
-  anova::AnovaStore& store_;
+  anova::AnovaDialogState& state_;
   TForm_Opcao& opcao_;
 };
 

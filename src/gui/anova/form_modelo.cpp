@@ -113,10 +113,10 @@ TForm_modelo::TForm_modelo(AnovaTableSource& table, QWidget* parent)
 }
 
 void TForm_modelo::FormActivate() {
-  anova::OpenModelDialog(Store);
+  anova::OpenModelDialog(State);
   LB_Anova->clear();
   ListBox_Variaveis->clear();
-  for (const auto& line : keptLines_) anova::AddModelLine(Store, line);
+  for (const auto& line : keptLines_) anova::AddModelLine(State, line);
   keptLines_.clear();
   ShowModelLines();
   Edit_FV->setFocus();
@@ -124,19 +124,19 @@ void TForm_modelo::FormActivate() {
 
 void TForm_modelo::KeepLinesForNextTry() {
   keptLines_.clear();
-  for (const auto& line : Store.LB_Anova) {
+  for (const auto& line : State.lines) {
     if (line != "Fim") keptLines_.push_back(line);
   }
 }
 
 void TForm_modelo::ShowModelLines() {
   LB_Anova->clear();
-  for (const auto& line : Store.LB_Anova) LB_Anova->addItem(Q(line));
+  for (const auto& line : State.lines) LB_Anova->addItem(Q(line));
 }
 
 void TForm_modelo::ShowVariables() {
   ListBox_Variaveis->clear();
-  for (const auto& name : Store.ListBox_Variaveis) ListBox_Variaveis->addItem(Q(name));
+  for (const auto& name : State.fields) ListBox_Variaveis->addItem(Q(name));
 }
 
 void TForm_modelo::Bt_Ab_ArqClick() {
@@ -145,14 +145,14 @@ void TForm_modelo::Bt_Ab_ArqClick() {
   table_.LoadTable();
   if (!table_.TableOpen()) return;
   const Table& t = table_.Table1();
-  Store.ListBox_Variaveis.clear();
-  for (std::size_t c = 0; c < t.ColumnCount(); ++c) Store.ListBox_Variaveis.push_back(t.Name(c));
+  State.fields.clear();
+  for (std::size_t c = 0; c < t.ColumnCount(); ++c) State.fields.push_back(t.Name(c));
   ShowVariables();
   // A plan drawn by "Planos experimentais" keeps its design's model lines in its
   // file; they are offered while no line has been typed.
-  if (Store.LB_Anova.empty()) {
+  if (State.lines.empty()) {
     for (const auto& line : ReadFdtExtras(table_.FileName()).modelLines) {
-      anova::AddModelLine(Store, line);
+      anova::AddModelLine(State, line);
     }
     ShowModelLines();
   }
@@ -165,7 +165,7 @@ void TForm_modelo::But_fecharClick() {
     CurrentPrompter().Information(anova::kTableAlreadyClosed);
   }
   if (!table_.TableOpen()) {
-    Store.ListBox_Variaveis.clear();
+    State.fields.clear();
     ListBox_Variaveis->clear();
   }
 }
@@ -195,7 +195,7 @@ void TForm_modelo::Butt_p_fecharClick() {
 }
 
 void TForm_modelo::Butt_addClick() {
-  if (anova::AddModelLine(Store, S(Edit_FV->text()))) {
+  if (anova::AddModelLine(State, S(Edit_FV->text()))) {
     LB_Anova->addItem(Edit_FV->text());
   }
   Edit_FV->clear();
@@ -205,13 +205,13 @@ void TForm_modelo::Butt_addClick() {
 void TForm_modelo::Btn_RemoveClick() {
   const int row = SelectedRow(LB_Anova);
   if (row < 0) return;
-  anova::RemoveModelLine(Store, static_cast<std::size_t>(row));
+  anova::RemoveModelLine(State, static_cast<std::size_t>(row));
   ShowModelLines();
   Edit_FV->setFocus();
 }
 
 void TForm_modelo::Bt_limpClick() {
-  anova::ClearModel(Store);
+  anova::ClearModel(State);
   LB_Anova->clear();
 }
 
@@ -220,21 +220,21 @@ void TForm_modelo::bt_helpClick() {
 }
 
 void TForm_modelo::Bt_fimClick() {
-  Store.FCurrentFileName = table_.FileName();
+  State.fileName = table_.FileName();
   Report scratch;
   Report& report = report_ != nullptr ? *report_ : scratch;
-  if (!anova::FinishModel(Store, table_.TableOpen(), CurrentPrompter(), report)) return;
+  if (!anova::FinishModel(State, table_.TableOpen(), CurrentPrompter(), report)) return;
   ShowModelLines();
   Edit_FV->clear();
   CloseForm();
 }
 
 void TForm_modelo::EscapeKey() {
-  if (anova::EscapeModel(Store, CurrentPrompter())) CloseForm();
+  if (anova::EscapeModel(State, CurrentPrompter())) CloseForm();
 }
 
 bool TForm_modelo::FormCloseQuery() {
-  return anova::ModelCloseQuery(Store, CurrentPrompter());
+  return anova::ModelCloseQuery(State, CurrentPrompter());
 }
 
 bool TForm_modelo::eventFilter(QObject* watched, QEvent* event) {

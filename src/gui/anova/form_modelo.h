@@ -1,6 +1,6 @@
 #pragma once
 
-#include "anova/anova_store.h"
+#include "anova/dialog_state.h"
 #include "gui/anova/anova_form.h"
 
 class QLabel;
@@ -26,7 +26,7 @@ class TForm_modelo : public AnovaForm {
  public:
   explicit TForm_modelo(AnovaTableSource& table, QWidget* parent = nullptr);
 
-  anova::AnovaStore Store;
+  anova::AnovaDialogState State;
 
   // The report "Fim" writes its header to (the current report window's text).
   void SetReport(Report* report) { report_ = report; }
@@ -70,7 +70,7 @@ class TForm_modelo : public AnovaForm {
   void FormActivate() override;
   bool FormCloseQuery() override;
   bool CanAbandon() const override { return true; }
-  void Abandon() override { Store.tem_erro = true; }
+  void Abandon() override { State.abandoned = true; }
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -23,8 +23,8 @@ QString Caption(std::uint8_t code) {
 
 }  // namespace
 
-TForm_Op_VA::TForm_Op_VA(anova::AnovaStore& store, QWidget* parent)
-    : AnovaForm(parent), store_(store) {
+TForm_Op_VA::TForm_Op_VA(anova::AnovaDialogState& state, QWidget* parent)
+    : AnovaForm(parent), state_(state) {
   setObjectName(QStringLiteral("Form_Op_VA"));
   setWindowTitle(QStringLiteral("Opções de transformação"));
 
@@ -54,7 +54,7 @@ TForm_Op_VA::TForm_Op_VA(anova::AnovaStore& store, QWidget* parent)
 void TForm_Op_VA::Execute(int v, int t) {
   v_ = v;
   t_ = t;
-  Lb_nva->setText(Q(store_.Response(v)));
+  Lb_nva->setText(Q(state_.request.responses[static_cast<std::size_t>(v - 1)].name));
   exec();
 }
 
@@ -67,12 +67,12 @@ std::uint8_t TForm_Op_VA::CheckedCode() const {
 }
 
 void TForm_Op_VA::Bt_fimClick() {
-  anova::StoreTransformSlot(store_, v_, t_, CheckedCode());
+  anova::StoreTransformSlot(state_.request, v_, t_, CheckedCode());
   CloseForm();
 }
 
 void TForm_Op_VA::ClosedByCloseBox() {
-  anova::ReleaseTransformSlot(store_, v_);
+  anova::ReleaseTransformSlot(state_.request, v_);
 }
 
 }  // namespace ondrel::gui

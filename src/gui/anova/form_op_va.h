@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "anova/anova_store.h"
+#include "anova/dialog_state.h"
 #include "gui/anova/anova_form.h"
 
 class QGroupBox;
@@ -18,7 +18,7 @@ class TForm_Op_VA : public AnovaForm {
   Q_OBJECT
 
  public:
-  explicit TForm_Op_VA(anova::AnovaStore& store, QWidget* parent = nullptr);
+  explicit TForm_Op_VA(anova::AnovaDialogState& state, QWidget* parent = nullptr);
 
   // Transformation slot t of response v, modally.
   void Execute(int v, int t);
@@ -43,9 +43,9 @@ class TForm_Op_VA : public AnovaForm {
 
  private:
   bool CanAbandon() const override { return true; }
-  void Abandon() override { store_.tem_erro = true; }
+  void Abandon() override { state_.abandoned = true; }
 
-  anova::AnovaStore& store_;
+  anova::AnovaDialogState& state_;
   int v_ = 0;
   int t_ = 0;
 };

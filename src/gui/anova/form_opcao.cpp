@@ -21,8 +21,8 @@ namespace ondrel::gui {
 
 using namespace anova_widgets;
 
-TForm_Opcao::TForm_Opcao(anova::AnovaStore& store, TForm_Var_Camp& varCamp, QWidget* parent)
-    : AnovaForm(parent), store_(store), varCamp_(varCamp) {
+TForm_Opcao::TForm_Opcao(anova::AnovaDialogState& state, TForm_Var_Camp& varCamp, QWidget* parent)
+    : AnovaForm(parent), state_(state), varCamp_(varCamp) {
   setObjectName(QStringLiteral("Form_Opcao"));
   setWindowTitle(QStringLiteral("Escolha a opção da fonte de variação selecionada"));
 
@@ -75,23 +75,23 @@ void TForm_Opcao::Execute(int j, int k) {
 bool TForm_Opcao::PrepareSlot(int j, int k) {
   j_ = j;
   k_ = k;
-  const std::string& line = store_.Line(j);
+  const std::string& line = state_.request.Source(j).line;
   Lb_FV->setText(QStringLiteral("FV: ") + Q(line));
-  const std::uint8_t kind = anova::KindOfLine(line);
-  const bool splits = kind == anova::kInteractionLine || kind == anova::kNestedLine;
+  const anova::SourceKind kind = state_.request.Source(j).kind;
+  const bool splits = kind == anova::SourceKind::kInteraction || kind == anova::SourceKind::kNested;
   Lb_mensagem->setVisible(splits);
   LB_var->setVisible(splits);
   LB_var->clear();
-  const bool asks = anova::OpenSlot(store_, j, k);
+  const bool asks = anova::OpenSlot(state_.request, j, k);
   if (!splits) return true;
 
   bool unknownName = false;
-  for (const auto& name : anova::SplitFactorList(store_, j, &unknownName)) LB_var->addItem(Q(name));
+  for (const auto& name : anova::SplitFactorList(state_.request, j, state_.fields, &unknownName)) LB_var->addItem(Q(name));
   if (unknownName) {
     // The analysis cannot run with this model; say so now rather than let the
     // chain stop without a word after the remaining dialogs.
-    if (!store_.tem_erro) CurrentPrompter().Warning(anova::kNamesCheckMessage);
-    store_.tem_erro = true;
+    if (!state_.abandoned) CurrentPrompter().Warning(anova::kNamesCheckMessage);
+    state_.abandoned = true;
   }
   if (asks && CurrentPrompter().YesNo(anova::kComplexVarianceQuestion)) {
     return varCamp_.Execute(j, k);
@@ -99,8 +99,8 @@ bool TForm_Opcao::PrepareSlot(int j, int k) {
   return true;
 }
 
-std::uint8_t TForm_Opcao::CheckedCode() const {
-  const std::pair<QRadioButton*, std::uint8_t> buttons[] = {
+anova::TestCode TForm_Opcao::CheckedCode() const {
+  const std::pair<QRadioButton*, anova::TestCode> buttons[] = {
       {RB_op0, anova::kNoTest},     {RB_op1, anova::kTukey},      {RB_op2, anova::kSnk},
       {RB_op3, anova::kBonferroni}, {RB_op4, anova::kLsd},        {RB_op5, anova::kScottKnott},
       {RB_op6, anova::kContrasts},  {RB_op7, anova::kRegression}, {RB_op8, anova::kWallerDuncan}};
@@ -117,7 +117,7 @@ void TForm_Opcao::AskKWaller() {
         prompter.InputText(anova::kKWallerCaption, anova::kKWallerPrompt, anova::kKWallerInitial);
     if (!text) return;
     if (const auto k = anova::ReadKWaller(*text, LocaleDecimalSeparator())) {
-      store_.k_waller = *k;
+      state_.request.kRatio = *k;
       return;
     }
     prompter.Error(anova::kKWallerErrorMessage);
@@ -126,18 +126,16 @@ void TForm_Opcao::AskKWaller() {
 
 void TForm_Opcao::Bt_FimClick() {
   const anova::AlphaReading alpha = anova::ReadAlpha(S(Edit_alpha->text()));
-  store_.alpha = alpha.value;
-  store_.Op_Alpha[static_cast<std::size_t>(j_)][static_cast<std::size_t>(k_)] = alpha.value;
   if (alpha.corrected) {
     // The field shows the level that is used.
     Edit_alpha->setText(QStringLiteral("0.05"));
     CurrentPrompter().Warning(anova::kAlphaCorrectedMessage);
   }
-  const std::uint8_t code = CheckedCode();
+  const anova::TestCode code = CheckedCode();
   if (code == anova::kWallerDuncan) AskKWaller();
   // Factor lines have no list: the split position is then 0 and not used.
   const int split = SelectedRow(LB_var) + 1;
-  const std::string refusal = anova::StoreSlot(store_, j_, k_, code, alpha.value, split);
+  const std::string refusal = anova::StoreSlot(state_.request, j_, k_, code, alpha.value, split);
   if (!refusal.empty()) {
     CurrentPrompter().Warning(refusal);
     return;
@@ -146,7 +144,7 @@ void TForm_Opcao::Bt_FimClick() {
 }
 
 void TForm_Opcao::ClosedByCloseBox() {
-  anova::ReleaseSlot(store_, j_);
+  anova::ReleaseSlot(state_.request, j_);
 }
 
 }  // namespace ondrel::gui

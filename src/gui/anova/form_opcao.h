@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "anova/anova_store.h"
+#include "anova/dialog_state.h"
 #include "gui/anova/anova_form.h"
 
 class QGroupBox;
@@ -23,7 +23,7 @@ class TForm_Opcao : public AnovaForm {
   Q_OBJECT
 
  public:
-  TForm_Opcao(anova::AnovaStore& store, TForm_Var_Camp& varCamp, QWidget* parent = nullptr);
+  TForm_Opcao(anova::AnovaDialogState& state, TForm_Var_Camp& varCamp, QWidget* parent = nullptr);
 
   // Slot k of line j: the opening (which may ask for a complex variance first) and
   // the modal dialog. Nothing is shown when the complex-variance dialog was left
@@ -31,7 +31,7 @@ class TForm_Opcao : public AnovaForm {
   void Execute(int j, int k);
 
   // The code of the checked test (0 "Nenhum teste" ... 8 Waller-Duncan).
-  std::uint8_t CheckedCode() const;
+  anova::TestCode CheckedCode() const;
 
   void Bt_FimClick();
 
@@ -63,9 +63,9 @@ class TForm_Opcao : public AnovaForm {
 
   bool CanAbandon() const override { return true; }
 
-  void Abandon() override { store_.tem_erro = true; }
+  void Abandon() override { state_.abandoned = true; }
 
-  anova::AnovaStore& store_;
+  anova::AnovaDialogState& state_;
   TForm_Var_Camp& varCamp_;
   int j_ = 0;
   int k_ = 0;

@@ -25,8 +25,8 @@ const QString kFormStatus =
 
 }  // namespace
 
-TForm_Sel_Transf::TForm_Sel_Transf(anova::AnovaStore& store, TForm_Op_VA& opVa, QWidget* parent)
-    : AnovaForm(parent), store_(store), opVa_(opVa) {
+TForm_Sel_Transf::TForm_Sel_Transf(anova::AnovaDialogState& state, TForm_Op_VA& opVa, QWidget* parent)
+    : AnovaForm(parent), state_(state), opVa_(opVa) {
   setObjectName(QStringLiteral("Form_Sel_Transf"));
   setWindowTitle(QStringLiteral("Se desejar, escolha a transformação que lhe convier"));
 
@@ -54,8 +54,8 @@ TForm_Sel_Transf::TForm_Sel_Transf(anova::AnovaStore& store, TForm_Op_VA& opVa, 
 
 void TForm_Sel_Transf::FormActivate() {
   Lb_VA->clear();
-  for (int v = 1; v <= store_.nva; ++v) Lb_VA->addItem(Q(store_.Response(v)));
-  anova::OpenTransformations(store_);
+  for (const auto& response : state_.request.responses) Lb_VA->addItem(Q(response.name));
+  anova::OpenTransformations(state_.request);
   Stt_bar_Opcao->showMessage(kFormStatus);
 }
 
@@ -64,7 +64,7 @@ void TForm_Sel_Transf::Lb_VAClick() {
   if (row < 0) return;
   const int v = row + 1;
   std::string message;
-  const int t = anova::BeginTransformSlot(store_, v, &message);
+  const int t = anova::BeginTransformSlot(state_.request, v, &message);
   if (t == 0) {
     CurrentPrompter().Warning(message);
     return;

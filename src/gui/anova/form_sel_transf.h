@@ -1,6 +1,6 @@
 #pragma once
 
-#include "anova/anova_store.h"
+#include "anova/dialog_state.h"
 #include "gui/anova/anova_form.h"
 
 class QLabel;
@@ -18,7 +18,7 @@ class TForm_Sel_Transf : public AnovaForm {
   Q_OBJECT
 
  public:
-  TForm_Sel_Transf(anova::AnovaStore& store, TForm_Op_VA& opVa, QWidget* parent = nullptr);
+  TForm_Sel_Transf(anova::AnovaDialogState& state, TForm_Op_VA& opVa, QWidget* parent = nullptr);
 
   void Lb_VAClick();
   void Bt_fimClick();
@@ -35,9 +35,9 @@ class TForm_Sel_Transf : public AnovaForm {
 
  private:
   bool CanAbandon() const override { return true; }
-  void Abandon() override { store_.tem_erro = true; }
+  void Abandon() override { state_.abandoned = true; }
 
-  anova::AnovaStore& store_;
+  anova::AnovaDialogState& state_;
   TForm_Op_VA& opVa_;
 };
 

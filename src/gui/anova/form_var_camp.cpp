@@ -14,8 +14,8 @@ namespace ondrel::gui {
 
 using namespace anova_widgets;
 
-TForm_Var_Camp::TForm_Var_Camp(anova::AnovaStore& store, QWidget* parent)
-    : AnovaForm(parent), store_(store) {
+TForm_Var_Camp::TForm_Var_Camp(anova::AnovaDialogState& state, QWidget* parent)
+    : AnovaForm(parent), state_(state) {
   setObjectName(QStringLiteral("Form_Var_Camp"));
   setWindowTitle(QStringLiteral("Variâncias complexas"));
 
@@ -67,23 +67,23 @@ bool TForm_Var_Camp::Execute(int j, int k) {
 
 void TForm_Var_Camp::FormActivate() {
   Lb_numerros->setText(QStringLiteral("Número de erros da TABELA de ANAVA é: ") +
-                       QString::number(store_.num_erros));
+                       QString::number(state_.request.ErrorCount()));
   Ed_qma->setFocus();
 }
 
 void TForm_Var_Camp::Bt_okClick() {
   const auto option = anova::ValidateComplexVariance(
-      S(Ed_qma->text()), S(Ed_qmb->text()), S(Ed_b->text()), S(Ed_k->text()), store_.num_erros);
+      S(Ed_qma->text()), S(Ed_qmb->text()), S(Ed_b->text()), S(Ed_k->text()), state_.request.ErrorCount());
   if (!option) {
     CurrentPrompter().Warning(anova::kComplexVarianceErrorMessage);
     return;
   }
-  anova::StoreComplexVariance(store_, j_, k_, *option);
+  anova::StoreComplexVariance(state_.request, j_, k_, *option);
   CloseForm();
 }
 
 void TForm_Var_Camp::ClosedByCloseBox() {
-  anova::ReleaseSlot(store_, j_);
+  anova::ReleaseSlot(state_.request, j_);
 }
 
 }  // namespace ondrel::gui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "anova/anova_store.h"
+#include "anova/dialog_state.h"
 #include "gui/anova/anova_form.h"
 
 class QLabel;
@@ -15,7 +15,7 @@ class TForm_Var_Camp : public AnovaForm {
   Q_OBJECT
 
  public:
-  explicit TForm_Var_Camp(anova::AnovaStore& store, QWidget* parent = nullptr);
+  explicit TForm_Var_Camp(anova::AnovaDialogState& state, QWidget* parent = nullptr);
 
   // Shows the dialog modally for slot k of line j. True when "Ok" stored a valid
   // complex variance; false when the close box left it, and the slot, which only
@@ -45,9 +45,9 @@ class TForm_Var_Camp : public AnovaForm {
 
  private:
   bool CanAbandon() const override { return true; }
-  void Abandon() override { store_.tem_erro = true; }
+  void Abandon() override { state_.abandoned = true; }
 
-  anova::AnovaStore& store_;
+  anova::AnovaDialogState& state_;
   int j_ = 0;
   int k_ = 0;
 };

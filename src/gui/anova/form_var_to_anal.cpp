@@ -16,8 +16,8 @@ namespace ondrel::gui {
 
 using namespace anova_widgets;
 
-TForm_VarToAnal::TForm_VarToAnal(anova::AnovaStore& store, AnovaTableSource& table, QWidget* parent)
-    : AnovaForm(parent), store_(store), table_(table) {
+TForm_VarToAnal::TForm_VarToAnal(anova::AnovaDialogState& state, AnovaTableSource& table, QWidget* parent)
+    : AnovaForm(parent), state_(state), table_(table) {
   setObjectName(QStringLiteral("Form_VarToAnal"));
   setWindowTitle(QStringLiteral("Variáveis a serem analisadas"));
 
@@ -51,8 +51,8 @@ TForm_VarToAnal::TForm_VarToAnal(anova::AnovaStore& store, AnovaTableSource& tab
 
 void TForm_VarToAnal::ShowChosen() {
   LB_VToA->clear();
-  for (const auto& name : store_.LB_VToA) LB_VToA->addItem(Q(name));
-  Lb_numVar->setText(QStringLiteral("N. variáveis: ") + QString::number(store_.nva));
+  for (const auto& response : state_.request.responses) LB_VToA->addItem(Q(response.name));
+  Lb_numVar->setText(QStringLiteral("N. variáveis: ") + QString::number(state_.request.responses.size()));
 }
 
 void TForm_VarToAnal::FormActivate() {
@@ -62,7 +62,7 @@ void TForm_VarToAnal::FormActivate() {
     for (std::size_t c = 0; c < t.ColumnCount(); ++c) Lb_Var_Arq->addItem(Q(t.Name(c)));
   }
   press_fim = false;
-  anova::OpenResponseChoice(store_);
+  anova::OpenResponseChoice(state_.request);
   ShowChosen();
   LB_VToA->setFocus();
 }
@@ -73,7 +73,7 @@ void TForm_VarToAnal::Lb_Var_ArqClick() {
   const Table& t = table_.Table1();
   const auto c = static_cast<std::size_t>(row);
   if (c >= t.ColumnCount()) return;
-  const std::string refusal = anova::ChooseResponse(store_, t.Name(c), t.IsText(c));
+  const std::string refusal = anova::ChooseResponse(state_.request, t.Name(c), t.IsText(c));
   if (!refusal.empty()) {
     CurrentPrompter().Warning(refusal);
     return;
@@ -85,19 +85,19 @@ void TForm_VarToAnal::Lb_Var_ArqClick() {
 void TForm_VarToAnal::Bt_RemoveClick() {
   const int row = SelectedRow(LB_VToA);
   if (row < 0) return;
-  anova::RemoveResponse(store_, static_cast<std::size_t>(row));
+  anova::RemoveResponse(state_.request, static_cast<std::size_t>(row));
   ShowChosen();
 }
 
 void TForm_VarToAnal::Bt_fimClick() {
-  if (!anova::FinishResponses(store_, CurrentPrompter())) return;
+  if (!anova::FinishResponses(state_, CurrentPrompter())) return;
   press_fim = true;
   CloseForm();
 }
 
 bool TForm_VarToAnal::FormCloseQuery() {
-  if (store_.nva > 0 || press_fim) return true;
-  return anova::FinishResponses(store_, CurrentPrompter());
+  if (!state_.request.responses.empty() || press_fim) return true;
+  return anova::FinishResponses(state_, CurrentPrompter());
 }
 
 }  // namespace ondrel::gui

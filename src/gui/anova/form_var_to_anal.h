@@ -1,6 +1,6 @@
 #pragma once
 
-#include "anova/anova_store.h"
+#include "anova/dialog_state.h"
 #include "gui/anova/anova_form.h"
 
 class QLabel;
@@ -17,7 +17,7 @@ class TForm_VarToAnal : public AnovaForm {
   Q_OBJECT
 
  public:
-  TForm_VarToAnal(anova::AnovaStore& store, AnovaTableSource& table, QWidget* parent = nullptr);
+  TForm_VarToAnal(anova::AnovaDialogState& state, AnovaTableSource& table, QWidget* parent = nullptr);
 
   // "Finalizar" was used.
   bool press_fim = false;
@@ -43,9 +43,9 @@ class TForm_VarToAnal : public AnovaForm {
 
   bool CanAbandon() const override { return true; }
 
-  void Abandon() override { store_.tem_erro = true; }
+  void Abandon() override { state_.abandoned = true; }
 
-  anova::AnovaStore& store_;
+  anova::AnovaDialogState& state_;
   AnovaTableSource& table_;
 };
 

@@ -104,17 +104,16 @@ TForm_Reg_OP_Fv& RegressionModelDialog(QWidget* parent) {
   return *dialog;
 }
 
-void CollectRegressionOptions(anova::AnovaStore& store, QWidget* parent) {
+void CollectRegressionOptions(anova::AnovaRequest& request, QWidget* parent) {
   TForm_Reg_OP_Fv& dialog = RegressionModelDialog(parent);
-  const int lines = std::min(store.nfv - 1, static_cast<int>(store.LB_Anova.size()));
-  for (int j = 1; j <= lines && j <= anova::kMaxSources; ++j) {
-    if (anova::IsErrorLine(store.Line(j))) continue;
-    const auto& options = store.Op_FV[static_cast<std::size_t>(j)];
-    for (int k = 1; k <= options[0] && k <= anova::kMaxSlots; ++k) {
-      if (options[static_cast<std::size_t>(k)] != anova::kRegression) continue;
-      dialog.SetSlot(store.Line(j), k);
+  for (int j = 1; j < request.SourceCount(); ++j) {
+    anova::ModelSource& source = request.Source(j);
+    if (source.IsError()) continue;
+    for (std::size_t k = 0; k < source.options.size(); ++k) {
+      if (source.options[k].test != anova::kRegression) continue;
+      dialog.SetSlot(source.line, static_cast<int>(k) + 1);
       dialog.Execute();
-      comparisons::StoreRegressionModel(store, j, k, dialog.CheckedCodes());
+      comparisons::StoreRegressionModel(source.options[k], dialog.CheckedCodes());
     }
   }
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "anova/anova_store.h"
+#include "anova/anova_request.h"
 #include "comparisons/regression_terms.h"
 #include "gui/anova/anova_form.h"
 
@@ -49,9 +49,9 @@ class TForm_Reg_OP_Fv : public AnovaForm {
 };
 
 // Step 5 of the analysis chain: for every source that is not an error line and
-// every option slot of it holding a regression, shows the dialog and stores the
-// terms chosen in Op_Reg. Every such slot ends with a valid model.
-void CollectRegressionOptions(anova::AnovaStore& store, QWidget* parent = nullptr);
+// every option of it holding a regression, shows the dialog and stores the
+// terms chosen in the option. Every such option ends with a valid model.
+void CollectRegressionOptions(anova::AnovaRequest& request, QWidget* parent = nullptr);
 
 // The dialog CollectRegressionOptions shows: one per run of the program, made on
 // first use.
