@@ -158,7 +158,7 @@ TEST_F(AnovaChain, AbandoningTheModelLeavesTheReportHiddenAndTheNextOneNumbered)
   EXPECT_EQ(w.Count(), 2);
   EXPECT_EQ(w.CurrentReport()->windowTitle(), QString("Relatórios em RTF2"));
   EXPECT_TRUE(w.CurrentReport()->isVisible());
-  EXPECT_EQ(forms.Form_modelo->Store.LB_Anova, (std::vector<std::string>{"trat", "Fim"}));
+  EXPECT_EQ(forms.Form_modelo->State.lines, (std::vector<std::string>{"trat", "Fim"}));
 }
 
 TEST_F(AnovaChain, NoResponseStopsBeforeTheAnalysis) {
@@ -166,7 +166,7 @@ TEST_F(AnovaChain, NoResponseStopsBeforeTheAnalysis) {
   Options();
   OnModal<TForm_VarToAnal>([](TForm_VarToAnal* v) { v->Bt_fim->click(); });  // Yes: abandon
   gui::RunAnovaChain(w, forms);
-  EXPECT_TRUE(forms.Form_modelo->Store.tem_erro);
+  EXPECT_TRUE(forms.Form_modelo->State.abandoned);
   EXPECT_FALSE(forms.Form_Sel_Transf->isVisible());
   EXPECT_FALSE(w.CurrentReport()->isVisible());
   EXPECT_EQ(table.disables, 0);
@@ -189,9 +189,8 @@ TEST_F(AnovaChain, RegressionSlotsCollectTheirModelAndRunAfterTheTable) {
   Responses(1);
   NoTransformation();
   gui::RunAnovaChain(w, forms);
-  const anova::AnovaStore& store = forms.Form_modelo->Store;
-  EXPECT_EQ(store.Op_Reg[1][1][0], 1);
-  EXPECT_EQ(store.Op_Reg[1][1][1], 1);
+  const anova::AnovaDialogState& state = forms.Form_modelo->State;
+  EXPECT_EQ(state.request.Option(1, 1).regressionTerms, std::vector<int>{1});
   const std::string text = ReportText();
   const std::size_t table = text.find("Total corrigido");
   const std::size_t regression = text.find("Regressão para a FV trat");
@@ -328,7 +327,7 @@ TEST_F(AnovaChain, EscapeAbandonsTheChainAndTheModelIsKeptForTheNextTry) {
     QTest::keyClick(a, Qt::Key_Escape);
   });
   gui::RunAnovaChain(w, forms);
-  EXPECT_TRUE(forms.Form_modelo->Store.tem_erro);
+  EXPECT_TRUE(forms.Form_modelo->State.abandoned);
   EXPECT_TRUE(scope.prompter.WasShown(anova::kAbandonAnovaQuestion));
   EXPECT_FALSE(forms.Form_Anova1->isVisible());
   EXPECT_FALSE(forms.Form_VarToAnal->isVisible());
@@ -345,7 +344,7 @@ TEST_F(AnovaChain, EscapeAbandonsTheChainAndTheModelIsKeptForTheNextTry) {
   Responses(1);
   NoTransformation();
   gui::RunAnovaChain(w, forms);
-  EXPECT_EQ(forms.Form_modelo->Store.LB_Anova, (std::vector<std::string>{"trat", "Fim"}));
+  EXPECT_EQ(forms.Form_modelo->State.lines, (std::vector<std::string>{"trat", "Fim"}));
   EXPECT_TRUE(w.CurrentReport()->isVisible());
 }
 

@@ -40,7 +40,12 @@ class Responses : public ::testing::Test {
     anova::CloseModel(Store());
   }
 
-  anova::AnovaStore& Store() { return forms.Form_modelo->Store; }
+  anova::AnovaDialogState& Store() { return forms.Form_modelo->State; }
+  std::vector<std::string> ResponseNames() {
+    std::vector<std::string> names;
+    for (const auto& r : Store().request.responses) names.push_back(r.name);
+    return names;
+  }
   gui::TForm_VarToAnal* vars() { return forms.Form_VarToAnal; }
   gui::TForm_Sel_Transf* transf() { return forms.Form_Sel_Transf; }
   std::vector<std::string> ShownTexts() const { return scope.prompter.Texts(); }
@@ -94,8 +99,8 @@ TEST_F(Responses, ChoiceRulesForResponseVariables) {
     }
   }
   EXPECT_EQ(Items(vars()->LB_VToA), QStringList({"PH2", "peso"}));
-  EXPECT_EQ(Store().LB_VToA, (std::vector<std::string>{"PH2", "peso"}));
-  EXPECT_EQ(Store().nva, 2);
+  EXPECT_EQ(ResponseNames(), (std::vector<std::string>{"PH2", "peso"}));
+  EXPECT_EQ(static_cast<int>(Store().request.responses.size()), 2);
   EXPECT_EQ(vars()->Lb_numVar->text(), QString("N. variáveis: 2"));
 
   test::ClickRow(vars()->LB_VToA, 0);
@@ -104,14 +109,14 @@ TEST_F(Responses, ChoiceRulesForResponseVariables) {
   EXPECT_EQ(vars()->Lb_numVar->text(), QString("N. variáveis: 1"));
   // With PH2 gone, PH can be chosen.
   Pick("PH");
-  EXPECT_EQ(Store().LB_VToA, (std::vector<std::string>{"peso", "PH"}));
+  EXPECT_EQ(ResponseNames(), (std::vector<std::string>{"peso", "PH"}));
 
   scope.prompter.ClearMessages();
   vars()->Bt_fim->click();
   EXPECT_TRUE(scope.prompter.Messages().empty());
   EXPECT_FALSE(vars()->isVisible());
   EXPECT_TRUE(vars()->press_fim);
-  EXPECT_FALSE(Store().tem_erro);
+  EXPECT_FALSE(Store().abandoned);
 }
 
 TEST_F(Responses, FinishingWithoutAResponseAsksAndAbandons) {
@@ -122,8 +127,8 @@ TEST_F(Responses, FinishingWithoutAResponseAsksAndAbandons) {
   };
   for (const Case c :
        {Case{true, "no"}, Case{true, "yes"}, Case{false, "no"}, Case{false, "yes"}}) {
-    Store().tem_erro = false;
-    Store().erro = 0;
+    Store().abandoned = false;
+    Store().status = 0;
     vars()->show();
     EXPECT_FALSE(vars()->press_fim);
     scope.prompter.ClearMessages();
@@ -136,8 +141,8 @@ TEST_F(Responses, FinishingWithoutAResponseAsksAndAbandons) {
     const bool yes = std::string(c.answer) == "yes";
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{question});
     EXPECT_EQ(vars()->isVisible(), !yes);
-    EXPECT_EQ(Store().tem_erro, yes);
-    EXPECT_EQ(Store().erro, yes ? 10 : 0);
+    EXPECT_EQ(Store().abandoned, yes);
+    EXPECT_EQ(Store().status, yes ? 10 : 0);
     vars()->hide();
   }
 }
@@ -148,7 +153,7 @@ TEST_F(Responses, OpeningAgainStartsFromNoResponse) {
   vars()->Bt_fim->click();
   vars()->show();
   EXPECT_EQ(vars()->LB_VToA->count(), 0);
-  EXPECT_EQ(Store().nva, 0);
+  EXPECT_EQ(static_cast<int>(Store().request.responses.size()), 0);
   EXPECT_FALSE(vars()->press_fim);
   // With responses chosen the close box closes without a question.
   Pick("PH");
@@ -159,14 +164,12 @@ TEST_F(Responses, OpeningAgainStartsFromNoResponse) {
 }
 
 TEST_F(Responses, FiveTransformationsThenTheLimit) {
-  Store().LB_VToA = {"peso", "PH"};
-  Store().nva = 2;
-  Store().Op_VarToAna[1][0] = 4;  // left from an earlier analysis
+  Store().request.responses = {{"peso", {1, 1, 1, 1}}, {"PH", {}}};  // left from an earlier analysis
   transf()->show();
   EXPECT_EQ(transf()->windowTitle(),
             QString("Se desejar, escolha a transformação que lhe convier"));
   EXPECT_EQ(Items(transf()->Lb_VA), QStringList({"peso", "PH"}));
-  EXPECT_EQ(Store().Op_VarToAna[1][0], 0);
+  EXPECT_EQ(static_cast<int>(Store().request.responses[1 - 1].transformations.size()), 0);
 
   OnModal<TForm_Op_VA>([](TForm_Op_VA* d) {
     EXPECT_EQ(d->windowTitle(), QString("Opções de transformação"));
@@ -191,43 +194,41 @@ TEST_F(Responses, FiveTransformationsThenTheLimit) {
   test::ClickRow(transf()->Lb_VA, 0);  // a sixth: no dialog, the limit message
   EXPECT_EQ(ShownTexts(),
             std::vector<std::string>{"Limite de opções para essa FV foi ultrapassado!"});
-  const std::uint8_t expected[] = {5, 5, 1, 4, 4, 3};
-  for (int t = 0; t <= 5; ++t) EXPECT_EQ(Store().Op_VarToAna[1][U(t)], expected[t]) << t;
-  EXPECT_EQ(Store().Op_VarToAna[2][0], 0);
+  EXPECT_EQ(Store().request.responses[0].transformations,
+            (std::vector<std::uint8_t>{5, 1, 4, 4, 3}));
+  EXPECT_EQ(static_cast<int>(Store().request.responses[2 - 1].transformations.size()), 0);
 
   transf()->Bt_fim->click();
   EXPECT_FALSE(transf()->isVisible());
 }
 
 TEST_F(Responses, NoneAndTheCloseBoxGiveTheTransformationSlotBack) {
-  Store().LB_VToA = {"peso"};
-  Store().nva = 1;
+  Store().request.responses = {{"peso", {}}};
   transf()->show();
   Transform(1, "rd_sqrt05");
   Transform(1, "Rd_original");  // "Nenhuma": the slot is given back
-  EXPECT_EQ(Store().Op_VarToAna[1][0], 1);
-  EXPECT_EQ(Store().Op_VarToAna[1][1], 2);
+  EXPECT_EQ(static_cast<int>(Store().request.responses[1 - 1].transformations.size()), 1);
+  EXPECT_EQ(Store().request.responses[0].transformations[0], 2);
 
   OnModal<TForm_Op_VA>([](TForm_Op_VA* d) {
     d->rd_log->setChecked(true);
     d->close();
   });
   test::ClickRow(transf()->Lb_VA, 0);
-  EXPECT_EQ(Store().Op_VarToAna[1][0], 1);
+  EXPECT_EQ(static_cast<int>(Store().request.responses[1 - 1].transformations.size()), 1);
   // The radio buttons keep the last choice.
   OnModal<TForm_Op_VA>([](TForm_Op_VA* d) {
     EXPECT_TRUE(d->rd_log->isChecked());
     d->Bt_fim->click();
   });
   test::ClickRow(transf()->Lb_VA, 0);
-  EXPECT_EQ(Store().Op_VarToAna[1][0], 2);
-  EXPECT_EQ(Store().Op_VarToAna[1][2], 4);
+  EXPECT_EQ(static_cast<int>(Store().request.responses[1 - 1].transformations.size()), 2);
+  EXPECT_EQ(Store().request.responses[0].transformations[1], 4);
 }
 
 TEST_F(Responses, ADialogAskingDuringTheBusyAnalysisShowsThePointer) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  Store().LB_VToA = {"peso"};
-  Store().nva = 1;
+  Store().request.responses = {{"peso", {}}};
   transf()->show();
   ASSERT_NE(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
@@ -242,8 +243,7 @@ TEST_F(Responses, ADialogAskingDuringTheBusyAnalysisShowsThePointer) {
 }
 
 TEST_F(Responses, StatusBarTellsWhatToDo) {
-  Store().LB_VToA = {"peso"};
-  Store().nva = 1;
+  Store().request.responses = {{"peso", {}}};
   transf()->show();
   QEvent enter(QEvent::Enter);
   QApplication::sendEvent(transf()->Lb_VA, &enter);

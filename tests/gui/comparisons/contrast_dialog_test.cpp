@@ -199,15 +199,16 @@ TEST_F(ContrastDialog, CloseBoxEndsWithoutANewContrast) {
 TEST_F(ContrastDialog, TheProcedureShowsTheDialogForEveryContrast) {
   // The GUI's prompter answers the contrast procedure with the dialog; the
   // dialog's own messages still go to the current (scripted) prompter.
-  anova::AnovaStore store;
-  store.LB_Anova = {"dose", "Fim"};
-  store.nfv = 2;
+  anova::SourceOption option;
+  option.test = anova::kContrasts;
   Report report;
   gui::MessageBoxPrompter boxes;
-  comparisons::SlotContext ctx{.store = store,
+  comparisons::SlotContext ctx{.option = option,
                                .j = 1,
                                .k = 1,
                                .code = anova::kContrasts,
+                               .sourceLine = "dose",
+                               .kRatio = 100,
                                .factorName = "dose",
                                .factorIsText = false,
                                .responseName = "altura",

@@ -87,19 +87,13 @@ TEST(RegressionModelDialog, CloseBoxKeepsItOpenUntilAValidOk) {
 
 TEST(RegressionModelDialog, CollectionAsksForEveryRegressionSlot) {
   test::ScriptedPrompterScope scope;
-  anova::AnovaStore store;
-  anova::OpenModelDialog(store);
-  store.ListBox_Variaveis = {"bloco", "cultivar", "dose", "y"};
-  for (const char* line : {"bloco", "cultivar", "dose", "cultivar*dose"}) {
-    anova::AddModelLine(store, line);
-  }
-  anova::CloseModel(store);
-  anova::OpenSourceOptions(store);
-  auto add = [&store](int j, std::uint8_t code, int split) {
-    const anova::SlotStart s = anova::BeginSlot(store, j);
+  anova::AnovaRequest request;
+  request.sources = anova::SourcesOfLines({"bloco", "cultivar", "dose", "cultivar*dose"});
+  auto add = [&request](int j, anova::TestCode code, int split) {
+    const anova::SlotStart s = anova::BeginSlot(request, j);
     ASSERT_GT(s.slot, 0);
-    anova::OpenSlot(store, j, s.slot);
-    ASSERT_TRUE(anova::StoreSlot(store, j, s.slot, code, 0.05L, split).empty());
+    anova::OpenSlot(request, j, s.slot);
+    ASSERT_TRUE(anova::StoreSlot(request, j, s.slot, code, 0.05L, split).empty());
   };
   add(3, anova::kTukey, 0);
   add(3, anova::kRegression, 0);  // dose, option 2
@@ -118,17 +112,13 @@ TEST(RegressionModelDialog, CollectionAsksForEveryRegressionSlot) {
     OnModal<TForm_Reg_OP_Fv>(second);
     w->Bt_ok->click();
   });
-  gui::CollectRegressionOptions(store);
+  gui::CollectRegressionOptions(request);
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0], (std::pair<QString, QString>{"dose", "2"}));
   EXPECT_EQ(asked[1], (std::pair<QString, QString>{"cultivar*dose", "1"}));
-  EXPECT_EQ(store.Op_Reg[3][2][0], 2);
-  EXPECT_EQ(store.Op_Reg[3][2][1], 1);
-  EXPECT_EQ(store.Op_Reg[3][2][2], 2);
-  EXPECT_EQ(store.Op_Reg[3][1][0], 0);  // the Tukey slot asks nothing
-  EXPECT_EQ(store.Op_Reg[4][1][0], 2);
-  EXPECT_EQ(store.Op_Reg[4][1][1], 1);
-  EXPECT_EQ(store.Op_Reg[4][1][2], 3);
+  EXPECT_EQ(request.Option(3, 2).regressionTerms, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(request.Option(3, 1).regressionTerms.empty());  // the Tukey option asks nothing
+  EXPECT_EQ(request.Option(4, 1).regressionTerms, (std::vector<int>{1, 3}));
 }
 
 }  // namespace
