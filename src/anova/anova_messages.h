@@ -25,7 +25,7 @@ inline constexpr const char* kUndefinedPText = "  -  ";
 
 // A term with more factors than the inclusion-exclusion handles.
 std::string TooManyFactorsMessage(const std::string& line);
-// A model longer than the store holds.
+// A model longer than an analysis holds.
 std::string TooManyLinesMessage();
 // A response that names no field.
 std::string MissingResponseMessage(const std::string& name);

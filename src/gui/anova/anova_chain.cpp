@@ -9,10 +9,10 @@
 #include "gui/anova/anova_forms.h"
 #include "gui/anova/anova_table_source.h"
 #include "gui/anova/anova_widgets.h"
-#include "gui/anova/form_anova1.h"
-#include "gui/anova/form_modelo.h"
-#include "gui/anova/form_sel_transf.h"
-#include "gui/anova/form_var_to_anal.h"
+#include "gui/anova/model_dialog.h"
+#include "gui/anova/response_dialog.h"
+#include "gui/anova/source_list_dialog.h"
+#include "gui/anova/transformation_list_dialog.h"
 #include "gui/app/ondrel_main_window.h"
 #include "gui/common/gui_prompter.h"
 #include "gui/comparisons/regression_model_dialog.h"
@@ -61,7 +61,7 @@ class BusyAnalysis {
 }  // namespace
 
 void RunAnovaChain(TOndrel1& w, AnovaForms& forms) {
-  TForm_modelo& modelo = *forms.Form_modelo;
+  ModelDialog& modelo = *forms.modelDialog;
   anova::AnovaDialogState& state = modelo.State;
   AnovaTableSource& table = forms.Table();
 
@@ -73,10 +73,10 @@ void RunAnovaChain(TOndrel1& w, AnovaForms& forms) {
   modelo.exec();
   modelo.SetReport(nullptr);
   feed.Flush();
-  if (!state.abandoned) forms.Form_Anova1->exec();
+  if (!state.abandoned) forms.sourceList->exec();
   if (!state.abandoned) CollectRegressionOptions(state.request, &w);
-  if (!state.abandoned) forms.Form_VarToAnal->exec();
-  if (!state.abandoned) forms.Form_Sel_Transf->exec();
+  if (!state.abandoned) forms.responses->exec();
+  if (!state.abandoned) forms.transformationList->exec();
   if (state.abandoned) {
     modelo.KeepLinesForNextTry();
     return;
@@ -97,7 +97,8 @@ void RunAnovaChain(TOndrel1& w, AnovaForms& forms) {
     anova::AnovaRunOptions options;
     options.decimalSeparator = anova_widgets::LocaleDecimalSeparator();
     try {
-      anova::RunAnova(state.request, table.Table1(), feed.report, CurrentPrompter(), &runner, options);
+      anova::RunAnova(state.request, table.Table1(), feed.report, CurrentPrompter(), &runner,
+                      options);
     } catch (...) {
       // What was written so far stays in the (hidden) report.
       feed.Flush();

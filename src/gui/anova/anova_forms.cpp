@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "gui/anova/anova_table_source.h"
-#include "gui/anova/form_anova1.h"
-#include "gui/anova/form_modelo.h"
-#include "gui/anova/form_op_va.h"
-#include "gui/anova/form_opcao.h"
-#include "gui/anova/form_sel_transf.h"
-#include "gui/anova/form_var_camp.h"
-#include "gui/anova/form_var_to_anal.h"
+#include "gui/anova/complex_variance_dialog.h"
+#include "gui/anova/model_dialog.h"
+#include "gui/anova/response_dialog.h"
+#include "gui/anova/source_list_dialog.h"
+#include "gui/anova/source_option_dialog.h"
+#include "gui/anova/transformation_dialog.h"
+#include "gui/anova/transformation_list_dialog.h"
 
 namespace ondrel::gui {
 namespace {
@@ -31,26 +31,26 @@ std::unique_ptr<AnovaForms>& Instance() {
 AnovaForms::AnovaForms(AnovaTableSource& table, QWidget* parent)
     : table_(table), owned_(parent == nullptr) {
   // The model dialog first: it holds the state every other dialog edits.
-  Form_modelo = new TForm_modelo(table, parent);
-  anova::AnovaDialogState& state = Form_modelo->State;
-  Form_Var_Camp = new TForm_Var_Camp(state, parent);
-  Form_Opcao = new TForm_Opcao(state, *Form_Var_Camp, parent);
-  Form_Anova1 = new TForm_Anova1(state, *Form_Opcao, parent);
-  Form_VarToAnal = new TForm_VarToAnal(state, table, parent);
-  Form_Op_VA = new TForm_Op_VA(state, parent);
-  Form_Sel_Transf = new TForm_Sel_Transf(state, *Form_Op_VA, parent);
+  modelDialog = new ModelDialog(table, parent);
+  anova::AnovaDialogState& state = modelDialog->State;
+  complexVariance = new ComplexVarianceDialog(state, parent);
+  sourceOption = new SourceOptionDialog(state, *complexVariance, parent);
+  sourceList = new SourceListDialog(state, *sourceOption, parent);
+  responses = new ResponseDialog(state, table, parent);
+  transformation = new TransformationDialog(state, parent);
+  transformationList = new TransformationListDialog(state, *transformation, parent);
 }
 
 AnovaForms::~AnovaForms() {
   if (!owned_) return;
   // The dialogs that refer to others go first.
-  delete Form_Anova1.data();
-  delete Form_Opcao.data();
-  delete Form_Var_Camp.data();
-  delete Form_Sel_Transf.data();
-  delete Form_Op_VA.data();
-  delete Form_VarToAnal.data();
-  delete Form_modelo.data();
+  delete sourceList.data();
+  delete sourceOption.data();
+  delete complexVariance.data();
+  delete transformationList.data();
+  delete transformation.data();
+  delete responses.data();
+  delete modelDialog.data();
 }
 
 AnovaForms& AnovaDialogs() {

@@ -7,16 +7,16 @@ class QWidget;
 namespace ondrel::gui {
 
 class AnovaTableSource;
-class TForm_modelo;
-class TForm_Anova1;
-class TForm_Opcao;
-class TForm_Var_Camp;
-class TForm_VarToAnal;
-class TForm_Sel_Transf;
-class TForm_Op_VA;
+class ModelDialog;
+class SourceListDialog;
+class SourceOptionDialog;
+class ComplexVarianceDialog;
+class ResponseDialog;
+class TransformationListDialog;
+class TransformationDialog;
 
 // The dialogs of the analysis of variance, created once and reused by every
-// analysis of the run. The model dialog holds the analysis' state (its Store);
+// analysis of the run. The model dialog holds the analysis' state (its State);
 // the others edit that same state.
 class AnovaForms {
  public:
@@ -29,13 +29,13 @@ class AnovaForms {
 
   AnovaTableSource& Table() const { return table_; }
 
-  QPointer<TForm_Anova1> Form_Anova1;
-  QPointer<TForm_Opcao> Form_Opcao;
-  QPointer<TForm_Var_Camp> Form_Var_Camp;
-  QPointer<TForm_VarToAnal> Form_VarToAnal;
-  QPointer<TForm_Sel_Transf> Form_Sel_Transf;
-  QPointer<TForm_Op_VA> Form_Op_VA;
-  QPointer<TForm_modelo> Form_modelo;
+  QPointer<SourceListDialog> sourceList;
+  QPointer<SourceOptionDialog> sourceOption;
+  QPointer<ComplexVarianceDialog> complexVariance;
+  QPointer<ResponseDialog> responses;
+  QPointer<TransformationListDialog> transformationList;
+  QPointer<TransformationDialog> transformation;
+  QPointer<ModelDialog> modelDialog;
 
  private:
   AnovaTableSource& table_;

@@ -18,7 +18,7 @@ namespace ondrel::gui {
 
 using namespace anova_widgets;
 
-TCont::TCont(QWidget* parent) : AnovaForm(parent) {
+ContrastDialog::ContrastDialog(QWidget* parent) : AnovaForm(parent) {
   setObjectName(QStringLiteral("Cont"));
   setWindowTitle(Q(comparisons::kContrastCaption));
 
@@ -66,15 +66,15 @@ TCont::TCont(QWidget* parent) : AnovaForm(parent) {
   layout->addLayout(buttons);
   resize(560, 380);
 
-  connect(Ed_coef, &QLineEdit::returnPressed, this, &TCont::Ed_coefKeyPress);
-  connect(Bt_ac, &QPushButton::clicked, this, &TCont::Bt_acClick);
-  connect(Bt_rem, &QPushButton::clicked, this, &TCont::Bt_remClick);
-  connect(bt_limp, &QPushButton::clicked, this, &TCont::bt_limpClick);
-  connect(Novo_Cont, &QPushButton::clicked, this, &TCont::Novo_ContClick);
-  connect(Finalizar, &QPushButton::clicked, this, &TCont::FinalizarClick);
+  connect(Ed_coef, &QLineEdit::returnPressed, this, &ContrastDialog::Ed_coefKeyPress);
+  connect(Bt_ac, &QPushButton::clicked, this, &ContrastDialog::Bt_acClick);
+  connect(Bt_rem, &QPushButton::clicked, this, &ContrastDialog::Bt_remClick);
+  connect(bt_limp, &QPushButton::clicked, this, &ContrastDialog::bt_limpClick);
+  connect(Novo_Cont, &QPushButton::clicked, this, &ContrastDialog::Novo_ContClick);
+  connect(Finalizar, &QPushButton::clicked, this, &ContrastDialog::FinalizarClick);
 }
 
-void TCont::Prepare(const comparisons::ContrastRequest& request) {
+void ContrastDialog::Prepare(const comparisons::ContrastRequest& request) {
   Lb1->setText(Q(request.sourceName));
   Lb2->setText(Q(request.thirdLabel));
   LB_Niveis->clear();
@@ -83,7 +83,7 @@ void TCont::Prepare(const comparisons::ContrastRequest& request) {
   LB_Coef->clear();
 }
 
-comparisons::ContrastAnswer TCont::Ask() {
+comparisons::ContrastAnswer ContrastDialog::Ask() {
   finalizou = false;
   exec();
   comparisons::ContrastAnswer answer;
@@ -93,30 +93,30 @@ comparisons::ContrastAnswer TCont::Ask() {
   return answer;
 }
 
-std::vector<std::string> TCont::Coefficients() const {
+std::vector<std::string> ContrastDialog::Coefficients() const {
   std::vector<std::string> list;
   for (int i = 0; i < LB_Coef->count(); ++i) list.push_back(S(LB_Coef->item(i)->text()));
   return list;
 }
 
-void TCont::ShowLevel(int index) {
+void ContrastDialog::ShowLevel(int index) {
   if (index < 0 || index >= LB_Niveis->count()) return;
   Lbl_nivel->setText(LB_Niveis->item(index)->text());
   LB_Niveis->setCurrentRow(index);
 }
 
-void TCont::FormActivate() {
+void ContrastDialog::FormActivate() {
   ShowLevel(0);
   Ed_coef->clear();
   Ed_coef->setFocus();
   Ach_erro = false;
 }
 
-void TCont::Ed_coefKeyPress() {
+void ContrastDialog::Ed_coefKeyPress() {
   Bt_acClick();
 }
 
-void TCont::Bt_acClick() {
+void ContrastDialog::Bt_acClick() {
   const std::string text = S(Ed_coef->text());
   const auto listed = static_cast<std::size_t>(LB_Coef->count());
   if (!comparisons::AcceptsCoefficientText(text, listed, static_cast<std::size_t>(Numniv))) return;
@@ -126,24 +126,24 @@ void TCont::Bt_acClick() {
   Ed_coef->setFocus();
 }
 
-void TCont::Bt_remClick() {
+void ContrastDialog::Bt_remClick() {
   const int row = SelectedRow(LB_Coef);
   if (row >= 0) LB_Coef->item(row)->setText(Ed_coef->text());
 }
 
-void TCont::bt_limpClick() {
+void ContrastDialog::bt_limpClick() {
   LB_Coef->clear();
   ShowLevel(0);
   Ed_coef->setFocus();
 }
 
-bool TCont::Validate() {
+bool ContrastDialog::Validate() {
   const comparisons::ContrastCheck check = comparisons::CheckContrast(Coefficients());
   for (const auto& m : check.messages) CurrentPrompter().Warning(m);
   return check.ok;
 }
 
-void TCont::Novo_ContClick() {
+void ContrastDialog::Novo_ContClick() {
   if (!Validate()) {
     CurrentPrompter().Warning(comparisons::kContrastErrorsMessage);
     Ed_coef->setFocus();
@@ -152,7 +152,7 @@ void TCont::Novo_ContClick() {
   CloseForm();
 }
 
-void TCont::FinalizarClick() {
+void ContrastDialog::FinalizarClick() {
   if (!Validate()) {
     CurrentPrompter().Warning(comparisons::kContrastFinishErrorMessage);
     Ach_erro = true;
@@ -163,15 +163,15 @@ void TCont::FinalizarClick() {
 
 // The close box ends the contrasts of the source without a new one, whatever is
 // listed (the list was never validated).
-void TCont::ClosedByCloseBox() {
+void ContrastDialog::ClosedByCloseBox() {
   Ach_erro = true;
   finalizou = true;
 }
 
-TCont& ContrastDialog() {
-  static QPointer<TCont> dialog;
+ContrastDialog& SharedContrastDialog() {
+  static QPointer<ContrastDialog> dialog;
   if (dialog.isNull()) {
-    dialog = new TCont;
+    dialog = new ContrastDialog;
     // Owned by the application, so it goes before Qt does at exit.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
   }

@@ -13,11 +13,11 @@ namespace ondrel::gui {
 // "Contrastes ": the coefficients of one contrast among the level means of a
 // source, one per level, typed one at a time. The contrast procedure shows it once
 // per contrast until "Finalizar".
-class TCont : public AnovaForm {
+class ContrastDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  explicit TCont(QWidget* parent = nullptr);
+  explicit ContrastDialog(QWidget* parent = nullptr);
 
   // The procedure's set-up for a source: the labels, the levels, Numniv, and an
   // empty list of coefficients.
@@ -67,6 +67,6 @@ class TCont : public AnovaForm {
 
 // The dialog the GUI's prompter shows for every contrast: one per run of the
 // program, made on first use.
-TCont& ContrastDialog();
+ContrastDialog& SharedContrastDialog();
 
 }  // namespace ondrel::gui

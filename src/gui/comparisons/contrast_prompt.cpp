@@ -7,7 +7,7 @@ namespace ondrel::gui {
 
 comparisons::ContrastAnswer MessageBoxPrompter::AskContrast(
     const comparisons::ContrastRequest& request) {
-  TCont& dialog = ContrastDialog();
+  ContrastDialog& dialog = SharedContrastDialog();
   dialog.Prepare(request);
   return dialog.Ask();
 }

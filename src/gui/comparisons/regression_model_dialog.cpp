@@ -27,7 +27,7 @@ constexpr const char* kChooseModelMessage =
 
 }  // namespace
 
-TForm_Reg_OP_Fv::TForm_Reg_OP_Fv(QWidget* parent) : AnovaForm(parent) {
+RegressionTermsDialog::RegressionTermsDialog(QWidget* parent) : AnovaForm(parent) {
   setObjectName(QStringLiteral("Form_Reg_OP_Fv"));
   setWindowTitle(QStringLiteral("Modelos de Regressão"));
   Lb1 = Label(this, "Lb1", {});
@@ -52,19 +52,19 @@ TForm_Reg_OP_Fv::TForm_Reg_OP_Fv(QWidget* parent) : AnovaForm(parent) {
   layout->addWidget(GroupBox1);
   layout->addWidget(Bt_ok, 0, Qt::AlignRight);
 
-  connect(Bt_ok, &QPushButton::clicked, this, &TForm_Reg_OP_Fv::Bt_okClick);
+  connect(Bt_ok, &QPushButton::clicked, this, &RegressionTermsDialog::Bt_okClick);
 }
 
-void TForm_Reg_OP_Fv::SetSlot(const std::string& source, int option) {
+void RegressionTermsDialog::SetSlot(const std::string& source, int option) {
   Lb1->setText(Q(source));
   Lb2->setText(QString::number(option));
 }
 
-void TForm_Reg_OP_Fv::Execute() {
+void RegressionTermsDialog::Execute() {
   exec();
 }
 
-std::vector<int> TForm_Reg_OP_Fv::CheckedCodes() const {
+std::vector<int> RegressionTermsDialog::CheckedCodes() const {
   std::vector<int> codes;
   for (int code = 1; code <= comparisons::kTermCount; ++code) {
     if (cb[static_cast<std::size_t>(code - 1)]->isChecked()) codes.push_back(code);
@@ -72,12 +72,12 @@ std::vector<int> TForm_Reg_OP_Fv::CheckedCodes() const {
   return codes;
 }
 
-void TForm_Reg_OP_Fv::FormActivate() {
+void RegressionTermsDialog::FormActivate() {
   for (QCheckBox* box : cb) box->setChecked(false);
   okPressed_ = false;
 }
 
-void TForm_Reg_OP_Fv::Bt_okClick() {
+void RegressionTermsDialog::Bt_okClick() {
   conta = static_cast<int>(CheckedCodes().size());
   if (conta > anova::kMaxRegressionTerms || conta == 0) {
     CurrentPrompter().Warning(comparisons::kRegressionModelSizeMessage);
@@ -87,16 +87,16 @@ void TForm_Reg_OP_Fv::Bt_okClick() {
   CloseForm();
 }
 
-bool TForm_Reg_OP_Fv::FormCloseQuery() {
+bool RegressionTermsDialog::FormCloseQuery() {
   if (okPressed_) return true;
   CurrentPrompter().Information(kChooseModelMessage);
   return false;
 }
 
-TForm_Reg_OP_Fv& RegressionModelDialog(QWidget* parent) {
-  static QPointer<TForm_Reg_OP_Fv> dialog;
+RegressionTermsDialog& RegressionModelDialog(QWidget* parent) {
+  static QPointer<RegressionTermsDialog> dialog;
   if (dialog.isNull()) {
-    dialog = new TForm_Reg_OP_Fv(parent);
+    dialog = new RegressionTermsDialog(parent);
     if (parent == nullptr) {
       QObject::connect(qApp, &QCoreApplication::aboutToQuit, dialog, &QObject::deleteLater);
     }
@@ -105,7 +105,7 @@ TForm_Reg_OP_Fv& RegressionModelDialog(QWidget* parent) {
 }
 
 void CollectRegressionOptions(anova::AnovaRequest& request, QWidget* parent) {
-  TForm_Reg_OP_Fv& dialog = RegressionModelDialog(parent);
+  RegressionTermsDialog& dialog = RegressionModelDialog(parent);
   for (int j = 1; j < request.SourceCount(); ++j) {
     anova::ModelSource& source = request.Source(j);
     if (source.IsError()) continue;

@@ -17,11 +17,11 @@ namespace ondrel::gui {
 
 // "Modelos de Regressão": the terms, 1 to 10 of the 24 functions of the level
 // value, of the regression on the levels of one source and option slot.
-class TForm_Reg_OP_Fv : public AnovaForm {
+class RegressionTermsDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  explicit TForm_Reg_OP_Fv(QWidget* parent = nullptr);
+  explicit RegressionTermsDialog(QWidget* parent = nullptr);
 
   // Lb1 and Lb2: the source and the number of its option.
   void SetSlot(const std::string& source, int option);
@@ -55,6 +55,6 @@ void CollectRegressionOptions(anova::AnovaRequest& request, QWidget* parent = nu
 
 // The dialog CollectRegressionOptions shows: one per run of the program, made on
 // first use.
-TForm_Reg_OP_Fv& RegressionModelDialog(QWidget* parent = nullptr);
+RegressionTermsDialog& RegressionModelDialog(QWidget* parent = nullptr);
 
 }  // namespace ondrel::gui

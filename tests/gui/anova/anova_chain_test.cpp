@@ -18,11 +18,11 @@
 #include "gui/anova/anova_chain.h"
 #include "gui/anova/anova_forms.h"
 #include "gui/anova/anova_gui_support.h"
-#include "gui/anova/form_anova1.h"
-#include "gui/anova/form_modelo.h"
-#include "gui/anova/form_opcao.h"
-#include "gui/anova/form_sel_transf.h"
-#include "gui/anova/form_var_to_anal.h"
+#include "gui/anova/model_dialog.h"
+#include "gui/anova/response_dialog.h"
+#include "gui/anova/source_list_dialog.h"
+#include "gui/anova/source_option_dialog.h"
+#include "gui/anova/transformation_list_dialog.h"
 #include "gui/app/ondrel_main_window.h"
 #include "gui/app/procedures.h"
 #include "gui/comparisons/regression_model_dialog.h"
@@ -36,11 +36,11 @@
 namespace ondrel {
 namespace {
 
-using gui::TForm_Anova1;
-using gui::TForm_modelo;
-using gui::TForm_Opcao;
-using gui::TForm_Sel_Transf;
-using gui::TForm_VarToAnal;
+using gui::ModelDialog;
+using gui::ResponseDialog;
+using gui::SourceListDialog;
+using gui::SourceOptionDialog;
+using gui::TransformationListDialog;
 using test::OnModal;
 
 // Completely randomised: treatments 1..4 with means 10, 12, 14, 16, five
@@ -78,7 +78,7 @@ class AnovaChain : public ::testing::Test {
 
   // The model dialog: opens the table, types the lines and presses "Fim".
   void ModelOf(std::vector<QString> lines) {
-    OnModal<TForm_modelo>([lines](TForm_modelo* m) {
+    OnModal<ModelDialog>([lines](ModelDialog* m) {
       m->Bt_Ab_Arq->click();
       for (const QString& l : lines) {
         m->Edit_FV->setText(l);
@@ -88,20 +88,20 @@ class AnovaChain : public ::testing::Test {
     });
   }
   // The options dialog: `inside` runs in it before "Ok".
-  void Options(std::function<void(TForm_Anova1*)> inside = nullptr) {
-    OnModal<TForm_Anova1>([inside](TForm_Anova1* a) {
+  void Options(std::function<void(SourceListDialog*)> inside = nullptr) {
+    OnModal<SourceListDialog>([inside](SourceListDialog* a) {
       if (inside) inside(a);
       a->Bt_Ok->click();
     });
   }
   void Responses(int row) {
-    OnModal<TForm_VarToAnal>([row](TForm_VarToAnal* v) {
+    OnModal<ResponseDialog>([row](ResponseDialog* v) {
       test::ClickRow(v->Lb_Var_Arq, row);
       v->Bt_fim->click();
     });
   }
   void NoTransformation() {
-    OnModal<TForm_Sel_Transf>([](TForm_Sel_Transf* s) { s->Bt_fim->click(); });
+    OnModal<TransformationListDialog>([](TransformationListDialog* s) { s->Bt_fim->click(); });
   }
   std::string ReportText() { return w.CurrentReport()->ReportText(); }
 
@@ -142,12 +142,12 @@ TEST_F(AnovaChain, AnAnalysisEndsInTheShownReport) {
 }
 
 TEST_F(AnovaChain, AbandoningTheModelLeavesTheReportHiddenAndTheNextOneNumbered) {
-  OnModal<TForm_modelo>([](TForm_modelo* m) { m->close(); });  // "Abandonar?" answered OK
+  OnModal<ModelDialog>([](ModelDialog* m) { m->close(); });  // "Abandonar?" answered OK
   gui::RunAnovaChain(w, forms);
   EXPECT_EQ(w.Count(), 1);
   EXPECT_FALSE(w.CurrentReport()->isVisible());
   EXPECT_EQ(table.disables, 0);
-  EXPECT_FALSE(forms.Form_Anova1->isVisible());
+  EXPECT_FALSE(forms.sourceList->isVisible());
 
   // The next analysis: a new window numbered 2, from an empty model.
   ModelOf({"trat"});
@@ -158,38 +158,38 @@ TEST_F(AnovaChain, AbandoningTheModelLeavesTheReportHiddenAndTheNextOneNumbered)
   EXPECT_EQ(w.Count(), 2);
   EXPECT_EQ(w.CurrentReport()->windowTitle(), QString("Relatórios em RTF2"));
   EXPECT_TRUE(w.CurrentReport()->isVisible());
-  EXPECT_EQ(forms.Form_modelo->State.lines, (std::vector<std::string>{"trat", "Fim"}));
+  EXPECT_EQ(forms.modelDialog->State.lines, (std::vector<std::string>{"trat", "Fim"}));
 }
 
 TEST_F(AnovaChain, NoResponseStopsBeforeTheAnalysis) {
   ModelOf({"trat"});
   Options();
-  OnModal<TForm_VarToAnal>([](TForm_VarToAnal* v) { v->Bt_fim->click(); });  // Yes: abandon
+  OnModal<ResponseDialog>([](ResponseDialog* v) { v->Bt_fim->click(); });  // Yes: abandon
   gui::RunAnovaChain(w, forms);
-  EXPECT_TRUE(forms.Form_modelo->State.abandoned);
-  EXPECT_FALSE(forms.Form_Sel_Transf->isVisible());
+  EXPECT_TRUE(forms.modelDialog->State.abandoned);
+  EXPECT_FALSE(forms.transformationList->isVisible());
   EXPECT_FALSE(w.CurrentReport()->isVisible());
   EXPECT_EQ(table.disables, 0);
 }
 
 TEST_F(AnovaChain, RegressionSlotsCollectTheirModelAndRunAfterTheTable) {
   ModelOf({"trat"});
-  Options([](TForm_Anova1* a) {
-    OnModal<TForm_Opcao>([](TForm_Opcao* d) {
+  Options([](SourceListDialog* a) {
+    OnModal<SourceOptionDialog>([](SourceOptionDialog* d) {
       d->RB_op7->setChecked(true);
       d->Bt_Fim->click();
     });
     test::ClickRow(a->LstBox_FV1, 0);
   });
   // Step 5: the regression model of the slot, the term X.
-  OnModal<gui::TForm_Reg_OP_Fv>([](gui::TForm_Reg_OP_Fv* r) {
+  OnModal<gui::RegressionTermsDialog>([](gui::RegressionTermsDialog* r) {
     r->cb[0]->setChecked(true);
     r->Bt_ok->click();
   });
   Responses(1);
   NoTransformation();
   gui::RunAnovaChain(w, forms);
-  const anova::AnovaDialogState& state = forms.Form_modelo->State;
+  const anova::AnovaDialogState& state = forms.modelDialog->State;
   EXPECT_EQ(state.request.Option(1, 1).regressionTerms, std::vector<int>{1});
   const std::string text = ReportText();
   const std::size_t table = text.find("Total corrigido");
@@ -217,8 +217,8 @@ TEST_F(AnovaChain, InteractionSlotsAreSplitIntoTheReport) {
   }
   table.toLoad = t;
   ModelOf({"A", "B", "A*B"});
-  Options([](TForm_Anova1* dialog) {
-    OnModal<TForm_Opcao>([](TForm_Opcao* d) {
+  Options([](SourceListDialog* dialog) {
+    OnModal<SourceOptionDialog>([](SourceOptionDialog* d) {
       d->RB_op1->setChecked(true);
       test::ClickRow(d->LB_var, 1);  // B within each level of A
       d->Bt_Fim->click();
@@ -242,18 +242,18 @@ TEST(AnovaChainFault, AFaultInTheAnalysisRestoresTheTableAndCursorAndHidesTheRep
   FailingTableSource table;
   table.toLoad = CompletelyRandomised();
   gui::AnovaForms forms{table};
-  OnModal<TForm_modelo>([](TForm_modelo* m) {
+  OnModal<ModelDialog>([](ModelDialog* m) {
     m->Bt_Ab_Arq->click();
     m->Edit_FV->setText("trat");
     m->Butt_add->click();
     m->Bt_fim->click();
   });
-  OnModal<TForm_Anova1>([](TForm_Anova1* a) { a->Bt_Ok->click(); });
-  OnModal<TForm_VarToAnal>([](TForm_VarToAnal* v) {
+  OnModal<SourceListDialog>([](SourceListDialog* a) { a->Bt_Ok->click(); });
+  OnModal<ResponseDialog>([](ResponseDialog* v) {
     test::ClickRow(v->Lb_Var_Arq, 1);
     v->Bt_fim->click();
   });
-  OnModal<TForm_Sel_Transf>([](TForm_Sel_Transf* s) { s->Bt_fim->click(); });
+  OnModal<TransformationListDialog>([](TransformationListDialog* s) { s->Bt_fim->click(); });
   EXPECT_THROW(gui::RunAnovaChain(w, forms), std::runtime_error);
   EXPECT_EQ(table.disables, 1);
   EXPECT_EQ(table.enables, 1);
@@ -276,18 +276,18 @@ TEST(AnovaMenu, TheMenuEntryAnalysesTheTableWindowsFile) {
   {
     gui::TOndrel1 w;
     gui::InstallProcedures(w);
-    OnModal<TForm_modelo>([](TForm_modelo* m) {
+    OnModal<ModelDialog>([](ModelDialog* m) {
       m->Bt_Ab_Arq->click();
       m->Edit_FV->setText("trat");
       m->Butt_add->click();
       m->Bt_fim->click();
     });
-    OnModal<TForm_Anova1>([](TForm_Anova1* a) { a->Bt_Ok->click(); });
-    OnModal<TForm_VarToAnal>([](TForm_VarToAnal* v) {
+    OnModal<SourceListDialog>([](SourceListDialog* a) { a->Bt_Ok->click(); });
+    OnModal<ResponseDialog>([](ResponseDialog* v) {
       test::ClickRow(v->Lb_Var_Arq, 1);
       v->Bt_fim->click();
     });
-    OnModal<TForm_Sel_Transf>([](TForm_Sel_Transf* s) { s->Bt_fim->click(); });
+    OnModal<TransformationListDialog>([](TransformationListDialog* s) { s->Bt_fim->click(); });
     w.Action(QStringLiteral("Anava1"))->trigger();
 
     EXPECT_TRUE(gui::TableWindow().TableOpen());
@@ -319,7 +319,7 @@ namespace {
 
 TEST_F(AnovaChain, EscapeAbandonsTheChainAndTheModelIsKeptForTheNextTry) {
   ModelOf({"trat"});
-  OnModal<TForm_Anova1>([this](TForm_Anova1* a) {
+  OnModal<SourceListDialog>([this](SourceListDialog* a) {
     scope.prompter.Push("no");  // Escape, then "No": the dialog stays
     QTest::keyClick(a, Qt::Key_Escape);
     EXPECT_TRUE(a->isVisible());
@@ -327,15 +327,15 @@ TEST_F(AnovaChain, EscapeAbandonsTheChainAndTheModelIsKeptForTheNextTry) {
     QTest::keyClick(a, Qt::Key_Escape);
   });
   gui::RunAnovaChain(w, forms);
-  EXPECT_TRUE(forms.Form_modelo->State.abandoned);
+  EXPECT_TRUE(forms.modelDialog->State.abandoned);
   EXPECT_TRUE(scope.prompter.WasShown(anova::kAbandonAnovaQuestion));
-  EXPECT_FALSE(forms.Form_Anova1->isVisible());
-  EXPECT_FALSE(forms.Form_VarToAnal->isVisible());
+  EXPECT_FALSE(forms.sourceList->isVisible());
+  EXPECT_FALSE(forms.responses->isVisible());
   EXPECT_FALSE(w.CurrentReport()->isVisible());
   EXPECT_EQ(table.disables, 0);
 
   // The next try starts from the typed model.
-  OnModal<TForm_modelo>([](TForm_modelo* m) {
+  OnModal<ModelDialog>([](ModelDialog* m) {
     EXPECT_EQ(m->LB_Anova->count(), 1);
     m->Bt_Ab_Arq->click();
     m->Bt_fim->click();
@@ -344,7 +344,7 @@ TEST_F(AnovaChain, EscapeAbandonsTheChainAndTheModelIsKeptForTheNextTry) {
   Responses(1);
   NoTransformation();
   gui::RunAnovaChain(w, forms);
-  EXPECT_EQ(forms.Form_modelo->State.lines, (std::vector<std::string>{"trat", "Fim"}));
+  EXPECT_EQ(forms.modelDialog->State.lines, (std::vector<std::string>{"trat", "Fim"}));
   EXPECT_TRUE(w.CurrentReport()->isVisible());
 }
 

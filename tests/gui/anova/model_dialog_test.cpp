@@ -1,4 +1,4 @@
-// The model dialog TForm_modelo: typing the sources, the "Fim" checks, abandoning,
+// The model dialog ModelDialog: typing the sources, the "Fim" checks, abandoning,
 // and the variable list of the open table.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "core/report.h"
 #include "gui/anova/anova_gui_support.h"
-#include "gui/anova/form_modelo.h"
+#include "gui/anova/model_dialog.h"
 #include "gui/support/gui_test_support.h"
 
 namespace ondrel {
@@ -23,7 +23,7 @@ using test::Items;
 class ModelDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    form = std::make_unique<gui::TForm_modelo>(table);
+    form = std::make_unique<gui::ModelDialog>(table);
     form->SetReport(&report);
     form->show();
   }
@@ -44,7 +44,7 @@ class ModelDialog : public ::testing::Test {
   test::ScriptedPrompterScope scope;
   test::FakeTableSource table;
   Report report;
-  std::unique_ptr<gui::TForm_modelo> form;
+  std::unique_ptr<gui::ModelDialog> form;
 };
 
 TEST_F(ModelDialog, ControlsCarryTheirNamesAndCaptions) {

@@ -1,5 +1,5 @@
-// The responses (TForm_VarToAnal) and their transformations (TForm_Sel_Transf,
-// TForm_Op_VA).
+// The responses (ResponseDialog) and their transformations (TransformationListDialog,
+// TransformationDialog).
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
@@ -12,16 +12,16 @@
 #include "anova/model_dialog_logic.h"
 #include "gui/anova/anova_forms.h"
 #include "gui/anova/anova_gui_support.h"
-#include "gui/anova/form_modelo.h"
-#include "gui/anova/form_op_va.h"
-#include "gui/anova/form_sel_transf.h"
-#include "gui/anova/form_var_to_anal.h"
+#include "gui/anova/model_dialog.h"
+#include "gui/anova/response_dialog.h"
+#include "gui/anova/transformation_dialog.h"
+#include "gui/anova/transformation_list_dialog.h"
 #include "gui/support/gui_test_support.h"
 
 namespace ondrel {
 namespace {
 
-using gui::TForm_Op_VA;
+using gui::TransformationDialog;
 using test::Child;
 using test::Items;
 using test::OnModal;
@@ -40,14 +40,14 @@ class Responses : public ::testing::Test {
     anova::CloseModel(Store());
   }
 
-  anova::AnovaDialogState& Store() { return forms.Form_modelo->State; }
+  anova::AnovaDialogState& Store() { return forms.modelDialog->State; }
   std::vector<std::string> ResponseNames() {
     std::vector<std::string> names;
     for (const auto& r : Store().request.responses) names.push_back(r.name);
     return names;
   }
-  gui::TForm_VarToAnal* vars() { return forms.Form_VarToAnal; }
-  gui::TForm_Sel_Transf* transf() { return forms.Form_Sel_Transf; }
+  gui::ResponseDialog* vars() { return forms.responses; }
+  gui::TransformationListDialog* transf() { return forms.transformationList; }
   std::vector<std::string> ShownTexts() const { return scope.prompter.Texts(); }
   // Clicks field `name` of the open table in the response dialog.
   void Pick(const QString& name) {
@@ -57,7 +57,7 @@ class Responses : public ::testing::Test {
   }
   // Clicks response v and checks `radio` in the transformation dialog.
   void Transform(int v, const char* radio) {
-    OnModal<TForm_Op_VA>([radio](TForm_Op_VA* d) {
+    OnModal<TransformationDialog>([radio](TransformationDialog* d) {
       Child<QRadioButton>(d, radio)->setChecked(true);
       d->Bt_fim->click();
     });
@@ -164,14 +164,15 @@ TEST_F(Responses, OpeningAgainStartsFromNoResponse) {
 }
 
 TEST_F(Responses, FiveTransformationsThenTheLimit) {
-  Store().request.responses = {{"peso", {1, 1, 1, 1}}, {"PH", {}}};  // left from an earlier analysis
+  Store().request.responses = {{"peso", {1, 1, 1, 1}},
+                               {"PH", {}}};  // left from an earlier analysis
   transf()->show();
   EXPECT_EQ(transf()->windowTitle(),
             QString("Se desejar, escolha a transformação que lhe convier"));
   EXPECT_EQ(Items(transf()->Lb_VA), QStringList({"peso", "PH"}));
   EXPECT_EQ(static_cast<int>(Store().request.responses[1 - 1].transformations.size()), 0);
 
-  OnModal<TForm_Op_VA>([](TForm_Op_VA* d) {
+  OnModal<TransformationDialog>([](TransformationDialog* d) {
     EXPECT_EQ(d->windowTitle(), QString("Opções de transformação"));
     EXPECT_EQ(d->Lb_nva->text(), QString("peso"));
     EXPECT_EQ(d->RG_op_T->title(), QString("Transformação:"));
@@ -210,14 +211,14 @@ TEST_F(Responses, NoneAndTheCloseBoxGiveTheTransformationSlotBack) {
   EXPECT_EQ(static_cast<int>(Store().request.responses[1 - 1].transformations.size()), 1);
   EXPECT_EQ(Store().request.responses[0].transformations[0], 2);
 
-  OnModal<TForm_Op_VA>([](TForm_Op_VA* d) {
+  OnModal<TransformationDialog>([](TransformationDialog* d) {
     d->rd_log->setChecked(true);
     d->close();
   });
   test::ClickRow(transf()->Lb_VA, 0);
   EXPECT_EQ(static_cast<int>(Store().request.responses[1 - 1].transformations.size()), 1);
   // The radio buttons keep the last choice.
-  OnModal<TForm_Op_VA>([](TForm_Op_VA* d) {
+  OnModal<TransformationDialog>([](TransformationDialog* d) {
     EXPECT_TRUE(d->rd_log->isChecked());
     d->Bt_fim->click();
   });

@@ -1,5 +1,5 @@
-// The per-source options: TForm_Anova1, TForm_Opcao (with the K of Waller-Duncan)
-// and TForm_Var_Camp, driven as the user drives them, modal loops included.
+// The per-source options: SourceListDialog, SourceOptionDialog (with the K of Waller-Duncan)
+// and ComplexVarianceDialog, driven as the user drives them, modal loops included.
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
@@ -13,20 +13,19 @@
 #include "anova/model_dialog_logic.h"
 #include "gui/anova/anova_forms.h"
 #include "gui/anova/anova_gui_support.h"
-#include "gui/anova/form_anova1.h"
-#include "gui/anova/form_modelo.h"
-#include "gui/anova/form_opcao.h"
-#include "gui/anova/form_var_camp.h"
+#include "gui/anova/complex_variance_dialog.h"
+#include "gui/anova/model_dialog.h"
+#include "gui/anova/source_list_dialog.h"
+#include "gui/anova/source_option_dialog.h"
 #include "gui/support/gui_test_support.h"
 
 namespace ondrel {
 namespace {
 
-using gui::TForm_Opcao;
-using gui::TForm_Var_Camp;
+using gui::ComplexVarianceDialog;
+using gui::SourceOptionDialog;
 using test::Child;
 using test::OnModal;
-
 
 class SourceOptions : public ::testing::Test {
  protected:
@@ -39,18 +38,18 @@ class SourceOptions : public ::testing::Test {
     anova1()->show();
   }
 
-  anova::AnovaDialogState& Store() { return forms.Form_modelo->State; }
-  gui::TForm_Anova1* anova1() { return forms.Form_Anova1; }
-  gui::TForm_Opcao* opcao() { return forms.Form_Opcao; }
+  anova::AnovaDialogState& Store() { return forms.modelDialog->State; }
+  gui::SourceListDialog* anova1() { return forms.sourceList; }
+  gui::SourceOptionDialog* opcao() { return forms.sourceOption; }
   std::vector<std::string> ShownTexts() const { return scope.prompter.Texts(); }
   // Clicks line j (1-based) and runs `inOpcao` on the option dialog that opens.
-  void Slot(int j, std::function<void(TForm_Opcao*)> inOpcao) {
-    OnModal<TForm_Opcao>(std::move(inOpcao));
+  void Slot(int j, std::function<void(SourceOptionDialog*)> inOpcao) {
+    OnModal<SourceOptionDialog>(std::move(inOpcao));
     test::ClickRow(anova1()->LstBox_FV1, j - 1);
   }
   // Line j, a test code's radio button, then "Ok".
   void ChooseTest(int j, const char* radio) {
-    Slot(j, [radio](TForm_Opcao* d) {
+    Slot(j, [radio](SourceOptionDialog* d) {
       Child<QRadioButton>(d, radio)->setChecked(true);
       d->Bt_Fim->click();
     });
@@ -77,9 +76,9 @@ TEST_F(SourceOptions, OpeningListsTheSourcesAndKindsAndResetsTheCounts) {
   EXPECT_EQ(test::Items(anova1()->LstBox_FV1),
             QStringList({"A", "bloco", "erro=bloco*A", "B", "A*B", "C(A)"}));
   using anova::SourceKind;
-  const SourceKind kinds[] = {SourceKind::kFactor,      SourceKind::kFactor,  SourceKind::kFactor,
-                              SourceKind::kError,       SourceKind::kFactor,  SourceKind::kInteraction,
-                              SourceKind::kNested,      SourceKind::kError};
+  const SourceKind kinds[] = {SourceKind::kFactor, SourceKind::kFactor, SourceKind::kFactor,
+                              SourceKind::kError,  SourceKind::kFactor, SourceKind::kInteraction,
+                              SourceKind::kNested, SourceKind::kError};
   for (int j = 1; j <= 7; ++j) EXPECT_EQ(Store().request.Source(j).kind, kinds[j]) << j;
   EXPECT_EQ(static_cast<int>(Store().request.Source(1).options.size()), 0);
   EXPECT_FALSE(anova1()->windowFlags() & Qt::WindowCloseButtonHint);
@@ -109,7 +108,7 @@ TEST_F(SourceOptions, ErrorLinesTakeNoTest) {
 
 TEST_F(SourceOptions, SignificanceLevelAndChoicesAreKeptBetweenOpenings) {
   Model({"trat"}, {"trat", "y"});
-  Slot(1, [](TForm_Opcao* d) {
+  Slot(1, [](SourceOptionDialog* d) {
     EXPECT_EQ(d->windowTitle(), QString("Escolha a opção da fonte de variação selecionada"));
     EXPECT_EQ(d->Lb_FV->text(), QString("FV: trat"));
     const std::pair<const char*, const char*> captions[] = {
@@ -131,7 +130,7 @@ TEST_F(SourceOptions, SignificanceLevelAndChoicesAreKeptBetweenOpenings) {
     d->RB_op2->setChecked(true);
     d->Bt_Fim->click();
   });
-  Slot(1, [](TForm_Opcao* d) {
+  Slot(1, [](SourceOptionDialog* d) {
     EXPECT_EQ(d->Edit_alpha->text(), QString("0.01"));
     EXPECT_TRUE(d->RB_op2->isChecked());
     d->Edit_alpha->setText("1%");  // not a number: corrected, and the field shows it
@@ -175,7 +174,7 @@ TEST_F(SourceOptions, WallerDuncanAsksKUntilItIsAboveOne) {
 
 TEST_F(SourceOptions, InteractionSlotsNeedTheFactorToSplit) {
   Model({"A", "B", "A*B"}, {"A", "B", "y"});
-  Slot(3, [this](TForm_Opcao* d) {
+  Slot(3, [this](SourceOptionDialog* d) {
     EXPECT_FALSE(d->LB_var->isHidden());
     EXPECT_EQ(d->Lb_mensagem->text(), QString("Escolha a variável a ser desdobrada: "));
     EXPECT_EQ(test::Items(d->LB_var), QStringList({"A", "B"}));
@@ -198,7 +197,7 @@ TEST_F(SourceOptions, InteractionSlotsNeedTheFactorToSplit) {
 
 TEST_F(SourceOptions, NoComplexVarianceQuestionWithoutErrorLines) {
   Model({"A", "B", "C(A*B)"}, {"A", "B", "C", "y"});
-  Slot(3, [](TForm_Opcao* d) {
+  Slot(3, [](SourceOptionDialog* d) {
     EXPECT_EQ(test::Items(d->LB_var), QStringList({"C", "A", "B"}));
     test::ClickRow(d->LB_var, 0);
     d->Bt_Fim->click();
@@ -211,7 +210,7 @@ TEST_F(SourceOptions, NoComplexVarianceQuestionWithoutErrorLines) {
 TEST_F(SourceOptions, ComplexVarianceEntriesAreValidatedAgainstTheErrorLines) {
   Model({"A", "bloco", "erro=bloco*A", "B", "A*B"}, {"A", "B", "bloco", "y"});
   ASSERT_EQ(Store().ErrorLineCount(), 2);
-  OnModal<TForm_Var_Camp>([](TForm_Var_Camp* v) {
+  OnModal<ComplexVarianceDialog>([](ComplexVarianceDialog* v) {
     EXPECT_EQ(v->windowTitle(), QString("Variâncias complexas"));
     EXPECT_EQ(v->Lb_numerros->text(), QString("Número de erros da TABELA de ANAVA é: 2"));
     EXPECT_EQ(v->Lb_VC1->text(), QString("VC = [QMEa + b*QMEb] / k"));
@@ -237,7 +236,7 @@ TEST_F(SourceOptions, ComplexVarianceEntriesAreValidatedAgainstTheErrorLines) {
     v->Ed_qmb->setText("2");
     v->Ed_b->setText("2.5");  // whole numbers, halves to even: 2
     v->Ed_k->setText("4");
-    OnModal<TForm_Opcao>([](TForm_Opcao* d) {
+    OnModal<SourceOptionDialog>([](SourceOptionDialog* d) {
       test::ClickRow(d->LB_var, 0);
       d->Bt_Fim->click();
     });
@@ -258,7 +257,7 @@ TEST_F(SourceOptions, ComplexVarianceEntriesAreValidatedAgainstTheErrorLines) {
 
   // No to the question: the slot's complex variance is not active.
   scope.prompter.Push("no");
-  Slot(5, [](TForm_Opcao* d) {
+  Slot(5, [](SourceOptionDialog* d) {
     test::ClickRow(d->LB_var, 1);
     d->Bt_Fim->click();
   });
@@ -271,9 +270,9 @@ TEST_F(SourceOptions, TheCloseBoxGivesTheSlotBack) {
   ChooseTest(1, "RB_op1");
   ASSERT_EQ(static_cast<int>(Store().request.Source(1).options.size()), 1);
 
-  // TForm_Opcao closed by its close box: the slot is not counted, and the next
+  // SourceOptionDialog closed by its close box: the slot is not counted, and the next
   // click fills slot 2 again.
-  Slot(1, [](TForm_Opcao* d) {
+  Slot(1, [](SourceOptionDialog* d) {
     d->RB_op3->setChecked(true);
     d->close();
   });
@@ -282,10 +281,10 @@ TEST_F(SourceOptions, TheCloseBoxGivesTheSlotBack) {
   EXPECT_EQ(static_cast<int>(Store().request.Source(1).options.size()), 2);
   EXPECT_EQ(Store().request.Option(1, 2).test, anova::kLsd);
 
-  // TForm_Var_Camp closed by its close box: the slot is given back and the option
+  // ComplexVarianceDialog closed by its close box: the slot is given back and the option
   // dialog does not open for it.
   bool opcaoOpened = false;
-  OnModal<TForm_Var_Camp>([](TForm_Var_Camp* v) { v->close(); });
+  OnModal<ComplexVarianceDialog>([](ComplexVarianceDialog* v) { v->close(); });
   scope.prompter.Push("yes");
   test::ClickRow(anova1()->LstBox_FV1, 4);
   opcaoOpened = opcao()->isVisible();
@@ -296,7 +295,7 @@ TEST_F(SourceOptions, TheCloseBoxGivesTheSlotBack) {
 
 TEST_F(SourceOptions, AModelNameThatIsNoVariableIsToldAndStopsTheAnalysis) {
   Model({"A", "A*Bx"}, {"A", "B", "y"});
-  Slot(2, [](TForm_Opcao* d) {
+  Slot(2, [](SourceOptionDialog* d) {
     test::ClickRow(d->LB_var, 0);
     d->Bt_Fim->click();
   });

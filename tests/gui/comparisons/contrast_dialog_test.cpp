@@ -1,4 +1,4 @@
-// The contrast dialog TCont driven as the user drives it, alone and inside the
+// The contrast dialog ContrastDialog driven as the user drives it, alone and inside the
 // contrast procedure.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 namespace ondrel {
 namespace {
 
-using gui::TCont;
+using gui::ContrastDialog;
 using test::OnModal;
 
 comparisons::ContrastRequest ThreeDoses() {
@@ -30,22 +30,24 @@ comparisons::ContrastRequest ThreeDoses() {
 }
 
 // Types a coefficient and presses Enter in Ed_coef.
-void Type(TCont* d, const char* text) {
+void Type(ContrastDialog* d, const char* text) {
   d->Ed_coef->setText(QString::fromUtf8(text));
   QTest::keyClick(d->Ed_coef, Qt::Key_Return);
 }
 
-std::vector<std::string> Shown(const ScriptedPrompter& p) { return p.Texts(); }
+std::vector<std::string> Shown(const ScriptedPrompter& p) {
+  return p.Texts();
+}
 
-class ContrastDialog : public ::testing::Test {
+class ContrastDialogTest : public ::testing::Test {
  protected:
   test::ScriptedPrompterScope scope;
-  TCont dialog;
+  ContrastDialog dialog;
 };
 
-TEST_F(ContrastDialog, OpeningShowsTheSourceAndTheFirstLevel) {
+TEST_F(ContrastDialogTest, OpeningShowsTheSourceAndTheFirstLevel) {
   dialog.Prepare(ThreeDoses());
-  OnModal<TCont>([](TCont* d) {
+  OnModal<ContrastDialog>([](ContrastDialog* d) {
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Contrastes "));
     EXPECT_EQ(d->Lb1->text(), QStringLiteral("dose"));
     EXPECT_EQ(d->Lb2->text(), QStringLiteral("Variável altura"));
@@ -65,9 +67,9 @@ TEST_F(ContrastDialog, OpeningShowsTheSourceAndTheFirstLevel) {
   dialog.Ask();
 }
 
-TEST_F(ContrastDialog, TypingFillsTheListAndFollowsTheLevels) {
+TEST_F(ContrastDialogTest, TypingFillsTheListAndFollowsTheLevels) {
   dialog.Prepare(ThreeDoses());
-  OnModal<TCont>([](TCont* d) {
+  OnModal<ContrastDialog>([](ContrastDialog* d) {
     Type(d, "2");
     EXPECT_EQ(d->Lbl_nivel->text(), QStringLiteral("              50"));
     EXPECT_EQ(d->LB_Niveis->currentRow(), 1);
@@ -106,9 +108,9 @@ TEST_F(ContrastDialog, TypingFillsTheListAndFollowsTheLevels) {
   EXPECT_EQ(dialog.LB_Coef->count(), 0);
 }
 
-TEST_F(ContrastDialog, NewContrastWithErrorsStaysOpenForCorrection) {
+TEST_F(ContrastDialogTest, NewContrastWithErrorsStaysOpenForCorrection) {
   dialog.Prepare(ThreeDoses());
-  OnModal<TCont>([this](TCont* d) {
+  OnModal<ContrastDialog>([this](ContrastDialog* d) {
     Type(d, "1");
     Type(d, "1");
     Type(d, "-1");
@@ -151,9 +153,9 @@ TEST_F(ContrastDialog, NewContrastWithErrorsStaysOpenForCorrection) {
   EXPECT_FALSE(a.finish);
 }
 
-TEST_F(ContrastDialog, FinalizarEndsWithOrWithoutAContrast) {
+TEST_F(ContrastDialogTest, FinalizarEndsWithOrWithoutAContrast) {
   dialog.Prepare(ThreeDoses());
-  OnModal<TCont>([](TCont* d) {
+  OnModal<ContrastDialog>([](ContrastDialog* d) {
     Type(d, "1");
     Type(d, "0");
     Type(d, "-1");
@@ -165,7 +167,7 @@ TEST_F(ContrastDialog, FinalizarEndsWithOrWithoutAContrast) {
   EXPECT_TRUE(scope.prompter.Messages().empty());
 
   // An empty list: the warning, nothing for this contrast.
-  OnModal<TCont>([](TCont* d) { d->Finalizar->click(); });
+  OnModal<ContrastDialog>([](ContrastDialog* d) { d->Finalizar->click(); });
   a = dialog.Ask();
   EXPECT_TRUE(a.entries.empty());
   EXPECT_TRUE(a.finish);
@@ -175,9 +177,9 @@ TEST_F(ContrastDialog, FinalizarEndsWithOrWithoutAContrast) {
                 "Aviso: ERROS foram encontrados!\rNada foi feito para esse contraste!"}));
 }
 
-TEST_F(ContrastDialog, CloseBoxEndsWithoutANewContrast) {
+TEST_F(ContrastDialogTest, CloseBoxEndsWithoutANewContrast) {
   dialog.Prepare(ThreeDoses());
-  OnModal<TCont>([](TCont* d) {
+  OnModal<ContrastDialog>([](ContrastDialog* d) {
     Type(d, "1");
     Type(d, "-1");
     d->close();  // the window's close box
@@ -188,7 +190,7 @@ TEST_F(ContrastDialog, CloseBoxEndsWithoutANewContrast) {
   EXPECT_TRUE(scope.prompter.Messages().empty());
   // Escape does not close it.
   dialog.Prepare(ThreeDoses());
-  OnModal<TCont>([](TCont* d) {
+  OnModal<ContrastDialog>([](ContrastDialog* d) {
     QTest::keyClick(d, Qt::Key_Escape);
     EXPECT_TRUE(d->isVisible());
     d->Finalizar->click();
@@ -196,7 +198,7 @@ TEST_F(ContrastDialog, CloseBoxEndsWithoutANewContrast) {
   dialog.Ask();
 }
 
-TEST_F(ContrastDialog, TheProcedureShowsTheDialogForEveryContrast) {
+TEST_F(ContrastDialogTest, TheProcedureShowsTheDialogForEveryContrast) {
   // The GUI's prompter answers the contrast procedure with the dialog; the
   // dialog's own messages still go to the current (scripted) prompter.
   anova::SourceOption option;
@@ -227,12 +229,12 @@ TEST_F(ContrastDialog, TheProcedureShowsTheDialogForEveryContrast) {
     l.mean = 10 + 2 * i;
     ctx.levels.push_back(l);
   }
-  OnModal<TCont>([](TCont* d) {
+  OnModal<ContrastDialog>([](ContrastDialog* d) {
     EXPECT_EQ(d->Lb2->text(), QStringLiteral("Variável altura"));
     Type(d, "1");
     Type(d, "-1");
     d->Novo_Cont->click();
-    OnModal<TCont>([](TCont* d2) {
+    OnModal<ContrastDialog>([](ContrastDialog* d2) {
       EXPECT_EQ(d2->LB_Coef->count(), 0);
       Type(d2, "1");
       Type(d2, "0");

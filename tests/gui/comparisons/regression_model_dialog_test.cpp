@@ -1,4 +1,4 @@
-// The regression-model dialog TForm_Reg_OP_Fv and the collection of the models of
+// The regression-model dialog RegressionTermsDialog and the collection of the models of
 // every regression slot before the analysis.
 #include <gtest/gtest.h>
 
@@ -16,16 +16,16 @@
 namespace ondrel {
 namespace {
 
-using gui::TForm_Reg_OP_Fv;
+using gui::RegressionTermsDialog;
 using test::Child;
 using test::OnModal;
 
-void Check(TForm_Reg_OP_Fv* d, std::initializer_list<int> codes) {
+void Check(RegressionTermsDialog* d, std::initializer_list<int> codes) {
   for (const int c : codes) d->cb[static_cast<std::size_t>(c - 1)]->setChecked(true);
 }
 
 TEST(RegressionModelDialog, CaptionsAndNames) {
-  TForm_Reg_OP_Fv d;
+  RegressionTermsDialog d;
   EXPECT_EQ(d.windowTitle(), QStringLiteral("Modelos de Regressão"));
   EXPECT_EQ(Child<QGroupBox>(&d, "GroupBox1")->title(), QStringLiteral("Monte seu modelo"));
   EXPECT_EQ(Child<QCheckBox>(&d, "cb1")->text(), QStringLiteral("X"));
@@ -38,9 +38,9 @@ TEST(RegressionModelDialog, CaptionsAndNames) {
 
 TEST(RegressionModelDialog, OkRefusesNoTermAndElevenTerms) {
   test::ScriptedPrompterScope scope;
-  TForm_Reg_OP_Fv d;
+  RegressionTermsDialog d;
   d.SetSlot("dose", 2);
-  OnModal<TForm_Reg_OP_Fv>([&scope](TForm_Reg_OP_Fv* w) {
+  OnModal<RegressionTermsDialog>([&scope](RegressionTermsDialog* w) {
     EXPECT_EQ(w->Lb1->text(), QStringLiteral("dose"));
     EXPECT_EQ(w->Lb2->text(), QStringLiteral("2"));
     w->Bt_ok->click();  // nothing checked
@@ -64,8 +64,8 @@ TEST(RegressionModelDialog, OkRefusesNoTermAndElevenTerms) {
 
 TEST(RegressionModelDialog, CloseBoxKeepsItOpenUntilAValidOk) {
   test::ScriptedPrompterScope scope;
-  TForm_Reg_OP_Fv d;
-  OnModal<TForm_Reg_OP_Fv>([&scope](TForm_Reg_OP_Fv* w) {
+  RegressionTermsDialog d;
+  OnModal<RegressionTermsDialog>([&scope](RegressionTermsDialog* w) {
     w->close();
     EXPECT_TRUE(w->isVisible());
     ASSERT_EQ(scope.prompter.Messages().size(), 1u);
@@ -77,7 +77,7 @@ TEST(RegressionModelDialog, CloseBoxKeepsItOpenUntilAValidOk) {
   d.Execute();
   EXPECT_EQ(d.CheckedCodes(), (std::vector<int>{11}));
   // Opening again unchecks every box.
-  OnModal<TForm_Reg_OP_Fv>([](TForm_Reg_OP_Fv* w) {
+  OnModal<RegressionTermsDialog>([](RegressionTermsDialog* w) {
     EXPECT_TRUE(w->CheckedCodes().empty());
     Check(w, {1});
     w->Bt_ok->click();
@@ -99,17 +99,17 @@ TEST(RegressionModelDialog, CollectionAsksForEveryRegressionSlot) {
   add(3, anova::kRegression, 0);  // dose, option 2
   add(4, anova::kRegression, 2);  // cultivar*dose, dose within cultivar, option 1
   std::vector<std::pair<QString, QString>> asked;
-  std::function<void(TForm_Reg_OP_Fv*)> second = [&asked](TForm_Reg_OP_Fv* w) {
+  std::function<void(RegressionTermsDialog*)> second = [&asked](RegressionTermsDialog* w) {
     asked.emplace_back(w->Lb1->text(), w->Lb2->text());
     Check(w, {3, 1});
     w->Bt_ok->click();
   };
-  OnModal<TForm_Reg_OP_Fv>([&asked, second](TForm_Reg_OP_Fv* w) {
+  OnModal<RegressionTermsDialog>([&asked, second](RegressionTermsDialog* w) {
     asked.emplace_back(w->Lb1->text(), w->Lb2->text());
     // X² checked before X: stored as X, X².
     Check(w, {2});
     Check(w, {1});
-    OnModal<TForm_Reg_OP_Fv>(second);
+    OnModal<RegressionTermsDialog>(second);
     w->Bt_ok->click();
   });
   gui::CollectRegressionOptions(request);

@@ -15,7 +15,7 @@
 #include "designs/field_book.h"
 #include "designs/plan_file.h"
 #include "gui/anova/anova_gui_support.h"
-#include "gui/anova/form_modelo.h"
+#include "gui/anova/model_dialog.h"
 
 #include "gui/app/ondrel_main_window.h"
 #include "gui/app/procedures.h"
@@ -237,14 +237,14 @@ TEST(DesignModelPrefill, AnavaOffersThePlansModelLines) {
   test::FakeTableSource table;
   table.fileName = SavedSplitPlot(dir);
   table.toLoad = LoadTableFile(table.fileName);
-  gui::TForm_modelo modelo(table);
+  gui::ModelDialog modelo(table);
   modelo.show();
   modelo.Bt_Ab_Arq->click();
   // The usual split plot in blocks, by hand: A tested against the blocks x A error.
   EXPECT_EQ(test::Items(modelo.LB_Anova),
             (QStringList{"Blocos", "A", "erro=Blocos*A", "B", "A*B"}));
-  EXPECT_EQ(modelo.Store.nfv, 5);
-  EXPECT_EQ(modelo.Store.num_erros, 2);
+  EXPECT_EQ(modelo.State.lines.size(), 5u);
+  EXPECT_EQ(modelo.State.ErrorLineCount(), 2);
   modelo.hide();
 }
 
@@ -254,7 +254,7 @@ TEST(DesignModelPrefill, TypedLinesAndOtherTablesAreLeftAlone) {
   test::FakeTableSource table;
   table.fileName = SavedSplitPlot(dir);
   table.toLoad = LoadTableFile(table.fileName);
-  gui::TForm_modelo modelo(table);
+  gui::ModelDialog modelo(table);
   modelo.show();
   modelo.Edit_FV->setText(QStringLiteral("A"));
   modelo.Butt_add->click();

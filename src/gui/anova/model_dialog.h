@@ -18,13 +18,13 @@ class AnovaTableSource;
 
 // The model dialog ("TABELA DE ANÁLISE DE VARIÂNCIA"): the user types the sources
 // of variation, one line each, and closes the model with "Fim". The dialog is also
-// the home of the whole analysis' state, Store, which the other dialogs of the
-// analysis, the chain and the engine read and write.
-class TForm_modelo : public AnovaForm {
+// the home of the dialogs' state, State, which the other dialogs of the analysis
+// fill; the chain hands its request to the engine.
+class ModelDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  explicit TForm_modelo(AnovaTableSource& table, QWidget* parent = nullptr);
+  explicit ModelDialog(AnovaTableSource& table, QWidget* parent = nullptr);
 
   anova::AnovaDialogState State;
 

@@ -1,4 +1,4 @@
-#include "gui/anova/form_modelo.h"
+#include "gui/anova/model_dialog.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -31,7 +31,7 @@ const QString kLeaveVariablesStatus =
 
 }  // namespace
 
-TForm_modelo::TForm_modelo(AnovaTableSource& table, QWidget* parent)
+ModelDialog::ModelDialog(AnovaTableSource& table, QWidget* parent)
     : AnovaForm(parent), table_(table) {
   setObjectName(QStringLiteral("Form_modelo"));
   setWindowTitle(QStringLiteral("TABELA DE ANÁLISE DE VARIÂNCIA"));
@@ -94,25 +94,25 @@ TForm_modelo::TForm_modelo(AnovaTableSource& table, QWidget* parent)
   layout->addWidget(Lb_Doub_Clik);
   resize(620, 440);
 
-  connect(Bt_Ab_Arq, &QPushButton::clicked, this, &TForm_modelo::Bt_Ab_ArqClick);
-  connect(But_fechar, &QPushButton::clicked, this, &TForm_modelo::But_fecharClick);
+  connect(Bt_Ab_Arq, &QPushButton::clicked, this, &ModelDialog::Bt_Ab_ArqClick);
+  connect(But_fechar, &QPushButton::clicked, this, &ModelDialog::But_fecharClick);
   connect(ListBox_Variaveis, &QListWidget::itemClicked, this,
-          &TForm_modelo::ListBox_VariaveisDblClick);
-  connect(Btn_erro, &QPushButton::clicked, this, &TForm_modelo::Btn_erroClick);
-  connect(Butt_Ast, &QPushButton::clicked, this, &TForm_modelo::Butt_AstClick);
-  connect(Btt_Par_ab, &QPushButton::clicked, this, &TForm_modelo::Btt_Par_abClick);
-  connect(Butt_p_fechar, &QPushButton::clicked, this, &TForm_modelo::Butt_p_fecharClick);
-  connect(Butt_add, &QPushButton::clicked, this, &TForm_modelo::Butt_addClick);
-  connect(Edit_FV, &QLineEdit::returnPressed, this, &TForm_modelo::Butt_addClick);
-  connect(Btn_Remove, &QPushButton::clicked, this, &TForm_modelo::Btn_RemoveClick);
-  connect(Bt_limp, &QPushButton::clicked, this, &TForm_modelo::Bt_limpClick);
-  connect(bt_help, &QPushButton::clicked, this, &TForm_modelo::bt_helpClick);
-  connect(Bt_fim, &QPushButton::clicked, this, &TForm_modelo::Bt_fimClick);
+          &ModelDialog::ListBox_VariaveisDblClick);
+  connect(Btn_erro, &QPushButton::clicked, this, &ModelDialog::Btn_erroClick);
+  connect(Butt_Ast, &QPushButton::clicked, this, &ModelDialog::Butt_AstClick);
+  connect(Btt_Par_ab, &QPushButton::clicked, this, &ModelDialog::Btt_Par_abClick);
+  connect(Butt_p_fechar, &QPushButton::clicked, this, &ModelDialog::Butt_p_fecharClick);
+  connect(Butt_add, &QPushButton::clicked, this, &ModelDialog::Butt_addClick);
+  connect(Edit_FV, &QLineEdit::returnPressed, this, &ModelDialog::Butt_addClick);
+  connect(Btn_Remove, &QPushButton::clicked, this, &ModelDialog::Btn_RemoveClick);
+  connect(Bt_limp, &QPushButton::clicked, this, &ModelDialog::Bt_limpClick);
+  connect(bt_help, &QPushButton::clicked, this, &ModelDialog::bt_helpClick);
+  connect(Bt_fim, &QPushButton::clicked, this, &ModelDialog::Bt_fimClick);
   Edit_FV->installEventFilter(this);
   ListBox_Variaveis->installEventFilter(this);
 }
 
-void TForm_modelo::FormActivate() {
+void ModelDialog::FormActivate() {
   anova::OpenModelDialog(State);
   LB_Anova->clear();
   ListBox_Variaveis->clear();
@@ -122,24 +122,24 @@ void TForm_modelo::FormActivate() {
   Edit_FV->setFocus();
 }
 
-void TForm_modelo::KeepLinesForNextTry() {
+void ModelDialog::KeepLinesForNextTry() {
   keptLines_.clear();
   for (const auto& line : State.lines) {
     if (line != "Fim") keptLines_.push_back(line);
   }
 }
 
-void TForm_modelo::ShowModelLines() {
+void ModelDialog::ShowModelLines() {
   LB_Anova->clear();
   for (const auto& line : State.lines) LB_Anova->addItem(Q(line));
 }
 
-void TForm_modelo::ShowVariables() {
+void ModelDialog::ShowVariables() {
   ListBox_Variaveis->clear();
   for (const auto& name : State.fields) ListBox_Variaveis->addItem(Q(name));
 }
 
-void TForm_modelo::Bt_Ab_ArqClick() {
+void ModelDialog::Bt_Ab_ArqClick() {
   // The open table stays until another is chosen (the load asks about its unsaved
   // changes first).
   table_.LoadTable();
@@ -158,7 +158,7 @@ void TForm_modelo::Bt_Ab_ArqClick() {
   }
 }
 
-void TForm_modelo::But_fecharClick() {
+void ModelDialog::But_fecharClick() {
   if (table_.TableOpen()) {
     table_.CloseTable();
   } else {
@@ -170,31 +170,31 @@ void TForm_modelo::But_fecharClick() {
   }
 }
 
-void TForm_modelo::ListBox_VariaveisDblClick() {
+void ModelDialog::ListBox_VariaveisDblClick() {
   const int row = SelectedRow(ListBox_Variaveis);
   if (row < 0) return;
   AppendToEdit(ListBox_Variaveis->item(row)->text());
 }
 
-void TForm_modelo::AppendToEdit(const QString& text) {
+void ModelDialog::AppendToEdit(const QString& text) {
   Edit_FV->setText(Edit_FV->text() + text);
   Edit_FV->setFocus();
 }
 
-void TForm_modelo::Btn_erroClick() {
+void ModelDialog::Btn_erroClick() {
   Edit_FV->setText(QStringLiteral("erro="));
 }
-void TForm_modelo::Butt_AstClick() {
+void ModelDialog::Butt_AstClick() {
   AppendToEdit(QStringLiteral("*"));
 }
-void TForm_modelo::Btt_Par_abClick() {
+void ModelDialog::Btt_Par_abClick() {
   AppendToEdit(QStringLiteral("("));
 }
-void TForm_modelo::Butt_p_fecharClick() {
+void ModelDialog::Butt_p_fecharClick() {
   AppendToEdit(QStringLiteral(")"));
 }
 
-void TForm_modelo::Butt_addClick() {
+void ModelDialog::Butt_addClick() {
   if (anova::AddModelLine(State, S(Edit_FV->text()))) {
     LB_Anova->addItem(Edit_FV->text());
   }
@@ -202,7 +202,7 @@ void TForm_modelo::Butt_addClick() {
   Edit_FV->setFocus();
 }
 
-void TForm_modelo::Btn_RemoveClick() {
+void ModelDialog::Btn_RemoveClick() {
   const int row = SelectedRow(LB_Anova);
   if (row < 0) return;
   anova::RemoveModelLine(State, static_cast<std::size_t>(row));
@@ -210,16 +210,16 @@ void TForm_modelo::Btn_RemoveClick() {
   Edit_FV->setFocus();
 }
 
-void TForm_modelo::Bt_limpClick() {
+void ModelDialog::Bt_limpClick() {
   anova::ClearModel(State);
   LB_Anova->clear();
 }
 
-void TForm_modelo::bt_helpClick() {
+void ModelDialog::bt_helpClick() {
   OpenWithDesktop(QUrl::fromLocalFile(ManualIndexPath()));
 }
 
-void TForm_modelo::Bt_fimClick() {
+void ModelDialog::Bt_fimClick() {
   State.fileName = table_.FileName();
   Report scratch;
   Report& report = report_ != nullptr ? *report_ : scratch;
@@ -229,15 +229,15 @@ void TForm_modelo::Bt_fimClick() {
   CloseForm();
 }
 
-void TForm_modelo::EscapeKey() {
+void ModelDialog::EscapeKey() {
   if (anova::EscapeModel(State, CurrentPrompter())) CloseForm();
 }
 
-bool TForm_modelo::FormCloseQuery() {
+bool ModelDialog::FormCloseQuery() {
   return anova::ModelCloseQuery(State, CurrentPrompter());
 }
 
-bool TForm_modelo::eventFilter(QObject* watched, QEvent* event) {
+bool ModelDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Edit_FV && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     EscapeKey();

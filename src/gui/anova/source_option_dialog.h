@@ -14,16 +14,17 @@ class QRadioButton;
 
 namespace ondrel::gui {
 
-class TForm_Var_Camp;
+class ComplexVarianceDialog;
 
 // "Escolha a opção da fonte de variação selecionada": the test or procedure of one
 // option slot, its significance level and, for interaction and nested sources,
 // the factor to split. The choices stay as they were between openings.
-class TForm_Opcao : public AnovaForm {
+class SourceOptionDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  TForm_Opcao(anova::AnovaDialogState& state, TForm_Var_Camp& varCamp, QWidget* parent = nullptr);
+  SourceOptionDialog(anova::AnovaDialogState& state, ComplexVarianceDialog& varCamp,
+                     QWidget* parent = nullptr);
 
   // Slot k of line j: the opening (which may ask for a complex variance first) and
   // the modal dialog. Nothing is shown when the complex-variance dialog was left
@@ -66,7 +67,7 @@ class TForm_Opcao : public AnovaForm {
   void Abandon() override { state_.abandoned = true; }
 
   anova::AnovaDialogState& state_;
-  TForm_Var_Camp& varCamp_;
+  ComplexVarianceDialog& varCamp_;
   int j_ = 0;
   int k_ = 0;
 };

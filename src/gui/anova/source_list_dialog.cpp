@@ -1,4 +1,4 @@
-#include "gui/anova/form_anova1.h"
+#include "gui/anova/source_list_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,7 +9,7 @@
 
 #include "anova/source_options.h"
 #include "gui/anova/anova_widgets.h"
-#include "gui/anova/form_opcao.h"
+#include "gui/anova/source_option_dialog.h"
 #include "gui/app/desktop_open.h"
 #include "gui/common/gui_prompter.h"
 
@@ -17,7 +17,8 @@ namespace ondrel::gui {
 
 using namespace anova_widgets;
 
-TForm_Anova1::TForm_Anova1(anova::AnovaDialogState& state, TForm_Opcao& opcao, QWidget* parent)
+SourceListDialog::SourceListDialog(anova::AnovaDialogState& state, SourceOptionDialog& opcao,
+                                   QWidget* parent)
     : AnovaForm(parent), state_(state), opcao_(opcao) {
   setObjectName(QStringLiteral("Form_Anova1"));
   setWindowTitle(QStringLiteral("Opções do quadro da análise de variância"));
@@ -43,12 +44,12 @@ TForm_Anova1::TForm_Anova1(anova::AnovaDialogState& state, TForm_Opcao& opcao, Q
   layout->addLayout(buttons);
   resize(520, 360);
 
-  connect(LstBox_FV1, &QListWidget::itemClicked, this, &TForm_Anova1::LstBox_FV1DblClick);
-  connect(Bt_Ok, &QPushButton::clicked, this, &TForm_Anova1::Bt_OkClick);
-  connect(Ajuda, &QPushButton::clicked, this, &TForm_Anova1::AjudaClick);
+  connect(LstBox_FV1, &QListWidget::itemClicked, this, &SourceListDialog::LstBox_FV1DblClick);
+  connect(Bt_Ok, &QPushButton::clicked, this, &SourceListDialog::Bt_OkClick);
+  connect(Ajuda, &QPushButton::clicked, this, &SourceListDialog::AjudaClick);
 }
 
-void TForm_Anova1::FormActivate() {
+void SourceListDialog::FormActivate() {
   LstBox_FV1->clear();
   for (int j = 1; j < state_.request.SourceCount(); ++j) {
     LstBox_FV1->addItem(Q(state_.request.Source(j).line));
@@ -56,7 +57,7 @@ void TForm_Anova1::FormActivate() {
   anova::OpenSourceOptions(state_.request);
 }
 
-void TForm_Anova1::LstBox_FV1DblClick() {
+void SourceListDialog::LstBox_FV1DblClick() {
   const int row = SelectedRow(LstBox_FV1);
   if (row < 0) return;
   const int j = row + 1;
@@ -68,11 +69,11 @@ void TForm_Anova1::LstBox_FV1DblClick() {
   opcao_.Execute(j, start.slot);
 }
 
-void TForm_Anova1::Bt_OkClick() {
+void SourceListDialog::Bt_OkClick() {
   CloseForm();
 }
 
-void TForm_Anova1::AjudaClick() {
+void SourceListDialog::AjudaClick() {
   OpenWithDesktop(QUrl::fromLocalFile(ManualIndexPath()));
 }
 

@@ -11,11 +11,11 @@ namespace ondrel::gui {
 
 // "Variâncias complexas": the complex variance [QMEa + b*QMEb] / k that an option
 // slot of an interaction or nested source uses as its error.
-class TForm_Var_Camp : public AnovaForm {
+class ComplexVarianceDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  explicit TForm_Var_Camp(anova::AnovaDialogState& state, QWidget* parent = nullptr);
+  explicit ComplexVarianceDialog(anova::AnovaDialogState& state, QWidget* parent = nullptr);
 
   // Shows the dialog modally for slot k of line j. True when "Ok" stored a valid
   // complex variance; false when the close box left it, and the slot, which only

@@ -1,4 +1,4 @@
-#include "gui/anova/form_var_to_anal.h"
+#include "gui/anova/response_dialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,7 +16,8 @@ namespace ondrel::gui {
 
 using namespace anova_widgets;
 
-TForm_VarToAnal::TForm_VarToAnal(anova::AnovaDialogState& state, AnovaTableSource& table, QWidget* parent)
+ResponseDialog::ResponseDialog(anova::AnovaDialogState& state, AnovaTableSource& table,
+                               QWidget* parent)
     : AnovaForm(parent), state_(state), table_(table) {
   setObjectName(QStringLiteral("Form_VarToAnal"));
   setWindowTitle(QStringLiteral("Variáveis a serem analisadas"));
@@ -44,18 +45,19 @@ TForm_VarToAnal::TForm_VarToAnal(anova::AnovaDialogState& state, AnovaTableSourc
   layout->addLayout(buttons);
   resize(480, 360);
 
-  connect(Lb_Var_Arq, &QListWidget::itemClicked, this, &TForm_VarToAnal::Lb_Var_ArqClick);
-  connect(Bt_Remove, &QPushButton::clicked, this, &TForm_VarToAnal::Bt_RemoveClick);
-  connect(Bt_fim, &QPushButton::clicked, this, &TForm_VarToAnal::Bt_fimClick);
+  connect(Lb_Var_Arq, &QListWidget::itemClicked, this, &ResponseDialog::Lb_Var_ArqClick);
+  connect(Bt_Remove, &QPushButton::clicked, this, &ResponseDialog::Bt_RemoveClick);
+  connect(Bt_fim, &QPushButton::clicked, this, &ResponseDialog::Bt_fimClick);
 }
 
-void TForm_VarToAnal::ShowChosen() {
+void ResponseDialog::ShowChosen() {
   LB_VToA->clear();
   for (const auto& response : state_.request.responses) LB_VToA->addItem(Q(response.name));
-  Lb_numVar->setText(QStringLiteral("N. variáveis: ") + QString::number(state_.request.responses.size()));
+  Lb_numVar->setText(QStringLiteral("N. variáveis: ") +
+                     QString::number(state_.request.responses.size()));
 }
 
-void TForm_VarToAnal::FormActivate() {
+void ResponseDialog::FormActivate() {
   Lb_Var_Arq->clear();
   if (table_.TableOpen()) {
     const Table& t = table_.Table1();
@@ -67,7 +69,7 @@ void TForm_VarToAnal::FormActivate() {
   LB_VToA->setFocus();
 }
 
-void TForm_VarToAnal::Lb_Var_ArqClick() {
+void ResponseDialog::Lb_Var_ArqClick() {
   const int row = SelectedRow(Lb_Var_Arq);
   if (row < 0) return;
   const Table& t = table_.Table1();
@@ -82,20 +84,20 @@ void TForm_VarToAnal::Lb_Var_ArqClick() {
   LB_VToA->setFocus();
 }
 
-void TForm_VarToAnal::Bt_RemoveClick() {
+void ResponseDialog::Bt_RemoveClick() {
   const int row = SelectedRow(LB_VToA);
   if (row < 0) return;
   anova::RemoveResponse(state_.request, static_cast<std::size_t>(row));
   ShowChosen();
 }
 
-void TForm_VarToAnal::Bt_fimClick() {
+void ResponseDialog::Bt_fimClick() {
   if (!anova::FinishResponses(state_, CurrentPrompter())) return;
   press_fim = true;
   CloseForm();
 }
 
-bool TForm_VarToAnal::FormCloseQuery() {
+bool ResponseDialog::FormCloseQuery() {
   if (!state_.request.responses.empty() || press_fim) return true;
   return anova::FinishResponses(state_, CurrentPrompter());
 }

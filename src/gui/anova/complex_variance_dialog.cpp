@@ -1,4 +1,4 @@
-#include "gui/anova/form_var_camp.h"
+#include "gui/anova/complex_variance_dialog.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -14,7 +14,7 @@ namespace ondrel::gui {
 
 using namespace anova_widgets;
 
-TForm_Var_Camp::TForm_Var_Camp(anova::AnovaDialogState& state, QWidget* parent)
+ComplexVarianceDialog::ComplexVarianceDialog(anova::AnovaDialogState& state, QWidget* parent)
     : AnovaForm(parent), state_(state) {
   setObjectName(QStringLiteral("Form_Var_Camp"));
   setWindowTitle(QStringLiteral("Variâncias complexas"));
@@ -55,25 +55,26 @@ TForm_Var_Camp::TForm_Var_Camp(anova::AnovaDialogState& state, QWidget* parent)
   layout->addLayout(grid);
   layout->addWidget(Bt_ok, 0, Qt::AlignRight);
 
-  connect(Bt_ok, &QPushButton::clicked, this, &TForm_Var_Camp::Bt_okClick);
+  connect(Bt_ok, &QPushButton::clicked, this, &ComplexVarianceDialog::Bt_okClick);
 }
 
-bool TForm_Var_Camp::Execute(int j, int k) {
+bool ComplexVarianceDialog::Execute(int j, int k) {
   j_ = j;
   k_ = k;
   exec();
   return ClosedByButton();
 }
 
-void TForm_Var_Camp::FormActivate() {
+void ComplexVarianceDialog::FormActivate() {
   Lb_numerros->setText(QStringLiteral("Número de erros da TABELA de ANAVA é: ") +
                        QString::number(state_.request.ErrorCount()));
   Ed_qma->setFocus();
 }
 
-void TForm_Var_Camp::Bt_okClick() {
-  const auto option = anova::ValidateComplexVariance(
-      S(Ed_qma->text()), S(Ed_qmb->text()), S(Ed_b->text()), S(Ed_k->text()), state_.request.ErrorCount());
+void ComplexVarianceDialog::Bt_okClick() {
+  const auto option =
+      anova::ValidateComplexVariance(S(Ed_qma->text()), S(Ed_qmb->text()), S(Ed_b->text()),
+                                     S(Ed_k->text()), state_.request.ErrorCount());
   if (!option) {
     CurrentPrompter().Warning(anova::kComplexVarianceErrorMessage);
     return;
@@ -82,7 +83,7 @@ void TForm_Var_Camp::Bt_okClick() {
   CloseForm();
 }
 
-void TForm_Var_Camp::ClosedByCloseBox() {
+void ComplexVarianceDialog::ClosedByCloseBox() {
   anova::ReleaseSlot(state_.request, j_);
 }
 

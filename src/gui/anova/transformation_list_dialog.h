@@ -10,15 +10,16 @@ class QStatusBar;
 
 namespace ondrel::gui {
 
-class TForm_Op_VA;
+class TransformationDialog;
 
 // "Se desejar, escolha a transformação que lhe convier": one click on a response
 // opens its next transformation slot (at most five per response).
-class TForm_Sel_Transf : public AnovaForm {
+class TransformationListDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  TForm_Sel_Transf(anova::AnovaDialogState& state, TForm_Op_VA& opVa, QWidget* parent = nullptr);
+  TransformationListDialog(anova::AnovaDialogState& state, TransformationDialog& opVa,
+                           QWidget* parent = nullptr);
 
   void Lb_VAClick();
   void Bt_fimClick();
@@ -38,7 +39,7 @@ class TForm_Sel_Transf : public AnovaForm {
   void Abandon() override { state_.abandoned = true; }
 
   anova::AnovaDialogState& state_;
-  TForm_Op_VA& opVa_;
+  TransformationDialog& opVa_;
 };
 
 }  // namespace ondrel::gui

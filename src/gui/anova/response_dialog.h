@@ -13,11 +13,12 @@ class AnovaTableSource;
 
 // "Variáveis a serem analisadas": the response variables, picked among the open
 // table's fields.
-class TForm_VarToAnal : public AnovaForm {
+class ResponseDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  TForm_VarToAnal(anova::AnovaDialogState& state, AnovaTableSource& table, QWidget* parent = nullptr);
+  ResponseDialog(anova::AnovaDialogState& state, AnovaTableSource& table,
+                 QWidget* parent = nullptr);
 
   // "Finalizar" was used.
   bool press_fim = false;

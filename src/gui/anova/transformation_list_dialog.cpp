@@ -1,4 +1,4 @@
-#include "gui/anova/form_sel_transf.h"
+#include "gui/anova/transformation_list_dialog.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -10,7 +10,7 @@
 
 #include "anova/response_choice.h"
 #include "gui/anova/anova_widgets.h"
-#include "gui/anova/form_op_va.h"
+#include "gui/anova/transformation_dialog.h"
 #include "gui/common/gui_prompter.h"
 
 namespace ondrel::gui {
@@ -25,7 +25,8 @@ const QString kFormStatus =
 
 }  // namespace
 
-TForm_Sel_Transf::TForm_Sel_Transf(anova::AnovaDialogState& state, TForm_Op_VA& opVa, QWidget* parent)
+TransformationListDialog::TransformationListDialog(anova::AnovaDialogState& state,
+                                                   TransformationDialog& opVa, QWidget* parent)
     : AnovaForm(parent), state_(state), opVa_(opVa) {
   setObjectName(QStringLiteral("Form_Sel_Transf"));
   setWindowTitle(QStringLiteral("Se desejar, escolha a transformação que lhe convier"));
@@ -47,19 +48,19 @@ TForm_Sel_Transf::TForm_Sel_Transf(anova::AnovaDialogState& state, TForm_Op_VA& 
   layout->addWidget(Stt_bar_Opcao);
   resize(460, 320);
 
-  connect(Lb_VA, &QListWidget::itemClicked, this, &TForm_Sel_Transf::Lb_VAClick);
-  connect(Bt_fim, &QPushButton::clicked, this, &TForm_Sel_Transf::Bt_fimClick);
+  connect(Lb_VA, &QListWidget::itemClicked, this, &TransformationListDialog::Lb_VAClick);
+  connect(Bt_fim, &QPushButton::clicked, this, &TransformationListDialog::Bt_fimClick);
   Lb_VA->installEventFilter(this);
 }
 
-void TForm_Sel_Transf::FormActivate() {
+void TransformationListDialog::FormActivate() {
   Lb_VA->clear();
   for (const auto& response : state_.request.responses) Lb_VA->addItem(Q(response.name));
   anova::OpenTransformations(state_.request);
   Stt_bar_Opcao->showMessage(kFormStatus);
 }
 
-void TForm_Sel_Transf::Lb_VAClick() {
+void TransformationListDialog::Lb_VAClick() {
   const int row = SelectedRow(Lb_VA);
   if (row < 0) return;
   const int v = row + 1;
@@ -72,11 +73,11 @@ void TForm_Sel_Transf::Lb_VAClick() {
   opVa_.Execute(v, t);
 }
 
-void TForm_Sel_Transf::Bt_fimClick() {
+void TransformationListDialog::Bt_fimClick() {
   CloseForm();
 }
 
-bool TForm_Sel_Transf::eventFilter(QObject* watched, QEvent* event) {
+bool TransformationListDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Lb_VA) {
     if (event->type() == QEvent::Enter) Stt_bar_Opcao->showMessage(kListStatus);
     if (event->type() == QEvent::Leave) Stt_bar_Opcao->showMessage(kFormStatus);
@@ -84,7 +85,7 @@ bool TForm_Sel_Transf::eventFilter(QObject* watched, QEvent* event) {
   return AnovaForm::eventFilter(watched, event);
 }
 
-void TForm_Sel_Transf::enterEvent(QEnterEvent* event) {
+void TransformationListDialog::enterEvent(QEnterEvent* event) {
   Stt_bar_Opcao->showMessage(kFormStatus);
   AnovaForm::enterEvent(event);
 }

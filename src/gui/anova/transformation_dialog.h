@@ -14,11 +14,11 @@ namespace ondrel::gui {
 
 // "Opções de transformação": the transformation of one slot of a response. The
 // choice stays checked between openings.
-class TForm_Op_VA : public AnovaForm {
+class TransformationDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  explicit TForm_Op_VA(anova::AnovaDialogState& state, QWidget* parent = nullptr);
+  explicit TransformationDialog(anova::AnovaDialogState& state, QWidget* parent = nullptr);
 
   // Transformation slot t of response v, modally.
   void Execute(int v, int t);

@@ -1,4 +1,4 @@
-#include "gui/anova/form_op_va.h"
+#include "gui/anova/transformation_dialog.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -23,7 +23,7 @@ QString Caption(std::uint8_t code) {
 
 }  // namespace
 
-TForm_Op_VA::TForm_Op_VA(anova::AnovaDialogState& state, QWidget* parent)
+TransformationDialog::TransformationDialog(anova::AnovaDialogState& state, QWidget* parent)
     : AnovaForm(parent), state_(state) {
   setObjectName(QStringLiteral("Form_Op_VA"));
   setWindowTitle(QStringLiteral("Opções de transformação"));
@@ -48,17 +48,17 @@ TForm_Op_VA::TForm_Op_VA(anova::AnovaDialogState& state, QWidget* parent)
   layout->addWidget(RG_op_T);
   layout->addWidget(Bt_fim, 0, Qt::AlignRight);
 
-  connect(Bt_fim, &QPushButton::clicked, this, &TForm_Op_VA::Bt_fimClick);
+  connect(Bt_fim, &QPushButton::clicked, this, &TransformationDialog::Bt_fimClick);
 }
 
-void TForm_Op_VA::Execute(int v, int t) {
+void TransformationDialog::Execute(int v, int t) {
   v_ = v;
   t_ = t;
   Lb_nva->setText(Q(state_.request.responses[static_cast<std::size_t>(v - 1)].name));
   exec();
 }
 
-std::uint8_t TForm_Op_VA::CheckedCode() const {
+std::uint8_t TransformationDialog::CheckedCode() const {
   const QRadioButton* buttons[] = {Rd_original, Rd_sqrt, rd_sqrt05, rd_sqrt1, rd_log, rd_ln};
   for (std::uint8_t code = 0; code < 6; ++code) {
     if (buttons[code]->isChecked()) return code;
@@ -66,12 +66,12 @@ std::uint8_t TForm_Op_VA::CheckedCode() const {
   return anova::kNoTransform;
 }
 
-void TForm_Op_VA::Bt_fimClick() {
+void TransformationDialog::Bt_fimClick() {
   anova::StoreTransformSlot(state_.request, v_, t_, CheckedCode());
   CloseForm();
 }
 
-void TForm_Op_VA::ClosedByCloseBox() {
+void TransformationDialog::ClosedByCloseBox() {
   anova::ReleaseTransformSlot(state_.request, v_);
 }
 

@@ -1,4 +1,4 @@
-#include "gui/anova/form_opcao.h"
+#include "gui/anova/source_option_dialog.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,14 +14,15 @@
 #include "anova/model_language.h"
 #include "anova/source_options.h"
 #include "gui/anova/anova_widgets.h"
-#include "gui/anova/form_var_camp.h"
+#include "gui/anova/complex_variance_dialog.h"
 #include "gui/common/gui_prompter.h"
 
 namespace ondrel::gui {
 
 using namespace anova_widgets;
 
-TForm_Opcao::TForm_Opcao(anova::AnovaDialogState& state, TForm_Var_Camp& varCamp, QWidget* parent)
+SourceOptionDialog::SourceOptionDialog(anova::AnovaDialogState& state,
+                                       ComplexVarianceDialog& varCamp, QWidget* parent)
     : AnovaForm(parent), state_(state), varCamp_(varCamp) {
   setObjectName(QStringLiteral("Form_Opcao"));
   setWindowTitle(QStringLiteral("Escolha a opção da fonte de variação selecionada"));
@@ -64,15 +65,15 @@ TForm_Opcao::TForm_Opcao(anova::AnovaDialogState& state, TForm_Var_Camp& varCamp
   layout->addWidget(Lb_FV);
   layout->addLayout(body);
 
-  connect(Bt_Fim, &QPushButton::clicked, this, &TForm_Opcao::Bt_FimClick);
+  connect(Bt_Fim, &QPushButton::clicked, this, &SourceOptionDialog::Bt_FimClick);
 }
 
-void TForm_Opcao::Execute(int j, int k) {
+void SourceOptionDialog::Execute(int j, int k) {
   if (!PrepareSlot(j, k)) return;
   exec();
 }
 
-bool TForm_Opcao::PrepareSlot(int j, int k) {
+bool SourceOptionDialog::PrepareSlot(int j, int k) {
   j_ = j;
   k_ = k;
   const std::string& line = state_.request.Source(j).line;
@@ -86,7 +87,8 @@ bool TForm_Opcao::PrepareSlot(int j, int k) {
   if (!splits) return true;
 
   bool unknownName = false;
-  for (const auto& name : anova::SplitFactorList(state_.request, j, state_.fields, &unknownName)) LB_var->addItem(Q(name));
+  for (const auto& name : anova::SplitFactorList(state_.request, j, state_.fields, &unknownName))
+    LB_var->addItem(Q(name));
   if (unknownName) {
     // The analysis cannot run with this model; say so now rather than let the
     // chain stop without a word after the remaining dialogs.
@@ -99,7 +101,7 @@ bool TForm_Opcao::PrepareSlot(int j, int k) {
   return true;
 }
 
-anova::TestCode TForm_Opcao::CheckedCode() const {
+anova::TestCode SourceOptionDialog::CheckedCode() const {
   const std::pair<QRadioButton*, anova::TestCode> buttons[] = {
       {RB_op0, anova::kNoTest},     {RB_op1, anova::kTukey},      {RB_op2, anova::kSnk},
       {RB_op3, anova::kBonferroni}, {RB_op4, anova::kLsd},        {RB_op5, anova::kScottKnott},
@@ -110,7 +112,7 @@ anova::TestCode TForm_Opcao::CheckedCode() const {
   return anova::kNoTest;
 }
 
-void TForm_Opcao::AskKWaller() {
+void SourceOptionDialog::AskKWaller() {
   Prompter& prompter = CurrentPrompter();
   while (true) {
     const auto text =
@@ -124,7 +126,7 @@ void TForm_Opcao::AskKWaller() {
   }
 }
 
-void TForm_Opcao::Bt_FimClick() {
+void SourceOptionDialog::Bt_FimClick() {
   const anova::AlphaReading alpha = anova::ReadAlpha(S(Edit_alpha->text()));
   if (alpha.corrected) {
     // The field shows the level that is used.
@@ -143,7 +145,7 @@ void TForm_Opcao::Bt_FimClick() {
   CloseForm();
 }
 
-void TForm_Opcao::ClosedByCloseBox() {
+void SourceOptionDialog::ClosedByCloseBox() {
   anova::ReleaseSlot(state_.request, j_);
 }
 

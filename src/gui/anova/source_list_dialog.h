@@ -9,15 +9,16 @@ class QPushButton;
 
 namespace ondrel::gui {
 
-class TForm_Opcao;
+class SourceOptionDialog;
 
 // "Opções do quadro da análise de variância": one click on a source opens its next
 // option slot (at most seven per source). It has no close box; "Ok" leaves it.
-class TForm_Anova1 : public AnovaForm {
+class SourceListDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  TForm_Anova1(anova::AnovaDialogState& state, TForm_Opcao& opcao, QWidget* parent = nullptr);
+  SourceListDialog(anova::AnovaDialogState& state, SourceOptionDialog& opcao,
+                   QWidget* parent = nullptr);
 
   void LstBox_FV1DblClick();
   void Bt_OkClick();
@@ -36,7 +37,7 @@ class TForm_Anova1 : public AnovaForm {
   void Abandon() override { state_.abandoned = true; }
 
   anova::AnovaDialogState& state_;
-  TForm_Opcao& opcao_;
+  SourceOptionDialog& opcao_;
 };
 
 }  // namespace ondrel::gui
