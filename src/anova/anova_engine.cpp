@@ -25,7 +25,7 @@ std::vector<std::size_t> ColumnsOf(const WorkingData& data, const Term& term) {
   return cols;
 }
 
-void RunPostAnalyses(AnovaRequest& run, const AnovaTable& table, const WorkingData& data,
+void RunPostAnalyses(AnovaRequest& run, AnovaTable& table, const WorkingData& data,
                      const Response& response, Report& report, Prompter& prompter,
                      PostAnalysisRunner& runner, const AnovaRunOptions& options) {
   for (int j = 1; j <= run.SourceCount(); ++j) {
@@ -37,6 +37,7 @@ void RunPostAnalyses(AnovaRequest& run, const AnovaTable& table, const WorkingDa
         PostAnalysisRequest request{run,
                                     option,
                                     table,
+                                    table.comparisons,
                                     data,
                                     response,
                                     table.response,
@@ -64,6 +65,42 @@ void RunPostAnalyses(AnovaRequest& run, const AnovaTable& table, const WorkingDa
     }
   }
 }
+
+// Shows every message through the user's prompter and keeps its text for the result.
+class RecordingPrompter : public Prompter {
+ public:
+  RecordingPrompter(Prompter& shown, std::vector<std::string>& texts)
+      : shown_(shown), texts_(texts) {}
+  void Warning(const std::string& text) override {
+    texts_.push_back(text);
+    shown_.Warning(text);
+  }
+  void Information(const std::string& text) override {
+    texts_.push_back(text);
+    shown_.Information(text);
+  }
+  void Error(const std::string& text) override {
+    texts_.push_back(text);
+    shown_.Error(text);
+  }
+  bool YesNo(const std::string& text) override { return shown_.YesNo(text); }
+  Answer YesNoCancel(const std::string& text) override { return shown_.YesNoCancel(text); }
+  bool OkCancel(const std::string& text) override { return shown_.OkCancel(text); }
+  std::optional<std::string> InputText(const std::string& caption, const std::string& prompt,
+                                       const std::string& initial) override {
+    return shown_.InputText(caption, prompt, initial);
+  }
+  std::optional<std::vector<std::string>> InputList(const std::string& caption,
+                                                    const std::string& prompt,
+                                                    std::size_t count) override {
+    return shown_.InputList(caption, prompt, count);
+  }
+  Prompter* Forwarded() override { return &shown_; }
+
+ private:
+  Prompter& shown_;
+  std::vector<std::string>& texts_;
+};
 
 // F of a source against its error line, and the probability of a larger F.
 void CompleteFTest(AnovaRow& row, const AnovaRow& e) {
@@ -194,9 +231,9 @@ std::optional<AnovaTable> ComputeTable(const AnovaRequest& request, const Workin
 }
 
 AnovaResult RunAnova(const AnovaRequest& request, const Table& table, Report& report,
-                     Prompter& prompter, PostAnalysisRunner* runner,
-                     const AnovaRunOptions& options) {
+                     Prompter& shown, PostAnalysisRunner* runner, const AnovaRunOptions& options) {
   AnovaResult result;
+  RecordingPrompter prompter(shown, result.messages);
   if (table.ColumnCount() > kMaxAnalysisFields) {
     result.refused = true;
     prompter.Warning(kTooManyFieldsMessage);

@@ -25,6 +25,23 @@ struct AnovaRow {
   bool fUndefined = false;
 };
 
+// The level means one option of a source compared (or one combination of a split
+// of it), and the groups of means its test declared not different.
+struct LevelMeans {
+  int line = 0;       // the source
+  int option = 0;     // its option
+  int splitCode = 0;  // the combination of a split ("codificação"); 0 for the source itself
+  std::string factor;                   // the factor whose levels these are
+  std::vector<std::string> labels;      // in level order
+  std::vector<std::size_t> counts;      // observations of each level
+  std::vector<Extended> means;          // of the (transformed) response
+  std::uint8_t test = 0;                // the option's test code
+  Extended alpha = 0;                   // the level the test used
+  // Each group: positions (level order) of the means it holds, as the report
+  // letters them.
+  std::vector<std::vector<std::size_t>> groups;
+};
+
 struct AnovaTable {
   std::string response;            // the analysed variable's name
   std::uint8_t transformation = 0;  // its transformation code (0 none)
@@ -36,6 +53,7 @@ struct AnovaTable {
   // least-squares sums of squares, each source adjusted for the lines above it.
   bool sequentialSums = false;
   std::size_t leftOutRecords = 0;  // records left out for a blank response or factor cell
+  std::vector<LevelMeans> comparisons;  // of the mean comparison tests, in report order
 
   // Rows are numbered from 1 as the sources are.
   const AnovaRow& Row(int line) const { return rows[static_cast<std::size_t>(line - 1)]; }
@@ -44,6 +62,7 @@ struct AnovaTable {
 
 struct AnovaResult {
   std::vector<AnovaTable> tables;  // in report order
+  std::vector<std::string> messages;  // shown to the user during the run, in order
   // The analysis could not start (too many fields, a name that is no field):
   // nothing was computed.
   bool refused = false;

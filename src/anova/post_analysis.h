@@ -25,6 +25,9 @@ struct PostAnalysisRequest {
   // the level used back into it, so that the next response starts from it.
   SourceOption& option;
   const AnovaTable& table;  // the pair's table
+  // Where the mean comparison tests record the means and groups they decided (the
+  // pair's table's comparisons).
+  std::vector<LevelMeans>& comparisons;
   const WorkingData& data;
   // The analysed response: column, transformation and the records that enter
   // (group with data.Cells(columns, response)).

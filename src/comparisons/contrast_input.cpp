@@ -5,7 +5,9 @@
 namespace ondrel::comparisons {
 
 ContrastAnswer AskContrast(Prompter& prompter, const ContrastRequest& request) {
-  if (auto* input = dynamic_cast<ContrastInput*>(&prompter)) return input->AskContrast(request);
+  for (Prompter* p = &prompter; p != nullptr; p = p->Forwarded()) {
+    if (auto* input = dynamic_cast<ContrastInput*>(p)) return input->AskContrast(request);
+  }
   const auto list = prompter.InputList(
       kContrastCaption, request.sourceName + "\r" + request.thirdLabel, request.levelLabels.size());
   ContrastAnswer answer;

@@ -293,7 +293,8 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
         .prompter = request.prompter,
         .decimalSeparator = sep,
         .inSplit = true,
-        .splitCode = code};
+        .splitCode = code,
+        .comparisons = &request.comparisons};
     ctx.rh = HarmonicMeanOfCounts(ctx.levels);
     buffer.Append(SplitPostAnalysisOpening(request.Code(), splitName, code));
     RunSlot(ctx, &quantiles);

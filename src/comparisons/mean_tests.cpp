@@ -10,6 +10,34 @@
 #include "comparisons/significance_level.h"
 
 namespace ondrel::comparisons {
+namespace {
+
+// What the result keeps of a test: the means in level order, and each group as the
+// level positions it holds.
+anova::LevelMeans RecordOf(const SlotContext& ctx, const ComparisonOutcome& out) {
+  anova::LevelMeans r;
+  r.line = ctx.j;
+  r.option = ctx.k;
+  r.splitCode = ctx.inSplit ? ctx.splitCode : 0;
+  r.factor = ctx.factorName;
+  for (const auto& level : ctx.levels) {
+    r.labels.push_back(level.value.Label(ctx.decimalSeparator));
+    r.counts.push_back(level.count);
+    r.means.push_back(level.mean);
+  }
+  r.test = ctx.code;
+  r.alpha = out.alpha;
+  for (const MeanGroup& g : out.groups) {
+    std::vector<std::size_t> members;
+    for (std::size_t p = g.first; p <= g.last && p < out.order.size(); ++p) {
+      members.push_back(out.order[p]);
+    }
+    r.groups.push_back(std::move(members));
+  }
+  return r;
+}
+
+}  // namespace
 
 ComparisonOutcome RunComparisonTest(SlotContext& ctx, StudentizedRangeCache* cache) {
   using namespace anova;
@@ -66,6 +94,7 @@ ComparisonOutcome RunComparisonTest(SlotContext& ctx, StudentizedRangeCache* cac
   text += MeansTable(ctx.levels, out.order, out.groups, rh, se, ownGroupOnly, ctx.decimalSeparator);
 
   if (WritesAlphaBack(code)) ctx.option.alpha = out.alpha;
+  if (ctx.comparisons != nullptr) ctx.comparisons->push_back(RecordOf(ctx, out));
   ctx.report.Append(text);
   return out;
 }

@@ -65,6 +65,10 @@ struct SlotContext {
   bool inSplit = false;
   int splitCode = 0;
 
+  // Where a mean comparison test records the means and groups it decided (the
+  // pair's result); none when null.
+  std::vector<anova::LevelMeans>* comparisons = nullptr;
+
   std::size_t LevelCount() const { return levels.size(); }
   int Nu() const { return errorTerm.gl; }            // error degrees of freedom
   Extended Qme() const { return errorTerm.qm; }      // error mean square

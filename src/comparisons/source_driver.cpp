@@ -30,7 +30,8 @@ SlotContext MakeFactorSlotContext(anova::PostAnalysisRequest& request) {
                   .prompter = request.prompter,
                   .decimalSeparator = request.decimalSeparator,
                   .inSplit = false,
-                  .splitCode = 0};
+                  .splitCode = 0,
+                  .comparisons = &request.comparisons};
   const anova::CellTable cells = request.data.Cells({column}, request.response);
   ctx.levels = LevelsOfCells(cells, 0, cells.CellCount(), 0, request.data.Coding(column));
   ctx.rh = HarmonicMeanOfCounts(ctx.levels);

@@ -32,6 +32,10 @@ class Prompter {
   virtual std::optional<std::vector<std::string>> InputList(const std::string& caption,
                                                             const std::string& prompt,
                                                             std::size_t count);
+  // A prompter that passes everything on to another (one that also records what it
+  // shows, say) names it here, so that an engine looking for a richer way of asking
+  // (a dialog of its own) finds it behind the wrapper.
+  virtual Prompter* Forwarded() { return nullptr; }
 };
 
 }  // namespace ondrel

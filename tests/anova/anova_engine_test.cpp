@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "anova/anova_messages.h"
+#include "anova/anova_report.h"
 #include "anova/error_terms.h"
 #include "anova/transformations.h"
 #include "anova_test_support.h"
@@ -20,7 +21,7 @@ namespace {
 
 using testing::Col;
 using testing::Lines;
-using testing::MakeStore;
+using testing::MakeRequest;
 using testing::MakeTable;
 using testing::NaiveCellSs;
 using testing::Nums;
@@ -46,11 +47,21 @@ std::vector<std::string> Shown(const ScriptedPrompter& p) {
   return out;
 }
 
-std::string Analyse(AnovaStore& store, const Table& t, ScriptedPrompter& p,
-                    PostAnalysisRunner* runner = nullptr) {
+// The report of a run and what it computed.
+struct Analysed {
+  std::string text;
+  AnovaResult result;
+  // The table of the i-th (response, transformation) pair analysed.
+  const AnovaTable& Table(std::size_t i = 0) const { return result.tables.at(i); }
+};
+
+Analysed Analyse(const AnovaRequest& request, const ::ondrel::Table& t, ScriptedPrompter& p,
+                 PostAnalysisRunner* runner = nullptr) {
   Report report;
-  RunAnova(store, t, report, p, runner, {});
-  return report.Text();
+  Analysed run;
+  run.result = RunAnova(request, t, report, p, runner, {});
+  run.text = report.Text();
+  return run;
 }
 
 // Completely randomised: 4 treatments, 5 repetitions. Hand computation:
@@ -66,9 +77,10 @@ Table CompletelyRandomised() {
 
 TEST(AnovaEngine, CompletelyRandomisedReportToTheByte) {
   const Table t = CompletelyRandomised();
-  AnovaStore store = MakeStore(t, {"trat"}, {{"y", {}}});
+  const AnovaRequest request = MakeRequest(t, {"trat"}, {{"y", {}}});
   ScriptedPrompter p;
-  const std::string text = Analyse(store, t, p);
+  const Analysed run = Analyse(request, t, p);
+  const std::string& text = run.text;
   EXPECT_TRUE(Shown(p).empty());
 
   // F = (295/3)/(40/16) = 39.3333...; its probability is below 0.00005.
@@ -89,13 +101,18 @@ TEST(AnovaEngine, CompletelyRandomisedReportToTheByte) {
       "\r\n\r\n\r\n\r\n\r\n";
   EXPECT_EQ(text, expected);
 
-  EXPECT_EQ(store.Tabela_ANAVA[1].gl, 3);
-  EXPECT_EQ(store.Tabela_ANAVA[2].gl, 16);
-  EXPECT_EQ(store.Total.gl, 19);
-  EXPECT_NEAR(static_cast<double>(store.Tabela_ANAVA[1].prf), prf, kProbabilityTolerance);
-  EXPECT_NEAR(static_cast<double>(store.CV), 100 * std::sqrt(2.5) / 14.5, 1e-13);
-  EXPECT_EQ(store.med, 14.5L);
-  EXPECT_EQ(store.n_obsg, 20);
+  ASSERT_EQ(run.result.tables.size(), 1u);
+  const AnovaTable& table = run.Table();
+  EXPECT_EQ(table.response, "y");
+  EXPECT_EQ(table.transformation, kNoTransform);
+  EXPECT_EQ(table.Row(1).gl, 3);
+  EXPECT_EQ(table.Row(2).gl, 16);
+  EXPECT_EQ(table.total.gl, 19);
+  EXPECT_NEAR(static_cast<double>(table.Row(1).prf), prf, kProbabilityTolerance);
+  EXPECT_NEAR(static_cast<double>(CoefficientOfVariation(request, table, 1)),
+              100 * std::sqrt(2.5) / 14.5, 1e-13);
+  EXPECT_EQ(table.mean, 14.5L);
+  EXPECT_EQ(table.observations, 20);
 }
 
 TEST(AnovaEngine, RandomisedBlocks) {
@@ -104,27 +121,29 @@ TEST(AnovaEngine, RandomisedBlocks) {
       {"trat", true, {"a", "b", "c", "d", "a", "b", "c", "d", "a", "b", "c", "d"}},
       {"y", false, Nums({21.3, 24.1, 19.8, 26.2, 22.9, 25.0, 20.4, 27.7, 20.1, 23.6, 18.2, 25.5})},
   });
-  AnovaStore store = MakeStore(t, {"bloco", "trat"}, {{"y", {}}});
+  const AnovaRequest request = MakeRequest(t, {"bloco", "trat"}, {{"y", {}}});
   ScriptedPrompter p;
-  Analyse(store, t, p);
+  const Analysed run = Analyse(request, t, p);
   const long double ssBloco = NaiveCellSs(t, {0}, 2);
   const long double ssTrat = NaiveCellSs(t, {1}, 2);
   const long double ssTotal = NaiveCellSs(t, {0, 1}, 2);  // one record per cell
-  const auto& tab = store.Tabela_ANAVA;
-  EXPECT_NEAR(static_cast<double>(tab[1].sq), static_cast<double>(ssBloco), 1e-11);
-  EXPECT_NEAR(static_cast<double>(tab[2].sq), static_cast<double>(ssTrat), 1e-11);
-  EXPECT_NEAR(static_cast<double>(store.Total.sq), static_cast<double>(ssTotal), 1e-11);
-  EXPECT_NEAR(static_cast<double>(tab[3].sq), static_cast<double>(ssTotal - ssBloco - ssTrat),
+  const AnovaTable& tab = run.Table();
+  EXPECT_NEAR(static_cast<double>(tab.Row(1).sq), static_cast<double>(ssBloco), 1e-11);
+  EXPECT_NEAR(static_cast<double>(tab.Row(2).sq), static_cast<double>(ssTrat), 1e-11);
+  EXPECT_NEAR(static_cast<double>(run.Table().total.sq), static_cast<double>(ssTotal), 1e-11);
+  EXPECT_NEAR(static_cast<double>(tab.Row(3).sq), static_cast<double>(ssTotal - ssBloco - ssTrat),
               1e-11);
-  EXPECT_EQ(tab[1].gl, 2);
-  EXPECT_EQ(tab[2].gl, 3);
-  EXPECT_EQ(tab[3].gl, 6);
+  EXPECT_EQ(tab.Row(1).gl, 2);
+  EXPECT_EQ(tab.Row(2).gl, 3);
+  EXPECT_EQ(tab.Row(3).gl, 6);
   // Both are tested against the residual.
-  EXPECT_NEAR(static_cast<double>(tab[1].f), static_cast<double>(tab[1].qm / tab[3].qm), 1e-12);
-  EXPECT_NEAR(static_cast<double>(tab[2].f), static_cast<double>(tab[2].qm / tab[3].qm), 1e-12);
-  EXPECT_NEAR(static_cast<double>(tab[1].prf), UpperF(2, 6, static_cast<double>(tab[1].f)),
+  EXPECT_NEAR(static_cast<double>(tab.Row(1).f), static_cast<double>(tab.Row(1).qm / tab.Row(3).qm),
+              1e-12);
+  EXPECT_NEAR(static_cast<double>(tab.Row(2).f), static_cast<double>(tab.Row(2).qm / tab.Row(3).qm),
+              1e-12);
+  EXPECT_NEAR(static_cast<double>(tab.Row(1).prf), UpperF(2, 6, static_cast<double>(tab.Row(1).f)),
               kProbabilityTolerance);
-  EXPECT_NEAR(static_cast<double>(tab[2].prf), UpperF(3, 6, static_cast<double>(tab[2].f)),
+  EXPECT_NEAR(static_cast<double>(tab.Row(2).prf), UpperF(3, 6, static_cast<double>(tab.Row(2).f)),
               kProbabilityTolerance);
 }
 
@@ -140,10 +159,12 @@ Table SplitPlot() {
 
 TEST(AnovaEngine, SplitPlotWithTwoErrorLines) {
   const Table t = SplitPlot();
-  AnovaStore store = MakeStore(t, {"A", "bloco", "erro=bloco*A", "B", "A*B"}, {{"y", {}}});
+  const AnovaRequest request =
+      MakeRequest(t, {"A", "bloco", "erro=bloco*A", "B", "A*B"}, {{"y", {}}});
   ScriptedPrompter p;
-  const auto lines = Lines(Analyse(store, t, p));
-  const auto& tab = store.Tabela_ANAVA;
+  const Analysed run = Analyse(request, t, p);
+  const auto lines = Lines(run.text);
+  const AnovaTable& tab = run.Table();
   const long double ssA = NaiveCellSs(t, {1}, 3), ssBl = NaiveCellSs(t, {0}, 3);
   const long double ssB = NaiveCellSs(t, {2}, 3);
   const long double ssE1 = NaiveCellSs(t, {0, 1}, 3) - ssBl - ssA;
@@ -154,27 +175,30 @@ TEST(AnovaEngine, SplitPlotWithTwoErrorLines) {
   const int gl[] = {0, 1, 2, 2, 1, 1, 4};
   for (int i = 1; i <= 6; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_NEAR(static_cast<double>(tab[static_cast<std::size_t>(i)].sq),
-                static_cast<double>(expected[i]), 1e-11);
-    EXPECT_EQ(tab[static_cast<std::size_t>(i)].gl, gl[i]);
+    EXPECT_NEAR(static_cast<double>(tab.Row(i).sq), static_cast<double>(expected[i]), 1e-11);
+    EXPECT_EQ(tab.Row(i).gl, gl[i]);
   }
   // A and bloco against erro 1, B and A*B against erro 2 (the residual).
-  EXPECT_NEAR(static_cast<double>(tab[1].f), static_cast<double>(tab[1].qm / tab[3].qm), 1e-12);
-  EXPECT_NEAR(static_cast<double>(tab[2].f), static_cast<double>(tab[2].qm / tab[3].qm), 1e-12);
-  EXPECT_NEAR(static_cast<double>(tab[4].f), static_cast<double>(tab[4].qm / tab[6].qm), 1e-12);
-  EXPECT_NEAR(static_cast<double>(tab[5].f), static_cast<double>(tab[5].qm / tab[6].qm), 1e-12);
-  EXPECT_NEAR(static_cast<double>(tab[2].prf), UpperF(2, 2, static_cast<double>(tab[2].f)),
+  EXPECT_NEAR(static_cast<double>(tab.Row(1).f), static_cast<double>(tab.Row(1).qm / tab.Row(3).qm),
+              1e-12);
+  EXPECT_NEAR(static_cast<double>(tab.Row(2).f), static_cast<double>(tab.Row(2).qm / tab.Row(3).qm),
+              1e-12);
+  EXPECT_NEAR(static_cast<double>(tab.Row(4).f), static_cast<double>(tab.Row(4).qm / tab.Row(6).qm),
+              1e-12);
+  EXPECT_NEAR(static_cast<double>(tab.Row(5).f), static_cast<double>(tab.Row(5).qm / tab.Row(6).qm),
+              1e-12);
+  EXPECT_NEAR(static_cast<double>(tab.Row(2).prf), UpperF(2, 2, static_cast<double>(tab.Row(2).f)),
               kProbabilityTolerance);
-  EXPECT_NEAR(static_cast<double>(tab[5].prf), UpperF(1, 4, static_cast<double>(tab[5].f)),
+  EXPECT_NEAR(static_cast<double>(tab.Row(5).prf), UpperF(1, 4, static_cast<double>(tab.Row(5).f)),
               kProbabilityTolerance);
 
   ASSERT_GE(lines.size(), 27u);
   EXPECT_EQ(lines[17].substr(0, 20), "erro 1              ");
   EXPECT_EQ(lines[20].substr(0, 20), "erro 2              ");
   EXPECT_EQ(lines[17].size(), 20u + 5 + 19 + 18);  // error rows carry no F
-  const Extended mean = store.med;
-  EXPECT_EQ(lines[24], "CV 1 (%) = " + FormatFixed(100 * std::sqrt(tab[3].qm) / mean, 18, 2));
-  EXPECT_EQ(lines[25], "CV 2 (%) = " + FormatFixed(100 * std::sqrt(tab[6].qm) / mean, 18, 2));
+  const Extended mean = tab.mean;
+  EXPECT_EQ(lines[24], "CV 1 (%) = " + FormatFixed(100 * std::sqrt(tab.Row(3).qm) / mean, 18, 2));
+  EXPECT_EQ(lines[25], "CV 2 (%) = " + FormatFixed(100 * std::sqrt(tab.Row(6).qm) / mean, 18, 2));
   EXPECT_EQ(lines[26].rfind("Média geral: ", 0), 0u);
 }
 
@@ -184,11 +208,12 @@ TEST(AnovaEngine, LongNamesAndTheCodificationBlock) {
       {"bloco_secundario", false, Nums({1, 2, 1, 2, 1, 2, 1, 2})},
       {"y", false, Nums({3, 4, 5, 7, 3.5, 4.5, 5.5, 6})},
   });
-  AnovaStore store = MakeStore(
+  const AnovaRequest request = MakeRequest(
       t, {"tratamento_principal", "bloco_secundario", "tratamento_principal*bloco_secundario"},
       {{"y", {}}});
   ScriptedPrompter p;
-  const std::string text = Analyse(store, t, p);
+  const Analysed run = Analyse(request, t, p);
+  const std::string& text = run.text;
   const auto lines = Lines(text);
   // The first name has exactly 20 characters; the interaction is cut to the same 20.
   EXPECT_EQ(lines[15].substr(0, 21), "tratamento_principal ");
@@ -203,11 +228,11 @@ TEST(AnovaEngine, LongNamesAndTheCodificationBlock) {
   // Balanced 2×2: the interaction's sum by inclusion-exclusion.
   const long double ab =
       NaiveCellSs(t, {0, 1}, 2) - NaiveCellSs(t, {0}, 2) - NaiveCellSs(t, {1}, 2);
-  EXPECT_NEAR(static_cast<double>(store.Tabela_ANAVA[3].sq), static_cast<double>(ab), 1e-12);
+  EXPECT_NEAR(static_cast<double>(run.Table().Row(3).sq), static_cast<double>(ab), 1e-12);
 
   // A name of exactly 20 characters is not cut and gives no block.
-  AnovaStore short_store = MakeStore(t, {"tratamento_principal"}, {{"y", {}}});
-  EXPECT_EQ(Analyse(short_store, t, p).find("Obs. Codificações"), std::string::npos);
+  const AnovaRequest shortRequest = MakeRequest(t, {"tratamento_principal"}, {{"y", {}}});
+  EXPECT_EQ(Analyse(shortRequest, t, p).text.find("Obs. Codificações"), std::string::npos);
 }
 
 TEST(AnovaEngine, AResponseWithoutValuesIsRefusedAndNothingIsComputed) {
@@ -223,9 +248,10 @@ TEST(AnovaEngine, AResponseWithoutValuesIsRefusedAndNothingIsComputed) {
   });
   t.SetNumber(1, 0, nan);
   t.SetNumber(1, 3, -inf);
-  AnovaStore store = MakeStore(t, {"trat"}, {{"y", {1, 2}}, {"z", {}}});
+  const AnovaRequest request = MakeRequest(t, {"trat"}, {{"y", {1, 2}}, {"z", {}}});
   ScriptedPrompter p;
-  const std::string text = Analyse(store, t, p);
+  const Analysed run = Analyse(request, t, p);
+  const std::string& text = run.text;
   EXPECT_EQ(Shown(p),
             (std::vector<std::string>{
                 "2 registros com valores não finitos (NaN ou infinito) na variável y foram "
@@ -233,7 +259,10 @@ TEST(AnovaEngine, AResponseWithoutValuesIsRefusedAndNothingIsComputed) {
                 kNoDataMessage}));
   EXPECT_EQ(text.find("Variável analisada: y"), std::string::npos);
   EXPECT_NE(text.find("Variável analisada: z"), std::string::npos);
-  EXPECT_EQ(store.refusedResponses, 1);
+  EXPECT_EQ(run.result.refusedResponses, 1);
+  EXPECT_FALSE(run.result.refused);
+  ASSERT_EQ(run.result.tables.size(), 1u);
+  EXPECT_EQ(run.Table().response, "z");
 }
 
 TEST(AnovaEngine, NotFiniteResponsesAreLeftOutLikeBlankCells) {
@@ -245,11 +274,11 @@ TEST(AnovaEngine, NotFiniteResponsesAreLeftOutLikeBlankCells) {
   withHoles.SetNumber(1, 12, std::numeric_limits<double>::infinity());
   blanks.SetNull(1, 3);
   blanks.SetNull(1, 12);
-  AnovaStore a = MakeStore(withHoles, {"trat"}, {{"y", {}}});
-  AnovaStore b = MakeStore(blanks, {"trat"}, {{"y", {}}});
+  const AnovaRequest request = MakeRequest(withHoles, {"trat"}, {{"y", {}}});
   ScriptedPrompter p, q;
-  EXPECT_EQ(Analyse(a, withHoles, p), Analyse(b, blanks, q));
-  EXPECT_EQ(a.n_obsg, 18);
+  const Analysed a = Analyse(request, withHoles, p);
+  EXPECT_EQ(a.text, Analyse(request, blanks, q).text);
+  EXPECT_EQ(a.Table().observations, 18);
   EXPECT_EQ(Shown(p).size(), 1u);
   EXPECT_TRUE(Shown(q).empty());
 }
@@ -260,10 +289,11 @@ TEST(AnovaEngine, ZeroOverZeroFIsPrintedAsNotDefined) {
       {"trat", false, Nums({1, 1, 2, 2, 3, 3})},
       {"y", false, Nums({4, 4, 4, 4, 4, 4})},
   });
-  AnovaStore store = MakeStore(t, {"trat"}, {{"y", {}}});
+  const AnovaRequest request = MakeRequest(t, {"trat"}, {{"y", {}}});
   ScriptedPrompter p;
-  const auto lines = Lines(Analyse(store, t, p));
-  EXPECT_TRUE(store.Tabela_ANAVA[1].fUndefined);
+  const Analysed run = Analyse(request, t, p);
+  const auto lines = Lines(run.text);
+  EXPECT_TRUE(run.Table().Row(1).fUndefined);
   EXPECT_EQ(lines[15].substr(62), " indefinido   -  ");
   // A positive source over a null error keeps the 999999999: treatments differ and
   // repetitions agree exactly.
@@ -271,9 +301,9 @@ TEST(AnovaEngine, ZeroOverZeroFIsPrintedAsNotDefined) {
       {"trat", false, Nums({1, 1, 2, 2, 3, 3})},
       {"y", false, Nums({4, 4, 5, 5, 7, 7})},
   });
-  AnovaStore s2 = MakeStore(u, {"trat"}, {{"y", {}}});
-  const auto lines2 = Lines(Analyse(s2, u, p));
-  EXPECT_FALSE(s2.Tabela_ANAVA[1].fUndefined);
+  const Analysed run2 = Analyse(MakeRequest(u, {"trat"}, {{"y", {}}}), u, p);
+  const auto lines2 = Lines(run2.text);
+  EXPECT_FALSE(run2.Table().Row(1).fUndefined);
   EXPECT_EQ(lines2[15].substr(62), "  1.0E+0009 0.0000");
 }
 
@@ -285,9 +315,10 @@ TEST(AnovaEngine, IllegalTransformedValues) {
   });
   // y: untransformed, log10 (0 is illegal), √(Y+1) (legal, but after an illegal
   // slot the variable's later slots stop too). z: log10 is fine.
-  AnovaStore store = MakeStore(t, {"trat"}, {{"y", {4, 3}}, {"z", {4}}});
+  const AnovaRequest request = MakeRequest(t, {"trat"}, {{"y", {4, 3}}, {"z", {4}}});
   ScriptedPrompter p;
-  const std::string text = Analyse(store, t, p);
+  const Analysed run = Analyse(request, t, p);
+  const std::string& text = run.text;
   EXPECT_EQ(Shown(p),
             (std::vector<std::string>{kIllegalTransformMessage, kIllegalTransformMessage}));
   std::size_t tables = 0;
@@ -297,8 +328,12 @@ TEST(AnovaEngine, IllegalTransformedValues) {
   EXPECT_NE(text.find(" Opção de transformação: Logarítmo base 10 de Y  - Log10 ( Y )"),
             std::string::npos);
   // log10 z = 0, 1, 2, 3: mean 1.5, SS(trat) = 2·(0.5² + 2.5²) − 4·1.5² = 4.
-  EXPECT_NEAR(static_cast<double>(store.Tabela_ANAVA[1].sq), 4.0, 1e-15);
-  EXPECT_FALSE(store.tem_erro);
+  // The tables computed: y, z, log10 z.
+  ASSERT_EQ(run.result.tables.size(), 3u);
+  EXPECT_EQ(run.Table(2).response, "z");
+  EXPECT_EQ(run.Table(2).transformation, kLog10);
+  EXPECT_NEAR(static_cast<double>(run.Table(2).Row(1).sq), 4.0, 1e-15);
+  EXPECT_FALSE(run.result.refused);
 }
 
 TEST(AnovaEngine, BlankCellsAreLeftOutOfEverySum) {
@@ -312,16 +347,15 @@ TEST(AnovaEngine, BlankCellsAreLeftOutOfEverySum) {
       {"trat", false, Nums({1, 1, 2, 2})},
       {"y", false, Nums({4, 6, 10, 14})},
   });
-  AnovaStore store = MakeStore(t, {"trat"}, {{"y", {}}});
-  AnovaStore reference = MakeStore(complete, {"trat"}, {{"y", {}}});
+  const AnovaRequest request = MakeRequest(t, {"trat"}, {{"y", {}}});
   ScriptedPrompter p, q;
-  const std::string text = Analyse(store, t, p);
-  EXPECT_EQ(text, Analyse(reference, complete, q));
+  const Analysed run = Analyse(request, t, p);
+  EXPECT_EQ(run.text, Analyse(request, complete, q).text);
   EXPECT_EQ(Shown(p), std::vector<std::string>{BlankFactorMessage(1)});
   EXPECT_EQ(
       BlankFactorMessage(1),
       "1 registro com campo em branco nos fatores do modelo foi deixado\rde fora da análise!");
-  EXPECT_EQ(store.n_obsg, 4);
+  EXPECT_EQ(run.Table().observations, 4);
 }
 
 TEST(AnovaEngine, NamesCheck) {
@@ -335,16 +369,17 @@ TEST(AnovaEngine, NamesCheck) {
   for (const std::vector<std::string>& model :
        std::vector<std::vector<std::string>>{{"A*B"}, {"A1 * B"}, {"B()"}, {"erro="}}) {
     SCOPED_TRACE(model[0]);
-    AnovaStore store = MakeStore(t, model, {{"y", {}}});
     ScriptedPrompter p;
-    EXPECT_EQ(Analyse(store, t, p), "");
-    EXPECT_TRUE(store.tem_erro);
+    const Analysed run = Analyse(MakeRequest(t, model, {{"y", {}}}), t, p);
+    EXPECT_EQ(run.text, "");
+    EXPECT_TRUE(run.result.refused);
+    EXPECT_TRUE(run.result.tables.empty());
     EXPECT_EQ(Shown(p), std::vector<std::string>{kNamesCheckMessage});
   }
-  AnovaStore ok = MakeStore(t, {"A1*B"}, {{"y", {}}});
   ScriptedPrompter p;
-  EXPECT_NE(Analyse(ok, t, p), "");
-  EXPECT_FALSE(ok.tem_erro);
+  const Analysed ok = Analyse(MakeRequest(t, {"A1*B"}, {{"y", {}}}), t, p);
+  EXPECT_NE(ok.text, "");
+  EXPECT_FALSE(ok.result.refused);
 }
 
 TEST(AnovaEngine, TermsOfMoreThanTwelveFactorsAreRefused) {
@@ -356,10 +391,11 @@ TEST(AnovaEngine, TermsOfMoreThanTwelveFactorsAreRefused) {
   }
   cols.push_back({"y", false, Nums({1, 2})});
   const Table t = MakeTable(cols);
-  AnovaStore store = MakeStore(t, {line}, {{"y", {}}});
   ScriptedPrompter p;
-  EXPECT_EQ(Analyse(store, t, p), "");
-  EXPECT_TRUE(store.tem_erro);
+  const Analysed run = Analyse(MakeRequest(t, {line}, {{"y", {}}}), t, p);
+  EXPECT_EQ(run.text, "");
+  EXPECT_TRUE(run.result.refused);
+  EXPECT_TRUE(run.result.tables.empty());
   EXPECT_EQ(Shown(p), std::vector<std::string>{TooManyFactorsMessage(line)});
 }
 
@@ -371,15 +407,17 @@ TEST(AnovaEngine, SixtyFieldsAreAnalysedSixtyOneRefused) {
       cols.push_back({"x" + std::to_string(cols.size()), false, Nums({0, 0, 0, 0})});
     }
     const Table t = MakeTable(cols);
-    AnovaStore store = MakeStore(t, {"trat"}, {{"y", {}}});
     ScriptedPrompter p;
-    const std::string text = Analyse(store, t, p);
+    const Analysed run = Analyse(MakeRequest(t, {"trat"}, {{"y", {}}}), t, p);
+    const std::string& text = run.text;
     if (fields == 60) {
       EXPECT_NE(text, "");
+      EXPECT_FALSE(run.result.refused);
       EXPECT_TRUE(Shown(p).empty());
     } else {
       EXPECT_EQ(text, "");
-      EXPECT_TRUE(store.tem_erro);
+      EXPECT_TRUE(run.result.refused);
+      EXPECT_TRUE(run.result.tables.empty());
       EXPECT_EQ(Shown(p), std::vector<std::string>{kTooManyFieldsMessage});
     }
   }
@@ -409,79 +447,88 @@ Table ThreeFactors() {
 
 TEST(AnovaEngine, ThreeFactorInteractionAndNestedTerms) {
   const Table t = ThreeFactors();
-  AnovaStore store = MakeStore(t, {"A*B*C", "B(A)", "B*C(A)", "C(A*B)"}, {{"y", {}}});
+  const AnovaRequest request = MakeRequest(t, {"A*B*C", "B(A)", "B*C(A)", "C(A*B)"}, {{"y", {}}});
   ScriptedPrompter p;
-  Analyse(store, t, p);
+  const Analysed run = Analyse(request, t, p);
   // Direct formula: Σ n (ȳabc − ȳab − ȳac − ȳbc + ȳa + ȳb + ȳc − ȳ)², via the cell
   // sums: SS(ABC) = S(ABC) − S(AB) − S(AC) − S(BC) + S(A) + S(B) + S(C) where S are
   // the plain between-cell sums of the balanced layout.
   auto S = [&](std::vector<std::size_t> cols) { return NaiveCellSs(t, cols, 3); };
   const long double abc =
       S({0, 1, 2}) - S({0, 1}) - S({0, 2}) - S({1, 2}) + S({0}) + S({1}) + S({2});
-  const auto& tab = store.Tabela_ANAVA;
-  EXPECT_NEAR(static_cast<double>(tab[1].sq), static_cast<double>(abc), 1e-10);
-  EXPECT_EQ(tab[1].gl, 2);
+  const AnovaTable& tab = run.Table();
+  EXPECT_NEAR(static_cast<double>(tab.Row(1).sq), static_cast<double>(abc), 1e-10);
+  EXPECT_EQ(tab.Row(1).gl, 2);
   // B within A: S(AB) − S(A).
-  EXPECT_NEAR(static_cast<double>(tab[2].sq), static_cast<double>(S({0, 1}) - S({0})), 1e-10);
-  EXPECT_EQ(tab[2].gl, 4);
+  EXPECT_NEAR(static_cast<double>(tab.Row(2).sq), static_cast<double>(S({0, 1}) - S({0})), 1e-10);
+  EXPECT_EQ(tab.Row(2).gl, 4);
   // B*C within A: S(ABC) − S(AB) − S(AC) + S(A).
-  EXPECT_NEAR(static_cast<double>(tab[3].sq),
+  EXPECT_NEAR(static_cast<double>(tab.Row(3).sq),
               static_cast<double>(S({0, 1, 2}) - S({0, 1}) - S({0, 2}) + S({0})), 1e-10);
-  EXPECT_EQ(tab[3].gl, 4);
+  EXPECT_EQ(tab.Row(3).gl, 4);
   // C within the cells of A*B.
-  EXPECT_NEAR(static_cast<double>(tab[4].sq), static_cast<double>(S({0, 1, 2}) - S({0, 1})), 1e-10);
-  EXPECT_EQ(tab[4].gl, 6);
+  EXPECT_NEAR(static_cast<double>(tab.Row(4).sq), static_cast<double>(S({0, 1, 2}) - S({0, 1})),
+              1e-10);
+  EXPECT_EQ(tab.Row(4).gl, 6);
 }
 
 TEST(AnovaEngine, ErrorTermsAndTheComplexVariance) {
   const Table t = SplitPlot();
-  AnovaStore store = MakeStore(t, {"A", "bloco", "erro=bloco*A", "B", "A*B"}, {{"y", {}}});
+  const AnovaRequest request =
+      MakeRequest(t, {"A", "bloco", "erro=bloco*A", "B", "A*B"}, {{"y", {}}});
   ScriptedPrompter p;
-  Analyse(store, t, p);
-  EXPECT_EQ(ErrorLineOf(store, 1), 3);
-  EXPECT_EQ(ErrorLineOf(store, 3), 3);
-  EXPECT_EQ(ErrorLineOf(store, 4), 6);
-  EXPECT_EQ(ErrorNumberOf(store, 3), 1);
-  EXPECT_EQ(ErrorNumberOf(store, 6), 2);
-  EXPECT_EQ(ErrorLineNumbered(store, 2), 6);
-  EXPECT_EQ(ErrorLineNumbered(store, 0), 0);
+  const Analysed run = Analyse(request, t, p);
+  EXPECT_EQ(request.ErrorCount(), 2);
+  EXPECT_EQ(request.ErrorLineOf(1), 3);
+  EXPECT_EQ(request.ErrorLineOf(3), 3);
+  EXPECT_EQ(request.ErrorLineOf(4), 6);
+  EXPECT_EQ(request.ErrorNumberOf(3), 1);
+  EXPECT_EQ(request.ErrorNumberOf(6), 2);
+  EXPECT_EQ(request.ErrorLineNumbered(2), 6);
+  EXPECT_EQ(request.ErrorLineNumbered(0), 0);
 
   // VC = (QMEa + 3·QMEb)/4; Satterthwaite n* = (QMEa + 3 QMEb)² / (QMEa²/2 + (3 QMEb)²/4).
-  const auto& tab = store.Tabela_ANAVA;
-  const Extended qa = tab[3].qm, qb = tab[6].qm;
+  const AnovaTable& tab = run.Table();
+  const Extended qa = tab.Row(3).qm, qb = tab.Row(6).qm;
   const Extended nStar = (qa + 3 * qb) * (qa + 3 * qb) / (qa * qa / 2 + 9 * qb * qb / 4);
-  store.OP_VarComp[5][1] = VarCompOption{1, 2, 3, 4, true};
-  const Var_Q_Anava vc = ErrorTermOfSlot(store, 5, 1);
+  SourceOption withVariance;
+  withVariance.complexVariance = ComplexVariance{1, 2, 3, 4};
+  const AnovaRow vc = ErrorTermOfOption(request, tab, 5, withVariance);
   EXPECT_NEAR(static_cast<double>(vc.qm), static_cast<double>((qa + 3 * qb) / 4), 1e-15);
   EXPECT_EQ(vc.gl, static_cast<int>(std::nearbyint(nStar)));
   EXPECT_NEAR(static_cast<double>(vc.sq),
               std::nearbyint(static_cast<double>(nStar)) * static_cast<double>(vc.qm), 1e-13);
-  // Inactive: the first error line at or below.
-  const Var_Q_Anava plain = ErrorTermOfSlot(store, 5, 2);
-  EXPECT_EQ(plain.gl, tab[6].gl);
-  EXPECT_EQ(plain.qm, tab[6].qm);
+  // Without one: the first error line at or below.
+  const AnovaRow plain = ErrorTermOfOption(request, tab, 5, SourceOption{});
+  EXPECT_EQ(plain.gl, tab.Row(6).gl);
+  EXPECT_EQ(plain.qm, tab.Row(6).qm);
   // Orders that name no error line cannot be computed.
-  store.OP_VarComp[5][3] = VarCompOption{0, 2, 3, 4, true};
-  EXPECT_THROW(ErrorTermOfSlot(store, 5, 3), RuntimeFault);
-  store.OP_VarComp[5][3] = VarCompOption{1, 2, 3, 0, true};
-  EXPECT_THROW(ErrorTermOfSlot(store, 5, 3), RuntimeFault);
+  SourceOption faulty;
+  faulty.complexVariance = ComplexVariance{0, 2, 3, 4};
+  EXPECT_THROW(ErrorTermOfOption(request, tab, 5, faulty), RuntimeFault);
+  faulty.complexVariance = ComplexVariance{1, 2, 3, 0};
+  EXPECT_THROW(ErrorTermOfOption(request, tab, 5, faulty), RuntimeFault);
 }
 
-// Records every slot the engine hands over.
+// Records every option the engine hands over.
 class RecordingRunner : public PostAnalysisRunner {
  public:
   struct Call {
     bool split;
-    int v, s, j, k, code;
+    std::string response;
+    int transformation;       // of the pair analysed
+    int tableTransformation;  // of the table handed over with it
+    int j, k, code;
     int errorGl;
     Extended errorQm;
     std::vector<std::string> names;
+    std::size_t columns;
     std::size_t entering;
   };
   std::vector<Call> calls;
   void RunFactorSlot(PostAnalysisRequest& r) override {
     Record(false, r);
-    if (r.code == kSnk && r.j == 4) throw RuntimeFault("falha de teste");
+    if (r.Code() == kSnk && r.j == 4) throw RuntimeFault("falha de teste");
     r.report.Append("[fator " + std::to_string(r.j) + "." + std::to_string(r.k) + "]");
   }
   void RunSplitSlot(PostAnalysisRequest& r) override {
@@ -492,51 +539,66 @@ class RecordingRunner : public PostAnalysisRunner {
 
  private:
   void Record(bool split, const PostAnalysisRequest& r) {
-    calls.push_back({split, r.v, r.s, r.j, r.k, r.code, r.errorTerm.gl, r.errorTerm.qm,
-                     r.factorNames, r.response.Count()});
+    calls.push_back({split, r.responseName, r.response.Transformation(), r.table.transformation,
+                     r.j, r.k, r.Code(), r.errorTerm.gl, r.errorTerm.qm, r.Source().term.AllNames(),
+                     r.factorColumns.size(), r.response.Count()});
   }
 };
 
 TEST(AnovaEngine, OptionSlotsGoThroughTheRunner) {
   const Table t = SplitPlot();
-  AnovaStore store = MakeStore(t, {"A", "bloco", "erro=bloco*A", "B", "A*B"}, {{"y", {1}}});
-  auto add = [&](int j, std::uint8_t code, int split) {
-    const int k = BeginSlot(store, j).slot;
-    OpenSlot(store, j, k);
-    StoreSlot(store, j, k, code, 0.05L, split);
+  AnovaRequest request = MakeRequest(t, {"A", "bloco", "erro=bloco*A", "B", "A*B"}, {{"y", {1}}});
+  auto add = [&](int j, TestCode code, int split) {
+    const int k = BeginSlot(request, j).slot;
+    OpenSlot(request, j, k);
+    StoreSlot(request, j, k, code, 0.05L, split);
     return k;
   };
   add(1, kTukey, 0);
   add(4, kSnk, 0);  // throws: reported, the next slot runs
   add(4, kLsd, 0);
   const int k = add(5, kTukey, 1);
-  StoreComplexVariance(store, 5, k, VarCompOption{1, 2, 3, 4, true});
+  StoreComplexVariance(request, 5, k, ComplexVariance{1, 2, 3, 4});
   add(5, kScottKnott, 2);  // throws: the line's remaining slots are skipped
   add(5, kTukey, 2);
   RecordingRunner runner;
   ScriptedPrompter p;
-  const std::string text = Analyse(store, t, p, &runner);
+  const Analysed run = Analyse(request, t, p, &runner);
+  const std::string& text = run.text;
+  ASSERT_EQ(run.result.tables.size(), 2u);
+  const AnovaTable& plainTable = run.Table(0);
+  const AnovaTable& sqrtTable = run.Table(1);
 
   // Two transformation slots, five calls each.
   ASSERT_EQ(runner.calls.size(), 10u);
   const auto& c = runner.calls;
   EXPECT_FALSE(c[0].split);
+  EXPECT_EQ(c[0].response, "y");
   EXPECT_EQ(c[0].j, 1);
-  EXPECT_EQ(c[0].errorGl, store.Tabela_ANAVA[3].gl);  // the transformed pair's table
+  EXPECT_EQ(c[0].errorGl, plainTable.Row(3).gl);
+  EXPECT_EQ(c[0].errorQm, plainTable.Row(3).qm);  // the untransformed pair's table
   EXPECT_EQ(c[0].names, std::vector<std::string>{"A"});
+  EXPECT_EQ(c[0].columns, 1u);
   EXPECT_EQ(c[0].entering, 12u);
   EXPECT_EQ(c[1].code, kSnk);
   EXPECT_EQ(c[2].code, kLsd);
-  // The store holds the last pair's table (the transformed one): calls 5..9.
+  // Calls 5..9 get the transformed pair's table.
   EXPECT_EQ(c[7].code, kLsd);
-  EXPECT_EQ(c[7].errorQm, store.Tabela_ANAVA[6].qm);
+  EXPECT_EQ(c[7].errorQm, sqrtTable.Row(6).qm);
   EXPECT_TRUE(c[3].split);
   EXPECT_EQ(c[3].names, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(c[3].columns, 2u);
+  EXPECT_EQ(c[3].errorQm, ComplexVarianceRow(request, plainTable, ComplexVariance{1, 2, 3, 4}).qm);
   EXPECT_TRUE(c[8].split);
-  EXPECT_EQ(c[8].errorQm, ComplexVariance(store, VarCompOption{1, 2, 3, 4, true}).qm);
-  EXPECT_EQ(c[8].errorGl, ComplexVariance(store, VarCompOption{1, 2, 3, 4, true}).gl);
+  EXPECT_EQ(c[8].errorQm, ComplexVarianceRow(request, sqrtTable, ComplexVariance{1, 2, 3, 4}).qm);
+  EXPECT_EQ(c[8].errorGl, ComplexVarianceRow(request, sqrtTable, ComplexVariance{1, 2, 3, 4}).gl);
   EXPECT_EQ(c[4].k, 2);
-  EXPECT_EQ(c[5].s, 2);
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    SCOPED_TRACE(i);
+    const int transformation = i < 5 ? kNoTransform : kSqrt;
+    EXPECT_EQ(c[i].transformation, transformation);
+    EXPECT_EQ(c[i].tableTransformation, transformation);
+  }
   EXPECT_EQ(Shown(p), (std::vector<std::string>{kFactorSlotFaultMessage, kBlankFieldsMessage,
                                                 kFactorSlotFaultMessage, kBlankFieldsMessage}));
   // Post-analyses follow their pair's table.

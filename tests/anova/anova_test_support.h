@@ -1,6 +1,6 @@
 #pragma once
 
-// Small tables built in code, a store filled the way the dialogs fill it, and an
+// Small tables built in code, a request filled the way the dialogs fill it, and an
 // independent reference computation of marginal sums of squares.
 
 #include <map>
@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "anova/anova_engine.h"
-#include "anova/anova_store.h"
+#include "anova/anova_request.h"
+#include "anova/anova_result.h"
+#include "anova/dialog_state.h"
 #include "anova/model_dialog_logic.h"
 #include "anova/response_choice.h"
 #include "anova/source_options.h"
@@ -61,32 +63,31 @@ inline std::vector<std::string> Nums(const std::vector<double>& v) {
   return out;
 }
 
-// A store as the dialogs leave it: model closed with "Fim", kinds set, responses
-// chosen with their transformations.
-inline AnovaStore MakeStore(
+// A request as the dialogs leave it: model closed with "Fim" (the lines parsed into
+// sources), responses chosen with their transformations. The responses are taken
+// as given, without the response dialog's refusals, so that the engine's own
+// checks of a response can be tested.
+inline AnovaRequest MakeRequest(
     const Table& table, const std::vector<std::string>& lines,
     const std::vector<std::pair<std::string, std::vector<int>>>& responses) {
-  AnovaStore store;
-  OpenModelDialog(store);
-  for (std::size_t c = 0; c < table.ColumnCount(); ++c)
-    store.ListBox_Variaveis.push_back(table.Name(c));
-  store.FCurrentFileName = "tabela.fdt";
-  for (const auto& l : lines) AddModelLine(store, l);
-  CloseModel(store);
-  OpenSourceOptions(store);
-  OpenResponseChoice(store);
-  for (const auto& [name, codes] : responses) {
-    store.LB_VToA.push_back(name);
-    ++store.nva;
-  }
-  OpenTransformations(store);
-  for (int v = 1; v <= store.nva; ++v) {
+  AnovaDialogState state;
+  OpenModelDialog(state);
+  for (std::size_t c = 0; c < table.ColumnCount(); ++c) state.fields.push_back(table.Name(c));
+  state.fileName = "tabela.fdt";
+  for (const auto& l : lines) AddModelLine(state, l);
+  CloseModel(state);
+  AnovaRequest& request = state.request;
+  OpenSourceOptions(request);
+  OpenResponseChoice(request);
+  for (const auto& [name, codes] : responses) request.responses.push_back({name, {}});
+  OpenTransformations(request);
+  for (int v = 1; v <= static_cast<int>(request.responses.size()); ++v) {
     for (const int code : responses[static_cast<std::size_t>(v - 1)].second) {
-      const int t = BeginTransformSlot(store, v, nullptr);
-      StoreTransformSlot(store, v, t, static_cast<std::uint8_t>(code));
+      const int t = BeginTransformSlot(request, v, nullptr);
+      StoreTransformSlot(request, v, t, static_cast<std::uint8_t>(code));
     }
   }
-  return store;
+  return request;
 }
 
 // Σ T²/n − G²/N over the groups of the given columns, straight from the table in

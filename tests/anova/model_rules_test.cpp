@@ -1,5 +1,5 @@
-// The rules the dialogs apply to the store: model lines, "Fim", option slots,
-// complex-variance entries, responses and transformations.
+// The rules the dialogs apply to the request they fill: model lines, "Fim", option
+// slots, complex-variance entries, responses and transformations.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,19 +27,19 @@ std::vector<std::string> Texts(const ScriptedPrompter& p, const std::string& kin
 TEST(ModelLanguage, KindsTermsAndNames) {
   struct Case {
     std::string line;
-    std::uint8_t kind;
+    SourceKind kind;
     Term::Kind termKind;
     std::vector<std::string> inner, outer;
   };
   const std::vector<Case> cases = {
-      {"trat", 1, Term::Kind::Factor, {"trat"}, {}},
-      {"A*B*C", 2, Term::Kind::Interaction, {"A", "B", "C"}, {}},
-      {"B(A)", 3, Term::Kind::Nested, {"B"}, {"A"}},
-      {"C(A*B)", 3, Term::Kind::Nested, {"C"}, {"A", "B"}},
-      {"A*C(B)", 3, Term::Kind::Nested, {"A", "C"}, {"B"}},
-      {"erro=bloco*A", 4, Term::Kind::Interaction, {"bloco", "A"}, {}},
-      {"erro=bloco", 4, Term::Kind::Factor, {"bloco"}, {}},
-      {"erro=B(A)", 4, Term::Kind::Nested, {"B"}, {"A"}},
+      {"trat", SourceKind::kFactor, Term::Kind::Factor, {"trat"}, {}},
+      {"A*B*C", SourceKind::kInteraction, Term::Kind::Interaction, {"A", "B", "C"}, {}},
+      {"B(A)", SourceKind::kNested, Term::Kind::Nested, {"B"}, {"A"}},
+      {"C(A*B)", SourceKind::kNested, Term::Kind::Nested, {"C"}, {"A", "B"}},
+      {"A*C(B)", SourceKind::kNested, Term::Kind::Nested, {"A", "C"}, {"B"}},
+      {"erro=bloco*A", SourceKind::kError, Term::Kind::Interaction, {"bloco", "A"}, {}},
+      {"erro=bloco", SourceKind::kError, Term::Kind::Factor, {"bloco"}, {}},
+      {"erro=B(A)", SourceKind::kError, Term::Kind::Nested, {"B"}, {"A"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -48,6 +48,15 @@ TEST(ModelLanguage, KindsTermsAndNames) {
     EXPECT_EQ(t.kind, c.termKind);
     EXPECT_EQ(t.inner, c.inner);
     EXPECT_EQ(t.outer, c.outer);
+    // The source the closed model holds for the line: the same kind and term.
+    const ModelSource source = ParseModelSource(c.line);
+    EXPECT_EQ(source.line, c.line);
+    EXPECT_EQ(source.kind, c.kind);
+    EXPECT_EQ(source.IsError(), c.kind == SourceKind::kError);
+    EXPECT_EQ(source.term.kind, c.termKind);
+    EXPECT_EQ(source.term.inner, c.inner);
+    EXPECT_EQ(source.term.outer, c.outer);
+    EXPECT_TRUE(source.options.empty());
   }
   // Blanks belong to names.
   EXPECT_EQ(SplitNames("A * B"), (std::vector<std::string>{"A ", " B"}));
@@ -121,30 +130,36 @@ TEST(ModelDialog, MalformedTermsAndRepeatedFactorsAreRefusedNamingTheLine) {
 }
 
 TEST(ModelDialog, FimOnAnEmptyListClosesWithTheErrorFlag) {
-  AnovaStore store;
-  OpenModelDialog(store);
+  AnovaDialogState state;
+  OpenModelDialog(state);
   ScriptedPrompter p;  // answers Yes
   Report report;
-  EXPECT_TRUE(FinishModel(store, true, p, report));
-  EXPECT_TRUE(store.tem_erro);
-  EXPECT_EQ(store.nfv, 1);
-  EXPECT_EQ(store.LB_Anova, std::vector<std::string>{"Fim"});
+  EXPECT_TRUE(FinishModel(state, true, p, report));
+  EXPECT_TRUE(state.abandoned);
+  EXPECT_TRUE(state.closed);
+  EXPECT_EQ(state.lines, std::vector<std::string>{"Fim"});
+  // The closed model holds the residual alone.
+  ASSERT_EQ(state.request.SourceCount(), 1);
+  EXPECT_EQ(state.request.Source(1).line, "Fim");
+  EXPECT_TRUE(state.request.Source(1).IsError());
   EXPECT_EQ(Texts(p, "warning"), std::vector<std::string>{kNoSourcesMessage});
   EXPECT_EQ(Texts(p, "yesno"), std::vector<std::string>{kCloseModelQuestion});
 }
 
 TEST(ModelDialog, FimAnsweredNoForgetsTheFaultsAndStaysOpen) {
-  AnovaStore store;
-  OpenModelDialog(store);
-  AddModelLine(store, "A");
-  AddModelLine(store, "A");
+  AnovaDialogState state;
+  OpenModelDialog(state);
+  AddModelLine(state, "A");
+  AddModelLine(state, "A");
   ScriptedPrompter p;
   p.Push("no");
   Report report;
-  EXPECT_FALSE(FinishModel(store, false, p, report));
-  EXPECT_FALSE(store.tem_erro);
-  EXPECT_EQ(store.erro, 4);
-  EXPECT_EQ(store.nfv, 2);
+  EXPECT_FALSE(FinishModel(state, false, p, report));
+  EXPECT_FALSE(state.abandoned);
+  EXPECT_FALSE(state.closed);
+  EXPECT_EQ(state.status, 4);
+  EXPECT_EQ(state.lines, (std::vector<std::string>{"A", "A"}));
+  EXPECT_TRUE(state.request.sources.empty());
   EXPECT_TRUE(report.Empty());
   EXPECT_EQ(Texts(p, "warning"),
             (std::vector<std::string>{"Erro: Fontes de variação duplicadas em, \rA\rA!",
@@ -152,17 +167,18 @@ TEST(ModelDialog, FimAnsweredNoForgetsTheFaultsAndStaysOpen) {
 }
 
 TEST(ModelDialog, AMisspeltFactorIsNamedAtFimAndTheLinesStay) {
-  AnovaStore store;
-  OpenModelDialog(store);
-  store.ListBox_Variaveis = {"bloco", "trat", "y"};
-  AddModelLine(store, "trat");
-  AddModelLine(store, "bloko");
+  AnovaDialogState state;
+  OpenModelDialog(state);
+  state.fields = {"bloco", "trat", "y"};
+  AddModelLine(state, "trat");
+  AddModelLine(state, "bloko");
   ScriptedPrompter p;
   Report report;
-  EXPECT_FALSE(FinishModel(store, true, p, report));
-  EXPECT_FALSE(store.tem_erro);
-  EXPECT_FALSE(store.press_fim);
-  EXPECT_EQ(store.LB_Anova, (std::vector<std::string>{"trat", "bloko"}));
+  EXPECT_FALSE(FinishModel(state, true, p, report));
+  EXPECT_FALSE(state.abandoned);
+  EXPECT_FALSE(state.closed);
+  EXPECT_EQ(state.lines, (std::vector<std::string>{"trat", "bloko"}));
+  EXPECT_TRUE(state.request.sources.empty());
   EXPECT_TRUE(report.Empty());
   EXPECT_EQ(
       Texts(p, "warning"),
@@ -179,125 +195,153 @@ TEST(ModelDialog, AMisspeltFactorIsNamedAtFimAndTheLinesStay) {
 }
 
 TEST(ModelDialog, FimClosesTheModelAndWritesTheHeader) {
-  AnovaStore store;
-  OpenModelDialog(store);
-  store.FCurrentFileName = "/dados/ensaio.fdt";
-  EXPECT_FALSE(AddModelLine(store, ""));
-  AddModelLine(store, "trat");
-  AddModelLine(store, "erro=bloco");
-  AddModelLine(store, "X");
-  EXPECT_EQ(store.num_erros, 2);
-  RemoveModelLine(store, 2);
-  EXPECT_EQ(store.nfv, 2);
+  AnovaDialogState state;
+  OpenModelDialog(state);
+  state.fileName = "/dados/ensaio.fdt";
+  EXPECT_FALSE(AddModelLine(state, ""));
+  AddModelLine(state, "trat");
+  AddModelLine(state, "erro=bloco");
+  AddModelLine(state, "X");
+  EXPECT_EQ(state.ErrorLineCount(), 2);
+  RemoveModelLine(state, 2);
+  EXPECT_EQ(state.lines.size(), 2u);
   ScriptedPrompter p;
   Report report;
-  EXPECT_TRUE(FinishModel(store, true, p, report));
-  EXPECT_FALSE(store.tem_erro);
-  EXPECT_TRUE(store.press_fim);
-  EXPECT_EQ(store.nfv, 3);
-  EXPECT_EQ(store.num_erros, 2);
-  EXPECT_EQ(store.LB_Anova, (std::vector<std::string>{"trat", "erro=bloco", "Fim"}));
+  EXPECT_TRUE(FinishModel(state, true, p, report));
+  EXPECT_FALSE(state.abandoned);
+  EXPECT_TRUE(state.closed);
+  EXPECT_EQ(state.ErrorLineCount(), 2);
+  EXPECT_EQ(state.lines, (std::vector<std::string>{"trat", "erro=bloco", "Fim"}));
   EXPECT_EQ(report.Text(), "Arquivo analisado:\r\n\r\n/dados/ensaio.fdt\r\n\r\n");
-  RemoveModelLine(store, 1);
-  EXPECT_EQ(store.num_erros, 1);
-  ClearModel(store);
-  EXPECT_EQ(store.nfv, 0);
-  EXPECT_TRUE(store.LB_Anova.empty());
+  // The request holds the closed model: every line parsed once, then the residual.
+  const AnovaRequest& request = state.request;
+  EXPECT_EQ(request.fileName, "/dados/ensaio.fdt");
+  ASSERT_EQ(request.SourceCount(), 3);
+  EXPECT_EQ(request.Source(1).line, "trat");
+  EXPECT_EQ(request.Source(1).kind, SourceKind::kFactor);
+  EXPECT_EQ(request.Source(2).line, "erro=bloco");
+  EXPECT_EQ(request.Source(2).kind, SourceKind::kError);
+  EXPECT_EQ(request.Source(2).term.inner, std::vector<std::string>{"bloco"});
+  EXPECT_EQ(request.Source(3).line, "Fim");
+  EXPECT_EQ(request.Source(3).kind, SourceKind::kError);
+  EXPECT_TRUE(request.Source(3).term.AllNames().empty());
+  EXPECT_EQ(request.ErrorCount(), 2);
+  RemoveModelLine(state, 1);
+  EXPECT_EQ(state.ErrorLineCount(), 1);
+  ClearModel(state);
+  EXPECT_TRUE(state.lines.empty());
 }
 
 TEST(ModelDialog, CloseQueryAndEscape) {
-  AnovaStore store;
-  OpenModelDialog(store);
+  AnovaDialogState state;
+  OpenModelDialog(state);
   ScriptedPrompter p;
   p.Push("cancel");
-  EXPECT_FALSE(ModelCloseQuery(store, p));  // "Abandonar?" cancelled: stays open
+  EXPECT_FALSE(ModelCloseQuery(state, p));  // "Abandonar?" cancelled: stays open
   EXPECT_EQ(p.Messages().back().text, kAbandonQuestion);
-  EXPECT_TRUE(ModelCloseQuery(store, p));  // OK
-  EXPECT_TRUE(store.tem_erro);
+  EXPECT_TRUE(ModelCloseQuery(state, p));  // OK
+  EXPECT_TRUE(state.abandoned);
 
-  OpenModelDialog(store);
-  AddModelLine(store, "A");
+  OpenModelDialog(state);
+  EXPECT_FALSE(state.abandoned);
+  AddModelLine(state, "A");
   p.Push("cancel");
-  EXPECT_FALSE(ModelCloseQuery(store, p));
+  EXPECT_FALSE(ModelCloseQuery(state, p));
   EXPECT_EQ(p.Messages().back().text, kAbandonAnalysisQuestion);
-  store.press_fim = true;
-  EXPECT_TRUE(ModelCloseQuery(store, p));
-  EXPECT_FALSE(store.tem_erro);
+  state.closed = true;
+  EXPECT_TRUE(ModelCloseQuery(state, p));
+  EXPECT_FALSE(state.abandoned);
 
   p.Push("no");
-  EXPECT_FALSE(EscapeModel(store, p));
+  EXPECT_FALSE(EscapeModel(state, p));
   EXPECT_EQ(p.Messages().back().text, kAbandonAnovaQuestion);
-  EXPECT_TRUE(EscapeModel(store, p));
-  EXPECT_TRUE(store.tem_erro);
+  EXPECT_TRUE(EscapeModel(state, p));
+  EXPECT_TRUE(state.abandoned);
 }
 
-AnovaStore ClosedModel(const std::vector<std::string>& lines) {
-  AnovaStore store;
-  OpenModelDialog(store);
-  store.ListBox_Variaveis = {"A", "B", "bloco", "trat", "PH", "PH2", "nome"};
-  for (const auto& l : lines) AddModelLine(store, l);
-  CloseModel(store);
-  OpenSourceOptions(store);
-  return store;
+AnovaDialogState ClosedModel(const std::vector<std::string>& lines) {
+  AnovaDialogState state;
+  OpenModelDialog(state);
+  state.fields = {"A", "B", "bloco", "trat", "PH", "PH2", "nome"};
+  for (const auto& l : lines) AddModelLine(state, l);
+  CloseModel(state);
+  OpenSourceOptions(state.request);
+  return state;
 }
 
 TEST(SourceOptions, SlotsLimitsAndErrorLines) {
-  AnovaStore store = ClosedModel({"A", "bloco", "erro=bloco*A", "B", "A*B"});
-  EXPECT_EQ(store.identifica_FV[1], kFactorLine);
-  EXPECT_EQ(store.identifica_FV[3], kErrorLine);
-  EXPECT_EQ(store.identifica_FV[5], kInteractionLine);
-  EXPECT_EQ(store.identifica_FV[6], kErrorLine);  // "Fim"
-  for (int k = 1; k <= 7; ++k) EXPECT_EQ(BeginSlot(store, 1).slot, k);
-  const SlotStart eighth = BeginSlot(store, 1);
+  AnovaDialogState state = ClosedModel({"A", "bloco", "erro=bloco*A", "B", "A*B"});
+  AnovaRequest& request = state.request;
+  ASSERT_EQ(request.SourceCount(), 6);
+  EXPECT_EQ(request.Source(1).kind, SourceKind::kFactor);
+  EXPECT_EQ(request.Source(3).kind, SourceKind::kError);
+  EXPECT_EQ(request.Source(5).kind, SourceKind::kInteraction);
+  EXPECT_EQ(request.Source(6).kind, SourceKind::kError);  // "Fim"
+  for (int k = 1; k <= 7; ++k) EXPECT_EQ(BeginSlot(request, 1).slot, k);
+  EXPECT_EQ(request.Source(1).options.size(), 7u);
+  const SlotStart eighth = BeginSlot(request, 1);
   EXPECT_EQ(eighth.slot, 0);
   EXPECT_EQ(eighth.message, "Limite de opções para essa FV foi ultrapassado!");
-  EXPECT_EQ(BeginSlot(store, 3).message,
+  EXPECT_EQ(request.Source(1).options.size(), 7u);
+  EXPECT_EQ(BeginSlot(request, 3).message,
             "Essa fonte de variação é erro e não se pode fazer teste!");
-  EXPECT_EQ(store.Op_FV[3][0], 0);
+  EXPECT_TRUE(request.Source(3).options.empty());
+  EXPECT_EQ(BeginSlot(request, 6).slot, 0);  // nor the residual
+  EXPECT_TRUE(request.Source(6).options.empty());
 
   // The window's close box gives the slot back.
-  EXPECT_EQ(BeginSlot(store, 4).slot, 1);
-  ReleaseSlot(store, 4);
-  EXPECT_EQ(store.Op_FV[4][0], 0);
-  EXPECT_EQ(BeginSlot(store, 4).slot, 1);
+  EXPECT_EQ(BeginSlot(request, 4).slot, 1);
+  ReleaseSlot(request, 4);
+  EXPECT_TRUE(request.Source(4).options.empty());
+  EXPECT_EQ(BeginSlot(request, 4).slot, 1);
 
-  // Opening the dialog again resets the counts, not the codes.
-  store.Op_FV[4][1] = kTukey;
-  OpenSourceOptions(store);
-  EXPECT_EQ(store.Op_FV[4][0], 0);
-  EXPECT_EQ(store.Op_FV[4][1], kTukey);
+  // Opening the dialog again starts every source without options: a slot filled
+  // before does not come back with the next one.
+  request.Option(4, 1).test = kTukey;
+  request.Option(4, 1).alpha = 0.01L;
+  OpenSourceOptions(request);
+  EXPECT_TRUE(request.Source(1).options.empty());
+  EXPECT_TRUE(request.Source(4).options.empty());
+  EXPECT_EQ(BeginSlot(request, 4).slot, 1);
+  EXPECT_EQ(request.Option(4, 1).test, kNoTest);
+  EXPECT_EQ(request.Option(4, 1).alpha, 0.05L);
 }
 
 TEST(SourceOptions, StoringASlot) {
-  AnovaStore store = ClosedModel({"A", "B", "A*B", "erro=bloco"});
-  const int k = BeginSlot(store, 3).slot;
-  EXPECT_TRUE(OpenSlot(store, 3, k));  // the model has an "erro=" line
-  EXPECT_EQ(StoreSlot(store, 3, k, kTukey, 0.01L, 0), kNoSplitFactorMessage);
-  EXPECT_EQ(store.Op_FV[3][k], 0);
-  EXPECT_EQ(StoreSlot(store, 3, k, kTukey, 0.01L, 2), "");
-  EXPECT_EQ(store.Op_FV[3][k], kTukey);
-  EXPECT_EQ(store.Op_FVC[3][k], 2);
-  EXPECT_EQ(store.Op_Alpha[3][k], 0.01L);
-  EXPECT_EQ(store.alpha, 0.01L);
+  AnovaDialogState state = ClosedModel({"A", "B", "A*B", "erro=bloco"});
+  AnovaRequest& request = state.request;
+  const int k = BeginSlot(request, 3).slot;
+  EXPECT_TRUE(OpenSlot(request, 3, k));  // the model has an "erro=" line
+  EXPECT_EQ(StoreSlot(request, 3, k, kTukey, 0.01L, 0), kNoSplitFactorMessage);
+  EXPECT_EQ(request.Option(3, k).test, kNoTest);
+  EXPECT_EQ(request.Option(3, k).splitFactor, 0);
+  EXPECT_EQ(StoreSlot(request, 3, k, kTukey, 0.01L, 2), "");
+  EXPECT_EQ(request.Option(3, k).test, kTukey);
+  EXPECT_EQ(request.Option(3, k).splitFactor, 2);
+  EXPECT_EQ(request.Option(3, k).alpha, 0.01L);
   bool unknown = true;
-  EXPECT_EQ(SplitFactorList(store, 3, &unknown), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(SplitFactorList(request, 3, state.fields, &unknown),
+            (std::vector<std::string>{"A", "B"}));
   EXPECT_FALSE(unknown);
-  AddModelLine(store, "A*Z");
-  SplitFactorList(store, store.nfv, &unknown);
+  request.sources.push_back(ParseModelSource("A*Z"));
+  SplitFactorList(request, request.SourceCount(), state.fields, &unknown);
   EXPECT_TRUE(unknown);
 }
 
 TEST(SourceOptions, ComplexVarianceQuestionOnlyWithErrorLines) {
-  AnovaStore without = ClosedModel({"A", "B", "A*B", "B(A)"});
-  EXPECT_FALSE(AsksComplexVariance(without, 3));
-  EXPECT_FALSE(AsksComplexVariance(without, 4));
-  AnovaStore with = ClosedModel({"A", "bloco", "erro=bloco*A", "B", "A*B", "B(A)"});
-  EXPECT_FALSE(AsksComplexVariance(with, 1));
-  EXPECT_TRUE(AsksComplexVariance(with, 5));
-  EXPECT_TRUE(AsksComplexVariance(with, 6));
-  with.OP_VarComp[5][1].active = true;
-  EXPECT_TRUE(OpenSlot(with, 5, 1));
-  EXPECT_FALSE(with.OP_VarComp[5][1].active);
+  AnovaDialogState without = ClosedModel({"A", "B", "A*B", "B(A)"});
+  EXPECT_FALSE(AsksComplexVariance(without.request, 3));
+  EXPECT_FALSE(AsksComplexVariance(without.request, 4));
+  AnovaDialogState with = ClosedModel({"A", "bloco", "erro=bloco*A", "B", "A*B", "B(A)"});
+  AnovaRequest& request = with.request;
+  EXPECT_FALSE(AsksComplexVariance(request, 1));
+  EXPECT_TRUE(AsksComplexVariance(request, 5));
+  EXPECT_TRUE(AsksComplexVariance(request, 6));
+  ASSERT_EQ(BeginSlot(request, 5).slot, 1);
+  StoreComplexVariance(request, 5, 1, ComplexVariance{1, 2, 1, 1});
+  ASSERT_TRUE(request.Option(5, 1).complexVariance);
+  EXPECT_TRUE(OpenSlot(request, 5, 1));
+  EXPECT_FALSE(request.Option(5, 1).complexVariance);
 }
 
 TEST(SourceOptions, SignificanceLevelAndK) {
@@ -329,7 +373,7 @@ TEST(SourceOptions, SignificanceLevelAndK) {
 TEST(SourceOptions, ComplexVarianceEntries) {
   struct Case {
     const char *a, *b, *bb, *k;
-    int num_erros;
+    int errorCount;
     bool ok;
   };
   const Case cases[] = {
@@ -348,79 +392,83 @@ TEST(SourceOptions, ComplexVarianceEntries) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " " + c.b + " " + c.bb + " " + c.k);
-    EXPECT_EQ(ValidateComplexVariance(c.a, c.b, c.bb, c.k, c.num_erros).has_value(), c.ok);
+    EXPECT_EQ(ValidateComplexVariance(c.a, c.b, c.bb, c.k, c.errorCount).has_value(), c.ok);
   }
   // Rounded to whole numbers, halves to even.
   const auto o = ValidateComplexVariance("1.4", "2.5", "2.5", "3.5", 2);
   ASSERT_TRUE(o);
-  EXPECT_EQ(o->qmea_order, 1);
-  EXPECT_EQ(o->qmeb_order, 2);
+  EXPECT_EQ(o->errorA, 1);
+  EXPECT_EQ(o->errorB, 2);
   EXPECT_EQ(o->b, 2);
   EXPECT_EQ(o->k, 4);
-  EXPECT_TRUE(o->active);
 }
 
 TEST(SourceOptions, TestNames) {
-  EXPECT_EQ(TestCodeOfName("tukey"), std::optional<std::uint8_t>(kTukey));
-  EXPECT_EQ(TestCodeOfName("waller-duncan"), std::optional<std::uint8_t>(kWallerDuncan));
-  EXPECT_EQ(TestCodeOfName("scott-knott"), std::optional<std::uint8_t>(kScottKnott));
-  EXPECT_EQ(TestCodeOfName("none"), std::optional<std::uint8_t>(kNoTest));
+  EXPECT_EQ(TestCodeOfName("tukey"), std::optional<TestCode>(kTukey));
+  EXPECT_EQ(TestCodeOfName("waller-duncan"), std::optional<TestCode>(kWallerDuncan));
+  EXPECT_EQ(TestCodeOfName("scott-knott"), std::optional<TestCode>(kScottKnott));
+  EXPECT_EQ(TestCodeOfName("none"), std::optional<TestCode>(kNoTest));
   EXPECT_FALSE(TestCodeOfName("Tukey"));
 }
 
 TEST(ResponseChoice, Refusals) {
-  AnovaStore store = ClosedModel({"trat", "erro=bloco*trat", "B(A)"});
-  OpenResponseChoice(store);
-  EXPECT_EQ(ChooseResponse(store, "bloco", false), kUsedAsSourceMessage);
-  EXPECT_EQ(ChooseResponse(store, "A", false), kUsedAsSourceMessage);
-  EXPECT_EQ(ChooseResponse(store, "B", false), kUsedAsSourceMessage);
-  EXPECT_EQ(ChooseResponse(store, "nome", true), kNotNumericMessage);
-  EXPECT_EQ(ChooseResponse(store, "PH2", false), "");
+  AnovaDialogState state = ClosedModel({"trat", "erro=bloco*trat", "B(A)"});
+  AnovaRequest& request = state.request;
+  OpenResponseChoice(request);
+  EXPECT_EQ(ChooseResponse(request, "bloco", false), kUsedAsSourceMessage);
+  EXPECT_EQ(ChooseResponse(request, "A", false), kUsedAsSourceMessage);
+  EXPECT_EQ(ChooseResponse(request, "B", false), kUsedAsSourceMessage);
+  EXPECT_EQ(ChooseResponse(request, "nome", true), kNotNumericMessage);
+  EXPECT_EQ(ChooseResponse(request, "PH2", false), "");
   // PH occurs inside the chosen PH2.
-  EXPECT_EQ(ChooseResponse(store, "PH", false), kAlreadyChosenMessage);
-  EXPECT_EQ(ChooseResponse(store, "PH2", false), kAlreadyChosenMessage);
-  EXPECT_EQ(store.nva, 1);
-  RemoveResponse(store, 0);
-  EXPECT_EQ(store.nva, 0);
-  EXPECT_TRUE(store.LB_VToA.empty());
+  EXPECT_EQ(ChooseResponse(request, "PH", false), kAlreadyChosenMessage);
+  EXPECT_EQ(ChooseResponse(request, "PH2", false), kAlreadyChosenMessage);
+  ASSERT_EQ(request.responses.size(), 1u);
+  EXPECT_EQ(request.responses[0].name, "PH2");
+  EXPECT_TRUE(request.responses[0].transformations.empty());
+  RemoveResponse(request, 0);
+  EXPECT_TRUE(request.responses.empty());
 }
 
 TEST(ResponseChoice, FinishingWithoutAResponse) {
-  AnovaStore store = ClosedModel({"trat"});
-  OpenResponseChoice(store);
+  AnovaDialogState state = ClosedModel({"trat"});
+  OpenResponseChoice(state.request);
   ScriptedPrompter p;
   p.Push("no");
-  EXPECT_FALSE(FinishResponses(store, p));
-  EXPECT_FALSE(store.tem_erro);
+  EXPECT_FALSE(FinishResponses(state, p));
+  EXPECT_FALSE(state.abandoned);
   EXPECT_EQ(p.Messages().back().text, kNoResponseQuestion);
-  EXPECT_TRUE(FinishResponses(store, p));
-  EXPECT_TRUE(store.tem_erro);
-  EXPECT_EQ(store.erro, 10);
+  EXPECT_TRUE(FinishResponses(state, p));
+  EXPECT_TRUE(state.abandoned);
+  EXPECT_EQ(state.status, 10);
 }
 
 TEST(ResponseChoice, TransformationSlots) {
-  AnovaStore store = ClosedModel({"trat"});
-  OpenResponseChoice(store);
-  ChooseResponse(store, "PH", false);
-  OpenTransformations(store);
+  AnovaDialogState state = ClosedModel({"trat"});
+  AnovaRequest& request = state.request;
+  OpenResponseChoice(request);
+  ChooseResponse(request, "PH", false);
+  OpenTransformations(request);
   std::string message;
   for (int t = 1; t <= 5; ++t) {
-    EXPECT_EQ(BeginTransformSlot(store, 1, &message), t);
-    StoreTransformSlot(store, 1, t, static_cast<std::uint8_t>(t));
+    EXPECT_EQ(BeginTransformSlot(request, 1, &message), t);
+    StoreTransformSlot(request, 1, t, static_cast<std::uint8_t>(t));
   }
-  EXPECT_EQ(BeginTransformSlot(store, 1, &message), 0);
+  EXPECT_EQ(BeginTransformSlot(request, 1, &message), 0);
   EXPECT_EQ(message, "Limite de opções para essa FV foi ultrapassado!");
-  EXPECT_EQ(TransformationSlots(store, 1), 6);
-  EXPECT_EQ(TransformationOfSlot(store, 1, 1), kNoTransform);
-  EXPECT_EQ(TransformationOfSlot(store, 1, 6), kLn);
+  // The untransformed response is always analysed first; the five chosen follow
+  // in the order chosen, the last being Ln.
+  const auto& codes = request.responses[0].transformations;
+  EXPECT_EQ(codes, (std::vector<std::uint8_t>{kSqrt, kSqrtHalf, kSqrtOne, kLog10, kLn}));
 
-  OpenTransformations(store);
-  EXPECT_EQ(BeginTransformSlot(store, 1, nullptr), 1);
-  StoreTransformSlot(store, 1, 1, 0);  // "Nenhuma" gives the slot back
-  EXPECT_EQ(store.Op_VarToAna[1][0], 0);
-  EXPECT_EQ(BeginTransformSlot(store, 1, nullptr), 1);
-  ReleaseTransformSlot(store, 1);  // the close box gives it back too
-  EXPECT_EQ(TransformationSlots(store, 1), 1);
+  OpenTransformations(request);
+  EXPECT_TRUE(codes.empty());
+  EXPECT_EQ(BeginTransformSlot(request, 1, nullptr), 1);
+  StoreTransformSlot(request, 1, 1, 0);  // "Nenhuma" gives the slot back
+  EXPECT_TRUE(codes.empty());
+  EXPECT_EQ(BeginTransformSlot(request, 1, nullptr), 1);
+  ReleaseTransformSlot(request, 1);  // the close box gives it back too
+  EXPECT_TRUE(codes.empty());
 }
 
 TEST(Transformations, ValuesDomainsAndNames) {

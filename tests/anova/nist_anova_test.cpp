@@ -108,17 +108,17 @@ double Lre(long double computed, double reference) {
   return static_cast<double>(-std::log10(err / std::fabs(static_cast<long double>(reference))));
 }
 
-AnovaStore Analyse(const Dataset& d) {
+AnovaResult Analyse(const Dataset& d) {
   const Table t = testing::MakeTable({{"trat", false, testing::Nums(d.group)}, {"y", false, {}}});
   Table table = t;
   for (std::size_t r = 0; r < d.y.size(); ++r) table.SetNumber(1, r, d.y[r]);
-  AnovaStore store = testing::MakeStore(table, {"trat"}, {{"y", {}}});
+  const AnovaRequest request = testing::MakeRequest(table, {"trat"}, {{"y", {}}});
   ScriptedPrompter p;
   Report report;
-  RunAnova(store, table, report, p, nullptr, {});
+  AnovaResult result = RunAnova(request, table, report, p, nullptr, {});
   EXPECT_TRUE(p.Messages().empty());
   EXPECT_FALSE(report.Empty());
-  return store;
+  return result;
 }
 
 class NistAnova : public ::testing::TestWithParam<const char*> {};
@@ -127,9 +127,10 @@ TEST_P(NistAnova, SumsOfSquaresMeanSquaresAndF) {
   const std::string name = GetParam();
   const Dataset d = Load(name);
   ASSERT_GT(d.y.size(), 20u);
-  const AnovaStore store = Analyse(d);
-  const Var_Q_Anava& b = store.Tabela_ANAVA[1];
-  const Var_Q_Anava& w = store.Tabela_ANAVA[2];
+  const AnovaResult result = Analyse(d);
+  ASSERT_EQ(result.tables.size(), 1u);
+  const AnovaRow& b = result.tables[0].Row(1);
+  const AnovaRow& w = result.tables[0].Row(2);
   ASSERT_EQ(b.gl, d.between.df);
   ASSERT_EQ(w.gl, d.within.df);
 

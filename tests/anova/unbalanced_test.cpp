@@ -19,7 +19,7 @@ namespace ondrel::anova {
 namespace {
 
 using testing::Lines;
-using testing::MakeStore;
+using testing::MakeRequest;
 using testing::MakeTable;
 using testing::Nums;
 
@@ -54,6 +54,19 @@ struct Case {
   bool adjusted = true;
 };
 
+// Runs the model on y and gives its one table.
+AnovaTable Analyse(const Table& t, const std::vector<std::string>& lines, Report& report) {
+  ScriptedPrompter p;
+  const AnovaResult result =
+      RunAnova(MakeRequest(t, lines, {{"y", {}}}), t, report, p, nullptr, {});
+  EXPECT_FALSE(result.refused);
+  if (result.tables.size() != 1) {
+    ADD_FAILURE() << result.tables.size() << " tables";
+    return {};
+  }
+  return result.tables[0];
+}
+
 class UnbalancedAgainstR : public ::testing::TestWithParam<Case> {};
 
 TEST_P(UnbalancedAgainstR, SequentialSumsAndResidual) {
@@ -62,20 +75,19 @@ TEST_P(UnbalancedAgainstR, SequentialSumsAndResidual) {
   const Table t = LoadTableFile(
       std::string(ONDREL_TEST_DATA) + "/anova/unbalanced/" + c.name + ".csv", &message);
   ASSERT_GT(t.ColumnCount(), 0u) << message;
-  AnovaStore store = MakeStore(t, c.lines, {{"y", {}}});
-  ScriptedPrompter p;
   Report report;
-  RunAnova(store, t, report, p, nullptr, {});
+  const AnovaTable table = Analyse(t, c.lines, report);
   const auto expected = Reference(c.name);
   ASSERT_EQ(expected.size(), c.lines.size() + 1);
-  EXPECT_EQ(store.sequentialSums, c.adjusted);
+  ASSERT_EQ(table.rows.size(), expected.size());
+  EXPECT_EQ(table.sequentialSums, c.adjusted);
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const Var_Q_Anava& row = store.Tabela_ANAVA[i + 1];
+    const AnovaRow& row = table.Row(static_cast<int>(i) + 1);
     EXPECT_EQ(row.gl, expected[i].df) << c.name << " line " << i + 1;
     EXPECT_NEAR(static_cast<double>(row.sq / expected[i].ss), 1.0, 1e-9)
         << c.name << " line " << i + 1;
   }
-  EXPECT_EQ(report.Text().find(UnbalancedNote(store.leftOutRecords)) != std::string::npos,
+  EXPECT_EQ(report.Text().find(UnbalancedNote(table.leftOutRecords)) != std::string::npos,
             c.adjusted);
 }
 
@@ -91,11 +103,9 @@ TEST(Unbalanced, TheNoteCountsTheRecordsLeftOutAndFollowsTheTable) {
   // Two blank responses of the randomised-block case: 24 records, 22 analysed.
   const Table t =
       LoadTableFile(std::string(ONDREL_TEST_DATA) + "/anova/unbalanced/rcbd_missing.csv");
-  AnovaStore store = MakeStore(t, {"bloco", "variedade"}, {{"y", {}}});
-  ScriptedPrompter p;
   Report report;
-  RunAnova(store, t, report, p, nullptr, {});
-  EXPECT_EQ(store.leftOutRecords, 2u);
+  const AnovaTable table = Analyse(t, {"bloco", "variedade"}, report);
+  EXPECT_EQ(table.leftOutRecords, 2u);
   EXPECT_EQ(UnbalancedNote(2),
             "Dados desbalanceados: somas de quadrados sequenciais (cada linha ajustada às "
             "anteriores); registros omitidos por células em branco: 2");
@@ -116,17 +126,17 @@ TEST(Unbalanced, ARepeatedEffectIsAliasedAndTheResidualStaysPositive) {
       {"B", false, Nums({1, 1, 1, 2, 2, 3, 3, 3, 3})},
       {"y", false, Nums({5, 6, 7, 10, 11, 2, 3, 2, 1})},
   });
-  AnovaStore store = MakeStore(t, {"A", "B"}, {{"y", {}}});
-  ScriptedPrompter p;
   Report report;
-  RunAnova(store, t, report, p, nullptr, {});
-  const auto& tab = store.Tabela_ANAVA;
-  EXPECT_NEAR(static_cast<double>(tab[1].sq), static_cast<double>(344.5L - 47.0L * 47 / 9), 1e-12);
-  EXPECT_EQ(tab[1].gl, 2);
-  EXPECT_EQ(tab[2].gl, 0);
-  EXPECT_EQ(tab[2].sq, 0);
-  EXPECT_NEAR(static_cast<double>(tab[3].sq), 4.5, 1e-12);
-  EXPECT_EQ(tab[3].gl, 6);
+  const AnovaTable table = Analyse(t, {"A", "B"}, report);
+  ASSERT_EQ(table.rows.size(), 3u);
+  const AnovaTable& tab = table;
+  EXPECT_NEAR(static_cast<double>(tab.Row(1).sq), static_cast<double>(344.5L - 47.0L * 47 / 9),
+              1e-12);
+  EXPECT_EQ(tab.Row(1).gl, 2);
+  EXPECT_EQ(tab.Row(2).gl, 0);
+  EXPECT_EQ(tab.Row(2).sq, 0);
+  EXPECT_NEAR(static_cast<double>(tab.Row(3).sq), 4.5, 1e-12);
+  EXPECT_EQ(tab.Row(3).gl, 6);
 }
 
 TEST(Unbalanced, BalancedCellsKeepTheMarginalComputation) {
@@ -136,11 +146,9 @@ TEST(Unbalanced, BalancedCellsKeepTheMarginalComputation) {
       {"B", false, Nums({1, 1, 2, 2, 1, 1, 2, 2})},
       {"y", false, Nums({3, 5, 6, 8, 4, 4, 9, 13})},
   });
-  AnovaStore store = MakeStore(t, {"A", "B", "A*B"}, {{"y", {}}});
-  ScriptedPrompter p;
   Report report;
-  RunAnova(store, t, report, p, nullptr, {});
-  EXPECT_FALSE(store.sequentialSums);
+  const AnovaTable table = Analyse(t, {"A", "B", "A*B"}, report);
+  EXPECT_FALSE(table.sequentialSums);
   EXPECT_EQ(report.Text().find("desbalanceados"), std::string::npos);
 }
 
@@ -161,17 +169,16 @@ TEST(Unbalanced, ManyLevelsAfterAFewBlocksCostLittle) {
   }
   const Table t = MakeTable(
       {{"bloco", false, Nums(bloco)}, {"variedade", false, Nums(var)}, {"y", false, Nums(y)}});
-  AnovaStore store = MakeStore(t, {"bloco", "variedade"}, {{"y", {}}});
-  ScriptedPrompter p;
   Report report;
-  RunAnova(store, t, report, p, nullptr, {});
-  ASSERT_TRUE(store.sequentialSums);
-  const auto& tab = store.Tabela_ANAVA;
-  EXPECT_EQ(tab[2].gl, v - 1);
-  EXPECT_EQ(tab[3].gl, 3 * v - 1 - 2 - (v - 1) - 1);
-  EXPECT_NEAR(static_cast<double>(tab[3].sq), 0.0, 1e-6);
-  EXPECT_NEAR(static_cast<double>(tab[1].sq + tab[2].sq), static_cast<double>(store.Total.sq),
-              1e-6);
+  const AnovaTable table = Analyse(t, {"bloco", "variedade"}, report);
+  ASSERT_EQ(table.rows.size(), 3u);
+  ASSERT_TRUE(table.sequentialSums);
+  const AnovaTable& tab = table;
+  EXPECT_EQ(tab.Row(2).gl, v - 1);
+  EXPECT_EQ(tab.Row(3).gl, 3 * v - 1 - 2 - (v - 1) - 1);
+  EXPECT_NEAR(static_cast<double>(tab.Row(3).sq), 0.0, 1e-6);
+  EXPECT_NEAR(static_cast<double>(tab.Row(1).sq + tab.Row(2).sq),
+              static_cast<double>(table.total.sq), 1e-6);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-// Analyses run end to end with the comparison runner: a store filled as the
+// Analyses run end to end with the comparison runner: a request filled as the
 // dialogs fill it, option slots added with the dialogs' own rules, the report and
 // the messages shown.
 
@@ -18,34 +18,56 @@ namespace ondrel::comparisons::testing {
 
 using anova::testing::Col;
 using anova::testing::Lines;
-using anova::testing::MakeStore;
+using anova::testing::MakeRequest;
 using anova::testing::MakeTable;
 using anova::testing::Nums;
 
 // Adds a slot to line j as "Ok" of the option dialog would store it.
-inline int AddSlot(anova::AnovaStore& store, int j, std::uint8_t code, Extended alpha = 0.05L,
-                   int splitPosition = 0) {
-  const anova::SlotStart start = anova::BeginSlot(store, j);
+inline int AddSlot(anova::AnovaRequest& request, int j, anova::TestCode code,
+                   Extended alpha = 0.05L, int splitPosition = 0) {
+  const anova::SlotStart start = anova::BeginSlot(request, j);
   if (start.slot == 0) std::abort();
-  anova::OpenSlot(store, j, start.slot);
-  if (!anova::StoreSlot(store, j, start.slot, code, alpha, splitPosition).empty()) std::abort();
+  anova::OpenSlot(request, j, start.slot);
+  if (!anova::StoreSlot(request, j, start.slot, code, alpha, splitPosition).empty()) std::abort();
   return start.slot;
 }
 
 struct AnalysisRun {
   std::string report;
   std::vector<std::string> messages;  // warnings and errors shown, in order
+  anova::AnovaResult result;
+  // The level each option held in the run's copy of the request once it had run,
+  // in the order the options ran: the level a later response starts from.
+  std::vector<Extended> levelsAfter;
 };
 
-inline AnalysisRun Analyse(anova::AnovaStore& store, const Table& table,
+// The comparison runner, noting the level every option holds after running.
+class LevelNotingRunner : public anova::PostAnalysisRunner {
+ public:
+  explicit LevelNotingRunner(std::vector<Extended>& levels) : levels_(levels) {}
+  void RunFactorSlot(anova::PostAnalysisRequest& request) override {
+    runner_.RunFactorSlot(request);
+    levels_.push_back(request.option.alpha);
+  }
+  void RunSplitSlot(anova::PostAnalysisRequest& request) override {
+    runner_.RunSplitSlot(request);
+    levels_.push_back(request.option.alpha);
+  }
+
+ private:
+  ComparisonRunner runner_;
+  std::vector<Extended>& levels_;
+};
+
+inline AnalysisRun Analyse(const anova::AnovaRequest& request, const Table& table,
                            char decimalSeparator = ',') {
   ScriptedPrompter prompter;
   Report report;
-  ComparisonRunner runner;
+  AnalysisRun run;
+  LevelNotingRunner runner(run.levelsAfter);
   anova::AnovaRunOptions options;
   options.decimalSeparator = decimalSeparator;
-  anova::RunAnova(store, table, report, prompter, &runner, options);
-  AnalysisRun run;
+  run.result = anova::RunAnova(request, table, report, prompter, &runner, options);
   run.report = report.Text();
   for (const auto& m : prompter.Messages()) {
     if (m.kind == "warning" || m.kind == "error") run.messages.push_back(m.text);

@@ -1,13 +1,15 @@
 #pragma once
 
 // A slot context built by hand: levels with their means and counts, an error term,
-// a store holding the model line, a report and a scripted prompter. Lets the
-// contrasts and the regression on levels run without the analysis around them.
+// the option being run (on the model line "dose"), a report and a scripted
+// prompter. Lets the contrasts and the regression on levels run without the
+// analysis around them.
 
 #include <string>
 #include <vector>
 
-#include "anova/anova_store.h"
+#include "anova/anova_request.h"
+#include "anova/anova_result.h"
 #include "comparisons/slot_context.h"
 #include "core/report.h"
 #include "core/scripted_prompter.h"
@@ -15,17 +17,15 @@
 namespace ondrel::comparisons::testing {
 
 struct SlotFixture {
-  anova::AnovaStore store;
+  anova::SourceOption option;  // the run's copy of the option: its terms, the level written back
   Report report;
   ScriptedPrompter prompter;
   std::vector<SlotLevel> levels;
-  anova::Var_Q_Anava error;
+  anova::AnovaRow error;
   Extended rh = 1;
 
   SlotFixture(const std::vector<double>& values, const std::vector<double>& means,
               std::size_t count, int nu, Extended qme) {
-    store.LB_Anova = {"dose", "Fim"};
-    store.nfv = 2;
     std::size_t cumulative = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
       SlotLevel l;
@@ -51,12 +51,16 @@ struct SlotFixture {
     }
   }
 
-  SlotContext Context(std::uint8_t code, Extended alpha = 0.05L, bool inSplit = false,
+  SlotContext Context(anova::TestCode code, Extended alpha = 0.05L, bool inSplit = false,
                       int splitCode = 0, Prompter* asker = nullptr) {
-    return SlotContext{.store = store,
+    option.test = code;
+    option.alpha = alpha;
+    return SlotContext{.option = option,
                        .j = 1,
                        .k = 1,
                        .code = code,
+                       .sourceLine = "dose",
+                       .kRatio = 100,
                        .factorName = "dose",
                        .factorIsText = levels.empty() ? false : levels[0].value.isText,
                        .responseName = "y",

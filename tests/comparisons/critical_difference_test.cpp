@@ -13,7 +13,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "anova/anova_store.h"
+#include "anova/anova_request.h"
 #include "comparisons/critical_difference.h"
 #include "comparisons/significance_level.h"
 #include "core/errors.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "anova/anova_messages.h"
-#include "anova/anova_store.h"
+#include "anova/anova_request.h"
 #include "comparisons/source_driver.h"
 #include "comparisons_test_support.h"
 
@@ -17,7 +17,7 @@ namespace ondrel::comparisons {
 namespace {
 
 using namespace testing;
-using anova::AnovaStore;
+using anova::AnovaRequest;
 
 const std::string kD = std::string(80, '-') + "\r\n";
 
@@ -61,15 +61,12 @@ void HandErrorTerm(const Design& d, double& qme, int& df, double& rh) {
   rh = static_cast<double>(sums.size()) / inv;
 }
 
-AnalysisRun RunDesign(const Design& d, std::uint8_t code, Extended alpha,
-                      AnovaStore* out = nullptr) {
+AnalysisRun RunDesign(const Design& d, anova::TestCode code, Extended alpha) {
   std::vector<double> trat(d.treatment.begin(), d.treatment.end());
   const Table t = MakeTable({{"trat", false, Nums(trat)}, {"y", false, Nums(d.y)}});
-  AnovaStore store = MakeStore(t, {"trat"}, {{"y", {}}});
-  AddSlot(store, 1, code, alpha);
-  AnalysisRun run = Analyse(store, t);
-  if (out) *out = store;
-  return run;
+  AnovaRequest request = MakeRequest(t, {"trat"}, {{"y", {}}});
+  AddSlot(request, 1, code, alpha);
+  return Analyse(request, t);
 }
 
 TEST(TukeyThroughTheEngine, BalancedAndUnbalanced) {
@@ -108,7 +105,7 @@ TEST(TukeyThroughTheEngine, BalancedAndUnbalanced) {
 TEST(Driver, OpeningBlocksOfEveryTest) {
   const Design d{{1, 1, 2, 2, 3, 3}, {1, 2, 4, 5, 9, 10}};
   const struct {
-    std::uint8_t code;
+    anova::TestCode code;
     std::string opening;
   } cases[] = {
       {anova::kTukey, kD + "   Teste Tukey para a FV trat\r\n" + kD + "\r\n\r\nDMS: "},
@@ -142,28 +139,27 @@ TEST(Driver, OpeningBlocksOfEveryTest) {
 
 TEST(Driver, LevelUsedIsReportedAndWrittenBack) {
   const Design d{{1, 1, 2, 2, 3, 3}, {1, 2, 4, 5, 9, 10}};
-  AnovaStore store;
-  const AnalysisRun tukey = RunDesign(d, anova::kTukey, 0.2L, &store);
+  // The level used is the one printed; Tukey writes it back into the run's option.
+  const AnalysisRun tukey = RunDesign(d, anova::kTukey, 0.2L);
   EXPECT_NE(tukey.report.find("  NMS: 0,1\r\n"), std::string::npos);
-  EXPECT_EQ(store.Op_Alpha[1][1], 0.1L);
-  EXPECT_EQ(store.alpha, 0.1L);
-  const AnalysisRun lsd = RunDesign(d, anova::kLsd, 0.7L, &store);
+  EXPECT_EQ(tukey.levelsAfter, std::vector<Extended>{0.1L});
+  const AnalysisRun lsd = RunDesign(d, anova::kLsd, 0.7L);
   EXPECT_NE(lsd.report.find("  NMS: 0,05\r\n"), std::string::npos);
-  EXPECT_EQ(store.Op_Alpha[1][1], 0.7L);  // LSD leaves its slot alone
-  EXPECT_EQ(store.alpha, 0.05L);
-  const AnalysisRun sk = RunDesign(d, anova::kScottKnott, 1, &store);
+  EXPECT_EQ(lsd.levelsAfter, std::vector<Extended>{0.7L});  // LSD leaves its option alone
+  const AnalysisRun sk = RunDesign(d, anova::kScottKnott, 1);
   EXPECT_NE(sk.report.find("  NMS: 0,05\r\n"), std::string::npos);
-  const AnalysisRun wd = RunDesign(d, anova::kWallerDuncan, 0.05L, &store);
-  EXPECT_GT(store.t_waller, 1);
-  EXPECT_NE(wd.report.find("t crítico: " + ValueAfter(wd.report, "t crítico: ")),
-            std::string::npos);
+  // Waller-Duncan's critical t, as printed, is above 1.
+  const AnalysisRun wd = RunDesign(d, anova::kWallerDuncan, 0.05L);
+  const std::string t = ValueAfter(wd.report, "t crítico: ");
+  ASSERT_FALSE(t.empty());
+  EXPECT_GT(ReadComma(t), 1);
 }
 
 TEST(Driver, OneLevelGivesOneGroup) {
   // A single treatment: no degrees of freedom for it, one group in every table.
   const Design d{{1, 1, 1, 1}, {3, 4, 5, 6}};
-  for (const std::uint8_t code : {anova::kTukey, anova::kSnk, anova::kBonferroni, anova::kLsd,
-                                  anova::kScottKnott, anova::kWallerDuncan}) {
+  for (const anova::TestCode code : {anova::kTukey, anova::kSnk, anova::kBonferroni, anova::kLsd,
+                                     anova::kScottKnott, anova::kWallerDuncan}) {
     const AnalysisRun run = RunDesign(d, code, 0.05L);
     EXPECT_TRUE(run.messages.empty()) << int(code);
     EXPECT_NE(run.report.find("1" + std::string(29, ' ') + "         4.500000 a1 \r\n"),
@@ -197,22 +193,22 @@ Table Confounded() {
 
 // A complex variance naming an error line the model does not have: the slot's error
 // term cannot be formed, so the slot faults.
-void BreakErrorTerm(anova::AnovaStore& store, int j, int k) {
-  auto& option = store.OP_VarComp[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)];
-  option = {1, 2, 1, 1, true};
+void BreakErrorTerm(AnovaRequest& request, int j, int k) {
+  request.Option(j, k).complexVariance = anova::ComplexVariance{1, 2, 1, 1};
 }
 
 TEST(Driver, FaultsAreReportedPerSlotAndTheRunGoesOn) {
   const Table t = Confounded();
-  AnovaStore store = MakeStore(t, {"A", "B", "A*C"}, {{"y", {}}});
-  BreakErrorTerm(store, 1, AddSlot(store, 1, anova::kTukey));
-  AddSlot(store, 1, anova::kNoTest);
-  BreakErrorTerm(store, 1, AddSlot(store, 1, anova::kScottKnott));
-  BreakErrorTerm(store, 3, AddSlot(store, 3, anova::kTukey, 0.05L, 1));
-  AddSlot(store, 3, anova::kLsd, 0.05L, 1);  // skipped with the rest of the line
-  const AnalysisRun run = Analyse(store, t);
-  EXPECT_EQ(store.Tabela_ANAVA[2].gl, 0);
-  EXPECT_GT(store.Tabela_ANAVA[4].qm, 0);
+  AnovaRequest request = MakeRequest(t, {"A", "B", "A*C"}, {{"y", {}}});
+  BreakErrorTerm(request, 1, AddSlot(request, 1, anova::kTukey));
+  AddSlot(request, 1, anova::kNoTest);
+  BreakErrorTerm(request, 1, AddSlot(request, 1, anova::kScottKnott));
+  BreakErrorTerm(request, 3, AddSlot(request, 3, anova::kTukey, 0.05L, 1));
+  AddSlot(request, 3, anova::kLsd, 0.05L, 1);  // skipped with the rest of the line
+  const AnalysisRun run = Analyse(request, t);
+  ASSERT_EQ(run.result.tables.size(), 1u);
+  EXPECT_EQ(run.result.tables[0].Row(2).gl, 0);
+  EXPECT_GT(run.result.tables[0].Row(4).qm, 0);
   EXPECT_EQ(run.messages,
             (std::vector<std::string>{anova::kFactorSlotFaultMessage,
                                       anova::kFactorSlotFaultMessage, anova::kBlankFieldsMessage}));
@@ -226,9 +222,9 @@ TEST(Driver, MeansFollowTheTransformation) {
   // Square-root transformation (code 1): means of √y per treatment.
   const Table t =
       MakeTable({{"trat", true, {"a", "a", "b", "b"}}, {"y", false, Nums({1, 9, 16, 36})}});
-  AnovaStore store = MakeStore(t, {"trat"}, {{"y", {1}}});
-  AddSlot(store, 1, anova::kLsd);
-  const AnalysisRun run = Analyse(store, t);
+  AnovaRequest request = MakeRequest(t, {"trat"}, {{"y", {1}}});
+  AddSlot(request, 1, anova::kLsd);
+  const AnalysisRun run = Analyse(request, t);
   // Untransformed: 5 and 26; transformed: (1 + 3)/2 = 2 and (4 + 6)/2 = 5.
   EXPECT_NE(run.report.find("a" + std::string(29, ' ') + "         5.000000 "), std::string::npos);
   EXPECT_NE(run.report.find("b" + std::string(29, ' ') + "        26.000000 "), std::string::npos);

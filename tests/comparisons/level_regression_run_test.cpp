@@ -79,24 +79,24 @@ TEST(RegressionTerms, ValuesAndTheirFailures) {
 }
 
 TEST(RegressionTerms, ModelsAreStoredInCheckBoxOrder) {
-  anova::AnovaStore store;
+  anova::SourceOption option;
   // X² clicked before X still enters after it.
-  ASSERT_TRUE(StoreRegressionModel(store, 3, 2, {2, 1}));
-  EXPECT_EQ(store.Op_Reg[3][2][0], 2);
-  EXPECT_EQ(store.Op_Reg[3][2][1], 1);
-  EXPECT_EQ(store.Op_Reg[3][2][2], 2);
-  EXPECT_EQ(RegressionModelOf(store, 3, 2), (std::vector<int>{1, 2}));
-  // Refused, leaving the slot as it was: eleven terms, none, a repeated term, an
+  ASSERT_TRUE(StoreRegressionModel(option, {2, 1}));
+  EXPECT_EQ(option.regressionTerms, (std::vector<int>{1, 2}));
+  EXPECT_EQ(RegressionModelOf(option), (std::vector<int>{1, 2}));
+  // Refused, leaving the option as it was: eleven terms, none, a repeated term, an
   // unknown code.
-  EXPECT_FALSE(StoreRegressionModel(store, 3, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
-  EXPECT_FALSE(StoreRegressionModel(store, 3, 2, {}));
-  EXPECT_FALSE(StoreRegressionModel(store, 3, 2, {1, 1}));
-  EXPECT_FALSE(StoreRegressionModel(store, 3, 2, {25}));
-  EXPECT_EQ(RegressionModelOf(store, 3, 2), (std::vector<int>{1, 2}));
-  EXPECT_TRUE(StoreRegressionModel(store, 3, 2, {24, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-  EXPECT_EQ(store.Op_Reg[3][2][0], 10);
-  EXPECT_EQ(store.Op_Reg[3][2][10], 24);
-  EXPECT_TRUE(RegressionModelOf(store, 3, 3).empty());
+  EXPECT_FALSE(StoreRegressionModel(option, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_FALSE(StoreRegressionModel(option, {}));
+  EXPECT_FALSE(StoreRegressionModel(option, {1, 1}));
+  EXPECT_FALSE(StoreRegressionModel(option, {25}));
+  EXPECT_EQ(RegressionModelOf(option), (std::vector<int>{1, 2}));
+  EXPECT_TRUE(StoreRegressionModel(option, {24, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  ASSERT_EQ(option.regressionTerms.size(), 10u);
+  EXPECT_EQ(option.regressionTerms.back(), 24);
+  EXPECT_EQ(RegressionModelOf(option), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 24}));
+  // An option without a model.
+  EXPECT_TRUE(RegressionModelOf(anova::SourceOption{}).empty());
 }
 
 // Three equally spaced levels 1, 2, 3 with means 5, 9, 11, r_h = 3, QME = 1.5 on 6
@@ -124,7 +124,7 @@ EstimateLine ParseEstimate(const std::string& line) {
 
 TEST(LevelRegressionRun, ReportOfAQuadraticThroughThreeLevels) {
   SlotFixture fx = ThreeLevels();
-  ASSERT_TRUE(StoreRegressionModel(fx.store, 1, 1, {2, 1}));
+  ASSERT_TRUE(StoreRegressionModel(fx.option, {2, 1}));
   SlotContext ctx = fx.Context(anova::kRegression);
   RunLevelRegression(ctx);
   const auto lines = LinesOf(fx.report.Text());
@@ -220,7 +220,7 @@ TEST(LevelRegressionRun, ReportOfAQuadraticThroughThreeLevels) {
 TEST(LevelRegressionRun, CollinearTermIsReportedWithoutDegreesOfFreedom) {
   // Levels 0 and 1: X² is X there.
   SlotFixture fx({0, 1}, {4, 7}, 5, 8, 1);
-  ASSERT_TRUE(StoreRegressionModel(fx.store, 1, 1, {1, 2}));
+  ASSERT_TRUE(StoreRegressionModel(fx.option, {1, 2}));
   SlotContext ctx = fx.Context(anova::kRegression);
   RunLevelRegression(ctx);
   const std::string& text = fx.report.Text();
@@ -235,7 +235,7 @@ TEST(LevelRegressionRun, IllegalTermValuesWarnAndCountAsZero) {
   // Level 0 with 1/X and Ln(X): one message per failing value, and 0 in their
   // place; the fit goes on.
   SlotFixture fx({0, 1, 2, 4}, {3, 8, 9, 9.5}, 2, 4, 0.5L);
-  ASSERT_TRUE(StoreRegressionModel(fx.store, 1, 1, {9, 11}));
+  ASSERT_TRUE(StoreRegressionModel(fx.option, {9, 11}));
   SlotContext ctx = fx.Context(anova::kRegression);
   RunLevelRegression(ctx);
   EXPECT_EQ(fx.Warnings(), (std::vector<std::string>{kIllegal, kIllegal}));
@@ -248,7 +248,7 @@ TEST(LevelRegressionRun, IllegalTermValuesWarnAndCountAsZero) {
 
 TEST(LevelRegressionRun, InsideASplitNoTitleAndIllegalValuesEndTheSlot) {
   SlotFixture fx = ThreeLevels();
-  ASSERT_TRUE(StoreRegressionModel(fx.store, 1, 1, {1}));
+  ASSERT_TRUE(StoreRegressionModel(fx.option, {1}));
   SlotContext ctx = fx.Context(anova::kRegression, 0.05L, true, 2);
   RunLevelRegression(ctx);
   const auto lines = LinesOf(fx.report.Text());
@@ -259,7 +259,7 @@ TEST(LevelRegressionRun, InsideASplitNoTitleAndIllegalValuesEndTheSlot) {
   EXPECT_EQ(fx.report.Text().find("Regressão para a FV"), std::string::npos);
 
   SlotFixture fz({0, 1, 2}, {1, 2, 3}, 2, 3, 1);
-  ASSERT_TRUE(StoreRegressionModel(fz.store, 1, 1, {11}));
+  ASSERT_TRUE(StoreRegressionModel(fz.option, {11}));
   SlotContext cz = fz.Context(anova::kRegression, 0.05L, true, 1);
   EXPECT_THROW(RunLevelRegression(cz), RuntimeFault);
   EXPECT_TRUE(fz.report.Text().empty());
@@ -269,7 +269,7 @@ TEST(LevelRegressionRun, InsideASplitNoTitleAndIllegalValuesEndTheSlot) {
 TEST(LevelRegressionRun, TextFactorIsRefused) {
   SlotFixture fx = ThreeLevels();
   fx.MakeText({"a", "b", "c"});
-  ASSERT_TRUE(StoreRegressionModel(fx.store, 1, 1, {1}));
+  ASSERT_TRUE(StoreRegressionModel(fx.option, {1}));
   SlotContext ctx = fx.Context(anova::kRegression);
   RunLevelRegression(ctx);
   EXPECT_TRUE(fx.report.Text().empty());

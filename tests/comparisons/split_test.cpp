@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "anova/anova_messages.h"
-#include "anova/anova_store.h"
+#include "anova/anova_request.h"
 #include "comparisons/interaction_split.h"
 #include "comparisons_test_support.h"
 #include "core/errors.h"
@@ -19,7 +19,7 @@ namespace ondrel::comparisons {
 namespace {
 
 using namespace testing;
-using anova::AnovaStore;
+using anova::AnovaRequest;
 
 const std::string kDashes(80, '-');
 
@@ -73,7 +73,7 @@ TEST(SplitRowText, Formats) {
   // exponent form; P = 1e-6 prints as 0.0000.
   EXPECT_EQ(SplitRowText("espacamento_entre_linhas", row),
             "espacamento_entre/2    3  2.000000000E+0009          1.500000  1.0E+0099 0.0000\r\n");
-  anova::Var_Q_Anava error;
+  anova::AnovaRow error;
   error.gl = 22;
   error.sq = 63.909378L;
   error.qm = 2.904972L;
@@ -82,7 +82,7 @@ TEST(SplitRowText, Formats) {
 }
 
 TEST(CompleteSplitRow, ProbabilitiesAndEdges) {
-  anova::Var_Q_Anava error;
+  anova::AnovaRow error;
   error.gl = 6;
   error.qm = 2;
   SplitRow row;
@@ -126,9 +126,9 @@ Table Factorial() {
 
 TEST(Split, InteractionWithinThreeLevels) {
   const Table t = Factorial();
-  AnovaStore store = MakeStore(t, {"A", "B", "A*B"}, {{"y", {}}});
-  AddSlot(store, 3, anova::kTukey, 0.05L, 1);  // split A within the levels of B
-  const AnalysisRun run = Analyse(store, t);
+  AnovaRequest request = MakeRequest(t, {"A", "B", "A*B"}, {{"y", {}}});
+  AddSlot(request, 3, anova::kTukey, 0.05L, 1);  // split A within the levels of B
+  const AnalysisRun run = Analyse(request, t);
   EXPECT_TRUE(run.messages.empty()) << run.messages.front();
 
   const std::size_t start = run.report.find(kDashes + "\r\nAnálise do desdobramento");
@@ -201,9 +201,9 @@ TEST(Split, NestedSourceWithinEachOuterLevel) {
       {"B", true, {"b1", "b1", "b2", "b2", "b3", "b3", "b4", "b4", "b5", "b5"}},
       {"y", false, Nums({4, 6, 9, 11, 1, 3, 5, 5, 8, 10})},
   });
-  AnovaStore store = MakeStore(t, {"A", "B(A)"}, {{"y", {}}});
-  AddSlot(store, 2, anova::kNoTest, 0.05L, 1);
-  const AnalysisRun run = Analyse(store, t);
+  AnovaRequest request = MakeRequest(t, {"A", "B(A)"}, {{"y", {}}});
+  AddSlot(request, 2, anova::kNoTest, 0.05L, 1);
+  const AnalysisRun run = Analyse(request, t);
   // x: means 5, 10 → 2·2.5²·2 = 25 on 1 df; y: means 2, 5, 9 (mean 16/3) → 2·(100/9 +
   // 1/9 + 121/9) = 49.333333 on 2 df. Within cells: 2+2+2+0+2 = 8 on 5 df.
   const std::size_t start =
@@ -228,13 +228,13 @@ TEST(Split, NestedSourceWithinEachOuterLevel) {
 
 TEST(Split, OwnTitlesLeftOutOrKept) {
   const Table t = Factorial();
-  AnovaStore store = MakeStore(t, {"A", "B", "A*B"}, {{"y", {}}});
-  AddSlot(store, 3, anova::kSnk, 0.05L, 2);
-  AddSlot(store, 3, anova::kScottKnott, 0.05L, 2);
-  AddSlot(store, 3, anova::kWallerDuncan, 0.05L, 2);
-  AddSlot(store, 3, anova::kLsd, 0.05L, 2);
-  AddSlot(store, 3, anova::kBonferroni, 0.05L, 2);
-  const AnalysisRun run = Analyse(store, t);
+  AnovaRequest request = MakeRequest(t, {"A", "B", "A*B"}, {{"y", {}}});
+  AddSlot(request, 3, anova::kSnk, 0.05L, 2);
+  AddSlot(request, 3, anova::kScottKnott, 0.05L, 2);
+  AddSlot(request, 3, anova::kWallerDuncan, 0.05L, 2);
+  AddSlot(request, 3, anova::kLsd, 0.05L, 2);
+  AddSlot(request, 3, anova::kBonferroni, 0.05L, 2);
+  const AnalysisRun run = Analyse(request, t);
   const std::string& r = run.report;
   EXPECT_EQ(r.find("Teste SNK para a FV"), std::string::npos);
   EXPECT_EQ(r.find("Teste Scott-Knott (1974) para a FV"), std::string::npos);
@@ -267,24 +267,24 @@ TEST(Split, OwnTitlesLeftOutOrKept) {
 
 TEST(Split, ComplexVarianceIsTheErrorRow) {
   const Table t = LoadTableFile(std::string(ONDREL_EXAMPLES) + "/parcelas_subdivididas.csv");
-  AnovaStore store =
-      MakeStore(t, {"irrigacao", "bloco", "erro=bloco*irrigacao", "cultivar", "irrigacao*cultivar"},
-                {{"massa", {}}});
-  const int slot = AddSlot(store, 5, anova::kTukey, 0.05L, 1);
-  anova::VarCompOption vc;
-  vc.qmea_order = 1;
-  vc.qmeb_order = 2;
+  AnovaRequest request = MakeRequest(
+      t, {"irrigacao", "bloco", "erro=bloco*irrigacao", "cultivar", "irrigacao*cultivar"},
+      {{"massa", {}}});
+  const int slot = AddSlot(request, 5, anova::kTukey, 0.05L, 1);
+  anova::ComplexVariance vc;
+  vc.errorA = 1;
+  vc.errorB = 2;
   vc.b = 1;
   vc.k = 2;
-  vc.active = true;
-  anova::StoreComplexVariance(store, 5, slot, vc);
-  const AnalysisRun run = Analyse(store, t);
+  anova::StoreComplexVariance(request, 5, slot, vc);
+  const AnalysisRun run = Analyse(request, t);
   ASSERT_TRUE(run.messages.empty()) << run.messages.front();
   // The two error lines of the table: erro=bloco*irrigacao (line 3) and the
   // residual (line 6). Satterthwaite: VC = (QMa + QMb)/2,
   // n* = (QMa + QMb)² / (QMa²/νa + QMb²/νb).
-  const auto& a = store.Tabela_ANAVA[3];
-  const auto& b = store.Tabela_ANAVA[6];
+  ASSERT_EQ(run.result.tables.size(), 1u);
+  const auto& a = run.result.tables[0].Row(3);
+  const auto& b = run.result.tables[0].Row(6);
   const double qa = static_cast<double>(a.qm), qb = static_cast<double>(b.qm);
   const double vcValue = (qa + qb) / 2;
   const double nStar = (qa + qb) * (qa + qb) / (qa * qa / a.gl + qb * qb / b.gl);
@@ -306,9 +306,9 @@ TEST(Split, ZeroErrorMeanSquarePrintsTheLargeF) {
       {"B", false, Nums({1, 1, 1, 1, 2, 2, 2, 2})},
       {"y", false, Nums({3, 3, 5, 5, 4, 4, 8, 8})},
   });
-  AnovaStore store = MakeStore(t, {"A", "B", "A*B"}, {{"y", {}}});
-  AddSlot(store, 3, anova::kTukey, 0.05L, 1);
-  const AnalysisRun run = Analyse(store, t);
+  AnovaRequest request = MakeRequest(t, {"A", "B", "A*B"}, {{"y", {}}});
+  AddSlot(request, 3, anova::kTukey, 0.05L, 1);
+  const AnalysisRun run = Analyse(request, t);
   EXPECT_TRUE(run.messages.empty());
   // B = 1: means 3 and 5 about 4, 2·1 + 2·1 = 4 on one degree of freedom.
   EXPECT_NE(run.report.find("A" + Blanks(16) +
@@ -327,9 +327,9 @@ TEST(Split, CombinationWithOneLevel) {
       {"B", false, Nums({1, 1, 1, 1, 2, 2})},
       {"y", false, Nums({3, 4, 6, 7, 5, 6})},
   });
-  AnovaStore store = MakeStore(t, {"A", "B", "A*B"}, {{"y", {}}});
-  AddSlot(store, 3, anova::kScottKnott, 0.05L, 1);
-  const AnalysisRun run = Analyse(store, t);
+  AnovaRequest request = MakeRequest(t, {"A", "B", "A*B"}, {{"y", {}}});
+  AddSlot(request, 3, anova::kScottKnott, 0.05L, 1);
+  const AnalysisRun run = Analyse(request, t);
   EXPECT_NE(run.report.find("A" + Blanks(16) +
                             "/2    0           0.000000          0.000000  "
                             "    0.000 0.0000\r\n"),

@@ -13,7 +13,7 @@ namespace ondrel::comparisons {
 namespace {
 
 using namespace testing;
-using anova::AnovaStore;
+using anova::AnovaRequest;
 
 struct SplitCase {
   int splitPosition;  // 1 = A, 2 = B in the line A*B
@@ -32,10 +32,11 @@ TEST(UnbalancedSplit, RowsAreLeastSquaresWithinEachLevel) {
       {1, "A", {{1, 0.0071306447672228046}, {1, 3.233467615983395}, {1, 4.7370900924484713}}},
   };
   for (const SplitCase& c : cases) {
-    AnovaStore store = MakeStore(t, {"bloco", "A", "B", "A*B"}, {{"y", {}}});
-    AddSlot(store, 4, anova::kNoTest, 0.05L, c.splitPosition);
-    const AnalysisRun run = Analyse(store, t);
-    ASSERT_TRUE(store.sequentialSums);
+    AnovaRequest request = MakeRequest(t, {"bloco", "A", "B", "A*B"}, {{"y", {}}});
+    AddSlot(request, 4, anova::kNoTest, 0.05L, c.splitPosition);
+    const AnalysisRun run = Analyse(request, t);
+    ASSERT_EQ(run.result.tables.size(), 1u);
+    ASSERT_TRUE(run.result.tables[0].sequentialSums);
     for (std::size_t i = 0; i < c.rows.size(); ++i) {
       const std::string start = c.splitName + std::string(16, ' ') + "/" + std::to_string(i + 1) +
                                 " " + FormatInteger(c.rows[i].first, 4) + " " +

@@ -86,18 +86,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (lines.size() <= 12) {
     const auto warnings = anova::LineCheckWarnings(lines);
     if (warnings.empty() && !anova::DuplicateWarning(lines)) {
-      anova::AnovaStore store;
-      anova::OpenModelDialog(store);
-      for (const auto& l : lines) anova::AddModelLine(store, l);
-      anova::CloseModel(store);
-      anova::OpenSourceOptions(store);
-      anova::OpenResponseChoice(store);
-      store.LB_VToA.push_back("y");
-      store.nva = 1;
-      anova::OpenTransformations(store);
+      anova::AnovaDialogState state;
+      anova::OpenModelDialog(state);
+      for (const auto& l : lines) anova::AddModelLine(state, l);
+      anova::CloseModel(state);
+      anova::AnovaRequest& request = state.request;
+      anova::OpenSourceOptions(request);
+      anova::OpenResponseChoice(request);
+      request.responses.push_back({"y", {}});
+      anova::OpenTransformations(request);
       Report report;
       QuietPrompter prompter;
-      anova::RunAnova(store, FixedTable(), report, prompter, nullptr);
+      anova::RunAnova(request, FixedTable(), report, prompter, nullptr);
     }
   }
   if (i < all.size()) {

@@ -48,18 +48,19 @@ int main(int argc, char** argv) {
               n, t.MemoryBytes(), tableKiB);
 
   for (int run = 0; run < 3; ++run) {
-    AnovaStore store;
-    OpenModelDialog(store);
-    for (const char* line : {"bloco", "A", "B", "A*B"}) AddModelLine(store, line);
-    CloseModel(store);
-    OpenSourceOptions(store);
-    OpenResponseChoice(store);
-    ChooseResponse(store, "y", false);
-    OpenTransformations(store);
+    AnovaDialogState state;
+    OpenModelDialog(state);
+    for (const char* line : {"bloco", "A", "B", "A*B"}) AddModelLine(state, line);
+    CloseModel(state);
+    AnovaRequest& request = state.request;
+    OpenSourceOptions(request);
+    OpenResponseChoice(request);
+    ChooseResponse(request, "y", false);
+    OpenTransformations(request);
     ScriptedPrompter prompter;
     Report report;
     const auto t0 = std::chrono::steady_clock::now();
-    RunAnova(store, t, report, prompter, nullptr, {});
+    RunAnova(request, t, report, prompter, nullptr, {});
     const auto t1 = std::chrono::steady_clock::now();
     std::printf("execução %d: análise e relatório em %.3f s (%zu bytes de relatório)\n", run + 1,
                 std::chrono::duration<double>(t1 - t0).count(), report.Text().size());

@@ -37,39 +37,39 @@ class TimedRunner : public anova::PostAnalysisRunner {
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
     static const char* names[] = {"nenhum",      "Tukey",      "SNK",       "Bonferroni",   "LSD",
                                   "Scott-Knott", "contrastes", "regressão", "Waller-Duncan"};
-    std::printf("  %-28s %-14s %8.3f s  (%zu bytes de relatório)\n", r.store.Line(r.j).c_str(),
-                names[r.code], s, r.report.Text().size() - before);
+    std::printf("  %-28s %-14s %8.3f s  (%zu bytes de relatório)\n", r.Source().line.c_str(),
+                names[r.Code()], s, r.report.Text().size() - before);
   }
   comparisons::ComparisonRunner inner_;
 };
 
-anova::AnovaStore Store(const Table& t, const std::vector<std::string>& lines) {
-  anova::AnovaStore store;
-  anova::OpenModelDialog(store);
-  for (std::size_t c = 0; c < t.ColumnCount(); ++c) store.ListBox_Variaveis.push_back(t.Name(c));
-  for (const auto& l : lines) anova::AddModelLine(store, l);
-  anova::CloseModel(store);
-  anova::OpenSourceOptions(store);
-  anova::OpenResponseChoice(store);
-  store.LB_VToA.push_back("y");
-  store.nva = 1;
-  anova::OpenTransformations(store);
-  return store;
+anova::AnovaRequest Request(const Table& t, const std::vector<std::string>& lines) {
+  anova::AnovaDialogState state;
+  anova::OpenModelDialog(state);
+  for (std::size_t c = 0; c < t.ColumnCount(); ++c) state.fields.push_back(t.Name(c));
+  for (const auto& l : lines) anova::AddModelLine(state, l);
+  anova::CloseModel(state);
+  anova::AnovaRequest request = state.request;
+  anova::OpenSourceOptions(request);
+  anova::OpenResponseChoice(request);
+  request.responses.push_back({"y", {}});
+  anova::OpenTransformations(request);
+  return request;
 }
 
-void Slot(anova::AnovaStore& store, int j, std::uint8_t code, int split = 0) {
-  const int k = anova::BeginSlot(store, j).slot;
-  anova::OpenSlot(store, j, k);
-  anova::StoreSlot(store, j, k, code, 0.05L, split);
+void Slot(anova::AnovaRequest& request, int j, anova::TestCode code, int split = 0) {
+  const int k = anova::BeginSlot(request, j).slot;
+  anova::OpenSlot(request, j, k);
+  anova::StoreSlot(request, j, k, code, 0.05L, split);
 }
 
-void Run(const char* title, anova::AnovaStore& store, const Table& t) {
+void Run(const char* title, const anova::AnovaRequest& request, const Table& t) {
   std::printf("== %s\n", title);
   ScriptedPrompter prompter;
   Report report;
   TimedRunner runner;
   const auto t0 = Clock::now();
-  anova::RunAnova(store, t, report, prompter, &runner);
+  anova::RunAnova(request, t, report, prompter, &runner);
   std::printf("  análise inteira: %.3f s, %zu bytes de relatório, %zu mensagens\n",
               std::chrono::duration<double>(Clock::now() - t0).count(), report.Text().size(),
               prompter.Messages().size());
@@ -99,20 +99,20 @@ int main(int argc, char** argv) {
   }
   std::printf("%zu registros\n", n);
   {
-    anova::AnovaStore store = Store(t, {"trat"});
-    Slot(store, 1, anova::kTukey);
-    Slot(store, 1, anova::kSnk);
-    Slot(store, 1, anova::kScottKnott);
-    Slot(store, 1, anova::kWallerDuncan);
-    Run("200 tratamentos", store, t);
+    anova::AnovaRequest request = Request(t, {"trat"});
+    Slot(request, 1, anova::kTukey);
+    Slot(request, 1, anova::kSnk);
+    Slot(request, 1, anova::kScottKnott);
+    Slot(request, 1, anova::kWallerDuncan);
+    Run("200 tratamentos", request, t);
   }
   {
-    anova::AnovaStore store = Store(t, {"A", "B", "A*B"});
-    Slot(store, 3, anova::kTukey, 1);
-    Slot(store, 3, anova::kSnk, 1);
-    Slot(store, 3, anova::kScottKnott, 1);
-    Slot(store, 3, anova::kWallerDuncan, 1);
-    Run("desdobramento de A*B, 50 x 50 níveis", store, t);
+    anova::AnovaRequest request = Request(t, {"A", "B", "A*B"});
+    Slot(request, 3, anova::kTukey, 1);
+    Slot(request, 3, anova::kSnk, 1);
+    Slot(request, 3, anova::kScottKnott, 1);
+    Slot(request, 3, anova::kWallerDuncan, 1);
+    Run("desdobramento de A*B, 50 x 50 níveis", request, t);
   }
   return 0;
 }

@@ -26,9 +26,6 @@ using test::Child;
 using test::Items;
 using test::OnModal;
 
-std::size_t U(int i) {
-  return static_cast<std::size_t>(i);
-}
 
 class Responses : public ::testing::Test {
  protected:
