@@ -26,7 +26,6 @@ using test::Child;
 using test::Items;
 using test::OnModal;
 
-
 class Responses : public ::testing::Test {
  protected:
   void SetUp() override {
