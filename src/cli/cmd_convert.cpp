@@ -115,6 +115,7 @@ const bool registered = RegisterCommand({
     "Mensagens vão para a saída de erro. Estado de saída: 0 concluído, 1 arquivo recusado,\n"
     "2 uso incorreto.\n",
     Run,
+    false,
 });
 
 }  // namespace
