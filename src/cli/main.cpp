@@ -24,12 +24,8 @@ constexpr const char* kRtfHelp =
     "                 uso incorreto, nem quando a análise recusada não escreveu\n"
     "                 relatório. Os subcomandos convert e eval não escrevem relatório.\n";
 
-constexpr const char* kRtfNote =
-    "\n--rtf ARQUIVO      (opção geral) grava também o relatório em RTF, como a janela\n"
-    "                   de relatórios o salva; veja ondrel-batch --help.\n";
-
 void PrintHelp() {
-  std::cout << "Uso: ondrel-batch SUBCOMANDO [opções]\n"
+  std::cout << "Uso: ondrel-batch SUBCOMANDO [opções] [--rtf ARQUIVO]\n"
                "     ondrel-batch SUBCOMANDO --help\n"
                "     ondrel-batch --help | --version\n\n"
                "Executa os procedimentos do Ondrel sem janela. O relatório vai para a saída\n"
@@ -130,7 +126,7 @@ int main(int argc, char** argv) {
     if (c.name != args[0]) continue;
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (!rest.empty() && (rest[0] == "--help" || rest[0] == "-h")) {
-      std::cout << c.help << (c.writesReport ? kRtfNote : "");
+      std::cout << c.help;
       return ondrel::cli::kDone;
     }
     if (rtfPath && !c.writesReport) {
