@@ -2,6 +2,7 @@
 // options are read by the same readers as the window's fields, and the engine writes
 // the same report.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "bootstrap/bootstrap_report.h"
 #include "bootstrap/bootstrap_request.h"
 #include "cli/command_registry.h"
+#include "cli/flag_reader.h"
 #include "table/table_io.h"
 
 namespace ondrel::cli {
@@ -64,68 +66,57 @@ void Show(std::string text) {
 struct Options {
   std::string table, className, method, samples = "2000", alpha = "0.05", decimals = "6";
   std::vector<std::string> responses;
-  std::optional<unsigned long long> seed;
+  std::optional<std::uint64_t> seed;
   unsigned threads = 0;
   bool timing = false;
 };
 
-std::optional<unsigned long long> WholeValue(const std::string& s) {
-  if (s.empty() || s.size() > 19) return std::nullopt;
-  unsigned long long v = 0;
-  for (const char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + static_cast<unsigned long long>(c - '0');
-  }
-  return v;
-}
-
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
   Options o;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) {
-        error = "falta o valor de " + a;
-        return std::nullopt;
-      }
-      return args[++i];
-    };
-    std::optional<std::string> v;
-    if (a == "--response") {
-      if (!(v = value())) return std::nullopt;
-      o.responses.push_back(*v);
-      while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
-        o.responses.push_back(args[++i]);
-    } else if (a == "--timing") {
-      o.timing = true;
-    } else if (a == "--table" || a == "--class" || a == "--method" || a == "--samples" ||
-               a == "--alpha" || a == "--decimals" || a == "--seed" || a == "--threads") {
-      if (!(v = value())) return std::nullopt;
-      if (a == "--table") o.table = *v;
-      if (a == "--class") o.className = *v;
-      if (a == "--method") o.method = *v;
-      if (a == "--samples") o.samples = *v;
-      if (a == "--alpha") o.alpha = *v;
-      if (a == "--decimals") o.decimals = *v;
-      if (a == "--seed") {
-        o.seed = WholeValue(*v);
+  FlagReader flags(args);
+  try {
+    while (flags.Next()) {
+      const std::string& a = flags.Arg();
+      if (a == "--response") {
+        o.responses.push_back(flags.Value());
+        for (std::string& more : flags.MoreValues()) o.responses.push_back(std::move(more));
+      } else if (a == "--timing") {
+        o.timing = true;
+      } else if (a == "--table") {
+        o.table = flags.Value();
+      } else if (a == "--class") {
+        o.className = flags.Value();
+      } else if (a == "--method") {
+        o.method = flags.Value();
+      } else if (a == "--samples") {
+        o.samples = flags.Value();
+      } else if (a == "--alpha") {
+        o.alpha = flags.Value();
+      } else if (a == "--decimals") {
+        o.decimals = flags.Value();
+      } else if (a == "--seed") {
+        const std::string v = flags.Value();
+        o.seed = ReadWholeNumber(v);
         if (!o.seed) {
-          error = "--seed espera um número inteiro não negativo: " + *v;
+          error = "--seed espera um número inteiro não negativo: " + v;
           return std::nullopt;
         }
-      }
-      if (a == "--threads") {
-        const auto t = WholeValue(*v);
+      } else if (a == "--threads") {
+        const std::string v = flags.Value();
+        const auto t = ReadWholeNumber(v);
         if (!t || *t < 1 || *t > 64) {
-          error = "--threads espera um número de 1 a 64: " + *v;
+          error = "--threads espera um número de 1 a 64: " + v;
           return std::nullopt;
         }
         o.threads = static_cast<unsigned>(*t);
+      } else {
+        error = flags.Unknown();
+        return std::nullopt;
       }
-    } else {
-      error = "opção desconhecida: " + a;
-      return std::nullopt;
     }
+  } catch (const FlagError& e) {
+    error = e.what();
+    return std::nullopt;
   }
   if (o.table.empty())
     error = "falta --table";

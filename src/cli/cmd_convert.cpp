@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/command_registry.h"
+#include "cli/flag_reader.h"
 #include "table/table_io.h"
 
 namespace ondrel::cli {
@@ -44,11 +45,14 @@ double CpuSeconds() {
 int Run(const std::vector<std::string>& args) {
   std::vector<std::string> paths;
   bool timing = false;
-  for (const std::string& a : args) {
+  FlagReader flags(args);
+  while (flags.Next()) {
+    const std::string& a = flags.Arg();
     if (a == "--timing") {
       timing = true;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
-      std::cerr << "ondrel-batch convert: opção desconhecida: " << a << "\n";
+      // One dash is enough to be taken for an option: a file name never starts so.
+      std::cerr << "ondrel-batch convert: " << flags.Unknown() << "\n";
       return kBadUsage;
     } else {
       paths.push_back(a);
@@ -115,6 +119,7 @@ const bool registered = RegisterCommand({
     "Mensagens vão para a saída de erro. Estado de saída: 0 concluído, 1 arquivo recusado,\n"
     "2 uso incorreto.\n",
     Run,
+    false,
 });
 
 }  // namespace

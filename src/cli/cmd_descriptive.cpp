@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/command_registry.h"
+#include "cli/flag_reader.h"
 #include "core/locale_separator.h"
 #include "core/utf8.h"
 #include "descriptive/chart_png.h"
@@ -150,30 +151,23 @@ int Run(const std::vector<std::string>& args) {
   q.decimalSeparator = DefaultDecimalSeparator();
   bool timing = false;
   bool haveSample = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
-    const auto need = [&](std::optional<std::string> v) {
-      if (!v) throw std::invalid_argument("falta o valor de " + a);
-      return *v;
-    };
+  FlagReader flags(args);
+  while (flags.Next()) {
+    const std::string& a = flags.Arg();
     try {
       if (a == "--help" || a == "-h") {
         std::cout << kUsage << kHelp;
         return kDone;
       } else if (a == "--table") {
-        tablePath = need(value());
+        tablePath = flags.Value();
       } else if (a == "--column") {
-        columns.push_back(need(value()));
+        columns.push_back(flags.Value());
       } else if (a == "--by") {
-        by = need(value());
+        by = flags.Value();
       } else if (a == "--records") {
-        records = need(value());
+        records = flags.Value();
       } else if (a == "--percentiles") {
-        const auto parts = Split(need(value()), ':');
+        const auto parts = Split(flags.Value(), ':');
         const auto m = normality::ParseSampleSize(parts[0]);
         if (!m || *m < 1 || *m > 5)
           return Usage("método de percentis inválido (1 a 5): " + parts[0]);
@@ -194,7 +188,7 @@ int Run(const std::vector<std::string>& args) {
       } else if (a == "--frequencies") {
         q.frequencies = true;
       } else if (a == "--classes") {
-        const std::string k = need(value());
+        const std::string k = flags.Value();
         if (k == "empirical") {
           q.classMethod = ClassMethod::kEmpirical;
         } else if (k == "scott") {
@@ -210,7 +204,7 @@ int Run(const std::vector<std::string>& args) {
       } else if (a == "--normality") {
         q.normality = true;
       } else if (a == "--mean-test") {
-        const std::string v = need(value());
+        const std::string v = flags.Value();
         const auto colon = v.find(':');
         q.meanTests = true;
         const auto m0 = normality::ParseTypedNumber(v.substr(0, colon));
@@ -232,7 +226,7 @@ int Run(const std::vector<std::string>& args) {
           }
         }
       } else if (a == "--alternative") {
-        const std::string h = need(value());
+        const std::string h = flags.Value();
         if (h == "two-sided") {
           q.meanOptions.alternative = Alternative::kTwoSided;
         } else if (h == "greater") {
@@ -243,26 +237,26 @@ int Run(const std::vector<std::string>& args) {
           return Usage("hipótese alternativa desconhecida: " + h);
         }
       } else if (a == "--alpha") {
-        q.alpha = ReadAlpha(need(value()));
+        q.alpha = ReadAlpha(flags.Value());
       } else if (a == "--decimals") {
-        q.decimals = ReadDecimals(need(value()));
+        q.decimals = ReadDecimals(flags.Value());
       } else if (a == "--chart") {
-        chartPath = need(value());
+        chartPath = flags.Value();
         const std::string ext = FileExtensionLower(chartPath);
         if (ext != ".svg" && ext != ".png")
           return Usage("--chart espera ARQUIVO.png ou ARQUIVO.svg");
         q.histogram = true;
       } else if (a == "--decimal-separator") {
-        const std::string s = need(value());
+        const std::string s = flags.Value();
         if (s.size() != 1) return Usage("--decimal-separator espera um caractere");
         q.decimalSeparator = s[0];
       } else if (a == "--sample") {
-        sample = need(value());
+        sample = flags.Value();
         haveSample = true;
       } else if (a == "--timing") {
         timing = true;
       } else {
-        return Usage("opção desconhecida: " + a);
+        return Usage(flags.Unknown());
       }
     } catch (const std::invalid_argument& e) {
       return Usage(e.what());

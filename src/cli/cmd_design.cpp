@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/command_registry.h"
+#include "cli/flag_reader.h"
 #include "core/prompter.h"
 #include "core/random_source.h"
 #include "designs/block_plan.h"
@@ -92,18 +93,6 @@ struct Options {
   std::string firstPlot = "1";
   std::optional<std::uint64_t> seed;
 };
-
-std::optional<std::uint64_t> ParseSeed(const std::string& s) {
-  if (s.empty() || s.size() > 20) return std::nullopt;
-  unsigned long long v = 0;
-  for (const char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const unsigned d = static_cast<unsigned>(c - '0');
-    if (v > (~0ULL - d) / 10) return std::nullopt;
-    v = v * 10 + d;
-  }
-  return v;
-}
 
 // Shows the dialog's messages; true when one of them is an error.
 bool ShowChecks(const std::vector<CheckMessage>& messages) {
@@ -195,16 +184,16 @@ int RunLattice(const Options& o) {
 
 int Run(const std::vector<std::string>& args) {
   Options o;
-  std::size_t i = 0;
-  if (args.empty()) return Usage("falta o delineamento (crd, rcbd ou lattice)");
-  o.design = args[i++];
+  FlagReader flags(args);
+  if (!flags.Next()) return Usage("falta o delineamento (crd, rcbd ou lattice)");
+  o.design = flags.Arg();
   if (o.design != "crd" && o.design != "rcbd" && o.design != "lattice") {
     return Usage("delineamento desconhecido: " + o.design);
   }
-  for (; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (i + 1 >= args.size()) return Usage("opção sem valor ou desconhecida: " + a);
-    const std::string& v = args[++i];
+  while (flags.Next()) {
+    const std::string& a = flags.Arg();
+    if (!flags.HasValue()) return Usage("opção sem valor ou desconhecida: " + a);
+    const std::string v = flags.Value();
     if (a == "--out") {
       o.out = v;
     } else if (a == "--replications") {
@@ -220,10 +209,10 @@ int Run(const std::vector<std::string>& args) {
     } else if (a == "--first-plot") {
       o.firstPlot = v;
     } else if (a == "--seed") {
-      o.seed = ParseSeed(v);
+      o.seed = ReadWholeNumber(v);
       if (!o.seed) return Usage("semente inválida: " + v);
     } else {
-      return Usage("opção desconhecida: " + a);
+      return Usage(flags.Unknown());
     }
   }
   if (o.out.empty()) return Usage("falta --out ARQUIVO");

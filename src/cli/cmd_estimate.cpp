@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/command_registry.h"
+#include "cli/flag_reader.h"
 #include "core/errors.h"
 #include "core/locale_separator.h"
 #include "core/prompter.h"
@@ -101,9 +102,10 @@ std::optional<Flags> Parse(const std::vector<std::string>& args, std::string& er
       "--stat", "--n",    "--variance", "--y",     "--mean1", "--n1", "--mean2",
       "--n2",   "--var1", "--var2",     "--alpha", "--table", "--by", "--decimal-separator"};
   Flags f;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a.rfind("--", 0) != 0) {
+  FlagReader flags(args);
+  while (flags.Next()) {
+    const std::string& a = flags.Arg();
+    if (!flags.IsFlag()) {
       if (!f.what.empty()) {
         error = "argumento a mais: " + a;
         return std::nullopt;
@@ -111,16 +113,16 @@ std::optional<Flags> Parse(const std::vector<std::string>& args, std::string& er
       f.what = a;
       continue;
     }
-    if (i + 1 >= args.size()) {
-      error = "falta o valor de " + a;
+    if (!flags.HasValue()) {
+      error = flags.MissingValue();
       return std::nullopt;
     }
     if (a == "--column") {
-      f.columns.push_back(args[++i]);
+      f.columns.push_back(flags.Value());
     } else if (std::find(known.begin(), known.end(), a) != known.end()) {
-      f.values[a] = args[++i];
+      f.values[a] = flags.Value();
     } else {
-      error = "opção desconhecida: " + a;
+      error = flags.Unknown();
       return std::nullopt;
     }
   }

@@ -390,8 +390,8 @@ int Run(const std::vector<std::string>& args) {
   return kDone;
 }
 
-const bool registered =
-    RegisterCommand({"eval", "calcula uma função de probabilidade pelo nome", HelpText(), Run});
+const bool registered = RegisterCommand(
+    {"eval", "calcula uma função de probabilidade pelo nome", HelpText(), Run, false});
 
 }  // namespace
 }  // namespace ondrel::cli

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/command_registry.h"
+#include "cli/flag_reader.h"
 #include "core/number_format.h"
 #include "core/report.h"
 #include "kernel/density_chart.h"
@@ -75,73 +76,68 @@ void ShowMessage(std::string text) {
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
   Options o;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) {
-        error = "falta o valor de " + a;
-        return std::nullopt;
-      }
-      return args[++i];
-    };
-    std::optional<std::string> v;
-    if (a == "--table") {
-      if (!(v = value())) return std::nullopt;
-      o.table = *v;
-    } else if (a == "--column") {
-      if (!(v = value())) return std::nullopt;
-      o.column = *v;
-    } else if (a == "--kernel") {
-      if (!(v = value())) return std::nullopt;
-      const auto kind = KernelOfName(*v);
-      if (!kind) {
-        error = "kernel desconhecido: " + *v;
-        return std::nullopt;
-      }
-      o.request.kernel = *kind;
-    } else if (a == "--bandwidth") {
-      if (!(v = value())) return std::nullopt;
-      if (const auto rule = BandwidthRuleOfName(*v)) {
-        o.request.rule = *rule;
-      } else {
-        const auto h = ParseBandwidth(*v);
-        if (!h || !(*h > 0)) {
-          error = std::string(kBadBandwidthMessage) + ": " + *v;
+  FlagReader flags(args);
+  try {
+    while (flags.Next()) {
+      const std::string& a = flags.Arg();
+      if (a == "--table") {
+        o.table = flags.Value();
+      } else if (a == "--column") {
+        o.column = flags.Value();
+      } else if (a == "--kernel") {
+        const std::string v = flags.Value();
+        const auto kind = KernelOfName(v);
+        if (!kind) {
+          error = "kernel desconhecido: " + v;
           return std::nullopt;
         }
-        o.request.rule = BandwidthRule::User;
-        o.request.userH = *h;
-      }
-    } else if (a == "--points") {
-      if (!(v = value())) return std::nullopt;
-      const auto p = ParsePoints(*v);
-      if (!p || *p < kMinPoints) {
-        error = std::string(kFewPointsMessage) + ": " + *v;
+        o.request.kernel = *kind;
+      } else if (a == "--bandwidth") {
+        const std::string v = flags.Value();
+        if (const auto rule = BandwidthRuleOfName(v)) {
+          o.request.rule = *rule;
+        } else {
+          const auto h = ParseBandwidth(v);
+          if (!h || !(*h > 0)) {
+            error = std::string(kBadBandwidthMessage) + ": " + v;
+            return std::nullopt;
+          }
+          o.request.rule = BandwidthRule::User;
+          o.request.userH = *h;
+        }
+      } else if (a == "--points") {
+        const std::string v = flags.Value();
+        const auto p = ParsePoints(v);
+        if (!p || *p < kMinPoints) {
+          error = std::string(kFewPointsMessage) + ": " + v;
+          return std::nullopt;
+        }
+        if (*p > kMaxPoints) {
+          error = std::string(kManyPointsMessage) + ": " + v;
+          return std::nullopt;
+        }
+        o.request.points = static_cast<int>(*p);
+      } else if (a == "--chart") {
+        const std::string v = flags.Value();
+        if (!ChartFormatOfPath(v)) {
+          error = "--chart espera um arquivo .png, .svg ou .pdf: " + v;
+          return std::nullopt;
+        }
+        o.chart = v;
+      } else if (a == "--estimates") {
+        o.estimates = flags.Value();
+      } else if (a == "--no-report") {
+        o.report = false;
+      } else if (a == "--timing") {
+        o.timing = true;
+      } else {
+        error = flags.Unknown();
         return std::nullopt;
       }
-      if (*p > kMaxPoints) {
-        error = std::string(kManyPointsMessage) + ": " + *v;
-        return std::nullopt;
-      }
-      o.request.points = static_cast<int>(*p);
-    } else if (a == "--chart") {
-      if (!(v = value())) return std::nullopt;
-      if (!ChartFormatOfPath(*v)) {
-        error = "--chart espera um arquivo .png, .svg ou .pdf: " + *v;
-        return std::nullopt;
-      }
-      o.chart = *v;
-    } else if (a == "--estimates") {
-      if (!(v = value())) return std::nullopt;
-      o.estimates = *v;
-    } else if (a == "--no-report") {
-      o.report = false;
-    } else if (a == "--timing") {
-      o.timing = true;
-    } else {
-      error = "opção desconhecida: " + a;
-      return std::nullopt;
     }
+  } catch (const FlagError& e) {
+    error = e.what();
+    return std::nullopt;
   }
   if (o.table.empty()) {
     error = "falta --table";

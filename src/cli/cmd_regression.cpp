@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/command_registry.h"
+#include "cli/flag_reader.h"
 #include "core/locale_separator.h"
 #include "regression/regression_run.h"
 #include "table/table_io.h"
@@ -87,14 +88,15 @@ std::optional<std::string> ParseFlags(
     const std::vector<std::string>& args, Common& c,
     const std::function<bool(const std::string&, const std::string&)>& extra,
     const std::vector<std::string>& bare = {}) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& flag = args[i];
+  FlagReader flags(args);
+  while (flags.Next()) {
+    const std::string& flag = flags.Arg();
     if (std::find(bare.begin(), bare.end(), flag) != bare.end()) {
-      if (!extra(flag, "")) return "opção desconhecida: " + flag;
+      if (!extra(flag, "")) return flags.Unknown();
       continue;
     }
-    if (i + 1 >= args.size()) return "falta o valor de " + flag;
-    const std::string& value = args[++i];
+    if (!flags.HasValue()) return flags.MissingValue();
+    const std::string value = flags.Value();
     if (flag == "--table") {
       c.table = value;
     } else if (flag == "--term") {
@@ -105,7 +107,7 @@ std::optional<std::string> ParseFlags(
       if (value.size() != 1) return "separador decimal deve ser um caractere";
       c.decimalSeparator = value[0];
     } else if (!extra(flag, value)) {
-      return "opção desconhecida: " + flag;
+      return flags.Unknown();
     }
   }
   if (c.table.empty()) return "falta --table";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/command_registry.h"
+#include "cli/flag_reader.h"
 #include "core/scripted_prompter.h"
 #include "normality/shapiro_report.h"
 #include "table/table_io.h"
@@ -48,24 +49,24 @@ void PrintMessages(const ScriptedPrompter& p) {
 int Run(const std::vector<std::string>& args) {
   std::string tablePath, coefficients, probability;
   std::vector<std::string> columns;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool hasValue = i + 1 < args.size();
+  FlagReader flags(args);
+  while (flags.Next()) {
+    const std::string& a = flags.Arg();
     if (a == "--help" || a == "-h") {
       std::cout << kUsage << kHelp;
       return kDone;
     }
-    if (!hasValue) return Usage("opção desconhecida ou sem valor: " + a);
+    if (!flags.HasValue()) return Usage("opção desconhecida ou sem valor: " + a);
     if (a == "--table") {
-      tablePath = args[++i];
+      tablePath = flags.Value();
     } else if (a == "--column") {
-      columns.push_back(args[++i]);
+      columns.push_back(flags.Value());
     } else if (a == "--coefficients") {
-      coefficients = args[++i];
+      coefficients = flags.Value();
     } else if (a == "--probability") {
-      probability = args[++i];
+      probability = flags.Value();
     } else {
-      return Usage("opção desconhecida: " + a);
+      return Usage(flags.Unknown());
     }
   }
   const int actions = !tablePath.empty() + !coefficients.empty() + !probability.empty();

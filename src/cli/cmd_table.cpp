@@ -8,6 +8,7 @@
 
 #include "calculators/calculators.h"
 #include "cli/command_registry.h"
+#include "cli/flag_reader.h"
 #include "core/errors.h"
 #include "core/locale_separator.h"
 #include "core/prompter.h"
@@ -72,18 +73,18 @@ int Run(const std::vector<std::string>& args) {
   std::vector<std::string> positional;
   bool yes = true;
   char sep = DefaultDecimalSeparator();
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--no") {
+  FlagReader flags(args);
+  while (flags.Next()) {
+    if (flags.Arg() == "--no") {
       yes = false;
-    } else if (args[i] == "--decimal-separator") {
-      if (i + 1 >= args.size() || args[i + 1].size() != 1) {
-        return Usage("--decimal-separator espera um caractere");
-      }
-      sep = args[++i][0];
-    } else if (args[i].rfind("--", 0) == 0) {
-      return Usage("opção desconhecida: " + args[i]);
+    } else if (flags.Arg() == "--decimal-separator") {
+      const std::string v = flags.HasValue() ? flags.Value() : "";
+      if (v.size() != 1) return Usage("--decimal-separator espera um caractere");
+      sep = v[0];
+    } else if (flags.IsFlag()) {
+      return Usage(flags.Unknown());
     } else {
-      positional.push_back(args[i]);
+      positional.push_back(flags.Arg());
     }
   }
   if (positional.empty()) return Usage("falta a distribuição (binomial ou poisson)");

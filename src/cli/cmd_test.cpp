@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/command_registry.h"
+#include "cli/flag_reader.h"
 #include "core/errors.h"
 #include "core/locale_separator.h"
 #include "core/prompter.h"
@@ -101,18 +102,17 @@ int Run(const std::vector<std::string>& args) {
       "--column", "--by",   "--h0",       "--decimal-separator"};
   std::string what;
   std::map<std::string, std::string> v;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a.rfind("--", 0) != 0) {
+  FlagReader flags(args);
+  while (flags.Next()) {
+    const std::string& a = flags.Arg();
+    if (!flags.IsFlag()) {
       if (!what.empty()) return Usage("argumento a mais: " + a);
       what = a;
       continue;
     }
-    if (std::find(known.begin(), known.end(), a) == known.end()) {
-      return Usage("opção desconhecida: " + a);
-    }
-    if (i + 1 >= args.size()) return Usage("falta o valor de " + a);
-    v[a] = args[++i];
+    if (std::find(known.begin(), known.end(), a) == known.end()) return Usage(flags.Unknown());
+    if (!flags.HasValue()) return Usage(flags.MissingValue());
+    v[a] = flags.Value();
   }
   static const std::map<std::string, Parameter> parameters = {
       {"mean", Parameter::Mean},

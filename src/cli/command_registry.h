@@ -16,6 +16,7 @@ struct Command {
   std::string synopsis;  // one line for the general --help
   std::string help;      // the whole text for "ondrel-batch NAME --help"
   std::function<int(const std::vector<std::string>& args)> run;
+  bool writesReport = true;  // false: "--rtf FILE" does not apply
 };
 
 // Registers a subcommand; used from a static object in the subcommand's file.

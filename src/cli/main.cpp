@@ -5,15 +5,27 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/command_registry.h"
+#include "cli/report_rtf_file.h"
 
 namespace {
 
+constexpr const char* kRtfHelp =
+    "Opção geral, antes ou depois do subcomando:\n"
+    "  --rtf ARQUIVO  grava também o relatório escrito na saída padrão num arquivo RTF,\n"
+    "                 como a janela de relatórios o salva (Courier New, 10 pontos), e\n"
+    "                 a janela o abre. A saída padrão não muda. O arquivo é gravado\n"
+    "                 por inteiro ou não é tocado (arquivo temporário renomeado); uma\n"
+    "                 falha na gravação dá uma mensagem e estado 1. Nada é gravado em\n"
+    "                 uso incorreto, nem quando a análise recusada não escreveu\n"
+    "                 relatório. Os subcomandos convert e eval não escrevem relatório.\n";
+
 void PrintHelp() {
-  std::cout << "Uso: ondrel-batch SUBCOMANDO [opções]\n"
+  std::cout << "Uso: ondrel-batch SUBCOMANDO [opções] [--rtf ARQUIVO]\n"
                "     ondrel-batch SUBCOMANDO --help\n"
                "     ondrel-batch --help | --version\n\n"
                "Executa os procedimentos do Ondrel sem janela. O relatório vai para a saída\n"
@@ -29,13 +41,75 @@ void PrintHelp() {
     name.resize(std::max<std::size_t>(name.size(), 10), ' ');
     std::cout << "  " << name << "  " << c->synopsis << "\n";
   }
+  std::cout << "\n" << kRtfHelp;
+}
+
+int BadUsage(const std::string& message) {
+  std::cerr << "ondrel-batch: " << message << "\n";
+  return ondrel::cli::kBadUsage;
+}
+
+// Takes every "--rtf FILE" out of the arguments; false (with the message) when one
+// has no value or the option comes twice.
+bool TakeRtfOption(std::vector<std::string>& args, std::optional<std::string>& path,
+                   std::string& error) {
+  for (std::size_t i = 0; i < args.size();) {
+    if (args[i] != "--rtf") {
+      ++i;
+      continue;
+    }
+    if (i + 1 >= args.size() || args[i + 1].empty()) {
+      error = "falta o valor de --rtf";
+      return false;
+    }
+    if (path) {
+      error = "--rtf dado mais de uma vez";
+      return false;
+    }
+    path = args[i + 1];
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+               args.begin() + static_cast<std::ptrdiff_t>(i + 2));
+  }
+  return true;
+}
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+  return std::any_of(args.begin(), args.end(),
+                     [](const std::string& a) { return a == "--help" || a == "-h"; });
+}
+
+// Runs the command with standard output copied, then saves the copy as the RTF file.
+int RunSavingRtf(const ondrel::cli::Command& c, const std::vector<std::string>& args,
+                 const std::string& path) {
+  ondrel::cli::CopyingBuffer copy(std::cout.rdbuf());
+  int status = ondrel::cli::kRefused;
+  {
+    // Standard output gets its own buffer back however the command ends.
+    struct Restore {
+      std::streambuf* buffer;
+      ~Restore() { std::cout.rdbuf(buffer); }
+    } restore{std::cout.rdbuf(&copy)};
+    status = c.run(args);
+    std::cout.flush();
+  }
+  // A usage error ran nothing; a refusal that wrote nothing leaves the file as it was.
+  if (status == ondrel::cli::kBadUsage) return status;
+  if (copy.Copy().empty() && status != ondrel::cli::kDone) return status;
+  const std::string problem = ondrel::cli::SaveReportRtf(path, copy.Copy());
+  if (!problem.empty()) {
+    std::cerr << "ondrel-batch: Erro ao gravar o relatório em RTF: " << problem << "\n";
+    return ondrel::cli::kRefused;
+  }
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::optional<std::string> rtfPath;
+  if (std::string error; !TakeRtfOption(args, rtfPath, error)) return BadUsage(error);
   if (args.empty()) {
     PrintHelp();
     return ondrel::cli::kBadUsage;
@@ -55,7 +129,11 @@ int main(int argc, char** argv) {
       std::cout << c.help;
       return ondrel::cli::kDone;
     }
+    if (rtfPath && !c.writesReport) {
+      return BadUsage("o subcomando " + c.name + " não escreve relatório; --rtf não se aplica");
+    }
     try {
+      if (rtfPath && !AsksForHelp(rest)) return RunSavingRtf(c, rest, *rtfPath);
       return c.run(rest);
     } catch (const std::exception& e) {
       std::cerr << "ondrel-batch: " << e.what() << "\n";

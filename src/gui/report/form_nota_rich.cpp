@@ -24,7 +24,7 @@
 #include "gui/common/gui_prompter.h"
 #include "gui/report/report_icons.h"
 #include "gui/report/rich_text_bridge.h"
-#include "gui/report/rtf_document.h"
+#include "report/rtf_document.h"
 
 namespace ondrel::gui {
 namespace {

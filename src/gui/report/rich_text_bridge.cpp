@@ -6,7 +6,7 @@
 #include <QTextDocument>
 #include <QTextList>
 
-#include "gui/report/rtf_text.h"
+#include "report/rtf_text.h"
 
 namespace ondrel::gui {
 namespace {

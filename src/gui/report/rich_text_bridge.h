@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "gui/report/rtf_document.h"
+#include "report/rtf_document.h"
 
 class QTextDocument;
 

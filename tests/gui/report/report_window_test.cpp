@@ -14,6 +14,7 @@
 
 #include "gui/report/form_nota_rich.h"
 #include "gui/support/gui_test_support.h"
+#include "report/report_rtf.h"
 
 namespace ondrel::gui {
 namespace {
@@ -543,6 +544,25 @@ TEST_F(ReportWindow, MenusAndToolbarCarryTheirCaptionsAndHints) {
     EXPECT_EQ(buttons[i]->objectName(), QString::fromLatin1(hints[i].first));
     EXPECT_EQ(buttons[i]->toolTip(), QString::fromUtf8(hints[i].second));
   }
+}
+
+// "ondrel-batch --rtf" writes rtf::ReportDocument of its report: that must be, byte
+// for byte, the file this window saves for the same report, and open to the same text.
+TEST_F(ReportWindow, SavedPlainReportIsTheBatchToolsFile) {
+  const std::string report = "Análise de variância\r\nFV\tGL  {x} \\ €\r\n\r\nfim\r\n";
+  w->AppendReport(report);
+  ASSERT_TRUE(w->SaveFile(Path("janela.rtf")));
+  const std::string batch = rtf::WriteRtf(rtf::ReportDocument(report));
+  EXPECT_EQ(ReadAll(Path("janela.rtf")).toStdString(), batch);
+
+  QFile f(Path("lote.rtf"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(batch.data(), static_cast<qint64>(batch.size()));
+  f.close();
+  w->ClearReport();
+  ASSERT_TRUE(w->LoadFile(Path("lote.rtf")));
+  EXPECT_EQ(w->ReportText(), report);
+  EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(ReportWindow, FontSizeEightForNumberedReports) {

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "gui/report/rtf_document.h"
+#include "report/rtf_document.h"
 
 namespace ondrel::rtf {
 namespace {

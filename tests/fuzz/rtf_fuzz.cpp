@@ -1,15 +1,12 @@
 // libFuzzer target of the report files' RTF reader. The reader must never crash, hang
 // or read out of bounds, and what it reads must survive a write and a second read.
 //
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I src \
-//     tests/gui/report/fuzz/rtf_reader_fuzz.cpp src/gui/report/rtf_reader.cpp \
-//     src/gui/report/rtf_writer.cpp src/gui/report/rtf_text.cpp -o rtf_reader_fuzz
-//   ./rtf_reader_fuzz -max_total_time=300 tests/data/report
+//   scripts/fuzz 300 rtf      (seeds: the report fixtures in tests/data/report)
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-#include "gui/report/rtf_document.h"
+#include "report/rtf_document.h"
 
 namespace {
 

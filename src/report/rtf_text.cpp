@@ -1,4 +1,4 @@
-#include "gui/report/rtf_text.h"
+#include "report/rtf_text.h"
 
 namespace ondrel::rtf::text {
 namespace {

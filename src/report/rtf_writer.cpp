@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "gui/report/rtf_document.h"
-#include "gui/report/rtf_text.h"
+#include "report/rtf_document.h"
+#include "report/rtf_text.h"
 
 namespace ondrel::rtf {
 namespace {

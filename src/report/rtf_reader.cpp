@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/report/rtf_document.h"
-#include "gui/report/rtf_text.h"
+#include "report/rtf_document.h"
+#include "report/rtf_text.h"
 
 namespace ondrel::rtf {
 namespace {
