@@ -18,6 +18,7 @@
 #include "anova/response_choice.h"
 #include "anova/source_options.h"
 #include "cli/command_registry.h"
+#include "cli/flag_reader.h"
 #include "comparisons/comparison_runner.h"
 #include "comparisons/contrast_entries.h"
 #include "comparisons/regression_terms.h"
@@ -193,73 +194,67 @@ bool CheckModel(const std::vector<std::string>& lines, const Table& table, Promp
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
   Options o;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) {
-        error = "falta o valor de " + a;
+  FlagReader flags(args);
+  try {
+    while (flags.Next()) {
+      const std::string& a = flags.Arg();
+      if (a == "--table") {
+        o.table = flags.Value();
+      } else if (a == "--model") {
+        o.models.push_back(flags.Value());
+      } else if (a == "--response") {
+        o.responses.push_back(flags.Value());
+      } else if (a == "--test") {
+        const std::string v = flags.Value();
+        // The source may itself hold no ":"; the last fields are the test's.
+        const auto parts = SplitAt(v, ':');
+        if (parts.size() < 2 || parts.size() > 4) {
+          error = "--test espera FONTE:TESTE[:ALFA[:DESDOBRAR]]: " + v;
+          return std::nullopt;
+        }
+        TestOption t;
+        t.source = parts[0];
+        t.test = parts[1];
+        if (parts.size() > 2) t.alpha = parts[2];
+        if (parts.size() > 3) t.split = parts[3];
+        o.tests.push_back(t);
+      } else if (a == "--k-ratio") {
+        o.kRatio = flags.Value();
+      } else if (a == "--complex-variance") {
+        const std::string v = flags.Value();
+        const auto parts = SplitAt(v, ':');
+        if (parts.size() != 3) {
+          error = "--complex-variance espera FONTE:OPÇÃO:QMEa,QMEb,b,k: " + v;
+          return std::nullopt;
+        }
+        o.complexVariances.push_back({parts[0], parts[1], parts[2]});
+      } else if (a == "--contrast" || a == "--regression") {
+        const std::string v = flags.Value();
+        const std::size_t colon = v.rfind(':');
+        if (colon == std::string::npos || colon == 0) {
+          error = a + " espera FONTE:" + (a == "--contrast" ? "c1,c2,..." : "TERMO[,TERMO...]") +
+                  ": " + v;
+          return std::nullopt;
+        }
+        (a == "--contrast" ? o.contrasts : o.regressions)
+            .emplace_back(v.substr(0, colon), v.substr(colon + 1));
+      } else if (a == "--decimal-separator") {
+        const std::string v = flags.Value();
+        if (v.size() != 1) {
+          error = "--decimal-separator espera um caractere";
+          return std::nullopt;
+        }
+        o.decimalSeparator = v[0];
+      } else if (a == "--timing") {
+        o.timing = true;
+      } else {
+        error = flags.Unknown();
         return std::nullopt;
       }
-      return args[++i];
-    };
-    std::optional<std::string> v;
-    if (a == "--table") {
-      if (!(v = value())) return std::nullopt;
-      o.table = *v;
-    } else if (a == "--model") {
-      if (!(v = value())) return std::nullopt;
-      o.models.push_back(*v);
-    } else if (a == "--response") {
-      if (!(v = value())) return std::nullopt;
-      o.responses.push_back(*v);
-    } else if (a == "--test") {
-      if (!(v = value())) return std::nullopt;
-      // The source may itself hold no ":"; the last fields are the test's.
-      const auto parts = SplitAt(*v, ':');
-      if (parts.size() < 2 || parts.size() > 4) {
-        error = "--test espera FONTE:TESTE[:ALFA[:DESDOBRAR]]: " + *v;
-        return std::nullopt;
-      }
-      TestOption t;
-      t.source = parts[0];
-      t.test = parts[1];
-      if (parts.size() > 2) t.alpha = parts[2];
-      if (parts.size() > 3) t.split = parts[3];
-      o.tests.push_back(t);
-    } else if (a == "--k-ratio") {
-      if (!(v = value())) return std::nullopt;
-      o.kRatio = *v;
-    } else if (a == "--complex-variance") {
-      if (!(v = value())) return std::nullopt;
-      const auto parts = SplitAt(*v, ':');
-      if (parts.size() != 3) {
-        error = "--complex-variance espera FONTE:OPÇÃO:QMEa,QMEb,b,k: " + *v;
-        return std::nullopt;
-      }
-      o.complexVariances.push_back({parts[0], parts[1], parts[2]});
-    } else if (a == "--contrast" || a == "--regression") {
-      if (!(v = value())) return std::nullopt;
-      const std::size_t colon = v->rfind(':');
-      if (colon == std::string::npos || colon == 0) {
-        error = a + " espera FONTE:" + (a == "--contrast" ? "c1,c2,..." : "TERMO[,TERMO...]") +
-                ": " + *v;
-        return std::nullopt;
-      }
-      (a == "--contrast" ? o.contrasts : o.regressions)
-          .emplace_back(v->substr(0, colon), v->substr(colon + 1));
-    } else if (a == "--decimal-separator") {
-      if (!(v = value())) return std::nullopt;
-      if (v->size() != 1) {
-        error = "--decimal-separator espera um caractere";
-        return std::nullopt;
-      }
-      o.decimalSeparator = (*v)[0];
-    } else if (a == "--timing") {
-      o.timing = true;
-    } else {
-      error = "opção desconhecida: " + a;
-      return std::nullopt;
     }
+  } catch (const FlagError& e) {
+    error = e.what();
+    return std::nullopt;
   }
   if (o.table.empty()) {
     error = "falta --table";
