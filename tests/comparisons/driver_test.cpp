@@ -234,3 +234,46 @@ TEST(Driver, MeansFollowTheTransformation) {
 
 }  // namespace
 }  // namespace ondrel::comparisons
+
+namespace ondrel::comparisons {
+namespace {
+
+using namespace testing;
+
+// The result keeps, beside the report, what each test decided and the messages
+// shown. Three treatments of three plots: means 10, 12 and 20 (by hand), QME = 1
+// on 6 df, so Tukey's DMS is q(0.95; 3, 6)·√(1/3) = 4.339·0.577 = 2.505 (q from the
+// published tables of the studentized range): A and B (2 apart) share a group, C
+// (8 above B) stands alone. One plot with
+// a blank treatment is left out, and the result says so as the window did.
+TEST(DriverResult, TheResultHoldsTheMeansTheGroupsAndTheMessages) {
+  const Table t = MakeTable({{"trat", true, {"A", "A", "A", "B", "B", "B", "C", "C", "C", ""}},
+                             {"y", false, Nums({9, 10, 11, 11, 12, 13, 19, 20, 21, 50})}});
+  anova::AnovaRequest request = MakeRequest(t, {"trat"}, {{"y", {}}});
+  AddSlot(request, 1, anova::kTukey);
+  const AnalysisRun run = Analyse(request, t);
+
+  ASSERT_EQ(run.result.tables.size(), 1u);
+  const auto& comparisons = run.result.tables[0].comparisons;
+  ASSERT_EQ(comparisons.size(), 1u);
+  const anova::LevelMeans& m = comparisons[0];
+  EXPECT_EQ(m.line, 1);
+  EXPECT_EQ(m.option, 1);
+  EXPECT_EQ(m.splitCode, 0);
+  EXPECT_EQ(m.factor, "trat");
+  EXPECT_EQ(m.test, anova::kTukey);
+  EXPECT_EQ(m.alpha, 0.05L);
+  EXPECT_EQ(m.labels, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(m.counts, (std::vector<std::size_t>{3, 3, 3}));
+  ASSERT_EQ(m.means.size(), 3u);
+  EXPECT_NEAR(static_cast<double>(m.means[0]), 10, 1e-15);
+  EXPECT_NEAR(static_cast<double>(m.means[1]), 12, 1e-15);
+  EXPECT_NEAR(static_cast<double>(m.means[2]), 20, 1e-15);
+  EXPECT_EQ(m.groups, (std::vector<std::vector<std::size_t>>{{0, 1}, {2}}));
+
+  EXPECT_EQ(run.result.messages, (std::vector<std::string>{anova::BlankFactorMessage(1)}));
+  EXPECT_EQ(run.messages, run.result.messages);  // and the user saw the same
+}
+
+}  // namespace
+}  // namespace ondrel::comparisons
