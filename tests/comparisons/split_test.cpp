@@ -319,6 +319,31 @@ TEST(Split, ZeroErrorMeanSquarePrintsTheLargeF) {
   EXPECT_NE(run.report.find("DMS: 0  NMS: 0,05"), std::string::npos);
 }
 
+TEST(Split, NoEvidenceAtAllIsNotDefined) {
+  // A null residual, and B = 1 holds one value throughout: its row is 0/0, printed
+  // as the main table prints it, while B = 2 (4 against 8) keeps the large F.
+  const Table t = MakeTable({
+      {"A", false, Nums({1, 1, 2, 2, 1, 1, 2, 2})},
+      {"B", false, Nums({1, 1, 1, 1, 2, 2, 2, 2})},
+      {"y", false, Nums({3, 3, 3, 3, 4, 4, 8, 8})},
+  });
+  AnovaRequest request = MakeRequest(t, {"A", "B", "A*B"}, {{"y", {}}});
+  AddSlot(request, 3, anova::kTukey, 0.05L, 1);
+  const AnalysisRun run = Analyse(request, t);
+  EXPECT_NE(run.report.find("A" + Blanks(16) + "/1    1           0.000000          0.000000 " +
+                            anova::kUndefinedFText + " " + anova::kUndefinedPText + "\r\n"),
+            std::string::npos)
+      << run.report;
+  // B = 2: means 4 and 8 about 6, 2·4 + 2·4 = 16 on one degree of freedom.
+  EXPECT_NE(run.report.find("A" + Blanks(16) +
+                            "/2    1          16.000000         16.000000  "
+                            "1.0E+0099 0.0000\r\n"),
+            std::string::npos);
+  SplitRow row;
+  CompleteSplitRow(row, anova::AnovaRow{});
+  EXPECT_TRUE(row.fUndefined);
+}
+
 TEST(Split, CombinationWithOneLevel) {
   // B = 2 holds only A = 1 (an incomplete layout): that row has no degrees of
   // freedom, QM 0 and P 1e-6 printed as 0.0000.
