@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "gui/anova/anova_table_source.h"
 #include "gui/anova/form_anova1.h"
 #include "gui/anova/form_modelo.h"
 #include "gui/anova/form_op_va.h"
@@ -11,6 +10,7 @@
 #include "gui/anova/form_sel_transf.h"
 #include "gui/anova/form_var_camp.h"
 #include "gui/anova/form_var_to_anal.h"
+#include "gui/table/table_source.h"
 
 namespace ondrel::gui {
 namespace {
@@ -28,7 +28,7 @@ std::unique_ptr<AnovaForms>& Instance() {
 
 }  // namespace
 
-AnovaForms::AnovaForms(AnovaTableSource& table, QWidget* parent)
+AnovaForms::AnovaForms(TableSource& table, QWidget* parent)
     : table_(table), owned_(parent == nullptr) {
   // The model dialog first: it holds the state every other dialog edits.
   Form_modelo = new TForm_modelo(table, parent);
@@ -58,7 +58,7 @@ AnovaForms& AnovaDialogs() {
   return *Instance();
 }
 
-void CreateAnovaForms(AnovaTableSource& table, QWidget* parent) {
+void CreateAnovaForms(TableSource& table, QWidget* parent) {
   Instance() = std::make_unique<AnovaForms>(table, parent);
 }
 

@@ -13,10 +13,10 @@
 
 #include "anova/model_dialog_logic.h"
 #include "core/report.h"
-#include "gui/anova/anova_table_source.h"
 #include "gui/anova/anova_widgets.h"
 #include "gui/app/desktop_open.h"
 #include "gui/common/gui_prompter.h"
+#include "gui/table/table_source.h"
 #include "table/fdt_file.h"
 
 namespace ondrel::gui {
@@ -31,8 +31,7 @@ const QString kLeaveVariablesStatus =
 
 }  // namespace
 
-TForm_modelo::TForm_modelo(AnovaTableSource& table, QWidget* parent)
-    : AnovaForm(parent), table_(table) {
+TForm_modelo::TForm_modelo(TableSource& table, QWidget* parent) : AnovaForm(parent), table_(table) {
   setObjectName(QStringLiteral("Form_modelo"));
   setWindowTitle(QStringLiteral("TABELA DE ANÁLISE DE VARIÂNCIA"));
 
@@ -144,7 +143,7 @@ void TForm_modelo::Bt_Ab_ArqClick() {
   // changes first).
   table_.LoadTable();
   if (!table_.TableOpen()) return;
-  const Table& t = table_.Table1();
+  const Table& t = table_.CurrentTable();
   Store.ListBox_Variaveis.clear();
   for (std::size_t c = 0; c < t.ColumnCount(); ++c) Store.ListBox_Variaveis.push_back(t.Name(c));
   ShowVariables();

@@ -8,15 +8,15 @@
 #include <QVBoxLayout>
 
 #include "anova/response_choice.h"
-#include "gui/anova/anova_table_source.h"
 #include "gui/anova/anova_widgets.h"
 #include "gui/common/gui_prompter.h"
+#include "gui/table/table_source.h"
 
 namespace ondrel::gui {
 
 using namespace anova_widgets;
 
-TForm_VarToAnal::TForm_VarToAnal(anova::AnovaStore& store, AnovaTableSource& table, QWidget* parent)
+TForm_VarToAnal::TForm_VarToAnal(anova::AnovaStore& store, TableSource& table, QWidget* parent)
     : AnovaForm(parent), store_(store), table_(table) {
   setObjectName(QStringLiteral("Form_VarToAnal"));
   setWindowTitle(QStringLiteral("Variáveis a serem analisadas"));
@@ -58,7 +58,7 @@ void TForm_VarToAnal::ShowChosen() {
 void TForm_VarToAnal::FormActivate() {
   Lb_Var_Arq->clear();
   if (table_.TableOpen()) {
-    const Table& t = table_.Table1();
+    const Table& t = table_.CurrentTable();
     for (std::size_t c = 0; c < t.ColumnCount(); ++c) Lb_Var_Arq->addItem(Q(t.Name(c)));
   }
   press_fim = false;
@@ -70,7 +70,7 @@ void TForm_VarToAnal::FormActivate() {
 void TForm_VarToAnal::Lb_Var_ArqClick() {
   const int row = SelectedRow(Lb_Var_Arq);
   if (row < 0) return;
-  const Table& t = table_.Table1();
+  const Table& t = table_.CurrentTable();
   const auto c = static_cast<std::size_t>(row);
   if (c >= t.ColumnCount()) return;
   const std::string refusal = anova::ChooseResponse(store_, t.Name(c), t.IsText(c));

@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace ondrel::gui {
 
-class AnovaTableSource;
+class TableSource;
 
 // "Variáveis a serem analisadas": the response variables, picked among the open
 // table's fields.
@@ -17,7 +17,7 @@ class TForm_VarToAnal : public AnovaForm {
   Q_OBJECT
 
  public:
-  TForm_VarToAnal(anova::AnovaStore& store, AnovaTableSource& table, QWidget* parent = nullptr);
+  TForm_VarToAnal(anova::AnovaStore& store, TableSource& table, QWidget* parent = nullptr);
 
   // "Finalizar" was used.
   bool press_fim = false;
@@ -46,7 +46,7 @@ class TForm_VarToAnal : public AnovaForm {
   void Abandon() override { store_.tem_erro = true; }
 
   anova::AnovaStore& store_;
-  AnovaTableSource& table_;
+  TableSource& table_;
 };
 
 }  // namespace ondrel::gui

@@ -5,16 +5,16 @@
 
 #include "descriptive/chart_points.h"
 #include "descriptive/typed_sample.h"
-#include "gui/anova/anova_table_source.h"
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 #include "gui/app/procedures.h"
 #include "gui/common/gui_prompter.h"
+#include "gui/descriptive/descriptive_procedure_dialog.h"
 #include "gui/descriptive/descriptive_procedures.h"
 #include "gui/descriptive/histogram_window.h"
 #include "gui/descriptive/option_dialogs.h"
-#include "gui/descriptive/proc_desc.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
+#include "gui/table/table_source.h"
 
 namespace ondrel::gui {
 
@@ -23,7 +23,7 @@ DescriptiveDialogs& DescriptiveForms() {
   return forms;
 }
 
-void RunTypedSample(TForm_Est_Desc& form, QWidget* chartParent) {
+void RunTypedSample(TypedSampleDialog& form, QWidget* chartParent) {
   form.Reset();
   form.exec();
   // The analysis runs however the dialog was closed.
@@ -34,10 +34,10 @@ void RunTypedSample(TForm_Est_Desc& form, QWidget* chartParent) {
   const auto values = form.Values();
   if (!values) return;
   const descriptive::TypedSampleResult r = descriptive::AnalyseTypedSample(*values);
-  if (TFormNotaRich* s = StartupReportWindow()) {
+  if (ReportWindow* s = StartupReportWindow()) {
     s->AppendReport(descriptive::TypedSampleReport(*values, r));
   }
-  if (TFormNotaRich* current = HandStartupTextToCurrentReport()) current->show();
+  if (ReportWindow* current = HandStartupTextToCurrentReport()) current->show();
   HistogramWindow chart(HistogramWindow::Kind::TypedSample, chartParent);
   chart.SetData(descriptive::HistogramPoints(r), {}, QString());
   DescriptiveForms().typedChart = &chart;
@@ -45,15 +45,15 @@ void RunTypedSample(TForm_Est_Desc& form, QWidget* chartParent) {
   DescriptiveForms().typedChart = nullptr;
 }
 
-void InstallDescriptiveProcedures(TOndrel1& w) {
+void InstallDescriptiveProcedures(MainWindow& w) {
   DescriptiveDialogs& f = DescriptiveForms();
-  f.choice = new TDialogodeanal(&w);
-  f.typed = new TForm_Est_Desc(&w);
-  f.procedure = new TProcDesc(TableWindowSource(), &w);
+  f.choice = new SampleSourceDialog(&w);
+  f.typed = new TypedSampleDialog(&w);
+  f.procedure = new DescriptiveProcedureDialog(TableWindowSource(), &w);
   w.SetProcedure(QStringLiteral("Estatisticasdescritivas1"), [&w] {
     DescriptiveDialogs& forms = DescriptiveForms();
     w.OpenNumberedReport(false);
-    if (TFormNotaRich* s = w.StartupReport()) s->ClearReport();
+    if (ReportWindow* s = w.StartupReport()) s->ClearReport();
     if (forms.choice->exec() != QDialog::Accepted) return;
     if (forms.choice->Digitar->isChecked()) {
       RunTypedSample(*forms.typed, &w);

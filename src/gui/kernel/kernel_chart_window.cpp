@@ -31,10 +31,10 @@
 #include <algorithm>
 
 #include "core/number_format.h"
-#include "gui/anova/anova_table_source.h"
 #include "gui/common/gui_prompter.h"
 #include "gui/kernel/kernel_choice_dialog.h"
-#include "gui/table/directory_form.h"
+#include "gui/table/file_dialogs.h"
+#include "gui/table/table_source.h"
 #include "kernel/kernel_messages.h"
 
 namespace ondrel::gui {
@@ -333,7 +333,7 @@ void KernelChartWindow::Button18Click() {
   }
   const int c = std::max(0, Variaveis->currentIndex());
   std::string message;
-  auto sample = ReadSample(session_.source->Table1(), static_cast<std::size_t>(c), message);
+  auto sample = ReadSample(session_.source->CurrentTable(), static_cast<std::size_t>(c), message);
   if (!sample) {
     CurrentPrompter().Warning(message);
     return;

@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace ondrel::gui {
 
-class AnovaTableSource;
+class TableSource;
 class KernelChartWindow;
 class KernelChoiceDialog;
 
@@ -21,7 +21,7 @@ class KernelDensityDialog : public QDialog {
   Q_OBJECT
 
  public:
-  KernelDensityDialog(AnovaTableSource& source, QWidget* parent = nullptr);
+  KernelDensityDialog(TableSource& source, QWidget* parent = nullptr);
   ~KernelDensityDialog() override;
 
   void Button2Click();  // "Abrir arquivo"

@@ -17,11 +17,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "gui/anova/anova_table_source.h"
 #include "gui/anova/anova_widgets.h"
 #include "gui/common/gui_prompter.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
+#include "gui/table/table_source.h"
 #include "regression/regression_run.h"
 
 namespace ondrel::gui {
@@ -42,7 +42,7 @@ QCheckBox* Check(QWidget* parent, const char* name, const QString& caption) {
 
 }  // namespace
 
-LinearModelDialog::LinearModelDialog(AnovaTableSource& table, QWidget* parent)
+LinearModelDialog::LinearModelDialog(TableSource& table, QWidget* parent)
     : AnovaForm(parent), table_(table) {
   setObjectName(QStringLiteral("TRL1"));
   setWindowTitle(QStringLiteral("Modelo"));
@@ -116,7 +116,7 @@ void LinearModelDialog::Bt_arqClick() {
   LsB_V_A->clear();
   LB_V_A->clear();
   if (!table_.TableOpen()) return;
-  const Table& t = table_.Table1();
+  const Table& t = table_.CurrentTable();
   for (std::size_t c = 0; c < t.ColumnCount(); ++c) {
     LsB_V_A->addItem(Q(t.Name(c)));
     LB_V_A->addItem(Q(t.Name(c)));
@@ -174,7 +174,7 @@ void LinearModelDialog::AjustarClick() {
   } else if (!tem_erro) {
     // A term that does not parse, names no column or uses a text column is refused
     // here, once, and the dialog stays open with the model for the user to mend.
-    const auto prepared = regression::PrepareModel(table_.Table1(), Terms(), Responses());
+    const auto prepared = regression::PrepareModel(table_.CurrentTable(), Terms(), Responses());
     if (!prepared.ok) {
       CurrentPrompter().Warning(prepared.message);
       return;
@@ -289,7 +289,7 @@ void ModelSelectionDialog::OkClick() {
   CloseForm();
 }
 
-RegressionDialogs CreateRegressionDialogs(AnovaTableSource& table, QWidget* parent) {
+RegressionDialogs CreateRegressionDialogs(TableSource& table, QWidget* parent) {
   RegressionDialogs d;
   d.model = new LinearModelDialog(table, parent);
   d.options = new LinearOptionsDialog(parent);
@@ -337,8 +337,8 @@ class ReadingProgress {
 };
 
 void ShowReport(const Report& report, const std::vector<std::string>& messages,
-                AnovaTableSource& table) {
-  TFormNotaRich* window = StartupReportWindow();
+                TableSource& table) {
+  ReportWindow* window = StartupReportWindow();
   if (window != nullptr) {
     window->AppendReport(report.Text());
     window->show();
@@ -350,11 +350,11 @@ void ShowReport(const Report& report, const std::vector<std::string>& messages,
 
 }  // namespace
 
-void RunLinearRegression(const RegressionDialogs& dialogs, AnovaTableSource& table) {
+void RunLinearRegression(const RegressionDialogs& dialogs, TableSource& table) {
   dialogs.model->exec();
   if (!dialogs.model->ok || dialogs.model->tem_erro) return;
   dialogs.options->exec();
-  if (TFormNotaRich* w = StartupReportWindow()) w->ClearReport();
+  if (ReportWindow* w = StartupReportWindow()) w->ClearReport();
   regression::RegressionRequest request;
   request.terms = dialogs.model->Terms();
   request.responses = dialogs.model->Responses();
@@ -364,20 +364,20 @@ void RunLinearRegression(const RegressionDialogs& dialogs, AnovaTableSource& tab
   regression::RegressionOutcome outcome;
   {
     BusyCursor busy;
-    ReadingProgress progress(table.Table1().RecordCount());
+    ReadingProgress progress(table.CurrentTable().RecordCount());
     request.progress = progress.Callback();
     table.DisableControls();
-    outcome = regression::RunRegression(table.Table1(), request, report);
+    outcome = regression::RunRegression(table.CurrentTable(), request, report);
     table.EnableControls();
   }
   ShowReport(report, outcome.messages, table);
 }
 
-void RunModelSelection(const RegressionDialogs& dialogs, AnovaTableSource& table) {
+void RunModelSelection(const RegressionDialogs& dialogs, TableSource& table) {
   dialogs.model->exec();
   if (!dialogs.model->ok || dialogs.model->tem_erro) return;
   dialogs.selection->exec();
-  if (TFormNotaRich* w = StartupReportWindow()) w->ClearReport();
+  if (ReportWindow* w = StartupReportWindow()) w->ClearReport();
   regression::SelectionRequest request;
   request.terms = dialogs.model->Terms();
   request.responses = dialogs.model->Responses();
@@ -389,10 +389,10 @@ void RunModelSelection(const RegressionDialogs& dialogs, AnovaTableSource& table
   regression::SelectionOutcome outcome;
   {
     BusyCursor busy;
-    ReadingProgress progress(table.Table1().RecordCount());
+    ReadingProgress progress(table.CurrentTable().RecordCount());
     request.progress = progress.Callback();
     table.DisableControls();
-    outcome = regression::RunSelection(table.Table1(), request, report);
+    outcome = regression::RunSelection(table.CurrentTable(), request, report);
     table.EnableControls();
   }
   ShowReport(report, outcome.messages, table);

@@ -16,7 +16,7 @@ class QRadioButton;
 
 namespace ondrel::gui {
 
-class AnovaTableSource;
+class TableSource;
 
 // "Modelo" (TRL1): the table, the model terms typed as expressions over its columns,
 // and the responses. Shared by the linear regression and the model selection (its
@@ -25,7 +25,7 @@ class LinearModelDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  explicit LinearModelDialog(AnovaTableSource& table, QWidget* parent = nullptr);
+  explicit LinearModelDialog(TableSource& table, QWidget* parent = nullptr);
 
   // The terms as typed, and the chosen responses in column order.
   std::vector<std::string> Terms() const;
@@ -60,7 +60,7 @@ class LinearModelDialog : public AnovaForm {
   void FormActivate() override;
 
  private:
-  AnovaTableSource& table_;
+  TableSource& table_;
 };
 
 // "Opções" (TRL3): the optional sections of the report, kept between runs.
@@ -114,11 +114,11 @@ struct RegressionDialogs {
   LinearOptionsDialog* options = nullptr;
   ModelSelectionDialog* selection = nullptr;
 };
-RegressionDialogs CreateRegressionDialogs(AnovaTableSource& table, QWidget* parent);
+RegressionDialogs CreateRegressionDialogs(TableSource& table, QWidget* parent);
 
 // The two menu procedures: the dialogs, then the fit or the selection of every
 // response into the start-up report window, which is shown; the table is closed.
-void RunLinearRegression(const RegressionDialogs& dialogs, AnovaTableSource& table);
-void RunModelSelection(const RegressionDialogs& dialogs, AnovaTableSource& table);
+void RunLinearRegression(const RegressionDialogs& dialogs, TableSource& table);
+void RunModelSelection(const RegressionDialogs& dialogs, TableSource& table);
 
 }  // namespace ondrel::gui

@@ -8,9 +8,9 @@
 #include <QLocale>
 
 #include "gui/common/gui_prompter.h"
-#include "gui/table/directory_form.h"
-#include "gui/table/graph_form.h"
+#include "gui/table/file_dialogs.h"
 #include "gui/table/import_export.h"
+#include "gui/table/table_window.h"
 #include "table/csv_export.h"
 #include "table/ods_export.h"
 #include "table/ods_import.h"
@@ -82,15 +82,15 @@ Route ImportRouteOf(int filterIndex, const QString& path) {
 constexpr const char* kUnknownFormat =
     "Formato de arquivo não reconhecido: escolha o tipo de arquivo na lista de tipos.";
 
-void FinishImport(TGraphForm& form, Table table, const std::string& message, bool editMode,
+void FinishImport(TableWindow& form, Table table, const std::string& message, bool editMode,
                   const QString& path) {
   // The imported table is complete: now is the time to ask about the open one's
   // unsaved changes; a cancel keeps it and drops the import.
   if (!form.ConfirmDropChanges()) return;
   form.CloseTable();
   form.OpenTable(std::move(table));
-  form.FCurrentFileName.clear();
-  if (editMode) form.SetGridMode(TGraphForm::GridMode::Edit);
+  form.currentFileName.clear();
+  if (editMode) form.SetGridMode(TableWindow::GridMode::Edit);
   form.AlignFieldsRight();
   form.UpdateStatusLine();
   CurrentPrompter().Information(message);
@@ -109,9 +109,9 @@ void FinishImport(TGraphForm& form, Table table, const std::string& message, boo
   if (dialog.Execute(&form)) {
     QString chosen = dialog.FileName;
     if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".fdt");
-    form.FCurrentFileName = chosen;
+    form.currentFileName = chosen;
     if (form.SaveTable()) return;
-    form.FCurrentFileName.clear();
+    form.currentFileName.clear();
   }
   // Not saved: the table stays open and counts as changed, so closing or replacing
   // it asks first.
@@ -151,7 +151,7 @@ ImportFormat ImportFormatOf(int filterIndex, const QString& path) {
   }
 }
 
-void ImportIntoTable(TGraphForm& form) {
+void ImportIntoTable(TableWindow& form) {
   FileDialog dialog;
   dialog.mode = FileDialog::Mode::Open;
   dialog.Title = QStringLiteral("Importar arquivo");
@@ -205,7 +205,7 @@ void ImportIntoTable(TGraphForm& form) {
   }
 }
 
-void ExportFromTable(TGraphForm& form) {
+void ExportFromTable(TableWindow& form) {
   if (!form.TableOpen()) {
     CurrentPrompter().Information("Nenhuma tabela aberta para exportar.");
     return;
@@ -239,7 +239,7 @@ void ExportFromTable(TGraphForm& form) {
   }
   const std::string path = S(fileName);
   try {
-    const Table& table = form.Table1();
+    const Table& table = form.CurrentTable();
     std::string message;
     {
       const BusyCursor busy;

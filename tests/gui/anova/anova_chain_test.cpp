@@ -23,14 +23,14 @@
 #include "gui/anova/form_opcao.h"
 #include "gui/anova/form_sel_transf.h"
 #include "gui/anova/form_var_to_anal.h"
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 #include "gui/app/procedures.h"
 #include "gui/comparisons/regression_model_dialog.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/support/gui_test_support.h"
-#include "gui/table/directory_form.h"
-#include "gui/table/graph_form.h"
+#include "gui/table/file_dialogs.h"
 #include "gui/table/table_model.h"
+#include "gui/table/table_window.h"
 #include "table/fdt_file.h"
 
 namespace ondrel {
@@ -63,9 +63,9 @@ Table CompletelyRandomised() {
 // A table source whose table read fails once the analysis is under way.
 class FailingTableSource : public test::FakeTableSource {
  public:
-  const Table& Table1() const override {
+  const Table& CurrentTable() const override {
     if (disabled) throw std::runtime_error("falha de leitura");
-    return FakeTableSource::Table1();
+    return FakeTableSource::CurrentTable();
   }
 };
 
@@ -106,7 +106,7 @@ class AnovaChain : public ::testing::Test {
   std::string ReportText() { return w.CurrentReport()->ReportText(); }
 
   test::ScriptedPrompterScope scope;
-  gui::TOndrel1 w;
+  gui::MainWindow w;
   test::FakeTableSource table;
   gui::AnovaForms forms{table};
 };
@@ -120,7 +120,7 @@ TEST_F(AnovaChain, AnAnalysisEndsInTheShownReport) {
   gui::RunAnovaChain(w, forms);
 
   EXPECT_TRUE(w.StartupReport()->ReportText().empty());
-  gui::TFormNotaRich* report = w.CurrentReport();
+  gui::ReportWindow* report = w.CurrentReport();
   EXPECT_TRUE(report->isVisible());
   EXPECT_EQ(report->windowTitle(), QString("Relatórios em RTF1"));
   const std::string text = ReportText();
@@ -239,7 +239,7 @@ TEST_F(AnovaChain, InteractionSlotsAreSplitIntoTheReport) {
 
 TEST(AnovaChainFault, AFaultInTheAnalysisRestoresTheTableAndCursorAndHidesTheReport) {
   test::ScriptedPrompterScope scope;
-  gui::TOndrel1 w;
+  gui::MainWindow w;
   FailingTableSource table;
   table.toLoad = CompletelyRandomised();
   gui::AnovaForms forms{table};
@@ -275,7 +275,7 @@ TEST(AnovaMenu, TheMenuEntryAnalysesTheTableWindowsFile) {
   });
   test::ScriptedPrompterScope scope;
   {
-    gui::TOndrel1 w;
+    gui::MainWindow w;
     gui::InstallProcedures(w);
     OnModal<TForm_modelo>([](TForm_modelo* m) {
       m->Bt_Ab_Arq->click();
@@ -291,8 +291,8 @@ TEST(AnovaMenu, TheMenuEntryAnalysesTheTableWindowsFile) {
     OnModal<TForm_Sel_Transf>([](TForm_Sel_Transf* s) { s->Bt_fim->click(); });
     w.Action(QStringLiteral("Anava1"))->trigger();
 
-    EXPECT_TRUE(gui::TableWindow().TableOpen());
-    EXPECT_TRUE(gui::TableWindow().Grid()->updatesEnabled());
+    EXPECT_TRUE(gui::TableWindow::Instance().TableOpen());
+    EXPECT_TRUE(gui::TableWindow::Instance().Grid()->updatesEnabled());
     ASSERT_NE(w.CurrentReport(), nullptr);
     EXPECT_TRUE(w.CurrentReport()->isVisible());
     const std::string text = w.CurrentReport()->ReportText();
@@ -300,11 +300,11 @@ TEST(AnovaMenu, TheMenuEntryAnalysesTheTableWindowsFile) {
     EXPECT_NE(text.find("Total corrigido        19         140.000000"), std::string::npos);
   }
   gui::SetFileDialogScript({});
-  gui::TableWindow().CloseTable();
+  gui::TableWindow::Instance().CloseTable();
 }
 
 TEST(AnovaMenu, InstallingTheProceduresEnablesAnava) {
-  gui::TOndrel1 w;
+  gui::MainWindow w;
   gui::InstallAnovaProcedures(w);
   QAction* anava = w.Action(QStringLiteral("Anava1"));
   ASSERT_NE(anava, nullptr);

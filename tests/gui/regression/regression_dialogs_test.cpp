@@ -11,9 +11,9 @@
 #include <QTest>
 
 #include "gui/anova/anova_gui_support.h"
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 #include "gui/regression/regression_dialogs.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/support/gui_test_support.h"
 
 namespace ondrel {
@@ -65,7 +65,7 @@ class RegressionDialogs : public ::testing::Test {
   }
 
   test::ScriptedPrompterScope scope;
-  gui::TOndrel1 w;
+  gui::MainWindow w;
   test::FakeTableSource table;
   gui::RegressionDialogs dialogs;
 };

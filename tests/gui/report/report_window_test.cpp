@@ -12,7 +12,7 @@
 #include <QToolBar>
 #include <memory>
 
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/support/gui_test_support.h"
 
 namespace ondrel::gui {
@@ -44,11 +44,11 @@ QByteArray ReadAll(const QString& path) {
 
 // A report window whose dialogs answer from the test: the file names queued here,
 // a PDF printer, fixed font and colour choices.
-class ReportWindow : public ::testing::Test {
+class ReportWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    w = std::make_unique<TFormNotaRich>();
+    w = std::make_unique<ReportWindow>();
     auto& d = w->Dialogs();
     d.saveFileName = [this](const QString& initial) -> std::optional<QString> {
       saveInitial.push_back(initial);
@@ -80,7 +80,7 @@ class ReportWindow : public ::testing::Test {
 
   test::ScriptedPrompterScope scope;
   QTemporaryDir dir;
-  std::unique_ptr<TFormNotaRich> w;
+  std::unique_ptr<ReportWindow> w;
   std::vector<QString> saveAnswers;
   std::vector<QString> saveInitial;
   std::optional<QString> openAnswer;
@@ -93,7 +93,7 @@ class ReportWindow : public ::testing::Test {
 const std::string kQuestionNoName =
     "O documento Relatórios em RTF foi alterado.\r\rVocê quer salvar as alterações?";
 
-TEST_F(ReportWindow, AppendingWritesTextAndMarksTheReportChanged) {
+TEST_F(ReportWindowTest, AppendingWritesTextAndMarksTheReportChanged) {
   EXPECT_FALSE(w->Alterado());
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Relatórios em RTF"));
   w->AppendReport("Linha 1\r\n");
@@ -109,7 +109,7 @@ TEST_F(ReportWindow, AppendingWritesTextAndMarksTheReportChanged) {
   EXPECT_EQ(w->ReportText(), "");
 }
 
-TEST_F(ReportWindow, CloseOfAnUnsavedReportAsksNamingItsCaption) {
+TEST_F(ReportWindowTest, CloseOfAnUnsavedReportAsksNamingItsCaption) {
   w->show();
   EXPECT_EQ(w->RichEdit1->lineWrapMode(), QTextEdit::NoWrap);  // reports are never wrapped
   w->AppendReport("resultado\r\n");
@@ -138,19 +138,19 @@ TEST_F(ReportWindow, CloseOfAnUnsavedReportAsksNamingItsCaption) {
   EXPECT_EQ(w->ReportText(), "resultado\r\nmais\r\n");
 }
 
-TEST_F(ReportWindow, CloseOfAnUnchangedReportAsksNothing) {
+TEST_F(ReportWindowTest, CloseOfAnUnchangedReportAsksNothing) {
   w->show();
   EXPECT_TRUE(w->close());
   EXPECT_TRUE(Shown().empty());
 }
 
-TEST_F(ReportWindow, SaveOnAnUnchangedReportDoesNothing) {
+TEST_F(ReportWindowTest, SaveOnAnUnchangedReportDoesNothing) {
   Act("Salvar1")->trigger();
   EXPECT_TRUE(saveInitial.empty());
   EXPECT_TRUE(Shown().empty());
 }
 
-TEST_F(ReportWindow, SaveAsThenSaveThenQuestionNamesTheFile) {
+TEST_F(ReportWindowTest, SaveAsThenSaveThenQuestionNamesTheFile) {
   w->AppendReport("Tabela\r\n");
   const QString file = Path("relatorio.rtf");
   saveAnswers = {file};
@@ -180,7 +180,7 @@ TEST_F(ReportWindow, SaveAsThenSaveThenQuestionNamesTheFile) {
   EXPECT_EQ(w->NomeArq(), Path("outro.rtf"));
 }
 
-TEST_F(ReportWindow, FailedSaveKeepsNameAndChangeFlag) {
+TEST_F(ReportWindowTest, FailedSaveKeepsNameAndChangeFlag) {
   w->AppendReport("texto\r\n");
   saveAnswers = {Path("nao/existe/r.rtf")};
   EXPECT_FALSE(w->SalvarComo());
@@ -191,7 +191,7 @@ TEST_F(ReportWindow, FailedSaveKeepsNameAndChangeFlag) {
   EXPECT_NE(Shown()[0].text.find("Não foi possível salvar o arquivo"), std::string::npos);
 }
 
-TEST_F(ReportWindow, FormattedReportReopensWithTextAndFormatting) {
+TEST_F(ReportWindowTest, FormattedReportReopensWithTextAndFormatting) {
   w->AppendReport("Título centrado\r\nação em negrito\r\nitem um\r\nitem dois\r\nFV   GL\r\n");
   QTextEdit* e = w->RichEdit1;
   // Centre the first paragraph, bold and colour words, bullets on two paragraphs, a
@@ -219,7 +219,7 @@ TEST_F(ReportWindow, FormattedReportReopensWithTextAndFormatting) {
   saveAnswers = {file};
   ASSERT_TRUE(w->SalvarComo());
 
-  TFormNotaRich other;
+  ReportWindow other;
   other.Dialogs().openFileName = [&] { return std::optional<QString>(file); };
   other.Abrir1Click();
   EXPECT_EQ(other.NomeArq(), file);
@@ -253,7 +253,7 @@ TEST_F(ReportWindow, FormattedReportReopensWithTextAndFormatting) {
             Qt::AlignRight);
 }
 
-TEST_F(ReportWindow, OpensForeignAndPlainFiles) {
+TEST_F(ReportWindowTest, OpensForeignAndPlainFiles) {
   struct Case {
     const char* file;
     const char* firstLine;
@@ -279,7 +279,7 @@ TEST_F(ReportWindow, OpensForeignAndPlainFiles) {
   EXPECT_EQ(Doc()->findBlockByNumber(1).text(), QStringLiteral("Segunda linha: ação"));
 }
 
-TEST_F(ReportWindow, DamagedFileGivesAnErrorAndLeavesTheReportAlone) {
+TEST_F(ReportWindowTest, DamagedFileGivesAnErrorAndLeavesTheReportAlone) {
   w->AppendReport("meu relatório\r\n");
   for (const char* name : {"truncated.rtf", "binary.bin", "nao_existe.rtf"}) {
     SCOPED_TRACE(name);
@@ -296,7 +296,7 @@ TEST_F(ReportWindow, DamagedFileGivesAnErrorAndLeavesTheReportAlone) {
   }
 }
 
-TEST_F(ReportWindow, OpenAndNewAskFirstWhenChanged) {
+TEST_F(ReportWindowTest, OpenAndNewAskFirstWhenChanged) {
   w->AppendReport("texto\r\n");
   scope.prompter.Push("cancel");
   w->Abrir1Click();
@@ -313,7 +313,7 @@ TEST_F(ReportWindow, OpenAndNewAskFirstWhenChanged) {
   EXPECT_EQ(Shown().size(), 3u);
 }
 
-TEST_F(ReportWindow, PrintsToPdfWithTheFileNameAsTitle) {
+TEST_F(ReportWindowTest, PrintsToPdfWithTheFileNameAsTitle) {
   w->AppendReport("Relatório para imprimir\r\nação\r\n");
   pdfPath = Path("relatorio.pdf");
   Act("tbPRINT")->trigger();
@@ -333,7 +333,7 @@ TEST_F(ReportWindow, PrintsToPdfWithTheFileNameAsTitle) {
 // Toolbar bold: the flag starts false and is read before it is inverted, so the first
 // press removes bold and the second applies it; with no selection it acts on the
 // whole text.
-TEST_F(ReportWindow, ToolbarBoldFirstPressShowsNoChange) {
+TEST_F(ReportWindowTest, ToolbarBoldFirstPressShowsNoChange) {
   w->AppendReport("abc def\r\n");
   Select(w->RichEdit1, 2, 2);
   Act("tbbold")->trigger();
@@ -349,7 +349,7 @@ TEST_F(ReportWindow, ToolbarBoldFirstPressShowsNoChange) {
   EXPECT_NE(FormatAt(Doc(), 0).fontWeight(), QFont::Bold);
 }
 
-TEST_F(ReportWindow, ToolbarStylesWithSelectionTouchOnlyTheSelection) {
+TEST_F(ReportWindowTest, ToolbarStylesWithSelectionTouchOnlyTheSelection) {
   w->AppendReport("abc def\r\n");
   struct Case {
     const char* button;
@@ -372,7 +372,7 @@ TEST_F(ReportWindow, ToolbarStylesWithSelectionTouchOnlyTheSelection) {
   }
 }
 
-TEST_F(ReportWindow, MenuFormattingWithoutSelectionOnlyMovesCheckMarks) {
+TEST_F(ReportWindowTest, MenuFormattingWithoutSelectionOnlyMovesCheckMarks) {
   w->AppendReport("abc\r\n");
   Select(w->RichEdit1, 1, 1);
   const QString before = Doc()->toHtml();
@@ -402,7 +402,7 @@ TEST_F(ReportWindow, MenuFormattingWithoutSelectionOnlyMovesCheckMarks) {
   EXPECT_DOUBLE_EQ(FormatAt(Doc(), 1).fontPointSize(), 10.0);
 }
 
-TEST_F(ReportWindow, SelectionChangeRefreshesCheckMarks) {
+TEST_F(ReportWindowTest, SelectionChangeRefreshesCheckMarks) {
   w->AppendReport("abc def\r\n");
   Select(w->RichEdit1, 4, 7);
   Act("CourierNew1")->trigger();
@@ -418,7 +418,7 @@ TEST_F(ReportWindow, SelectionChangeRefreshesCheckMarks) {
   EXPECT_TRUE(Act("Grande1")->isChecked());
 }
 
-TEST_F(ReportWindow, BulletsToggleAndCaption) {
+TEST_F(ReportWindowTest, BulletsToggleAndCaption) {
   w->AppendReport("um\r\ndois\r\n");
   QAction* item = Act("Inserirmarcas1");
   EXPECT_EQ(item->text(), QStringLiteral("&Inserir marcas"));
@@ -431,7 +431,7 @@ TEST_F(ReportWindow, BulletsToggleAndCaption) {
   EXPECT_EQ(item->text(), QStringLiteral("&Inserir marcas"));
 }
 
-TEST_F(ReportWindow, OptionsAndHelp) {
+TEST_F(ReportWindowTest, OptionsAndHelp) {
   w->SetReportText("ab\r\nc");
   Act("Contacaracteres1")->trigger();
   // "ab", CR LF, "c": five characters.
@@ -463,7 +463,7 @@ TEST_F(ReportWindow, OptionsAndHelp) {
   EXPECT_TRUE(Act("Arial1")->isChecked());
 }
 
-TEST_F(ReportWindow, UndoOnlyWhenTheControlCanUndo) {
+TEST_F(ReportWindowTest, UndoOnlyWhenTheControlCanUndo) {
   w->AppendReport("texto");
   Act("TBUNDO")->trigger();  // nothing typed: nothing to undo
   EXPECT_EQ(w->ReportText(), "texto");
@@ -476,7 +476,7 @@ TEST_F(ReportWindow, UndoOnlyWhenTheControlCanUndo) {
   EXPECT_EQ(w->ReportText(), "texto");
 }
 
-TEST_F(ReportWindow, MenusAndToolbarCarryTheirCaptionsAndHints) {
+TEST_F(ReportWindowTest, MenusAndToolbarCarryTheirCaptionsAndHints) {
   // The designed check marks of a new window.
   EXPECT_TRUE(Act("TimesNewRoman1")->isChecked());
   EXPECT_TRUE(Act("Mdia1")->isChecked());
@@ -545,7 +545,7 @@ TEST_F(ReportWindow, MenusAndToolbarCarryTheirCaptionsAndHints) {
   }
 }
 
-TEST_F(ReportWindow, FontSizeEightForNumberedReports) {
+TEST_F(ReportWindowTest, FontSizeEightForNumberedReports) {
   EXPECT_EQ(Doc()->defaultFont().pointSize(), 10);
   EXPECT_EQ(Doc()->defaultFont().family(), QStringLiteral("Courier New"));
   w->SetReportFontSize(8);

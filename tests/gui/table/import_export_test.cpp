@@ -11,14 +11,14 @@
 namespace ondrel {
 namespace {
 
-using gui::TGraphForm;
+using gui::TableWindow;
 using test::Trigger;
 
 const std::string kFixtures = std::string(ONDREL_TEST_DATA) + "/spreadsheet/";
 
 class ImportExportTest : public ::testing::Test {
  protected:
-  ImportExportTest() { form = std::make_unique<TGraphForm>(); }
+  ImportExportTest() { form = std::make_unique<TableWindow>(); }
 
   // A copy of a fixture in the scratch folder: an import saves its .fdt beside it.
   std::string Fixture(const std::string& name) {
@@ -35,14 +35,14 @@ class ImportExportTest : public ::testing::Test {
     t.SetText(0, 0, "A");
     t.SetText(0, 1, "B");
     form->OpenTable(std::move(t));
-    form->FCurrentFileName = QString::fromStdString(dir.File("velha.fdt"));
+    form->currentFileName = QString::fromStdString(dir.File("velha.fdt"));
   }
   void ExpectOldTableKept() {
     ASSERT_TRUE(form->TableOpen());
-    ASSERT_EQ(form->Table1().ColumnCount(), 1u);
-    EXPECT_EQ(form->Table1().Name(0), "trat");
-    EXPECT_EQ(form->Table1().Text(0, 1), "B");
-    EXPECT_EQ(form->FCurrentFileName.toStdString(), dir.File("velha.fdt"));
+    ASSERT_EQ(form->CurrentTable().ColumnCount(), 1u);
+    EXPECT_EQ(form->CurrentTable().Name(0), "trat");
+    EXPECT_EQ(form->CurrentTable().Text(0, 1), "B");
+    EXPECT_EQ(form->currentFileName.toStdString(), dir.File("velha.fdt"));
   }
 
   std::vector<std::string> Texts() const { return prompts.prompter.Texts(); }
@@ -51,7 +51,7 @@ class ImportExportTest : public ::testing::Test {
   test::TempDir dir;
   test::ScriptedPrompterScope prompts;
   test::ScriptedFileDialogsScope files;
-  std::unique_ptr<TGraphForm> form;
+  std::unique_ptr<TableWindow> form;
 };
 
 TEST_F(ImportExportTest, ImportEachFormatAndSaveWhereTheUserSays) {
@@ -90,14 +90,14 @@ TEST_F(ImportExportTest, ImportEachFormatAndSaveWhereTheUserSays) {
       EXPECT_TRUE(Shown(c.message)) << testing::PrintToString(Texts());
     }
     ASSERT_TRUE(form->TableOpen()) << testing::PrintToString(Texts());
-    EXPECT_EQ(form->Table1().ColumnCount(), c.columns);
+    EXPECT_EQ(form->CurrentTable().ColumnCount(), c.columns);
     ASSERT_EQ(files.seen.size(), 2u);
     EXPECT_TRUE(files.seen[1].save);
     EXPECT_EQ(files.seen[1].fileName.toStdString(), proposed);
     EXPECT_FALSE(std::filesystem::exists(proposed));  // nothing beside the source
-    EXPECT_EQ(form->FCurrentFileName.toStdString(), chosen);
+    EXPECT_EQ(form->currentFileName.toStdString(), chosen);
     ASSERT_TRUE(std::filesystem::exists(chosen));
-    EXPECT_TRUE(LoadFdtFile(chosen) == form->Table1());
+    EXPECT_TRUE(LoadFdtFile(chosen) == form->CurrentTable());
     EXPECT_FALSE(form->Modified());
   }
   const auto& seen = files.seen.front();
@@ -116,7 +116,7 @@ TEST_F(ImportExportTest, AnImportNotSavedStaysOpenAsChangedAndWritesNothing) {
   files.Cancel();
   Trigger(*form, "Importar1");
   ASSERT_TRUE(form->TableOpen());
-  EXPECT_TRUE(form->FCurrentFileName.isEmpty());
+  EXPECT_TRUE(form->currentFileName.isEmpty());
   EXPECT_TRUE(form->Modified());
   EXPECT_FALSE(std::filesystem::exists(here.File("data.fdt")));
 }

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <cmath>
 
-#include "gui/table/directory_form.h"
-#include "gui/table/field_dialogs.h"
+#include "gui/table/column_dialogs.h"
+#include "gui/table/file_dialogs.h"
 #include "gui/table/table_model.h"
 #include "gui/table/table_window_support.h"
 #include "table/fdt_file.h"
@@ -21,12 +21,12 @@
 namespace ondrel {
 namespace {
 
-using gui::TGraphForm;
+using gui::TableWindow;
 using test::Trigger;
 
 class TableWindowTest : public ::testing::Test {
  protected:
-  TableWindowTest() { form = std::make_unique<TGraphForm>(); }
+  TableWindowTest() { form = std::make_unique<TableWindow>(); }
 
   // trat (text 30) and prod (numeric), three records, prod of record 2 empty.
   std::string WriteSample(const std::string& name = "ensaio.fdt") {
@@ -55,7 +55,7 @@ class TableWindowTest : public ::testing::Test {
   test::TempDir dir;
   test::ScriptedPrompterScope prompts;
   test::ScriptedFileDialogsScope files;
-  std::unique_ptr<TGraphForm> form;
+  std::unique_ptr<TableWindow> form;
 };
 
 TEST_F(TableWindowTest, CreateRefusesOperatorNamesAsksAgainAndSaves) {
@@ -82,9 +82,9 @@ TEST_F(TableWindowTest, CreateRefusesOperatorNamesAsksAgainAndSaves) {
   }
   EXPECT_EQ(countBoxes, 3u);
 
-  EXPECT_EQ(form->FCurrentFileName.toStdString(), dir.File("novo.fdt"));
+  EXPECT_EQ(form->currentFileName.toStdString(), dir.File("novo.fdt"));
   ASSERT_TRUE(form->TableOpen());
-  EXPECT_EQ(form->CurrentGridMode(), TGraphForm::GridMode::Edit);
+  EXPECT_EQ(form->CurrentGridMode(), TableWindow::GridMode::Edit);
   const Table saved = LoadFdtFile(dir.File("novo.fdt"));
   ASSERT_EQ(saved.ColumnCount(), 2u);
   EXPECT_EQ(saved.Name(0), "peso");
@@ -97,7 +97,7 @@ TEST_F(TableWindowTest, CreateRefusesOperatorNamesAsksAgainAndSaves) {
 TEST_F(TableWindowTest, CreateCancelPathsChangeNothing) {
   const std::string sample = WriteSample();
   Open(sample);
-  const Table before = form->Table1();
+  const Table before = form->CurrentTable();
 
   files.Cancel();  // the save dialog
   Trigger(*form, "Criar1");
@@ -106,20 +106,20 @@ TEST_F(TableWindowTest, CreateCancelPathsChangeNothing) {
   Trigger(*form, "Criar1");
 
   EXPECT_TRUE(form->TableOpen());
-  EXPECT_TRUE(form->Table1() == before);
-  EXPECT_EQ(form->FCurrentFileName.toStdString(), sample);
+  EXPECT_TRUE(form->CurrentTable() == before);
+  EXPECT_EQ(form->currentFileName.toStdString(), sample);
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.File("outro.fdt"))));
 }
 
 TEST_F(TableWindowTest, OpenShowsTheTableAndAFailedLoadLeavesItClosed) {
   const std::string sample = WriteSample();
   Open(sample);
-  EXPECT_EQ(form->CurrentGridMode(), TGraphForm::GridMode::Edit);
-  EXPECT_EQ(form->Table1().RecordCount(), 3u);
+  EXPECT_EQ(form->CurrentGridMode(), TableWindow::GridMode::Edit);
+  EXPECT_EQ(form->CurrentTable().RecordCount(), 3u);
   EXPECT_EQ(form->StatusText(0), "Registro: 1/3");
   EXPECT_EQ(form->StatusText(1), "Campo: trat");
   EXPECT_EQ(form->StatusText(2), "Valor: A");
-  EXPECT_EQ(form->FLastOpenDir.toStdString(), dir.Path().string());
+  EXPECT_EQ(form->lastOpenFolder.toStdString(), dir.Path().string());
 
   // A damaged file: the previous table is closed and nothing half-read shows.
   std::string bytes = test::ReadBytes(sample);
@@ -128,9 +128,9 @@ TEST_F(TableWindowTest, OpenShowsTheTableAndAFailedLoadLeavesItClosed) {
   files.Choose(dir.File("danificado.fdt"));
   Trigger(*form, "Abrir1");
   EXPECT_FALSE(form->TableOpen());
-  EXPECT_EQ(form->Table1().ColumnCount(), 0u);
+  EXPECT_EQ(form->CurrentTable().ColumnCount(), 0u);
   EXPECT_EQ(form->Model()->rowCount(), 0);
-  EXPECT_TRUE(form->FCurrentFileName.isEmpty());
+  EXPECT_TRUE(form->currentFileName.isEmpty());
   ASSERT_FALSE(prompts.prompter.Messages().empty());
   const auto& last = prompts.prompter.Messages().back();
   EXPECT_EQ(last.kind, "error");
@@ -175,7 +175,7 @@ TEST_F(TableWindowTest, RetypeTurnsCommaDecimalsIntoNumbersAndNonNumbersIntoMiss
   Trigger(*form, "AlterarTipoColuna");
   EXPECT_TRUE(Shown("A coluna \"dose\" é TEXTO.\r\nDeseja converter para NUMÉRICO?"));
   EXPECT_TRUE(Shown("Sucesso! Coluna \"dose\" agora é Numérica"));
-  const Table& u = form->Table1();
+  const Table& u = form->CurrentTable();
   ASSERT_TRUE(u.IsNumeric(0));
   EXPECT_EQ(u.Number(0, 0), 3.5);
   // A text that is no number becomes a missing value, never an invented 0.
@@ -187,14 +187,14 @@ TEST_F(TableWindowTest, RetypeTurnsCommaDecimalsIntoNumbersAndNonNumbersIntoMiss
   prompts.prompter.Push("yes");
   Trigger(*form, "AlterarTipoColuna");
   EXPECT_TRUE(Shown("A coluna \"dose\" é NUMÉRICA.\r\nDeseja converter para TEXTO?"));
-  ASSERT_TRUE(form->Table1().IsText(0));
-  EXPECT_EQ(form->Table1().TextLength(0), 100);
-  EXPECT_TRUE(form->Table1().Text(0, 0) == "3.5" || form->Table1().Text(0, 0) == "3,5");
+  ASSERT_TRUE(form->CurrentTable().IsText(0));
+  EXPECT_EQ(form->CurrentTable().TextLength(0), 100);
+  EXPECT_TRUE(form->CurrentTable().Text(0, 0) == "3.5" || form->CurrentTable().Text(0, 0) == "3,5");
 
   // No answer "yes": nothing changes. Without a selected column: the message.
   prompts.prompter.Push("no");
   Trigger(*form, "AlterarTipoColuna");
-  EXPECT_TRUE(form->Table1().IsText(0));
+  EXPECT_TRUE(form->CurrentTable().IsText(0));
   form->Grid()->setCurrentIndex(QModelIndex());
   Trigger(*form, "AlterarTipoColuna");
   EXPECT_EQ(prompts.prompter.Messages().back().text,
@@ -217,7 +217,7 @@ TEST_F(TableWindowTest, DeletingTheOnlyColumnDeletesTheFile) {
   Trigger(*form, "Deletar3");
   EXPECT_TRUE(Shown("Deletar o único campo apagará todos os dados. Continuar?"));
   EXPECT_FALSE(form->TableOpen());
-  EXPECT_TRUE(form->FCurrentFileName.isEmpty());
+  EXPECT_TRUE(form->currentFileName.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.File("um.fdt"))));
 }
 
@@ -227,7 +227,7 @@ TEST_F(TableWindowTest, DeletingOneOfSeveralColumnsSavesTheRest) {
   // Cancel first: nothing happens.
   test::WhenModalOpens([](QWidget* w) { test::Child<QPushButton>(w, "Bt_Cancelar")->click(); });
   Trigger(*form, "Deletar3");
-  EXPECT_EQ(form->Table1().ColumnCount(), 2u);
+  EXPECT_EQ(form->CurrentTable().ColumnCount(), 2u);
 
   test::WhenModalOpens([](QWidget* w) {
     test::Child<QListWidget>(w, "LB_Var")->setCurrentRow(0);
@@ -235,9 +235,9 @@ TEST_F(TableWindowTest, DeletingOneOfSeveralColumnsSavesTheRest) {
   });
   prompts.prompter.Push("yes");  // overwrite
   Trigger(*form, "Deletar3");
-  ASSERT_EQ(form->Table1().ColumnCount(), 1u);
-  EXPECT_EQ(form->Table1().Name(0), "prod");
-  EXPECT_TRUE(LoadFdtFile(sample) == form->Table1());
+  ASSERT_EQ(form->CurrentTable().ColumnCount(), 1u);
+  EXPECT_EQ(form->CurrentTable().Name(0), "prod");
+  EXPECT_TRUE(LoadFdtFile(sample) == form->CurrentTable());
 }
 
 TEST_F(TableWindowTest, RecordDeletionThroughTheMultiSelectMode) {
@@ -247,7 +247,7 @@ TEST_F(TableWindowTest, RecordDeletionThroughTheMultiSelectMode) {
   EXPECT_TRUE(
       Shown("Selecione os registros com Ctrl + Clique ou Shift + Clique. Depois clique "
             "em \"Desativar\" para excluir."));
-  EXPECT_EQ(form->CurrentGridMode(), TGraphForm::GridMode::MultiSelect);
+  EXPECT_EQ(form->CurrentGridMode(), TableWindow::GridMode::MultiSelect);
   EXPECT_FALSE(test::Child<QAction>(form.get(), "Deletar2")->isVisible());
   EXPECT_TRUE(test::Child<QAction>(form.get(), "Desativar1")->isVisible());
 
@@ -255,7 +255,7 @@ TEST_F(TableWindowTest, RecordDeletionThroughTheMultiSelectMode) {
   form->Grid()->clearSelection();
   Trigger(*form, "Desativar1");
   EXPECT_TRUE(Shown("Nenhum registro selecionado para exclusão."));
-  EXPECT_EQ(form->CurrentGridMode(), TGraphForm::GridMode::EditAfterDeletion);
+  EXPECT_EQ(form->CurrentGridMode(), TableWindow::GridMode::EditAfterDeletion);
 
   Trigger(*form, "Deletar2");
   auto* sel = form->Grid()->selectionModel();
@@ -267,9 +267,9 @@ TEST_F(TableWindowTest, RecordDeletionThroughTheMultiSelectMode) {
   Trigger(*form, "Desativar1");
   EXPECT_TRUE(Shown("Excluir 2 registro(s) selecionado(s)?"));
   EXPECT_EQ(prompts.prompter.Messages().back().text, "Modo de edição normal restaurado.");
-  ASSERT_EQ(form->Table1().RecordCount(), 1u);
-  EXPECT_EQ(form->Table1().Text(0, 0), "B");
-  EXPECT_TRUE(LoadFdtFile(sample) == form->Table1());
+  ASSERT_EQ(form->CurrentTable().RecordCount(), 1u);
+  EXPECT_EQ(form->CurrentTable().Text(0, 0), "B");
+  EXPECT_TRUE(LoadFdtFile(sample) == form->CurrentTable());
   EXPECT_TRUE(test::Child<QAction>(form.get(), "Deletar2")->isVisible());
   EXPECT_FALSE(test::Child<QAction>(form.get(), "Desativar1")->isVisible());
 }
@@ -285,7 +285,7 @@ TEST_F(TableWindowTest, AddColumnsNamesCancelledOnesAfterTheExistingColumns) {
   auto& p = prompts.prompter;
   p.Push("cancel");  // count box: nothing changes
   Trigger(*form, "Acrescentar1");
-  EXPECT_EQ(form->Table1().ColumnCount(), 4u);
+  EXPECT_EQ(form->CurrentTable().ColumnCount(), 4u);
 
   p.Push("3");
   p.Push("x*y");  // accepted here
@@ -296,7 +296,7 @@ TEST_F(TableWindowTest, AddColumnsNamesCancelledOnesAfterTheExistingColumns) {
   p.Push("yes");
   p.Push("yes");  // overwrite
   Trigger(*form, "Acrescentar1");
-  const Table& u = form->Table1();
+  const Table& u = form->CurrentTable();
   ASSERT_EQ(u.ColumnCount(), 7u);
   EXPECT_EQ(u.Name(4), "x*y");
   EXPECT_TRUE(u.IsNumeric(4));
@@ -323,8 +323,8 @@ TEST_F(TableWindowTest, RenameThroughTheNamesDialog) {
   Trigger(*form, "Renomear1");
   EXPECT_TRUE(Shown("Digite o novo nome do campo!"));
   EXPECT_TRUE(Shown("Campos renomeados com sucesso!"));
-  EXPECT_EQ(form->Table1().Name(0), "tratamento");
-  EXPECT_EQ(form->Table1().Name(1), "prod");
+  EXPECT_EQ(form->CurrentTable().Name(0), "tratamento");
+  EXPECT_EQ(form->CurrentTable().Name(1), "prod");
   EXPECT_EQ(test::ReadBytes(sample), before) << "renaming does not write the file";
 
   form->CloseTable();
@@ -335,7 +335,7 @@ TEST_F(TableWindowTest, RenameThroughTheNamesDialog) {
 TEST_F(TableWindowTest, SaveAsTypesColumnsFromTheCurrentRecord) {
   const std::string sample = WriteSample();
   Open(sample);
-  const Table before = form->Table1();
+  const Table before = form->CurrentTable();
   // Record 2 has an empty "prod": that column becomes text of length 100.
   form->Grid()->setCurrentIndex(form->Model()->index(1, 1));
   files.Choose(dir.File("copia.fdt"));
@@ -347,8 +347,8 @@ TEST_F(TableWindowTest, SaveAsTypesColumnsFromTheCurrentRecord) {
   EXPECT_TRUE(copy.IsText(1));
   EXPECT_EQ(copy.TextLength(1), 100);
   EXPECT_TRUE(copy.IsNull(1, 1));
-  EXPECT_TRUE(form->Table1() == before);
-  EXPECT_EQ(form->FCurrentFileName.toStdString(), sample);
+  EXPECT_TRUE(form->CurrentTable() == before);
+  EXPECT_EQ(form->currentFileName.toStdString(), sample);
 
   // From record 1 "prod" stays numeric, every bit of its numbers kept.
   form->Grid()->setCurrentIndex(form->Model()->index(0, 1));
@@ -370,14 +370,14 @@ TEST_F(TableWindowTest, CloseAsksAndForgetsTheFileName) {
   Trigger(*form, "FEchar1");
   EXPECT_TRUE(Shown("Deseja salvar as alterações antes de fechar?"));
   EXPECT_FALSE(form->TableOpen());
-  EXPECT_TRUE(form->FCurrentFileName.isEmpty());
+  EXPECT_TRUE(form->currentFileName.isEmpty());
 }
 
 TEST_F(TableWindowTest, AFailedSaveOnCloseKeepsTheTableOpen) {
   const std::string sample = WriteSample();
   Open(sample);
   // The file's folder disappears: the save cannot succeed.
-  form->FCurrentFileName = QString::fromStdString(dir.File("sumiu/ensaio.fdt"));
+  form->currentFileName = QString::fromStdString(dir.File("sumiu/ensaio.fdt"));
   prompts.prompter.Push("yes");
   Trigger(*form, "FEchar1");
   EXPECT_EQ(prompts.prompter.Messages().back().kind, "error");
@@ -392,7 +392,7 @@ TEST_F(TableWindowTest, DeleteAFileAfterTheQuestion) {
   prompts.prompter.Push("no");
   Trigger(*form, "Deletar1");
   EXPECT_FALSE(form->TableOpen()) << "the open table is closed first";
-  EXPECT_EQ(form->FCurrentFileName.toStdString(), sample);
+  EXPECT_EQ(form->currentFileName.toStdString(), sample);
   EXPECT_TRUE(Shown("Tem certeza que deseja deletar o arquivo apagar.fdt?"));
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(sample)));
   EXPECT_EQ(files.seen.back().title, "Selecione o arquivo para deletar");
@@ -415,18 +415,18 @@ TEST_F(TableWindowTest, EnterWalksColumnsAndAppendsAtTheEnd) {
   QTest::keyClick(grid, Qt::Key_Return);
   QTest::keyClick(grid, Qt::Key_Return);  // on the last record: reaches the end
   EXPECT_EQ(grid->currentIndex(), form->Model()->index(2, 0));
-  EXPECT_EQ(form->Table1().RecordCount(), 3u);
+  EXPECT_EQ(form->CurrentTable().RecordCount(), 3u);
   QTest::keyClick(grid, Qt::Key_Return);
   QTest::keyClick(grid, Qt::Key_Return);  // ...and appends with the next
-  EXPECT_EQ(form->Table1().RecordCount(), 4u);
+  EXPECT_EQ(form->CurrentTable().RecordCount(), 4u);
   EXPECT_EQ(grid->currentIndex(), form->Model()->index(3, 0));
-  EXPECT_TRUE(form->Table1().IsNull(0, 3));
+  EXPECT_TRUE(form->CurrentTable().IsNull(0, 3));
   EXPECT_EQ(form->StatusText(0), "Registro: 4/4");
 }
 
 TEST_F(TableWindowTest, DisplayFormatIsForDisplayOnly) {
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-  form = std::make_unique<TGraphForm>();
+  form = std::make_unique<TableWindow>();
   const std::string sample = WriteSample();
   Open(sample);
   auto* model = form->Model();
@@ -438,19 +438,19 @@ TEST_F(TableWindowTest, DisplayFormatIsForDisplayOnly) {
   const QString edit = model->data(model->index(2, 1), Qt::EditRole).toString();
   EXPECT_EQ(edit, "0,30000000000000004");
   EXPECT_TRUE(model->setData(model->index(2, 1), edit, Qt::EditRole));
-  EXPECT_EQ(form->Table1().Number(1, 2), 0.1 + 0.2);
+  EXPECT_EQ(form->CurrentTable().Number(1, 2), 0.1 + 0.2);
   // Typed values keep their full precision, "," or "." alike.
   EXPECT_TRUE(model->setData(model->index(2, 1), "1234,56789", Qt::EditRole));
-  EXPECT_EQ(form->Table1().Number(1, 2), 1234.56789);
+  EXPECT_EQ(form->CurrentTable().Number(1, 2), 1234.56789);
   EXPECT_TRUE(model->setData(model->index(1, 1), "  ", Qt::EditRole));
-  EXPECT_TRUE(form->Table1().IsNull(1, 1));
+  EXPECT_TRUE(form->CurrentTable().IsNull(1, 1));
   EXPECT_FALSE(model->setData(model->index(2, 1), "abc", Qt::EditRole));
-  EXPECT_EQ(form->Table1().Number(1, 2), 1234.56789);
+  EXPECT_EQ(form->CurrentTable().Number(1, 2), 1234.56789);
   // Texts are cut to the column's length (30).
   EXPECT_TRUE(model->setData(model->index(0, 0), QString(40, QChar(u'ç')), Qt::EditRole));
   std::string thirty;
   for (int i = 0; i < 30; ++i) thirty += "ç";
-  EXPECT_EQ(form->Table1().Text(0, 0), thirty);
+  EXPECT_EQ(form->CurrentTable().Text(0, 0), thirty);
   QLocale::setDefault(QLocale::c());
 }
 
@@ -484,7 +484,7 @@ TEST_F(TableWindowTest, AMillionRowsAreShownWithoutCopying) {
   t.ResizeRecords(1000000);
   t.SetNumber(0, 999999, 5.0);
   form->OpenTable(std::move(t));
-  form->SetGridMode(TGraphForm::GridMode::Edit);
+  form->SetGridMode(TableWindow::GridMode::Edit);
   EXPECT_EQ(form->Model()->rowCount(), 1000000);
   form->Grid()->scrollToBottom();
   form->Grid()->setCurrentIndex(form->Model()->index(999999, 0));
@@ -503,7 +503,7 @@ class TableImportTest : public ::testing::Test {
   test::TempDir dir;
   test::ScriptedPrompterScope prompts;
   test::ScriptedFileDialogsScope files;
-  gui::TGraphForm form;
+  gui::TableWindow form;
 };
 
 TEST_F(TableImportTest, TextImportReplacesTheTableAndSavesWhereChosen) {
@@ -513,13 +513,13 @@ TEST_F(TableImportTest, TextImportReplacesTheTableAndSavesWhereChosen) {
   test::Trigger(form, "Importar1");
   EXPECT_EQ(files.seen.at(1).fileName.toStdString(), dir.File("dados.fdt"));
   ASSERT_TRUE(form.TableOpen());
-  EXPECT_EQ(form.CurrentGridMode(), gui::TGraphForm::GridMode::Edit);
+  EXPECT_EQ(form.CurrentGridMode(), gui::TableWindow::GridMode::Edit);
   EXPECT_EQ(files.seen.at(0).title, "Importar arquivo");
   EXPECT_EQ(prompts.prompter.Messages().at(0).text,
             "Importado com sucesso usando separador [\"\t\"]");
-  EXPECT_EQ(form.FCurrentFileName.toStdString(), dir.File("dados.fdt"));
+  EXPECT_EQ(form.currentFileName.toStdString(), dir.File("dados.fdt"));
   const Table saved = LoadFdtFile(dir.File("dados.fdt"));
-  EXPECT_TRUE(saved == form.Table1());
+  EXPECT_TRUE(saved == form.CurrentTable());
   ASSERT_EQ(saved.RecordCount(), 2u);
   EXPECT_TRUE(saved.IsNumeric(1));
   EXPECT_TRUE(saved.IsNull(1, 1));
@@ -528,7 +528,7 @@ TEST_F(TableImportTest, TextImportReplacesTheTableAndSavesWhereChosen) {
   test::WriteBytes(dir.File("vazio.csv"), "");
   files.Choose(dir.File("vazio.csv"), 3);
   test::Trigger(form, "Importar1");
-  EXPECT_TRUE(form.Table1() == saved);
+  EXPECT_TRUE(form.CurrentTable() == saved);
 }
 
 }  // namespace
@@ -552,14 +552,14 @@ TEST_F(TableWindowTest, OpeningAnotherTableAsksAboutUnsavedEditsFirst) {
   EXPECT_TRUE(Shown(question));
   EXPECT_EQ(files.seen.size(), dialogs);
   ASSERT_TRUE(form->TableOpen());
-  EXPECT_EQ(form->Table1().Number(1, 0), 99);
-  EXPECT_EQ(form->FCurrentFileName.toStdString(), sample);
+  EXPECT_EQ(form->CurrentTable().Number(1, 0), 99);
+  EXPECT_EQ(form->currentFileName.toStdString(), sample);
   // A cancelled file dialog after the question keeps the table too.
   prompts.prompter.Push("no");
   files.Cancel();
   Trigger(*form, "Abrir1");
   ASSERT_TRUE(form->TableOpen());
-  EXPECT_EQ(form->Table1().Number(1, 0), 99);
+  EXPECT_EQ(form->CurrentTable().Number(1, 0), 99);
   // Yes saves (the overwrite question answered Yes) and then opens the other file.
   ASSERT_TRUE(form->Modified());
   prompts.prompter.Push("yes");
@@ -567,7 +567,7 @@ TEST_F(TableWindowTest, OpeningAnotherTableAsksAboutUnsavedEditsFirst) {
   files.Choose(other);
   Trigger(*form, "Abrir1");
   EXPECT_EQ(LoadFdtFile(sample).Number(1, 0), 99);
-  EXPECT_EQ(form->FCurrentFileName.toStdString(), other);
+  EXPECT_EQ(form->currentFileName.toStdString(), other);
   EXPECT_FALSE(form->Modified());
   // Create and Delete ask the same way.
   ASSERT_TRUE(
@@ -580,7 +580,7 @@ TEST_F(TableWindowTest, OpeningAnotherTableAsksAboutUnsavedEditsFirst) {
   prompts.prompter.Push("cancel");
   Trigger(*form, "Deletar1");
   EXPECT_TRUE(Shown(question));
-  EXPECT_EQ(form->Table1().Number(1, 0), 7);
+  EXPECT_EQ(form->CurrentTable().Number(1, 0), 7);
 }
 
 TEST_F(TableWindowTest, ClosingTheWindowAsksOnlyWhileACellIsBeingEdited) {

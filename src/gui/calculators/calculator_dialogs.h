@@ -16,11 +16,11 @@ namespace ondrel::gui {
 
 // What every calculator shares: the report button, which hands the collected text
 // over to the current report window and closes the calculator.
-class CalculatorForm : public AnovaForm {
+class CalculatorDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  explicit CalculatorForm(QWidget* parent = nullptr);
+  explicit CalculatorDialog(QWidget* parent = nullptr);
 
   QPushButton* Bt_Rel = nullptr;
 
@@ -29,11 +29,11 @@ class CalculatorForm : public AnovaForm {
   void Bt_RelClick();
 };
 
-class TForm_Dist_Bin : public CalculatorForm {
+class BinomialCalculatorDialog : public CalculatorDialog {
   Q_OBJECT
 
  public:
-  explicit TForm_Dist_Bin(QWidget* parent = nullptr);
+  explicit BinomialCalculatorDialog(QWidget* parent = nullptr);
 
   QLineEdit* Edt_P;
   QLineEdit* Edt_n;
@@ -49,11 +49,11 @@ class TForm_Dist_Bin : public CalculatorForm {
   void Button1Click();
 };
 
-class TForm_Dist_Poi : public CalculatorForm {
+class PoissonCalculatorDialog : public CalculatorDialog {
   Q_OBJECT
 
  public:
-  explicit TForm_Dist_Poi(QWidget* parent = nullptr);
+  explicit PoissonCalculatorDialog(QWidget* parent = nullptr);
 
   QLineEdit* Edit_k;
   QLineEdit* Edit_y;
@@ -69,12 +69,12 @@ class TForm_Dist_Poi : public CalculatorForm {
 };
 
 // The four calculators with a probability mode and a quantile mode.
-class ModeCalculatorForm : public CalculatorForm {
+class ModeCalculatorDialog : public CalculatorDialog {
   Q_OBJECT
 
  public:
-  ModeCalculatorForm(QWidget* parent, const QString& probabilityCaption,
-                     const QString& quantileCaption);
+  ModeCalculatorDialog(QWidget* parent, const QString& probabilityCaption,
+                       const QString& quantileCaption);
 
   QRadioButton* RdBt_C_Prob;
   QRadioButton* Rd_C_Q;
@@ -101,11 +101,11 @@ class ModeCalculatorForm : public CalculatorForm {
   QLineEdit* hiddenInQuantile_ = nullptr;
 };
 
-class TForm_Calc_Prob4 : public ModeCalculatorForm {
+class NormalCalculatorDialog : public ModeCalculatorDialog {
   Q_OBJECT
 
  public:
-  explicit TForm_Calc_Prob4(QWidget* parent = nullptr);
+  explicit NormalCalculatorDialog(QWidget* parent = nullptr);
   QLineEdit* Ed_med;
   QLineEdit* Ed_var;
   QLineEdit* Ed_xc;
@@ -113,11 +113,11 @@ class TForm_Calc_Prob4 : public ModeCalculatorForm {
   void Bt_calcularClick() override;
 };
 
-class TForm_Calc_t : public ModeCalculatorForm {
+class StudentTCalculatorDialog : public ModeCalculatorDialog {
   Q_OBJECT
 
  public:
-  explicit TForm_Calc_t(QWidget* parent = nullptr);
+  explicit StudentTCalculatorDialog(QWidget* parent = nullptr);
   QLineEdit* lambda;
   QLineEdit* Ed_GL;
   QLineEdit* Ed_tc;
@@ -125,11 +125,11 @@ class TForm_Calc_t : public ModeCalculatorForm {
   void Bt_calcularClick() override;
 };
 
-class TForm_Calc_Qui : public ModeCalculatorForm {
+class ChiSquareCalculatorDialog : public ModeCalculatorDialog {
   Q_OBJECT
 
  public:
-  explicit TForm_Calc_Qui(QWidget* parent = nullptr);
+  explicit ChiSquareCalculatorDialog(QWidget* parent = nullptr);
   QLineEdit* lambda;
   QLineEdit* Ed_GL;
   QLineEdit* Ed_x2c;
@@ -137,11 +137,11 @@ class TForm_Calc_Qui : public ModeCalculatorForm {
   void Bt_calcularClick() override;
 };
 
-class TForm_Calc_F : public ModeCalculatorForm {
+class FCalculatorDialog : public ModeCalculatorDialog {
   Q_OBJECT
 
  public:
-  explicit TForm_Calc_F(QWidget* parent = nullptr);
+  explicit FCalculatorDialog(QWidget* parent = nullptr);
   QLineEdit* Ed_v1;
   QLineEdit* Ed_v2;
   QLineEdit* Ed_fc;
@@ -151,11 +151,11 @@ class TForm_Calc_F : public ModeCalculatorForm {
 
 // The selector: "Ok" clears the collecting buffer, writes the chosen
 // distribution's title and shows its calculator; the selector then closes.
-class TForm_Calc_Prb : public AnovaForm {
+class DistributionChoiceDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  TForm_Calc_Prb(QWidget* parent = nullptr);
+  DistributionChoiceDialog(QWidget* parent = nullptr);
 
   QRadioButton* Rbt_Bin;
   QRadioButton* Rbt_Poi;
@@ -165,12 +165,12 @@ class TForm_Calc_Prb : public AnovaForm {
   QRadioButton* Rbt_F;
   QPushButton* BitBtn_OK;
 
-  TForm_Dist_Bin* Form_Dist_Bin;
-  TForm_Dist_Poi* Form_Dist_Poi;
-  TForm_Calc_Prob4* Form_Calc_Prob4;
-  TForm_Calc_t* Form_Calc_t;
-  TForm_Calc_Qui* Form_Calc_Qui;
-  TForm_Calc_F* Form_Calc_F;
+  BinomialCalculatorDialog* Form_Dist_Bin;
+  PoissonCalculatorDialog* Form_Dist_Poi;
+  NormalCalculatorDialog* Form_Calc_Prob4;
+  StudentTCalculatorDialog* Form_Calc_t;
+  ChiSquareCalculatorDialog* Form_Calc_Qui;
+  FCalculatorDialog* Form_Calc_F;
 
   void BitBtn_OKClick();
 };

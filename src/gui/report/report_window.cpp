@@ -1,4 +1,4 @@
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -57,7 +57,7 @@ QString FileError(const QString& what, const QString& path, const QString& reaso
 
 }  // namespace
 
-TFormNotaRich::TFormNotaRich(QWidget* parent) : QMainWindow(parent) {
+ReportWindow::ReportWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("FormNotaRich"));
   setWindowTitle(QStringLiteral("Relatórios em RTF"));
   if (parent != nullptr) setWindowFlag(Qt::Window, true);
@@ -87,14 +87,14 @@ TFormNotaRich::TFormNotaRich(QWidget* parent) : QMainWindow(parent) {
   AttachHandlers();
 }
 
-TFormNotaRich::~TFormNotaRich() {
+ReportWindow::~ReportWindow() {
   // The editor outlives this body; it must not call back into a half-destroyed window.
   DetachHandlers();
 }
 
 // ---------------------------------------------------------------- construction
 
-void TFormNotaRich::BuildMenus() {
+void ReportWindow::BuildMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
   auto item = [this](QMenu* menu, const char* name, const QString& caption, auto slot) {
@@ -107,23 +107,23 @@ void TFormNotaRich::BuildMenus() {
 
   QMenu* arquivo = bar->addMenu(QStringLiteral("&Arquivo"));
   arquivo->setObjectName(QStringLiteral("Arquivo1"));
-  item(arquivo, "Novo1", QStringLiteral("&Novo"), &TFormNotaRich::Novo1Click);
-  item(arquivo, "Abrir1", QStringLiteral("&Abrir..."), &TFormNotaRich::Abrir1Click);
-  item(arquivo, "Salvar1", QStringLiteral("&Salvar"), &TFormNotaRich::Salvar1Click);
-  item(arquivo, "SalvarComo1", QStringLiteral("Salvar &Como..."), &TFormNotaRich::SalvarComo1Click);
-  item(arquivo, "Imprimir1", QStringLiteral("&Imprimir"), &TFormNotaRich::Imprimir1Click);
+  item(arquivo, "Novo1", QStringLiteral("&Novo"), &ReportWindow::Novo1Click);
+  item(arquivo, "Abrir1", QStringLiteral("&Abrir..."), &ReportWindow::Abrir1Click);
+  item(arquivo, "Salvar1", QStringLiteral("&Salvar"), &ReportWindow::Salvar1Click);
+  item(arquivo, "SalvarComo1", QStringLiteral("Salvar &Como..."), &ReportWindow::SalvarComo1Click);
+  item(arquivo, "Imprimir1", QStringLiteral("&Imprimir"), &ReportWindow::Imprimir1Click);
   arquivo->addSeparator();
-  item(arquivo, "Sair1", QStringLiteral("Sai&r"), &TFormNotaRich::Sair1Click);
+  item(arquivo, "Sair1", QStringLiteral("Sai&r"), &ReportWindow::Sair1Click);
 
   QMenu* editar = bar->addMenu(QStringLiteral("&Editar"));
   editar->setObjectName(QStringLiteral("Editar1"));
-  item(editar, "Undo1", QStringLiteral("&Undo"), &TFormNotaRich::Undo1Click);
+  item(editar, "Undo1", QStringLiteral("&Undo"), &ReportWindow::Undo1Click);
   editar->addSeparator();
-  item(editar, "Recortar1", QStringLiteral("&Recortar"), &TFormNotaRich::Recortar1Click)
+  item(editar, "Recortar1", QStringLiteral("&Recortar"), &ReportWindow::Recortar1Click)
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
-  item(editar, "Copiar1", QStringLiteral("&Copiar"), &TFormNotaRich::Copiar1Click)
+  item(editar, "Copiar1", QStringLiteral("&Copiar"), &ReportWindow::Copiar1Click)
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-  item(editar, "Colar1", QStringLiteral("Co&lar"), &TFormNotaRich::Colar1Click)
+  item(editar, "Colar1", QStringLiteral("Co&lar"), &ReportWindow::Colar1Click)
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
   // The editor answers these keys itself while it has the focus; the shortcuts
   // serve the menu's display and the rest of the window.
@@ -146,11 +146,11 @@ void TFormNotaRich::BuildMenus() {
     fonte->addAction(a);
   }
   fontNames_->actions().front()->setChecked(true);
-  connect(fontNames_, &QActionGroup::triggered, this, &TFormNotaRich::FontName1Click);
+  connect(fontNames_, &QActionGroup::triggered, this, &ReportWindow::FontName1Click);
   fonte->addSeparator();
-  Negrito1 = item(fonte, "Negrito1", QStringLiteral("&Negrito"), &TFormNotaRich::Negrito1Click);
+  Negrito1 = item(fonte, "Negrito1", QStringLiteral("&Negrito"), &ReportWindow::Negrito1Click);
   Negrito1->setCheckable(true);
-  Itlico1 = item(fonte, "Itlico1", QStringLiteral("&Itálico"), &TFormNotaRich::Itlico1Click);
+  Itlico1 = item(fonte, "Itlico1", QStringLiteral("&Itálico"), &ReportWindow::Itlico1Click);
   Itlico1->setCheckable(true);
   fonte->addSeparator();
   fontSizes_ = new QActionGroup(this);
@@ -170,14 +170,14 @@ void TFormNotaRich::BuildMenus() {
     fonte->addAction(a);
   }
   fontSizes_->actions().at(1)->setChecked(true);
-  connect(fontSizes_, &QActionGroup::triggered, this, &TFormNotaRich::FontSize1Click);
+  connect(fontSizes_, &QActionGroup::triggered, this, &ReportWindow::FontSize1Click);
   fonte->addSeparator();
-  item(fonte, "MaisFontes1", QStringLiteral("Mais &Fontes..."), &TFormNotaRich::MaisFontes1Click);
+  item(fonte, "MaisFontes1", QStringLiteral("Mais &Fontes..."), &ReportWindow::MaisFontes1Click);
 
   QMenu* paragrafo = bar->addMenu(QStringLiteral("&Parágrafo"));
   paragrafo->setObjectName(QStringLiteral("Pargrafo1"));
   Inserirmarcas1 = item(paragrafo, "Inserirmarcas1", QStringLiteral("&Inserir marcas"),
-                        &TFormNotaRich::Inserirmarcas1Click);
+                        &ReportWindow::Inserirmarcas1Click);
   paragrafo->addSeparator();
   alignments_ = new QActionGroup(this);
   alignments_->setObjectName(QStringLiteral("Alignments"));
@@ -199,28 +199,28 @@ void TFormNotaRich::BuildMenus() {
   AlinhadoDireita1 = alignments_->actions().at(1);
   Centralizado1 = alignments_->actions().at(2);
   AlinhadoEsquerda1->setChecked(true);
-  connect(alignments_, &QActionGroup::triggered, this, &TFormNotaRich::Alinhamento1Click);
+  connect(alignments_, &QActionGroup::triggered, this, &ReportWindow::Alinhamento1Click);
 
   QMenu* opcoes = bar->addMenu(QStringLiteral("&Opções"));
   opcoes->setObjectName(QStringLiteral("Opes1"));
-  item(opcoes, "CordeFundo1", QStringLiteral("Cor de &Fundo..."), &TFormNotaRich::CordeFundo1Click);
+  item(opcoes, "CordeFundo1", QStringLiteral("Cor de &Fundo..."), &ReportWindow::CordeFundo1Click);
   SomenteLeitura1 = item(opcoes, "SomenteLeitura1", QStringLiteral("Somente &Leitura"),
-                         &TFormNotaRich::SomenteLeitura1Click);
+                         &ReportWindow::SomenteLeitura1Click);
   SomenteLeitura1->setCheckable(true);
   item(opcoes, "Contacaracteres1", QStringLiteral("&Conta caracteres..."),
-       &TFormNotaRich::Contacaracteres1Click);
+       &ReportWindow::Contacaracteres1Click);
 
   QMenu* ajuda = bar->addMenu(QStringLiteral("Aj&uda"));
   ajuda->setObjectName(QStringLiteral("Ajuda1"));
   item(ajuda, "Sobreorelatrio1", QStringLiteral("&Sobre o relatório..."),
-       &TFormNotaRich::Sobreorelatrio1Click);
+       &ReportWindow::Sobreorelatrio1Click);
 
   QMenu* janela = bar->addMenu(QStringLiteral("&Janela"));
   janela->setObjectName(QStringLiteral("Janela1"));
   janela->menuAction()->setVisible(false);
 }
 
-void TFormNotaRich::BuildToolbar() {
+void ReportWindow::BuildToolbar() {
   ToolB = addToolBar(QStringLiteral("ToolB"));
   ToolB->setObjectName(QStringLiteral("ToolB"));
   ToolB->setMovable(false);
@@ -234,40 +234,40 @@ void TFormNotaRich::BuildToolbar() {
     return a;
   };
   button("TAABRIR", ReportIcon::Open, QStringLiteral("Abrir novo arquivo"),
-         &TFormNotaRich::Abrir1Click);
+         &ReportWindow::Abrir1Click);
   button("tbsc", ReportIcon::SaveAs, QStringLiteral("Salvar como"),
-         &TFormNotaRich::SalvarComo1Click);
+         &ReportWindow::SalvarComo1Click);
   button("tbPRINT", ReportIcon::Print, QStringLiteral("Imprimir o documento"),
-         &TFormNotaRich::Imprimir1Click);
+         &ReportWindow::Imprimir1Click);
   ToolB->addSeparator();
-  button("TBUNDO", ReportIcon::Undo, QStringLiteral("Undo"), &TFormNotaRich::Undo1Click);
+  button("TBUNDO", ReportIcon::Undo, QStringLiteral("Undo"), &ReportWindow::Undo1Click);
   button("TBCUT", ReportIcon::Cut, QStringLiteral("Cortar texto selecionado"),
-         &TFormNotaRich::Recortar1Click);
+         &ReportWindow::Recortar1Click);
   button("tbcopiar", ReportIcon::Copy, QStringLiteral("Copiar texto selecionado"),
-         &TFormNotaRich::Copiar1Click);
-  button("tbcolar", ReportIcon::Paste, QStringLiteral("Colar"), &TFormNotaRich::Colar1Click);
+         &ReportWindow::Copiar1Click);
+  button("tbcolar", ReportIcon::Paste, QStringLiteral("Colar"), &ReportWindow::Colar1Click);
   ToolB->addSeparator();
   button("tbbold", ReportIcon::Bold,
          QStringLiteral("Negrito no texto selecionado ou no texto todo"),
-         &TFormNotaRich::tbboldClick);
+         &ReportWindow::tbboldClick);
   button("tbitalico", ReportIcon::Italic,
          QStringLiteral("Itálico no texto selecionado ou no texto todo"),
-         &TFormNotaRich::tbitalicoClick);
+         &ReportWindow::tbitalicoClick);
   button("tbunder", ReportIcon::Underline,
          QStringLiteral("Sublinhar o texto selecionado ou no texto todo"),
-         &TFormNotaRich::tbunderClick);
+         &ReportWindow::tbunderClick);
   ToolB->addSeparator();
   button("tbae", ReportIcon::AlignLeft, QStringLiteral("Alinhar parágrafo à esquerda"),
-         &TFormNotaRich::tbaeClick);
+         &ReportWindow::tbaeClick);
   button("tbac", ReportIcon::AlignCenter, QStringLiteral("Centralizar parágrafo"),
-         &TFormNotaRich::tbacClick);
+         &ReportWindow::tbacClick);
   button("tbaesq", ReportIcon::AlignRight, QStringLiteral("Alinhar à direita"),
-         &TFormNotaRich::tbaesqClick);
+         &ReportWindow::tbaesqClick);
   button("tbmarcar", ReportIcon::Bullets, QStringLiteral("Inserir/retirar marcas do parágrafo"),
-         &TFormNotaRich::Inserirmarcas1Click);
+         &ReportWindow::Inserirmarcas1Click);
 }
 
-void TFormNotaRich::InstallDefaultDialogs() {
+void ReportWindow::InstallDefaultDialogs() {
   dialogs_.saveFileName = [this](const QString& initial) -> std::optional<QString> {
     QFileDialog d(this, QString(), QString(), kFilter);
     d.setObjectName(QStringLiteral("SaveDialog1"));
@@ -306,17 +306,17 @@ void TFormNotaRich::InstallDefaultDialogs() {
   };
 }
 
-void TFormNotaRich::AttachHandlers() {
+void ReportWindow::AttachHandlers() {
   if (handlersAttached_) return;
-  connect(RichEdit1, &QTextEdit::textChanged, this, &TFormNotaRich::RichEdit1Change);
+  connect(RichEdit1, &QTextEdit::textChanged, this, &ReportWindow::RichEdit1Change);
   connect(RichEdit1, &QTextEdit::cursorPositionChanged, this,
-          &TFormNotaRich::RichEdit1SelectionChange);
+          &ReportWindow::RichEdit1SelectionChange);
   connect(RichEdit1, &QTextEdit::currentCharFormatChanged, this,
-          &TFormNotaRich::RichEdit1SelectionChange);
+          &ReportWindow::RichEdit1SelectionChange);
   handlersAttached_ = true;
 }
 
-void TFormNotaRich::DetachHandlers() {
+void ReportWindow::DetachHandlers() {
   if (!handlersAttached_ || RichEdit1 == nullptr) return;
   disconnect(RichEdit1, nullptr, this, nullptr);
   handlersAttached_ = false;
@@ -324,7 +324,7 @@ void TFormNotaRich::DetachHandlers() {
 
 // ---------------------------------------------------------------- report output
 
-void TFormNotaRich::AppendReport(std::string_view utf8Piece) {
+void ReportWindow::AppendReport(std::string_view utf8Piece) {
   if (utf8Piece.empty()) return;
   QTextDocument* doc = RichEdit1->document();
   QTextCursor c(doc);
@@ -340,7 +340,7 @@ void TFormNotaRich::AppendReport(std::string_view utf8Piece) {
   Alterado_ = true;
 }
 
-void TFormNotaRich::SetReportText(std::string_view utf8Text) {
+void ReportWindow::SetReportText(std::string_view utf8Text) {
   QTextDocument* doc = RichEdit1->document();
   const QSignalBlocker block(RichEdit1);
   doc->setUndoRedoEnabled(false);
@@ -349,7 +349,7 @@ void TFormNotaRich::SetReportText(std::string_view utf8Text) {
   Alterado_ = true;
 }
 
-void TFormNotaRich::ClearReport() {
+void ReportWindow::ClearReport() {
   const bool hadText = !RichEdit1->document()->isEmpty();
   QTextDocument* doc = RichEdit1->document();
   const QSignalBlocker block(RichEdit1);
@@ -360,13 +360,13 @@ void TFormNotaRich::ClearReport() {
   Alterado_ = hadText ? true : Alterado_;
 }
 
-std::string TFormNotaRich::ReportText() const {
+std::string ReportWindow::ReportText() const {
   QString s = RichEdit1->document()->toPlainText();
   s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   return s.toStdString();
 }
 
-void TFormNotaRich::SetReportFontSize(int points) {
+void ReportWindow::SetReportFontSize(int points) {
   QFont f = RichEdit1->document()->defaultFont();
   f.setPointSize(points);
   const QSignalBlocker block(RichEdit1);
@@ -376,11 +376,11 @@ void TFormNotaRich::SetReportFontSize(int points) {
 
 // ---------------------------------------------------------------- change tracking
 
-void TFormNotaRich::RichEdit1Change() {
+void ReportWindow::RichEdit1Change() {
   Alterado_ = true;
 }
 
-void TFormNotaRich::RichEdit1SelectionChange() {
+void ReportWindow::RichEdit1SelectionChange() {
   const QTextCharFormat cf = RichEdit1->currentCharFormat();
   const QFont def = RichEdit1->document()->defaultFont();
   QString family = def.family();
@@ -409,11 +409,11 @@ void TFormNotaRich::RichEdit1SelectionChange() {
 
 // ---------------------------------------------------------------- files
 
-QString TFormNotaRich::DocumentName() const {
+QString ReportWindow::DocumentName() const {
   return NomeArq_.isEmpty() ? windowTitle() : NomeArq_;
 }
 
-bool TFormNotaRich::SalvarAlt() {
+bool ReportWindow::SalvarAlt() {
   // A report never saved is named by its caption ("Relatórios em RTF2"), so that
   // with several open the user knows which one is meant.
   const std::string question = "O documento " + S(DocumentName()) + " foi alterado." + "\r\r" +
@@ -428,14 +428,14 @@ bool TFormNotaRich::SalvarAlt() {
   }
 }
 
-bool TFormNotaRich::Salvar() {
+bool ReportWindow::Salvar() {
   if (NomeArq_.isEmpty()) return SalvarComo();
   if (!SaveFile(NomeArq_)) return false;
   Alterado_ = false;
   return true;
 }
 
-bool TFormNotaRich::SalvarComo() {
+bool ReportWindow::SalvarComo() {
   const std::optional<QString> chosen = dialogs_.saveFileName(NomeArq_);
   if (!chosen || chosen->isEmpty()) return false;
   const QString previous = NomeArq_;
@@ -449,11 +449,11 @@ bool TFormNotaRich::SalvarComo() {
   return true;
 }
 
-void TFormNotaRich::SetCaptionForFile() {
+void ReportWindow::SetCaptionForFile() {
   setWindowTitle(QStringLiteral("NotaRich - ") + NomeArq_);
 }
 
-bool TFormNotaRich::LoadFile(const QString& path) {
+bool ReportWindow::LoadFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     CurrentPrompter().Error(
@@ -506,7 +506,7 @@ bool TFormNotaRich::LoadFile(const QString& path) {
   return true;
 }
 
-bool TFormNotaRich::SaveFile(const QString& path) {
+bool ReportWindow::SaveFile(const QString& path) {
   const std::string bytes = rtf::WriteRtf(FromTextDocument(*RichEdit1->document()));
   // Written beside the target and renamed over it: an interrupted save never damages
   // the file that was there.
@@ -522,12 +522,12 @@ bool TFormNotaRich::SaveFile(const QString& path) {
   return true;
 }
 
-void TFormNotaRich::PrintTo(QPrinter& printer) const {
+void ReportWindow::PrintTo(QPrinter& printer) const {
   printer.setDocName(NomeArq_);
   RichEdit1->document()->print(&printer);
 }
 
-void TFormNotaRich::Novo1Click() {
+void ReportWindow::Novo1Click() {
   if (Alterado_ && !SalvarAlt()) return;
   {
     const QSignalBlocker block(RichEdit1);
@@ -541,7 +541,7 @@ void TFormNotaRich::Novo1Click() {
   setWindowTitle(QStringLiteral("NotaRich - [Sem Título]"));
 }
 
-void TFormNotaRich::Abrir1Click() {
+void ReportWindow::Abrir1Click() {
   if (Alterado_ && !SalvarAlt()) return;
   const std::optional<QString> chosen = dialogs_.openFileName();
   if (!chosen || chosen->isEmpty()) return;
@@ -551,11 +551,11 @@ void TFormNotaRich::Abrir1Click() {
   SetCaptionForFile();
 }
 
-void TFormNotaRich::Salvar1Click() {
+void ReportWindow::Salvar1Click() {
   if (Alterado_) Salvar();
 }
 
-void TFormNotaRich::SalvarComo1Click() {
+void ReportWindow::SalvarComo1Click() {
   SalvarComo();
 }
 
@@ -566,7 +566,7 @@ QString PdfProposalFor(const QString& reportFile) {
   return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".pdf");
 }
 
-void TFormNotaRich::Imprimir1Click() {
+void ReportWindow::Imprimir1Click() {
   QPrinter printer(QPrinter::HighResolution);
   // The print dialog puts a document name under the home folder, so a full path
   // as the name made "HOME//tmp/x/relatorio.pdf": the name is the file's, the PDF
@@ -583,24 +583,24 @@ void TFormNotaRich::Imprimir1Click() {
   }
 }
 
-void TFormNotaRich::Sair1Click() {
+void ReportWindow::Sair1Click() {
   close();
 }
 
 // An unwrapped document measures its widest line again at every change, which makes
 // thousands of appended pieces slow; a hidden report, where the analyses write, is
 // wrapped to the window instead and unwrapped once when it is shown.
-void TFormNotaRich::showEvent(QShowEvent* event) {
+void ReportWindow::showEvent(QShowEvent* event) {
   RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
   QMainWindow::showEvent(event);
 }
 
-void TFormNotaRich::hideEvent(QHideEvent* event) {
+void ReportWindow::hideEvent(QHideEvent* event) {
   RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
   QMainWindow::hideEvent(event);
 }
 
-void TFormNotaRich::closeEvent(QCloseEvent* event) {
+void ReportWindow::closeEvent(QCloseEvent* event) {
   // Closing only hides the window; tracking goes on whether the user stays or not.
   if (!Alterado_ || SalvarAlt()) {
     event->accept();
@@ -611,21 +611,21 @@ void TFormNotaRich::closeEvent(QCloseEvent* event) {
 
 // ---------------------------------------------------------------- editing
 
-void TFormNotaRich::Undo1Click() {
+void ReportWindow::Undo1Click() {
   if (RichEdit1->document()->isUndoAvailable()) RichEdit1->undo();
 }
 
-void TFormNotaRich::Recortar1Click() {
+void ReportWindow::Recortar1Click() {
   RichEdit1->cut();
 }
-void TFormNotaRich::Copiar1Click() {
+void ReportWindow::Copiar1Click() {
   RichEdit1->copy();
 }
-void TFormNotaRich::Colar1Click() {
+void ReportWindow::Colar1Click() {
   RichEdit1->paste();
 }
 
-void TFormNotaRich::FontName1Click(QAction* item) {
+void ReportWindow::FontName1Click(QAction* item) {
   // The group has already checked the item, whatever the selection.
   if (!RichEdit1->textCursor().hasSelection()) return;
   QString family = item->text();
@@ -635,7 +635,7 @@ void TFormNotaRich::FontName1Click(QAction* item) {
   RichEdit1->mergeCurrentCharFormat(f);
 }
 
-void TFormNotaRich::Negrito1Click() {
+void ReportWindow::Negrito1Click() {
   // The action has already inverted its check mark.
   if (!RichEdit1->textCursor().hasSelection()) return;
   QTextCharFormat f;
@@ -643,21 +643,21 @@ void TFormNotaRich::Negrito1Click() {
   RichEdit1->mergeCurrentCharFormat(f);
 }
 
-void TFormNotaRich::Itlico1Click() {
+void ReportWindow::Itlico1Click() {
   if (!RichEdit1->textCursor().hasSelection()) return;
   QTextCharFormat f;
   f.setFontItalic(Itlico1->isChecked());
   RichEdit1->mergeCurrentCharFormat(f);
 }
 
-void TFormNotaRich::FontSize1Click(QAction* item) {
+void ReportWindow::FontSize1Click(QAction* item) {
   if (!RichEdit1->textCursor().hasSelection()) return;
   QTextCharFormat f;
   f.setFontPointSize(item->data().toInt());
   RichEdit1->mergeCurrentCharFormat(f);
 }
 
-void TFormNotaRich::MaisFontes1Click() {
+void ReportWindow::MaisFontes1Click() {
   const std::optional<QFont> chosen = dialogs_.font(RichEdit1->document()->defaultFont());
   if (!chosen) return;
   QTextCharFormat f;
@@ -666,7 +666,7 @@ void TFormNotaRich::MaisFontes1Click() {
   RichEdit1SelectionChange();
 }
 
-void TFormNotaRich::Inserirmarcas1Click() {
+void ReportWindow::Inserirmarcas1Click() {
   QTextCursor c = RichEdit1->textCursor();
   if (QTextList* list = c.currentList()) {
     const int first = c.document()->findBlock(c.selectionStart()).blockNumber();
@@ -689,25 +689,25 @@ void TFormNotaRich::Inserirmarcas1Click() {
   }
 }
 
-void TFormNotaRich::SetAlignment(Qt::Alignment a) {
+void ReportWindow::SetAlignment(Qt::Alignment a) {
   RichEdit1->setAlignment(a);
 }
 
-void TFormNotaRich::Alinhamento1Click(QAction* item) {
+void ReportWindow::Alinhamento1Click(QAction* item) {
   SetAlignment(static_cast<Qt::Alignment>(item->data().toInt()));
 }
 
-void TFormNotaRich::tbaeClick() {
+void ReportWindow::tbaeClick() {
   SetAlignment(Qt::AlignLeft);
 }
-void TFormNotaRich::tbacClick() {
+void ReportWindow::tbacClick() {
   SetAlignment(Qt::AlignHCenter);
 }
-void TFormNotaRich::tbaesqClick() {
+void ReportWindow::tbaesqClick() {
   SetAlignment(Qt::AlignRight);
 }
 
-void TFormNotaRich::ToggleToolbarStyle(bool& flag, int style) {
+void ReportWindow::ToggleToolbarStyle(bool& flag, int style) {
   // The button's flag starts false and is read before it is inverted, so the first
   // press after the window opens removes the style and the second applies it: the
   // toolbar's documented behaviour.
@@ -741,19 +741,19 @@ void TFormNotaRich::ToggleToolbarStyle(bool& flag, int style) {
   flag = !flag;
 }
 
-void TFormNotaRich::tbboldClick() {
+void ReportWindow::tbboldClick() {
   ToggleToolbarStyle(tbol, 0);
 }
-void TFormNotaRich::tbitalicoClick() {
+void ReportWindow::tbitalicoClick() {
   ToggleToolbarStyle(tit, 1);
 }
-void TFormNotaRich::tbunderClick() {
+void ReportWindow::tbunderClick() {
   ToggleToolbarStyle(tsub, 2);
 }
 
 // ---------------------------------------------------------------- options
 
-void TFormNotaRich::CordeFundo1Click() {
+void ReportWindow::CordeFundo1Click() {
   const QColor current = RichEdit1->palette().color(QPalette::Base);
   const std::optional<QColor> chosen = dialogs_.color(current);
   if (!chosen) return;
@@ -762,19 +762,19 @@ void TFormNotaRich::CordeFundo1Click() {
   RichEdit1->setPalette(pal);
 }
 
-void TFormNotaRich::SomenteLeitura1Click() {
+void ReportWindow::SomenteLeitura1Click() {
   RichEdit1->setReadOnly(!RichEdit1->isReadOnly());
   SomenteLeitura1->setChecked(RichEdit1->isReadOnly());
 }
 
-void TFormNotaRich::Contacaracteres1Click() {
+void ReportWindow::Contacaracteres1Click() {
   // The text as the control hands it out: every line break counts as CR LF.
   const QString text = QString::fromStdString(ReportText());
   CurrentPrompter().Information(
       S(QStringLiteral("O texto possui %1 caracteres.").arg(text.size())));
 }
 
-void TFormNotaRich::Sobreorelatrio1Click() {
+void ReportWindow::Sobreorelatrio1Click() {
   CurrentPrompter().Information("Relatório de saída em Rich Text");
 }
 

@@ -1,4 +1,4 @@
-#include "gui/designs/design_forms.h"
+#include "gui/designs/design_dialogs.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -12,13 +12,13 @@
 #include "designs/block_plan.h"
 #include "designs/lattice_plan.h"
 #include "gui/anova/anova_widgets.h"
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 #include "gui/app/run_time_random.h"
 #include "gui/common/gui_prompter.h"
 #include "gui/designs/design_run.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
-#include "gui/table/graph_form.h"
+#include "gui/table/table_window.h"
 
 namespace ondrel::gui {
 
@@ -39,9 +39,9 @@ QHBoxLayout* Buttons(std::initializer_list<QPushButton*> buttons) {
 
 }  // namespace
 
-// --- TForm_Plan_Exp -----------------------------------------------------------------
+// --- DesignChoiceDialog -----------------------------------------------------------------
 
-TForm_Plan_Exp::TForm_Plan_Exp(QWidget* parent) : QDialog(parent) {
+DesignChoiceDialog::DesignChoiceDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_Plan_Exp"));
   setWindowTitle(QStringLiteral("Planos experimentais"));
   Gr_Delineamentos = Group(this, "Gr_Delineamentos", QStringLiteral("Delineamentos"));
@@ -61,22 +61,22 @@ TForm_Plan_Exp::TForm_Plan_Exp(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Gr_Delineamentos);
   layout->addLayout(Buttons({Bt_Ok}));
-  connect(Bt_Ok, &QPushButton::clicked, this, &TForm_Plan_Exp::Bt_OkClick);
+  connect(Bt_Ok, &QPushButton::clicked, this, &DesignChoiceDialog::Bt_OkClick);
 }
 
-void TForm_Plan_Exp::showEvent(QShowEvent* event) {
+void DesignChoiceDialog::showEvent(QShowEvent* event) {
   Fechou = true;
   QDialog::showEvent(event);
 }
 
-void TForm_Plan_Exp::Bt_OkClick() {
+void DesignChoiceDialog::Bt_OkClick() {
   Fechou = false;
   accept();
 }
 
-// --- TForm_Dic ----------------------------------------------------------------------
+// --- BlockDesignDialog ----------------------------------------------------------------------
 
-TForm_Dic::TForm_Dic(QWidget* parent) : QDialog(parent) {
+BlockDesignDialog::BlockDesignDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_Dic"));
   setWindowTitle(QStringLiteral("Delineamento Inteiramente Casualizado - DIC"));
   Lb_nr = Label(this, "Lb_nr", QStringLiteral("Número de Repetições:"));
@@ -99,11 +99,11 @@ TForm_Dic::TForm_Dic(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(Buttons({Bt_Ok, Bt_cancel}));
-  connect(Bt_Ok, &QPushButton::clicked, this, &TForm_Dic::Bt_OkClick);
-  connect(Bt_cancel, &QPushButton::clicked, this, &TForm_Dic::Bt_cancelClick);
+  connect(Bt_Ok, &QPushButton::clicked, this, &BlockDesignDialog::Bt_OkClick);
+  connect(Bt_cancel, &QPushButton::clicked, this, &BlockDesignDialog::Bt_cancelClick);
 }
 
-void TForm_Dic::showEvent(QShowEvent* event) {
+void BlockDesignDialog::showEvent(QShowEvent* event) {
   setWindowTitle(layout_ == designs::BlockLayout::Completely
                      ? QStringLiteral("Delineamento Inteiramente Casualizado - DIC")
                      : QStringLiteral("Delineamento em Blocos Casualizado - DBC"));
@@ -111,7 +111,7 @@ void TForm_Dic::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void TForm_Dic::Bt_OkClick() {
+void BlockDesignDialog::Bt_OkClick() {
   std::vector<designs::CheckMessage> messages;
   const auto counts = designs::CheckBlockCounts(S(Ed_nr->text()), S(Ed_NFP->text()),
                                                 S(Ed_NFS->text()), S(Ed_Pn->text()), messages);
@@ -125,20 +125,20 @@ void TForm_Dic::Bt_OkClick() {
   accept();
 }
 
-void TForm_Dic::Bt_cancelClick() {
+void BlockDesignDialog::Bt_cancelClick() {
   Abandonou = true;
   QDialog::reject();
 }
 
-void TForm_Dic::reject() {
+void BlockDesignDialog::reject() {
   // Closing without a valid "Ok" gives up the plan.
   if (!Ok) Abandonou = true;
   QDialog::reject();
 }
 
-// --- TForm_DIC_Var ------------------------------------------------------------------
+// --- FactorLevelsDialog ------------------------------------------------------------------
 
-TForm_DIC_Var::TForm_DIC_Var(TForm_Dic& counts, QWidget* parent)
+FactorLevelsDialog::FactorLevelsDialog(BlockDesignDialog& counts, QWidget* parent)
     : QDialog(parent), counts_(counts) {
   setObjectName(QStringLiteral("Form_DIC_Var"));
   setWindowTitle(QStringLiteral("Nome e número de níveis dos fatores"));
@@ -169,12 +169,12 @@ TForm_DIC_Var::TForm_DIC_Var(TForm_Dic& counts, QWidget* parent)
   layout->addLayout(form);
   layout->addLayout(Buttons({Bt_Ant, Bt_Prox, Bt_Ok}));
   layout->addWidget(Panel1);
-  connect(Bt_Prox, &QPushButton::clicked, this, &TForm_DIC_Var::Bt_ProxClick);
-  connect(Bt_Ant, &QPushButton::clicked, this, &TForm_DIC_Var::Bt_AntClick);
-  connect(Bt_Ok, &QPushButton::clicked, this, &TForm_DIC_Var::Bt_OkClick);
+  connect(Bt_Prox, &QPushButton::clicked, this, &FactorLevelsDialog::Bt_ProxClick);
+  connect(Bt_Ant, &QPushButton::clicked, this, &FactorLevelsDialog::Bt_AntClick);
+  connect(Bt_Ok, &QPushButton::clicked, this, &FactorLevelsDialog::Bt_OkClick);
 }
 
-void TForm_DIC_Var::showEvent(QShowEvent* event) {
+void FactorLevelsDialog::showEvent(QShowEvent* event) {
   Nome_Fat.fill(QStringLiteral("Var1"));
   Nivel_Fat.fill(1);
   Ok_Fat.fill(false);
@@ -187,14 +187,14 @@ void TForm_DIC_Var::showEvent(QShowEvent* event) {
   Ed_Nome->setFocus();
 }
 
-void TForm_DIC_Var::ShowFactor() {
+void FactorLevelsDialog::ShowFactor() {
   const int i = Conta_Fat;
   Lb_Fator->setText(i <= counts_.nfp
                         ? QStringLiteral("Fator %1 da parcela").arg(i)
                         : QStringLiteral("Fator %1 da subparcela").arg(i - counts_.nfp));
 }
 
-void TForm_DIC_Var::MoveTo(int factor) {
+void FactorLevelsDialog::MoveTo(int factor) {
   if (factor < 1 || factor > Total()) return;
   Conta_Fat = factor;
   Ed_Nome->clear();
@@ -208,15 +208,15 @@ void TForm_DIC_Var::MoveTo(int factor) {
   Ed_Nome->setFocus();
 }
 
-void TForm_DIC_Var::Bt_ProxClick() {
+void FactorLevelsDialog::Bt_ProxClick() {
   MoveTo(Conta_Fat + 1);
 }
 
-void TForm_DIC_Var::Bt_AntClick() {
+void FactorLevelsDialog::Bt_AntClick() {
   MoveTo(Conta_Fat - 1);
 }
 
-void TForm_DIC_Var::Bt_OkClick() {
+void FactorLevelsDialog::Bt_OkClick() {
   const auto f = static_cast<std::size_t>(Conta_Fat - 1);
   const QString name = Ed_Nome->text().trimmed();
   if (!name.isEmpty()) Nome_Fat[f] = name;
@@ -257,8 +257,8 @@ void TForm_DIC_Var::Bt_OkClick() {
   Generate(std::move(request));
 }
 
-void TForm_DIC_Var::Generate(designs::BlockDesignRequest request) {
-  TableWindow().CloseTable();
+void FactorLevelsDialog::Generate(designs::BlockDesignRequest request) {
+  TableWindow::Instance().CloseTable();
   accept();
   Gerado = SaveAndReportPlan(
       parentWidget(),
@@ -266,9 +266,9 @@ void TForm_DIC_Var::Generate(designs::BlockDesignRequest request) {
       designs::msg::kStructureError, true);
 }
 
-// --- TForm_LAT ----------------------------------------------------------------------
+// --- LatticeDesignDialog ----------------------------------------------------------------------
 
-TForm_LAT::TForm_LAT(QWidget* parent) : QDialog(parent) {
+LatticeDesignDialog::LatticeDesignDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_LAT"));
   setWindowTitle(QStringLiteral("Delineamento em látices"));
   Lb_nr = Label(this, "Lb_nr", QStringLiteral("Número de Repetições (r):"));
@@ -289,21 +289,21 @@ TForm_LAT::TForm_LAT(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(Buttons({Bt_Ok}));
-  connect(Bt_Ok, &QPushButton::clicked, this, &TForm_LAT::Bt_OkClick);
+  connect(Bt_Ok, &QPushButton::clicked, this, &LatticeDesignDialog::Bt_OkClick);
 }
 
-void TForm_LAT::showEvent(QShowEvent* event) {
+void LatticeDesignDialog::showEvent(QShowEvent* event) {
   RunTimeRandom().SeedFromClock();
   ok = false;
   QDialog::showEvent(event);
 }
 
-void TForm_LAT::reject() {
+void LatticeDesignDialog::reject() {
   if (!ok) finalizou = true;
   QDialog::reject();
 }
 
-void TForm_LAT::Bt_OkClick() {
+void LatticeDesignDialog::Bt_OkClick() {
   std::vector<designs::CheckMessage> messages;
   const auto request = designs::CheckLatticeFields(S(Ed_nr->text()), S(Ed_K->text()),
                                                    S(Ed_V->text()), S(Ed_Pn->text()), messages);
@@ -315,7 +315,7 @@ void TForm_LAT::Bt_OkClick() {
   v = k * s;
   np = request->firstPlot;
   ok = true;
-  TableWindow().CloseTable();
+  TableWindow::Instance().CloseTable();
   accept();
   const designs::LatticeRequest r = *request;
   if (!SaveAndReportPlan(
@@ -328,14 +328,14 @@ void TForm_LAT::Bt_OkClick() {
 
 // --- The chain ----------------------------------------------------------------------
 
-DesignForms::DesignForms(QWidget* parent)
-    : Form_Dic(new TForm_Dic(parent)),
-      Form_DIC_Var(new TForm_DIC_Var(*Form_Dic, parent)),
-      Form_LAT(new TForm_LAT(parent)),
-      Form_Plan_Exp(new TForm_Plan_Exp(parent)) {}
+DesignDialogs::DesignDialogs(QWidget* parent)
+    : Form_Dic(new BlockDesignDialog(parent)),
+      Form_DIC_Var(new FactorLevelsDialog(*Form_Dic, parent)),
+      Form_LAT(new LatticeDesignDialog(parent)),
+      Form_Plan_Exp(new DesignChoiceDialog(parent)) {}
 
-void RunDesignChain(TOndrel1& w, DesignForms& forms) {
-  if (TFormNotaRich* startup = w.StartupReport()) startup->ClearReport();
+void RunDesignChain(MainWindow& w, DesignDialogs& forms) {
+  if (ReportWindow* startup = w.StartupReport()) startup->ClearReport();
   w.OpenNumberedReport(true);
   forms.Form_Plan_Exp->exec();
   if (forms.Form_Plan_Exp->Fechou) return;
@@ -350,9 +350,9 @@ void RunDesignChain(TOndrel1& w, DesignForms& forms) {
   }
   if (forms.Form_Plan_Exp->Rd_Lat->isChecked()) forms.Form_LAT->exec();
   if (forms.Form_Dic->Abandonou || forms.Form_LAT->finalizou) return;
-  TGraphForm& tables = TableWindow();
+  TableWindow& tables = TableWindow::Instance();
   if (tables.TableOpen()) tables.CloseTable();
-  TFormNotaRich* current = HandStartupTextToCurrentReport();
+  ReportWindow* current = HandStartupTextToCurrentReport();
   if (current != nullptr && !current->ReportText().empty()) {
     current->show();
     current->raise();

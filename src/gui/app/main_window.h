@@ -15,7 +15,7 @@ class QPieSeries;
 
 namespace ondrel::gui {
 
-class TFormNotaRich;
+class ReportWindow;
 
 // The main window: a decorative pie chart and the main menu that starts every
 // procedure.
@@ -28,15 +28,15 @@ class TFormNotaRich;
 // public slot of the handler's own name runs it. The procedures of the analysis
 // subsystems are attached by SetProcedure (see procedures.h); until then their
 // entries stay disabled.
-class TOndrel1 : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TOndrel1(QWidget* parent = nullptr);
-  ~TOndrel1() override;
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The one main window of the run (null when none exists, e.g. in engine tests).
-  static TOndrel1* Instance();
+  static MainWindow* Instance();
 
   // Attaches the body of a menu handler to the entry named actionName and enables
   // it. The body is the whole handler as the menu table describes it, report steps
@@ -50,9 +50,9 @@ class TOndrel1 : public QMainWindow {
   // The "open numbered report" step: a new, hidden report window owned by this
   // window, captioned "Relatórios em RTF" + the new count, becomes the current
   // report window, empty; with fontSize8 its font size is 8.
-  TFormNotaRich* OpenNumberedReport(bool fontSize8);
-  TFormNotaRich* StartupReport() const;
-  TFormNotaRich* CurrentReport() const;
+  ReportWindow* OpenNumberedReport(bool fontSize8);
+  ReportWindow* StartupReport() const;
+  ReportWindow* CurrentReport() const;
   int Count() const { return Count_; }
 
   // Dialog and desktop hooks, replaced by the tests.
@@ -94,7 +94,7 @@ class TOndrel1 : public QMainWindow {
   int Count_ = 0;
   QMap<QString, QAction*> actions_;
   QMap<QString, std::function<void()>> procedures_;
-  QPointer<TFormNotaRich> FormNotaRich_;
+  QPointer<ReportWindow> FormNotaRich_;
 };
 
 }  // namespace ondrel::gui

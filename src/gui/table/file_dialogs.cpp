@@ -1,4 +1,4 @@
-#include "gui/table/directory_form.h"
+#include "gui/table/file_dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -89,7 +89,7 @@ QString StartFolder() {
   return QDir::homePath();
 }
 
-void TDirectoryForm::SetupSharedFileDialogs() {
+void SharedFileDialogs::SetupSharedFileDialogs() {
   const QString filter = QStringLiteral(
       "Arquivos MemTable (*.fdt)|*.fdt|Arquivos Paradox (*.db)|*.db|Arquivos dBase/FoxPro "
       "(*.dbf)|*.dbf|Arquivos Texto (*.txt)|*.txt|Todos os arquivos (*.*)|*.*");
@@ -105,8 +105,8 @@ void TDirectoryForm::SetupSharedFileDialogs() {
   OpenDialog1.FileMustExist = true;
 }
 
-TDirectoryForm& DirectoryForm() {
-  static TDirectoryForm form;
+SharedFileDialogs& DirectoryForm() {
+  static SharedFileDialogs form;
   return form;
 }
 

@@ -1,4 +1,4 @@
-#include "gui/table/graph_form.h"
+#include "gui/table/table_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -16,8 +16,8 @@
 
 #include "core/number_format.h"
 #include "gui/common/gui_prompter.h"
-#include "gui/table/directory_form.h"
-#include "gui/table/field_dialogs.h"
+#include "gui/table/column_dialogs.h"
+#include "gui/table/file_dialogs.h"
 #include "gui/table/import_export.h"
 #include "gui/table/table_model.h"
 #include "table/fdt_file.h"
@@ -55,14 +55,14 @@ int IntegerOrZero(const std::string& text) {
   return ok ? v : 0;
 }
 
-QPointer<TGraphForm>& Instance() {
-  static QPointer<TGraphForm> instance;
+QPointer<TableWindow>& TheWindow() {
+  static QPointer<TableWindow> instance;
   return instance;
 }
 
 }  // namespace
 
-TGraphForm::TGraphForm(QWidget* parent) : QDialog(parent) {
+TableWindow::TableWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("GraphForm"));
   setWindowTitle(QStringLiteral("Arquivos"));
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -98,18 +98,18 @@ TGraphForm::TGraphForm(QWidget* parent) : QDialog(parent) {
   }
   layout->addWidget(StatusBar1);
 
-  fieldDel_ = new TField_Del(this);
-  nomes_ = new TForm_nomes(this, this);
+  fieldDel_ = new ColumnDeletionDialog(this);
+  nomes_ = new ColumnRenamingDialog(this, this);
 
   BuildMenus(bar);
 
-  connect(DBGrid1, &TableGrid::EnterPressed, this, &TGraphForm::EnterWalk);
-  connect(DBGrid1, &TableGrid::DeleteRecordPressed, this, &TGraphForm::DeleteCurrentRecord);
+  connect(DBGrid1, &TableGrid::EnterPressed, this, &TableWindow::EnterWalk);
+  connect(DBGrid1, &TableGrid::DeleteRecordPressed, this, &TableWindow::DeleteCurrentRecord);
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          &TGraphForm::OnCurrentChanged);
-  connect(model_, &QAbstractItemModel::dataChanged, this, &TGraphForm::DataSourceDataChange);
-  connect(model_, &QAbstractItemModel::rowsInserted, this, &TGraphForm::DataSourceDataChange);
-  connect(model_, &QAbstractItemModel::modelReset, this, &TGraphForm::DataSourceDataChange);
+          &TableWindow::OnCurrentChanged);
+  connect(model_, &QAbstractItemModel::dataChanged, this, &TableWindow::DataSourceDataChange);
+  connect(model_, &QAbstractItemModel::rowsInserted, this, &TableWindow::DataSourceDataChange);
+  connect(model_, &QAbstractItemModel::modelReset, this, &TableWindow::DataSourceDataChange);
   // Edits in the grid make the table differ from its file until it is saved.
   auto edited = [this] {
     if (open_) modified_ = true;
@@ -124,60 +124,60 @@ TGraphForm::TGraphForm(QWidget* parent) : QDialog(parent) {
 
   // FormCreate: the shared file dialogs and the last folder.
   DirectoryForm().SetupSharedFileDialogs();
-  FLastOpenDir = ProgramFolder();
+  lastOpenFolder = ProgramFolder();
   SetGridMode(GridMode::Browse);
   UpdateStatusLine();
 }
 
-TGraphForm::~TGraphForm() = default;
+TableWindow::~TableWindow() = default;
 
-void TGraphForm::BuildMenus(QMenuBar* bar) {
+void TableWindow::BuildMenus(QMenuBar* bar) {
   QMenu* arquivo = Menu(bar, "Arquivo1", QStringLiteral("&Arquivo"));
   connect(Action(arquivo, "Abrir1", QStringLiteral("&Abrir")), &QAction::triggered, this,
-          &TGraphForm::Abrir1Click);
+          &TableWindow::Abrir1Click);
   connect(Action(arquivo, "Criar1", QStringLiteral("&Criar")), &QAction::triggered, this,
-          &TGraphForm::Criar1Click);
+          &TableWindow::Criar1Click);
   connect(Action(arquivo, "SalvarComo1", QStringLiteral("&Salvar Como")), &QAction::triggered, this,
-          &TGraphForm::SalvarComo1Click);
+          &TableWindow::SalvarComo1Click);
   connect(Action(arquivo, "FEchar1", QStringLiteral("&Fechar")), &QAction::triggered, this,
-          &TGraphForm::FEchar1Click);
+          &TableWindow::FEchar1Click);
   connect(Action(arquivo, "Deletar1", QStringLiteral("&Deletar")), &QAction::triggered, this,
-          &TGraphForm::Deletar1Click);
+          &TableWindow::Deletar1Click);
   connect(Action(arquivo, "Sair1", QStringLiteral("&Sair")), &QAction::triggered, this,
-          &TGraphForm::Sair1Click);
+          &TableWindow::Sair1Click);
 
   QAction* importar = bar->addAction(QStringLiteral("&Importar"));
   importar->setObjectName(QStringLiteral("Importar1"));
-  connect(importar, &QAction::triggered, this, &TGraphForm::Importar1Click);
+  connect(importar, &QAction::triggered, this, &TableWindow::Importar1Click);
   QAction* exportar = bar->addAction(QStringLiteral("&Exportar"));
   exportar->setObjectName(QStringLiteral("Exportar1"));
-  connect(exportar, &QAction::triggered, this, &TGraphForm::Exportar1Click);
+  connect(exportar, &QAction::triggered, this, &TableWindow::Exportar1Click);
 
   QMenu* registros = Menu(bar, "Registros1", QStringLiteral("&Registros"));
   Deletar2 = Action(registros, "Deletar2", QStringLiteral("&Deletar"));
-  connect(Deletar2, &QAction::triggered, this, &TGraphForm::Deletar2Click);
+  connect(Deletar2, &QAction::triggered, this, &TableWindow::Deletar2Click);
   Desativar1 = Action(registros, "Desativar1", QStringLiteral("D&esativar"));
   Desativar1->setVisible(false);
-  connect(Desativar1, &QAction::triggered, this, &TGraphForm::Desativar1Click);
+  connect(Desativar1, &QAction::triggered, this, &TableWindow::Desativar1Click);
 
   QMenu* campos = Menu(bar, "Campos2", QStringLiteral("&Campos"));
   connect(Action(campos, "Acrescentar1", QStringLiteral("&Acrescentar")), &QAction::triggered, this,
-          &TGraphForm::Acrescentar1Click);
+          &TableWindow::Acrescentar1Click);
   connect(Action(campos, "Deletar3", QStringLiteral("&Deletar")), &QAction::triggered, this,
-          &TGraphForm::Deletar3Click);
+          &TableWindow::Deletar3Click);
   connect(Action(campos, "Renomear1", QStringLiteral("&Renomear")), &QAction::triggered, this,
-          &TGraphForm::Renomear1Click);
+          &TableWindow::Renomear1Click);
   connect(Action(campos, "AlterarTipoColuna", QStringLiteral("Alterar &Tipo de coluna")),
-          &QAction::triggered, this, &TGraphForm::AlterarTipoColunaClick);
+          &QAction::triggered, this, &TableWindow::AlterarTipoColunaClick);
 }
 
-char TGraphForm::DecimalSeparator() const {
+char TableWindow::DecimalSeparator() const {
   return QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.';
 }
 
 // ---- the table ----
 
-void TGraphForm::CloseTable() {
+void TableWindow::CloseTable() {
   DBGrid1->DiscardEditor();
   open_ = false;
   modified_ = false;
@@ -187,7 +187,7 @@ void TGraphForm::CloseTable() {
   UpdateStatusLine();
 }
 
-void TGraphForm::OpenTable(Table table) {
+void TableWindow::OpenTable(Table table) {
   DBGrid1->DiscardEditor();
   table_ = std::move(table);
   open_ = true;
@@ -201,7 +201,7 @@ void TGraphForm::OpenTable(Table table) {
   UpdateStatusLine();
 }
 
-void TGraphForm::TableChanged() {
+void TableWindow::TableChanged() {
   modified_ = true;
   const QModelIndex current = DBGrid1->currentIndex();
   model_->SetTable(open_ ? &table_ : nullptr);
@@ -212,16 +212,16 @@ void TGraphForm::TableChanged() {
   UpdateStatusLine();
 }
 
-void TGraphForm::DisableControls() {
+void TableWindow::DisableControls() {
   DBGrid1->setUpdatesEnabled(false);
 }
 
-void TGraphForm::EnableControls() {
+void TableWindow::EnableControls() {
   DBGrid1->setUpdatesEnabled(true);
   DBGrid1->viewport()->update();
 }
 
-void TGraphForm::AlignFieldsRight() {
+void TableWindow::AlignFieldsRight() {
   // Alignment and the "#,##0.00" display of numbers come from the model; what is
   // left is AjustarLarguraColunas: 80 pixels, or the title's width plus 20.
   const QFontMetrics metrics(DBGrid1->horizontalHeader()->font());
@@ -234,7 +234,7 @@ void TGraphForm::AlignFieldsRight() {
 
 // ---- grid ----
 
-void TGraphForm::SetGridMode(GridMode mode) {
+void TableWindow::SetGridMode(GridMode mode) {
   mode_ = mode;
   const auto editing = QAbstractItemView::AllEditTriggers;
   switch (mode) {
@@ -265,7 +265,7 @@ void TGraphForm::SetGridMode(GridMode mode) {
   }
 }
 
-void TGraphForm::OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous) {
+void TableWindow::OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous) {
   if (current.row() != previous.row()) atEnd_ = false;
   if (current.column() != previous.column()) {
     DBGrid1->viewport()->update();  // the selected column's colour moves
@@ -273,7 +273,7 @@ void TGraphForm::OnCurrentChanged(const QModelIndex& current, const QModelIndex&
   UpdateStatusLine();
 }
 
-void TGraphForm::EnterWalk() {
+void TableWindow::EnterWalk() {
   if (!open_ || model_->columnCount() == 0) return;
   DBGrid1->CommitEditor();
   QModelIndex cur = DBGrid1->currentIndex();
@@ -308,7 +308,7 @@ void TGraphForm::EnterWalk() {
   atEnd_ = false;
 }
 
-void TGraphForm::DeleteCurrentRecord() {
+void TableWindow::DeleteCurrentRecord() {
   const QModelIndex cur = DBGrid1->currentIndex();
   if (!open_ || !cur.isValid()) return;
   if (mode_ != GridMode::EditAfterDeletion && !CurrentPrompter().YesNo("Excluir registro?")) {
@@ -322,11 +322,11 @@ void TGraphForm::DeleteCurrentRecord() {
   }
 }
 
-QString TGraphForm::StatusText(int panel) const {
+QString TableWindow::StatusText(int panel) const {
   return panels_[panel]->text();
 }
 
-void TGraphForm::UpdateStatusLine() {
+void TableWindow::UpdateStatusLine() {
   const QModelIndex cur = DBGrid1->currentIndex();
   if (open_ && cur.isValid() && model_->rowCount() > 0) {
     panels_[0]->setText(
@@ -339,7 +339,7 @@ void TGraphForm::UpdateStatusLine() {
   }
 }
 
-void TGraphForm::DataSourceDataChange() {
+void TableWindow::DataSourceDataChange() {
   if (!open_) {
     for (QLabel* p : panels_) p->clear();
     return;
@@ -358,7 +358,7 @@ void TGraphForm::DataSourceDataChange() {
 
 // ---- file operations ----
 
-bool TGraphForm::ConfirmDropChanges() {
+bool TableWindow::ConfirmDropChanges() {
   if (!open_ || (!modified_ && !DBGrid1->IsEditing())) return true;
   switch (CurrentPrompter().YesNoCancel(
       "A tabela aberta tem alterações que não foram salvas.\rDeseja salvá-las?")) {
@@ -373,9 +373,9 @@ bool TGraphForm::ConfirmDropChanges() {
   return SaveAskingWhere();
 }
 
-bool TGraphForm::SaveAskingWhere() {
+bool TableWindow::SaveAskingWhere() {
   DBGrid1->CommitEditor();
-  if (FCurrentFileName.isEmpty()) {
+  if (currentFileName.isEmpty()) {
     // An imported table not saved yet: ask where.
     FileDialog dialog;
     dialog.mode = FileDialog::Mode::Save;
@@ -383,49 +383,49 @@ bool TGraphForm::SaveAskingWhere() {
     dialog.Filter = QStringLiteral("Arquivo FireDAC (*.fdt)|*.fdt");
     dialog.DefaultExt = QStringLiteral("fdt");
     dialog.OverwritePrompt = true;
-    dialog.InitialDir = FLastOpenDir;
+    dialog.InitialDir = lastOpenFolder;
     if (!dialog.Execute(this)) return false;
-    FCurrentFileName = dialog.FileName;
-    if (QFileInfo(FCurrentFileName).suffix().isEmpty()) FCurrentFileName += QStringLiteral(".fdt");
+    currentFileName = dialog.FileName;
+    if (QFileInfo(currentFileName).suffix().isEmpty()) currentFileName += QStringLiteral(".fdt");
   }
   // Anything but a written file keeps the table and its changes.
   return SaveTableOutcome() == SaveOutcome::Written;
 }
 
-void TGraphForm::LoadTable() {
+void TableWindow::LoadTable() {
   if (!ConfirmDropChanges()) return;
   FileDialog& dialog = DirectoryForm().OpenDialog1;
   dialog.Title = QString();
   dialog.Filter = kTableFilter;
   dialog.DefaultExt = QStringLiteral("fdt");
   dialog.FilterIndex = 1;
-  dialog.InitialDir = FLastOpenDir;
+  dialog.InitialDir = lastOpenFolder;
   dialog.FileName.clear();
   if (!dialog.Execute(this)) return;
-  FCurrentFileName = dialog.FileName;
+  currentFileName = dialog.FileName;
   CloseTable();
   try {
-    Table loaded = LoadFdtFile(S(FCurrentFileName));
+    Table loaded = LoadFdtFile(S(currentFileName));
     OpenTable(std::move(loaded));
-    FLastOpenDir = QFileInfo(FCurrentFileName).absolutePath();
+    lastOpenFolder = QFileInfo(currentFileName).absolutePath();
   } catch (const std::exception& e) {
     // No table belongs to that name now; forgetting it keeps a later save from
     // writing over the file that failed to load.
-    FCurrentFileName.clear();
+    currentFileName.clear();
     CurrentPrompter().Error(std::string("Erro ao carregar: ") + e.what() + kLoadAdvice);
   }
 }
 
-TGraphForm::SaveOutcome TGraphForm::SaveTableOutcome() {
-  if (FCurrentFileName.isEmpty() || !open_) return SaveOutcome::Nothing;
+TableWindow::SaveOutcome TableWindow::SaveTableOutcome() {
+  if (currentFileName.isEmpty() || !open_) return SaveOutcome::Nothing;
   DBGrid1->CommitEditor();
-  if (QFileInfo::exists(FCurrentFileName) &&
-      !CurrentPrompter().YesNo("O arquivo \"" + S(FCurrentFileName) +
+  if (QFileInfo::exists(currentFileName) &&
+      !CurrentPrompter().YesNo("O arquivo \"" + S(currentFileName) +
                                "\" já existe. Deseja sobrescrever?")) {
     return SaveOutcome::Declined;
   }
   try {
-    SaveFdtFile(S(FCurrentFileName), table_);
+    SaveFdtFile(S(currentFileName), table_);
     modified_ = false;
     return SaveOutcome::Written;
   } catch (const std::exception& e) {
@@ -434,11 +434,11 @@ TGraphForm::SaveOutcome TGraphForm::SaveTableOutcome() {
   }
 }
 
-bool TGraphForm::SaveTable() {
+bool TableWindow::SaveTable() {
   return SaveTableOutcome() == SaveOutcome::Written;
 }
 
-void TGraphForm::Abrir1Click() {
+void TableWindow::Abrir1Click() {
   try {
     // The open table stays until another is chosen: a cancelled dialog keeps it.
     LoadTable();
@@ -451,7 +451,7 @@ void TGraphForm::Abrir1Click() {
   }
 }
 
-void TGraphForm::Criar1Click() {
+void TableWindow::Criar1Click() {
   try {
     if (!ConfirmDropChanges()) return;
     CreateNewTable();
@@ -460,7 +460,7 @@ void TGraphForm::Criar1Click() {
   }
 }
 
-std::optional<int> TGraphForm::AskCount(const std::string& caption, const std::string& prompt) {
+std::optional<int> TableWindow::AskCount(const std::string& caption, const std::string& prompt) {
   while (true) {
     const auto typed = CurrentPrompter().InputText(caption, prompt, "");
     if (!typed) return std::nullopt;
@@ -469,7 +469,7 @@ std::optional<int> TGraphForm::AskCount(const std::string& caption, const std::s
   }
 }
 
-void TGraphForm::CreateNewTable() {
+void TableWindow::CreateNewTable() {
   FileDialog& dialog = DirectoryForm().SaveDialog1;
   dialog.Title = QStringLiteral("Criar nova tabela");
   dialog.Filter = kCreateFilter;
@@ -507,7 +507,7 @@ void TGraphForm::CreateNewTable() {
         t.AddTextColumn(name, Table::kDefaultTextLength);
       }
     }
-    FCurrentFileName = path;
+    currentFileName = path;
     OpenTable(std::move(t));
     SaveTable();
     SetGridMode(GridMode::Edit);
@@ -516,7 +516,7 @@ void TGraphForm::CreateNewTable() {
   }
 }
 
-void TGraphForm::SalvarComo1Click() {
+void TableWindow::SalvarComo1Click() {
   if (!open_) return;
   DBGrid1->CommitEditor();
   FileDialog dialog;
@@ -524,7 +524,7 @@ void TGraphForm::SalvarComo1Click() {
   dialog.Filter = QStringLiteral("Arquivo FireDAC (*.fdt)|*.fdt");
   dialog.DefaultExt = QStringLiteral("fdt");
   dialog.OverwritePrompt = true;
-  dialog.InitialDir = FLastOpenDir;
+  dialog.InitialDir = lastOpenFolder;
   if (!dialog.Execute(this)) return;
   try {
     const QModelIndex cur = DBGrid1->currentIndex();
@@ -542,7 +542,7 @@ void TGraphForm::SalvarComo1Click() {
   }
 }
 
-void TGraphForm::FEchar1Click() {
+void TableWindow::FEchar1Click() {
   if (!open_) return;
   switch (CurrentPrompter().YesNoCancel("Deseja salvar as alterações antes de fechar?")) {
     case Prompter::Answer::Cancel:
@@ -555,10 +555,10 @@ void TGraphForm::FEchar1Click() {
       break;
   }
   CloseTable();
-  FCurrentFileName.clear();
+  currentFileName.clear();
 }
 
-void TGraphForm::Deletar1Click() {
+void TableWindow::Deletar1Click() {
   if (!ConfirmDropChanges()) return;
   if (open_) CloseTable();
   FileDialog dialog;
@@ -578,11 +578,11 @@ void TGraphForm::Deletar1Click() {
   }
 }
 
-void TGraphForm::Sair1Click() {
+void TableWindow::Sair1Click() {
   close();
 }
 
-bool TGraphForm::FormCloseQuery() {
+bool TableWindow::FormCloseQuery() {
   if (!open_ || (!modified_ && !DBGrid1->IsEditing())) return true;
   switch (CurrentPrompter().YesNoCancel("Salvar alterações antes de sair?")) {
     case Prompter::Answer::Cancel:
@@ -596,7 +596,7 @@ bool TGraphForm::FormCloseQuery() {
   }
 }
 
-void TGraphForm::closeEvent(QCloseEvent* event) {
+void TableWindow::closeEvent(QCloseEvent* event) {
   if (!FormCloseQuery()) {
     event->ignore();
     return;
@@ -604,23 +604,23 @@ void TGraphForm::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
-void TGraphForm::reject() {
+void TableWindow::reject() {
   // Escape and the close box come here: the same question, then hide.
   if (!FormCloseQuery()) return;
   QDialog::reject();
 }
 
-void TGraphForm::Importar1Click() {
+void TableWindow::Importar1Click() {
   ImportIntoTable(*this);
 }
 
-void TGraphForm::Exportar1Click() {
+void TableWindow::Exportar1Click() {
   ExportFromTable(*this);
 }
 
 // ---- records ----
 
-void TGraphForm::Deletar2Click() {
+void TableWindow::Deletar2Click() {
   if (!open_) return;
   CurrentPrompter().Information(
       "Selecione os registros com Ctrl + Clique ou Shift + Clique. Depois clique em "
@@ -630,7 +630,7 @@ void TGraphForm::Deletar2Click() {
   SetGridMode(GridMode::MultiSelect);
 }
 
-void TGraphForm::Desativar1Click() {
+void TableWindow::Desativar1Click() {
   if (!open_) return;
   DBGrid1->CommitEditor();
   const QModelIndexList rows = DBGrid1->selectionModel()->selectedRows();
@@ -654,7 +654,7 @@ void TGraphForm::Desativar1Click() {
 
 // ---- columns ----
 
-void TGraphForm::Acrescentar1Click() {
+void TableWindow::Acrescentar1Click() {
   if (!open_) LoadTable();
   if (!open_) return;
   const auto count = AskCount("Número de novos campos", "Digite o número de novos campos:");
@@ -689,7 +689,7 @@ void TGraphForm::Acrescentar1Click() {
   }
 }
 
-void TGraphForm::Deletar3Click() {
+void TableWindow::Deletar3Click() {
   if (!open_) LoadTable();
   if (!open_) return;
   QStringList names;
@@ -703,9 +703,9 @@ void TGraphForm::Deletar3Click() {
       if (!CurrentPrompter().YesNo("Deletar o único campo apagará todos os dados. Continuar?")) {
         return;
       }
-      const QString file = FCurrentFileName;
+      const QString file = currentFileName;
       CloseTable();
-      FCurrentFileName.clear();
+      currentFileName.clear();
       if (!file.isEmpty() && QFileInfo::exists(file)) {
         QFile f(file);
         if (!f.remove()) {
@@ -723,7 +723,7 @@ void TGraphForm::Deletar3Click() {
   }
 }
 
-void TGraphForm::Renomear1Click() {
+void TableWindow::Renomear1Click() {
   if (!open_) {
     CurrentPrompter().Information("Nenhuma tabela aberta para renomear campos.");
     return;
@@ -732,7 +732,7 @@ void TGraphForm::Renomear1Click() {
   nomes_->exec();
 }
 
-void TGraphForm::AlterarTipoColunaClick() {
+void TableWindow::AlterarTipoColunaClick() {
   if (!open_ || table_.RecordCount() == 0) {
     CurrentPrompter().Information("Abra uma tabela com dados primeiro.");
     return;
@@ -759,7 +759,7 @@ void TGraphForm::AlterarTipoColunaClick() {
                                 (kind == ColumnKind::Numeric ? "Numérica" : "Texto"));
 }
 
-void TGraphForm::Campos1Click() {
+void TableWindow::Campos1Click() {
   if (!open_) {
     CurrentPrompter().Information("Abra uma tabela primeiro.");
     return;
@@ -769,20 +769,20 @@ void TGraphForm::Campos1Click() {
 
 // ---- the one window ----
 
-TGraphForm& TableWindow() {
-  QPointer<TGraphForm>& instance = Instance();
+TableWindow& TableWindow::Instance() {
+  QPointer<TableWindow>& instance = TheWindow();
   if (instance.isNull()) {
-    instance = new TGraphForm(nullptr);
+    instance = new TableWindow(nullptr);
     // A window without an owner goes with the application, before Qt shuts down.
-    qAddPostRoutine([] { delete Instance().data(); });
+    qAddPostRoutine([] { delete TheWindow().data(); });
   }
   return *instance;
 }
 
 void CreateTableWindow(QWidget* parent) {
-  QPointer<TGraphForm>& instance = Instance();
+  QPointer<TableWindow>& instance = TheWindow();
   if (instance.isNull()) {
-    instance = new TGraphForm(parent);
+    instance = new TableWindow(parent);
   } else if (instance->parentWidget() == nullptr && parent != nullptr) {
     instance->setParent(parent, instance->windowFlags());
   }

@@ -14,14 +14,14 @@ class QRadioButton;
 
 namespace ondrel::gui {
 
-class TOndrel1;
+class MainWindow;
 
 // "Planos experimentais": the choice of design.
-class TForm_Plan_Exp : public QDialog {
+class DesignChoiceDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TForm_Plan_Exp(QWidget* parent = nullptr);
+  explicit DesignChoiceDialog(QWidget* parent = nullptr);
 
   // The dialog was closed some other way than "Ok".
   bool Fechou = true;
@@ -40,11 +40,11 @@ class TForm_Plan_Exp : public QDialog {
 
 // The counts of a DIC or DBC plan: replications or blocks, plot and subplot factors,
 // first plot number.
-class TForm_Dic : public QDialog {
+class BlockDesignDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TForm_Dic(QWidget* parent = nullptr);
+  explicit BlockDesignDialog(QWidget* parent = nullptr);
 
   // Which design the next opening is for (sets the caption on activation).
   void SetLayout(designs::BlockLayout layout) { layout_ = layout; }
@@ -80,11 +80,11 @@ class TForm_Dic : public QDialog {
 };
 
 // Name and number of levels of each factor; its last "Ok" draws the plan.
-class TForm_DIC_Var : public QDialog {
+class FactorLevelsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  TForm_DIC_Var(TForm_Dic& counts, QWidget* parent = nullptr);
+  FactorLevelsDialog(BlockDesignDialog& counts, QWidget* parent = nullptr);
 
   std::array<QString, 7> Nome_Fat;
   std::array<int, 7> Nivel_Fat{};
@@ -116,15 +116,15 @@ class TForm_DIC_Var : public QDialog {
   void ShowFactor();
   void Generate(designs::BlockDesignRequest request);
 
-  TForm_Dic& counts_;
+  BlockDesignDialog& counts_;
 };
 
 // "Delineamento em látices".
-class TForm_LAT : public QDialog {
+class LatticeDesignDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TForm_LAT(QWidget* parent = nullptr);
+  explicit LatticeDesignDialog(QWidget* parent = nullptr);
 
   int nr = 2;
   int s = 0;
@@ -153,17 +153,17 @@ class TForm_LAT : public QDialog {
 };
 
 // The four dialogs of "&Planos experimentais", created once and reused.
-struct DesignForms {
-  explicit DesignForms(QWidget* parent);
+struct DesignDialogs {
+  explicit DesignDialogs(QWidget* parent);
 
-  TForm_Dic* Form_Dic;
-  TForm_DIC_Var* Form_DIC_Var;
-  TForm_LAT* Form_LAT;
-  TForm_Plan_Exp* Form_Plan_Exp;
+  BlockDesignDialog* Form_Dic;
+  FactorLevelsDialog* Form_DIC_Var;
+  LatticeDesignDialog* Form_LAT;
+  DesignChoiceDialog* Form_Plan_Exp;
 };
 
 // "&Análise" > "&Planos experimentais": the design dialog, then the DIC/DBC or the
 // lattice dialogs; the field book moves to a numbered report window.
-void RunDesignChain(TOndrel1& w, DesignForms& forms);
+void RunDesignChain(MainWindow& w, DesignDialogs& forms);
 
 }  // namespace ondrel::gui

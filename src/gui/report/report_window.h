@@ -38,12 +38,12 @@ QString PdfProposalFor(const QString& reportFile);
 // Itlico1, Pequena1, Mdia1, Grande1, MaisFontes1, Inserirmarcas1, AlinhadoEsquerda1,
 // AlinhadoDireita1, Centralizado1, CordeFundo1, SomenteLeitura1, Contacaracteres1,
 // Sobreorelatrio1.
-class TFormNotaRich : public QMainWindow {
+class ReportWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TFormNotaRich(QWidget* parent = nullptr);
-  ~TFormNotaRich() override;
+  explicit ReportWindow(QWidget* parent = nullptr);
+  ~ReportWindow() override;
 
   // --- Output of the procedures (UTF-8; pieces carry their own CR LF) ---
 
