@@ -98,22 +98,22 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void AboutDialog::lblEmailClick() {
+void AboutDialog::WriteEmail() {
   OpenWithDesktop(QUrl(QStringLiteral("mailto:") + lblEmail->text()));
 }
 
-void AboutDialog::lblWebClick() {
+void AboutDialog::OpenWebsite() {
   OpenWithDesktop(QUrl(lblWeb->text()));
 }
 
 bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {
     if (watched == lblEmail) {
-      lblEmailClick();
+      WriteEmail();
       return true;
     }
     if (watched == lblWeb) {
-      lblWebClick();
+      OpenWebsite();
       return true;
     }
   }

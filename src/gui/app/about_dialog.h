@@ -29,8 +29,8 @@ class AboutDialog : public QDialog {
   QPushButton* BitBtnOkabt = nullptr;
 
  public slots:
-  void lblEmailClick();
-  void lblWebClick();
+  void WriteEmail();
+  void OpenWebsite();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

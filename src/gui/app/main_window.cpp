@@ -53,9 +53,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   resize(800, 560);
 
   // The start-up report window: hidden until "&Relatório" shows it.
-  FormNotaRich_ = new ReportWindow(this);
-  FormNotaRich_->setObjectName(QStringLiteral("FormNotaRich"));
-  SetStartupReportWindow(FormNotaRich_);
+  startupReport_ = new ReportWindow(this);
+  startupReport_->setObjectName(QStringLiteral("FormNotaRich"));
+  SetStartupReportWindow(startupReport_);
 
   chooseChartColor = [this](const QColor& initial) -> std::optional<QColor> {
     QColorDialog d(initial, this);
@@ -89,31 +89,32 @@ void MainWindow::BuildMenu() {
       {"Auxlio1", "Au&xílio", nullptr},
   };
   static const Entry kEntries[] = {
-      {"Arquivo1", "Manipular1", "&Manipular", &MainWindow::Manipular1Click, false},
-      {"Arquivo1", "Sair1", "&Sair", &MainWindow::Sair1Click, true},
-      {"Anlise1", "Anava1", "&Anava", &MainWindow::Anava1Click, false},
-      {"Anlise1", "Planosexperimentais1", "&Planos experimentais",
-       &MainWindow::Planosexperimentais1Click, false},
+      {"Arquivo1", "Manipular1", "&Manipular", &MainWindow::ShowTableWindow, false},
+      {"Arquivo1", "Sair1", "&Sair", &MainWindow::Quit, true},
+      {"Anlise1", "Anava1", "&Anava", &MainWindow::AnalysisOfVariance, false},
+      {"Anlise1", "Planosexperimentais1", "&Planos experimentais", &MainWindow::ExperimentalDesigns,
+       false},
       {"Anlise1", "Estimadorkerneldedensidades1", "Estimador kernel de &densidades",
-       &MainWindow::Estimadorkerneldedensidades1Click, false},
+       &MainWindow::KernelDensity, false},
       {"Anlise1", "Estatisticasdescritivas1", "&Estatísticas descritivas",
-       &MainWindow::Estatisticasdescritivas1Click, false},
-      {"ShapiroWilk1", "Aplicar1", "&Aplicar a uma amostra", &MainWindow::Aplicar1Click, false},
-      {"ShapiroWilk1", "Calcularai1", "&Calcular a(i)", &MainWindow::Calcularai1Click, false},
+       &MainWindow::DescriptiveStatistics, false},
+      {"ShapiroWilk1", "Aplicar1", "&Aplicar a uma amostra", &MainWindow::ShapiroWilkSample, false},
+      {"ShapiroWilk1", "Calcularai1", "&Calcular a(i)", &MainWindow::ShapiroWilkCoefficients,
+       false},
       {"ShapiroWilk1", "Calcularprobabilidade1", "Calcular &probabilidade",
-       &MainWindow::Calcularprobabilidade1Click, false},
+       &MainWindow::ShapiroWilkProbability, false},
       {"Anlise1", "Clculodeprobabilidades1", "&Cálculo de probabilidade",
-       &MainWindow::Clculodeprobabilidades1Click, false},
-      {"Anlise1", "Estimao1", "E&stimação", &MainWindow::Estimao1Click, false},
-      {"Anlise1", "Testesdehipsteses1", "&Testes de hipóteses",
-       &MainWindow::Testesdehipsteses1Click, false},
-      {"Anlise1", "Regressolinear1", "&Regressão linear", &MainWindow::Regressolinear1Click, false},
-      {"Anlise1", "Seleo1", "Se&leção de modelos", &MainWindow::Seleo1Click, false},
+       &MainWindow::ProbabilityCalculators, false},
+      {"Anlise1", "Estimao1", "E&stimação", &MainWindow::Estimation, false},
+      {"Anlise1", "Testesdehipsteses1", "&Testes de hipóteses", &MainWindow::HypothesisTests,
+       false},
+      {"Anlise1", "Regressolinear1", "&Regressão linear", &MainWindow::LinearRegression, false},
+      {"Anlise1", "Seleo1", "Se&leção de modelos", &MainWindow::ModelSelection, false},
       {"Anlise1", "Comparaesmltiplas1", "Comparações múltiplas (bootstrap)",
-       &MainWindow::Comparaesmltiplas1Click, false},
-      {nullptr, "Relatrio1", "&Relatório", &MainWindow::Relatrio1Click, true},
-      {"Auxlio1", "contedo1", "&Conteúdo", &MainWindow::contedo1Click, true},
-      {"Auxlio1", "About1", "&Sobre o Ondrel", &MainWindow::About1Click, true},
+       &MainWindow::BootstrapComparisons, false},
+      {nullptr, "Relatrio1", "&Relatório", &MainWindow::ShowStartupReport, true},
+      {"Auxlio1", "contedo1", "&Conteúdo", &MainWindow::OpenManual, true},
+      {"Auxlio1", "About1", "&Sobre o Ondrel", &MainWindow::ShowAbout, true},
   };
 
   QMap<QString, QMenu*> menus;
@@ -186,13 +187,13 @@ void MainWindow::BuildChart() {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (Chart1 != nullptr && watched == Chart1->viewport() &&
       event->type() == QEvent::MouseButtonDblClick) {
-    Chart1DblClick();
+    ChooseChartColour();
     return true;
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::Chart1DblClick() {
+void MainWindow::ChooseChartColour() {
   QChart* chart = Chart1->chart();
   if (const auto c = chooseChartColor(chart->backgroundBrush().color())) {
     chart->setBackgroundBrush(*c);
@@ -228,10 +229,10 @@ void MainWindow::RunProcedure(const QString& actionName) {
 }
 
 ReportWindow* MainWindow::OpenNumberedReport(bool fontSize8) {
-  ++Count_;
+  ++reportCount_;
   auto* report = new ReportWindow(this);
-  report->setObjectName(QStringLiteral("FormNotaRich%1").arg(Count_));
-  report->setWindowTitle(QStringLiteral("Relatórios em RTF") + QString::number(Count_));
+  report->setObjectName(QStringLiteral("FormNotaRich%1").arg(reportCount_));
+  report->setWindowTitle(QStringLiteral("Relatórios em RTF") + QString::number(reportCount_));
   SetCurrentReportWindow(report);
   report->ClearReport();
   if (fontSize8) report->SetReportFontSize(8);
@@ -239,7 +240,7 @@ ReportWindow* MainWindow::OpenNumberedReport(bool fontSize8) {
 }
 
 ReportWindow* MainWindow::StartupReport() const {
-  return FormNotaRich_;
+  return startupReport_;
 }
 
 ReportWindow* MainWindow::CurrentReport() const {
@@ -253,10 +254,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // report on screen; one answered No is not asked about again when the windows close.
   const auto reports = findChildren<ReportWindow*>(QString(), Qt::FindDirectChildrenOnly);
   for (ReportWindow* r : reports) {
-    if (!r->isVisible() || !r->Alterado()) continue;
+    if (!r->isVisible() || !r->Changed()) continue;
     r->raise();
     r->activateWindow();
-    if (!r->SalvarAlt()) {
+    if (!r->AskToSaveChanges()) {
       event->ignore();
       return;
     }
@@ -265,64 +266,64 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void MainWindow::Manipular1Click() {
+void MainWindow::ShowTableWindow() {
   RunProcedure(QStringLiteral("Manipular1"));
 }
-void MainWindow::Sair1Click() {
+void MainWindow::Quit() {
   close();
 }
-void MainWindow::Anava1Click() {
+void MainWindow::AnalysisOfVariance() {
   RunProcedure(QStringLiteral("Anava1"));
 }
-void MainWindow::Planosexperimentais1Click() {
+void MainWindow::ExperimentalDesigns() {
   RunProcedure(QStringLiteral("Planosexperimentais1"));
 }
-void MainWindow::Estimadorkerneldedensidades1Click() {
+void MainWindow::KernelDensity() {
   RunProcedure(QStringLiteral("Estimadorkerneldedensidades1"));
 }
-void MainWindow::Estatisticasdescritivas1Click() {
+void MainWindow::DescriptiveStatistics() {
   RunProcedure(QStringLiteral("Estatisticasdescritivas1"));
 }
-void MainWindow::Aplicar1Click() {
+void MainWindow::ShapiroWilkSample() {
   RunProcedure(QStringLiteral("Aplicar1"));
 }
-void MainWindow::Calcularai1Click() {
+void MainWindow::ShapiroWilkCoefficients() {
   RunProcedure(QStringLiteral("Calcularai1"));
 }
-void MainWindow::Calcularprobabilidade1Click() {
+void MainWindow::ShapiroWilkProbability() {
   RunProcedure(QStringLiteral("Calcularprobabilidade1"));
 }
-void MainWindow::Clculodeprobabilidades1Click() {
+void MainWindow::ProbabilityCalculators() {
   RunProcedure(QStringLiteral("Clculodeprobabilidades1"));
 }
-void MainWindow::Estimao1Click() {
+void MainWindow::Estimation() {
   RunProcedure(QStringLiteral("Estimao1"));
 }
-void MainWindow::Testesdehipsteses1Click() {
+void MainWindow::HypothesisTests() {
   RunProcedure(QStringLiteral("Testesdehipsteses1"));
 }
-void MainWindow::Regressolinear1Click() {
+void MainWindow::LinearRegression() {
   RunProcedure(QStringLiteral("Regressolinear1"));
 }
-void MainWindow::Seleo1Click() {
+void MainWindow::ModelSelection() {
   RunProcedure(QStringLiteral("Seleo1"));
 }
-void MainWindow::Comparaesmltiplas1Click() {
+void MainWindow::BootstrapComparisons() {
   RunProcedure(QStringLiteral("Comparaesmltiplas1"));
 }
 
-void MainWindow::Relatrio1Click() {
-  if (FormNotaRich_ == nullptr) return;
-  FormNotaRich_->show();
-  FormNotaRich_->raise();
-  FormNotaRich_->activateWindow();
+void MainWindow::ShowStartupReport() {
+  if (startupReport_ == nullptr) return;
+  startupReport_->show();
+  startupReport_->raise();
+  startupReport_->activateWindow();
 }
 
-void MainWindow::contedo1Click() {
+void MainWindow::OpenManual() {
   OpenWithDesktop(QUrl::fromLocalFile(ManualIndexPath()));
 }
 
-void MainWindow::About1Click() {
+void MainWindow::ShowAbout() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   AboutDialog about(this);
   QApplication::restoreOverrideCursor();

@@ -177,18 +177,18 @@ BootstrapComparisonsWindow::BootstrapComparisonsWindow(TableSource& table, QWidg
   layout->addLayout(options);
   layout->addLayout(run);
 
-  connect(Abrir_arq, &QPushButton::clicked, this, [this] { Abrir_arqClick(); });
-  connect(MCP, &QRadioButton::toggled, this, [this] { MCPClick(); });
-  connect(mcp_cont, &QRadioButton::toggled, this, [this] { MCPClick(); });
-  connect(Panel1, &QPushButton::clicked, this, [this] { Analisar1Click(); });
-  connect(Analisar1, &QAction::triggered, this, [this] { Analisar1Click(); });
-  connect(Bt_cancelar, &QPushButton::clicked, this, [this] { Bt_cancelarClick(); });
+  connect(Abrir_arq, &QPushButton::clicked, this, [this] { OpenTableFile(); });
+  connect(MCP, &QRadioButton::toggled, this, [this] { ShowComparisonOptions(); });
+  connect(mcp_cont, &QRadioButton::toggled, this, [this] { ShowComparisonOptions(); });
+  connect(Panel1, &QPushButton::clicked, this, [this] { Analyse(); });
+  connect(Analisar1, &QAction::triggered, this, [this] { Analyse(); });
+  connect(Bt_cancelar, &QPushButton::clicked, this, [this] { CancelRun(); });
   connect(Sair1, &QAction::triggered, this, [this] { close(); });
   connect(Alterar1, &QAction::triggered, this, [this] {
     table_.ShowTableWindow();
     ListColumns();
   });
-  MCPClick();
+  ShowComparisonOptions();
 }
 
 BootstrapComparisonsWindow::~BootstrapComparisonsWindow() {
@@ -217,7 +217,7 @@ void BootstrapComparisonsWindow::ListColumns() {
   }
 }
 
-void BootstrapComparisonsWindow::Abrir_arqClick() {
+void BootstrapComparisonsWindow::OpenTableFile() {
   if (Running()) return;
   VarClass->clear();
   Variaveis->clear();
@@ -226,7 +226,7 @@ void BootstrapComparisonsWindow::Abrir_arqClick() {
   ListColumns();
 }
 
-void BootstrapComparisonsWindow::MCPClick() {
+void BootstrapComparisonsWindow::ShowComparisonOptions() {
   const bool all = MCP->isChecked();
   MCP_opt->setVisible(all);
   Label_controle1->setVisible(!all);
@@ -246,7 +246,7 @@ void BootstrapComparisonsWindow::SetRunning(bool running) {
   if (!running) ProgressBar->setValue(0);
 }
 
-void BootstrapComparisonsWindow::Analisar1Click() {
+void BootstrapComparisonsWindow::Analyse() {
   if (Running()) return;
   ReportWindow* report = StartupReportWindow();
   Prompter& prompter = CurrentPrompter();
@@ -350,7 +350,7 @@ void BootstrapComparisonsWindow::Finish(int id, std::shared_ptr<void> outcomePtr
   emit RunFinished(true);
 }
 
-void BootstrapComparisonsWindow::Bt_cancelarClick() {
+void BootstrapComparisonsWindow::CancelRun() {
   cancel_ = true;
 }
 

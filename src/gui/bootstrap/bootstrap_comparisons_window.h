@@ -34,10 +34,10 @@ class BootstrapComparisonsWindow : public QDialog {
   explicit BootstrapComparisonsWindow(TableSource& table, QWidget* parent = nullptr);
   ~BootstrapComparisonsWindow() override;
 
-  void Abrir_arqClick();
-  void MCPClick();
-  void Analisar1Click();
-  void Bt_cancelarClick();
+  void OpenTableFile();
+  void ShowComparisonOptions();
+  void Analyse();
+  void CancelRun();
   bool Running() const { return worker_.joinable(); }
 
   // Tests fix the seed and the number of threads; otherwise the seed comes from the

@@ -72,14 +72,14 @@ class TableProgressDialog {
 
 CalculatorDialog::CalculatorDialog(QWidget* parent) : AnovaForm(parent) {
   Bt_Rel = Button(this, "Bt_Rel", QStringLiteral("Relatório"));
-  connect(Bt_Rel, &QPushButton::clicked, this, &CalculatorDialog::Bt_RelClick);
+  connect(Bt_Rel, &QPushButton::clicked, this, &CalculatorDialog::HandOverReport);
 }
 
 char CalculatorDialog::Separator() const {
   return LocaleDecimalSeparator();
 }
 
-void CalculatorDialog::Bt_RelClick() {
+void CalculatorDialog::HandOverReport() {
   HandOverCollectedText();
   CloseForm();
 }
@@ -118,11 +118,11 @@ BinomialCalculatorDialog::BinomialCalculatorDialog(QWidget* parent) : Calculator
   layout->addWidget(events);
   layout->addLayout(buttons);
 
-  connect(Btn_calc, &QPushButton::clicked, this, &BinomialCalculatorDialog::Btn_calcClick);
-  connect(Button1, &QPushButton::clicked, this, &BinomialCalculatorDialog::Button1Click);
+  connect(Btn_calc, &QPushButton::clicked, this, &BinomialCalculatorDialog::Calculate);
+  connect(Button1, &QPushButton::clicked, this, &BinomialCalculatorDialog::WriteTable);
 }
 
-void BinomialCalculatorDialog::Btn_calcClick() {
+void BinomialCalculatorDialog::Calculate() {
   RunGuarded([this] {
     const calc::BinomialFields f{S(Edt_P->text()), S(Edt_n->text()), S(Edt_y->text()),
                                  EventOf(Rbt_PI, Rbt_PM)};
@@ -133,7 +133,7 @@ void BinomialCalculatorDialog::Btn_calcClick() {
   });
 }
 
-void BinomialCalculatorDialog::Button1Click() {
+void BinomialCalculatorDialog::WriteTable() {
   RunGuarded(
       [this] {
         const calc::BinomialFields f{S(Edt_P->text()), S(Edt_n->text()), S(Edt_y->text()),
@@ -180,11 +180,11 @@ PoissonCalculatorDialog::PoissonCalculatorDialog(QWidget* parent) : CalculatorDi
   layout->addWidget(events);
   layout->addLayout(buttons);
 
-  connect(Btn_Calc, &QPushButton::clicked, this, &PoissonCalculatorDialog::Btn_CalcClick);
-  connect(Button1, &QPushButton::clicked, this, &PoissonCalculatorDialog::Button1Click);
+  connect(Btn_Calc, &QPushButton::clicked, this, &PoissonCalculatorDialog::Calculate);
+  connect(Button1, &QPushButton::clicked, this, &PoissonCalculatorDialog::WriteTable);
 }
 
-void PoissonCalculatorDialog::Btn_CalcClick() {
+void PoissonCalculatorDialog::Calculate() {
   RunGuarded([this] {
     const calc::PoissonFields f{S(Edit_k->text()), S(Edit_y->text()), EventOf(Rbt_PI, Rbt_PM)};
     if (const auto a = calc::PoissonProbability(f, Separator(), CurrentPrompter())) {
@@ -194,7 +194,7 @@ void PoissonCalculatorDialog::Btn_CalcClick() {
   });
 }
 
-void PoissonCalculatorDialog::Button1Click() {
+void PoissonCalculatorDialog::WriteTable() {
   RunGuarded(
       [this] {
         const calc::PoissonFields f{S(Edit_k->text()), S(Edit_y->text()), calc::Event::Equal};
@@ -245,7 +245,7 @@ ModeCalculatorDialog::ModeCalculatorDialog(QWidget* parent, const QString& proba
   connect(Rd_C_Q, &QRadioButton::toggled, this, [this](bool on) {
     if (on) ApplyMode(true);
   });
-  connect(Bt_calcular, &QPushButton::clicked, this, [this] { Bt_calcularClick(); });
+  connect(Bt_calcular, &QPushButton::clicked, this, [this] { Calculate(); });
 }
 
 bool ModeCalculatorDialog::QuantileMode() const {
@@ -312,7 +312,7 @@ NormalCalculatorDialog::NormalCalculatorDialog(QWidget* parent)
   Finish(Ed_xc, Ed_p);
 }
 
-void NormalCalculatorDialog::Bt_calcularClick() {
+void NormalCalculatorDialog::Calculate() {
   RunGuarded([this] {
     const calc::NormalFields f{S(Ed_med->text()), S(Ed_var->text()), S(Ed_xc->text()),
                                S(Ed_p->text()), ModeOf(*this)};
@@ -337,7 +337,7 @@ StudentTCalculatorDialog::StudentTCalculatorDialog(QWidget* parent)
   Finish(Ed_tc, Ed_pr);
 }
 
-void StudentTCalculatorDialog::Bt_calcularClick() {
+void StudentTCalculatorDialog::Calculate() {
   RunGuarded([this] {
     const calc::TFields f{S(lambda->text()), S(Ed_GL->text()), S(Ed_tc->text()), S(Ed_pr->text()),
                           ModeOf(*this)};
@@ -362,7 +362,7 @@ ChiSquareCalculatorDialog::ChiSquareCalculatorDialog(QWidget* parent)
   Finish(Ed_x2c, Ed_pr, lambda);
 }
 
-void ChiSquareCalculatorDialog::Bt_calcularClick() {
+void ChiSquareCalculatorDialog::Calculate() {
   RunGuarded([this] {
     const calc::ChiSquareFields f{S(lambda->text()), S(Ed_GL->text()), S(Ed_x2c->text()),
                                   S(Ed_pr->text()), ModeOf(*this)};
@@ -391,7 +391,7 @@ FCalculatorDialog::FCalculatorDialog(QWidget* parent)
   Finish(Ed_fc, Ed_p);
 }
 
-void FCalculatorDialog::Bt_calcularClick() {
+void FCalculatorDialog::Calculate() {
   RunGuarded([this] {
     const calc::FFields f{S(Ed_v1->text()), S(Ed_v2->text()), S(Ed_fc->text()), S(Ed_p->text()),
                           ModeOf(*this)};
@@ -426,38 +426,38 @@ DistributionChoiceDialog::DistributionChoiceDialog(QWidget* parent) : AnovaForm(
   layout->addWidget(g);
   layout->addLayout(buttons);
 
-  Form_Dist_Bin = new BinomialCalculatorDialog(this);
-  Form_Dist_Poi = new PoissonCalculatorDialog(this);
-  Form_Calc_Prob4 = new NormalCalculatorDialog(this);
-  Form_Calc_t = new StudentTCalculatorDialog(this);
-  Form_Calc_Qui = new ChiSquareCalculatorDialog(this);
-  Form_Calc_F = new FCalculatorDialog(this);
+  binomial = new BinomialCalculatorDialog(this);
+  poisson = new PoissonCalculatorDialog(this);
+  normal = new NormalCalculatorDialog(this);
+  studentT = new StudentTCalculatorDialog(this);
+  chiSquare = new ChiSquareCalculatorDialog(this);
+  fisherF = new FCalculatorDialog(this);
 
-  connect(BitBtn_OK, &QPushButton::clicked, this, &DistributionChoiceDialog::BitBtn_OKClick);
+  connect(BitBtn_OK, &QPushButton::clicked, this, &DistributionChoiceDialog::OpenChosenCalculator);
 }
 
-void DistributionChoiceDialog::BitBtn_OKClick() {
+void DistributionChoiceDialog::OpenChosenCalculator() {
   calc::Distribution d = calc::Distribution::Binomial;
-  CalculatorDialog* form = Form_Dist_Bin;
+  CalculatorDialog* calculator = binomial;
   if (Rbt_Poi->isChecked()) {
     d = calc::Distribution::Poisson;
-    form = Form_Dist_Poi;
+    calculator = poisson;
   } else if (Rbt_Norm->isChecked()) {
     d = calc::Distribution::Normal;
-    form = Form_Calc_Prob4;
+    calculator = normal;
   } else if (Rbt_t->isChecked()) {
     d = calc::Distribution::StudentT;
-    form = Form_Calc_t;
+    calculator = studentT;
   } else if (Rbt_X2->isChecked()) {
     d = calc::Distribution::ChiSquare;
-    form = Form_Calc_Qui;
+    calculator = chiSquare;
   } else if (Rbt_F->isChecked()) {
     d = calc::Distribution::F;
-    form = Form_Calc_F;
+    calculator = fisherF;
   }
   ClearCollectingBuffer();
   AppendToCollectingBuffer(calc::TitleLine(d) + "\r\n");
-  form->exec();
+  calculator->exec();
   CloseForm();
 }
 

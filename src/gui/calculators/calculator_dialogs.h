@@ -26,7 +26,7 @@ class CalculatorDialog : public AnovaForm {
 
  protected:
   char Separator() const;
-  void Bt_RelClick();
+  void HandOverReport();
 };
 
 class BinomialCalculatorDialog : public CalculatorDialog {
@@ -45,8 +45,8 @@ class BinomialCalculatorDialog : public CalculatorDialog {
   QPushButton* Button1;
   QLineEdit* Edit_resul;
 
-  void Btn_calcClick();
-  void Button1Click();
+  void Calculate();
+  void WriteTable();
 };
 
 class PoissonCalculatorDialog : public CalculatorDialog {
@@ -64,8 +64,8 @@ class PoissonCalculatorDialog : public CalculatorDialog {
   QPushButton* Button1;
   QLineEdit* Edt_Res;
 
-  void Btn_CalcClick();
-  void Button1Click();
+  void Calculate();
+  void WriteTable();
 };
 
 // The four calculators with a probability mode and a quantile mode.
@@ -82,12 +82,12 @@ class ModeCalculatorDialog : public CalculatorDialog {
   QLineEdit* Ed_res;
 
   bool QuantileMode() const;
-  virtual void Bt_calcularClick() = 0;
+  virtual void Calculate() = 0;
 
  protected:
   // A labelled field in the fields' column.
   QLineEdit* AddField(const char* name, const QString& label, const QString& text = {});
-  // Lays the form out once the fields exist; the mode then shows its fields.
+  // Lays the dialog out once the fields exist; the mode then shows its fields.
   void Finish(QLineEdit* critical, QLineEdit* probability, QLineEdit* hiddenInQuantile = nullptr);
   void ShowResult(const QString& text);
 
@@ -110,7 +110,7 @@ class NormalCalculatorDialog : public ModeCalculatorDialog {
   QLineEdit* Ed_var;
   QLineEdit* Ed_xc;
   QLineEdit* Ed_p;
-  void Bt_calcularClick() override;
+  void Calculate() override;
 };
 
 class StudentTCalculatorDialog : public ModeCalculatorDialog {
@@ -122,7 +122,7 @@ class StudentTCalculatorDialog : public ModeCalculatorDialog {
   QLineEdit* Ed_GL;
   QLineEdit* Ed_tc;
   QLineEdit* Ed_pr;
-  void Bt_calcularClick() override;
+  void Calculate() override;
 };
 
 class ChiSquareCalculatorDialog : public ModeCalculatorDialog {
@@ -134,7 +134,7 @@ class ChiSquareCalculatorDialog : public ModeCalculatorDialog {
   QLineEdit* Ed_GL;
   QLineEdit* Ed_x2c;
   QLineEdit* Ed_pr;
-  void Bt_calcularClick() override;
+  void Calculate() override;
 };
 
 class FCalculatorDialog : public ModeCalculatorDialog {
@@ -146,7 +146,7 @@ class FCalculatorDialog : public ModeCalculatorDialog {
   QLineEdit* Ed_v2;
   QLineEdit* Ed_fc;
   QLineEdit* Ed_p;
-  void Bt_calcularClick() override;
+  void Calculate() override;
 };
 
 // The selector: "Ok" clears the collecting buffer, writes the chosen
@@ -165,14 +165,14 @@ class DistributionChoiceDialog : public AnovaForm {
   QRadioButton* Rbt_F;
   QPushButton* BitBtn_OK;
 
-  BinomialCalculatorDialog* Form_Dist_Bin;
-  PoissonCalculatorDialog* Form_Dist_Poi;
-  NormalCalculatorDialog* Form_Calc_Prob4;
-  StudentTCalculatorDialog* Form_Calc_t;
-  ChiSquareCalculatorDialog* Form_Calc_Qui;
-  FCalculatorDialog* Form_Calc_F;
+  BinomialCalculatorDialog* binomial;
+  PoissonCalculatorDialog* poisson;
+  NormalCalculatorDialog* normal;
+  StudentTCalculatorDialog* studentT;
+  ChiSquareCalculatorDialog* chiSquare;
+  FCalculatorDialog* fisherF;
 
-  void BitBtn_OKClick();
+  void OpenChosenCalculator();
 };
 
 }  // namespace ondrel::gui

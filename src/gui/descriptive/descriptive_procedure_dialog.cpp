@@ -79,11 +79,11 @@ DescriptiveProcedureDialog::DescriptiveProcedureDialog(TableSource& table, QWidg
     : QDialog(parent), table_(table) {
   setObjectName(QStringLiteral("TProcDesc"));
   setWindowTitle(QStringLiteral("Estatísticas descritivas"));
-  pctOpt = new PercentileOptionsDialog(this);
-  testMu = new MeanTestOptionsDialog(this);
-  distFreq = new FrequencyOptionsDialog(this);
-  escolhaVar = new ByVariableDialog(table, this);
-  obsSel = new RecordRangeDialog(table, this);
+  percentileOptions = new PercentileOptionsDialog(this);
+  meanTestOptions = new MeanTestOptionsDialog(this);
+  frequencyOptions = new FrequencyOptionsDialog(this);
+  byVariable = new ByVariableDialog(table, this);
+  recordRange = new RecordRangeDialog(table, this);
   showChart = [this](const descriptive::ChartData& c) { return ShowProcedureChart(c, this); };
 
   AbrArq = Named(new QPushButton(QStringLiteral("Abrir arquivo"), this), "AbrArq");
@@ -132,23 +132,23 @@ DescriptiveProcedureDialog::DescriptiveProcedureDialog(TableSource& table, QWidg
   grid->addWidget(choice, 3, 1, 1, 2);
   grid->addWidget(Analisar, 4, 1, 1, 2);
 
-  connect(AbrArq, &QPushButton::clicked, this, &DescriptiveProcedureDialog::AbrArqClick);
-  connect(Analisar, &QPushButton::clicked, this, &DescriptiveProcedureDialog::AnalisarClick);
+  connect(AbrArq, &QPushButton::clicked, this, &DescriptiveProcedureDialog::OpenTableFile);
+  connect(Analisar, &QPushButton::clicked, this, &DescriptiveProcedureDialog::Analyse);
   connect(Percentis, &QCheckBox::clicked, this, [this](bool on) {
-    if (on) pctOpt->exec();
+    if (on) percentileOptions->exec();
   });
   connect(TesteMuHo, &QCheckBox::clicked, this, [this](bool on) {
-    if (on) testMu->exec();
+    if (on) meanTestOptions->exec();
   });
   // The frequency options serve both ticks: shown when the first of them is ticked.
   connect(DistFreq, &QCheckBox::clicked, this, [this](bool on) {
-    if (on && !HistPolig->isChecked()) distFreq->exec();
+    if (on && !HistPolig->isChecked()) frequencyOptions->exec();
   });
   connect(HistPolig, &QCheckBox::clicked, this, [this](bool on) {
-    if (on && !DistFreq->isChecked()) distFreq->exec();
+    if (on && !DistFreq->isChecked()) frequencyOptions->exec();
   });
-  const auto chooseVar = [this] { escolhaVar->exec(); };
-  const auto chooseObs = [this] { obsSel->exec(); };
+  const auto chooseVar = [this] { byVariable->exec(); };
+  const auto chooseObs = [this] { recordRange->exec(); };
   connect(ByVariavel, &QRadioButton::clicked, this, chooseVar);
   connect(ObsSelecionadas, &QRadioButton::clicked, this, chooseObs);
   by->onActivate = chooseVar;
@@ -160,7 +160,7 @@ void DescriptiveProcedureDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void DescriptiveProcedureDialog::AbrArqClick() {
+void DescriptiveProcedureDialog::OpenTableFile() {
   if (ReportWindow* s = StartupReportWindow()) s->ClearReport();
   LstVarArq->clear();
   table_.CloseTable();
@@ -182,27 +182,27 @@ descriptive::DescriptiveRequest DescriptiveProcedureDialog::BuildRequest() {
   q.percentiles = Percentis->isChecked();
   q.meanTests = TesteMuHo->isChecked();
   q.frequencies = DistFreq->isChecked();
-  q.percentileStep = pctOpt->Step();
-  q.percentileMethod = pctOpt->Method();
-  q.classMethod = distFreq->Method();
-  q.manualClasses = distFreq->manualK;
-  q.normalCurve = distFreq->Normal->isChecked();
-  q.meanOptions = testMu->Options();
+  q.percentileStep = percentileOptions->Step();
+  q.percentileMethod = percentileOptions->Method();
+  q.classMethod = frequencyOptions->Method();
+  q.manualClasses = frequencyOptions->manualK;
+  q.normalCurve = frequencyOptions->Normal->isChecked();
+  q.meanOptions = meanTestOptions->Options();
   const QLocale locale;
   q.decimalSeparator =
       locale.decimalPoint().isEmpty() ? ',' : locale.decimalPoint().at(0).toLatin1();
   if (ByVariavel->isChecked()) {
-    if (escolhaVar->ByVar->currentIndex() >= 0) {
-      q.byColumn = static_cast<std::size_t>(escolhaVar->ByVar->currentIndex());
+    if (byVariable->ByVar->currentIndex() >= 0) {
+      q.byColumn = static_cast<std::size_t>(byVariable->ByVar->currentIndex());
     }
   } else if (ObsSelecionadas->isChecked()) {
-    q.firstRecord = obsSel->range.first;
-    q.lastRecord = obsSel->range.last;
+    q.firstRecord = recordRange->range.first;
+    q.lastRecord = recordRange->range.last;
   }
   return q;
 }
 
-void DescriptiveProcedureDialog::AnalisarClick() {
+void DescriptiveProcedureDialog::Analyse() {
   const descriptive::DescriptiveRequest q = BuildRequest();
   ReportWindow* startup = StartupReportWindow();
   if (startup) startup->ClearReport();

@@ -40,14 +40,14 @@ class DescriptiveProcedureDialog : public QDialog {
   // The request "Analisar" builds from the dialog and its option dialogs.
   descriptive::DescriptiveRequest BuildRequest();
 
-  void AbrArqClick();
-  void AnalisarClick();
+  void OpenTableFile();
+  void Analyse();
 
-  PercentileOptionsDialog* pctOpt;
-  MeanTestOptionsDialog* testMu;
-  FrequencyOptionsDialog* distFreq;
-  ByVariableDialog* escolhaVar;
-  RecordRangeDialog* obsSel;
+  PercentileOptionsDialog* percentileOptions;
+  MeanTestOptionsDialog* meanTestOptions;
+  FrequencyOptionsDialog* frequencyOptions;
+  ByVariableDialog* byVariable;
+  RecordRangeDialog* recordRange;
 
   QPushButton* AbrArq;
   QListWidget* LstVarArq;

@@ -18,20 +18,20 @@
 
 namespace ondrel::gui {
 
-DescriptiveDialogs& DescriptiveForms() {
-  static DescriptiveDialogs forms;
-  return forms;
+DescriptiveDialogs& SharedDescriptiveDialogs() {
+  static DescriptiveDialogs dialogs;
+  return dialogs;
 }
 
-void RunTypedSample(TypedSampleDialog& form, QWidget* chartParent) {
-  form.Reset();
-  form.exec();
+void RunTypedSample(TypedSampleDialog& dialog, QWidget* chartParent) {
+  dialog.Reset();
+  dialog.exec();
   // The analysis runs however the dialog was closed.
-  if (form.n() <= 0) {
+  if (dialog.n() <= 0) {
     CurrentPrompter().Warning(descriptive::kTypedEmpty);
     return;
   }
-  const auto values = form.Values();
+  const auto values = dialog.Values();
   if (!values) return;
   const descriptive::TypedSampleResult r = descriptive::AnalyseTypedSample(*values);
   if (ReportWindow* s = StartupReportWindow()) {
@@ -40,25 +40,25 @@ void RunTypedSample(TypedSampleDialog& form, QWidget* chartParent) {
   if (ReportWindow* current = HandStartupTextToCurrentReport()) current->show();
   HistogramWindow chart(HistogramWindow::Kind::TypedSample, chartParent);
   chart.SetData(descriptive::HistogramPoints(r), {}, QString());
-  DescriptiveForms().typedChart = &chart;
+  SharedDescriptiveDialogs().typedChart = &chart;
   chart.exec();
-  DescriptiveForms().typedChart = nullptr;
+  SharedDescriptiveDialogs().typedChart = nullptr;
 }
 
 void InstallDescriptiveProcedures(MainWindow& w) {
-  DescriptiveDialogs& f = DescriptiveForms();
+  DescriptiveDialogs& f = SharedDescriptiveDialogs();
   f.choice = new SampleSourceDialog(&w);
   f.typed = new TypedSampleDialog(&w);
   f.procedure = new DescriptiveProcedureDialog(TableWindowSource(), &w);
   w.SetProcedure(QStringLiteral("Estatisticasdescritivas1"), [&w] {
-    DescriptiveDialogs& forms = DescriptiveForms();
+    DescriptiveDialogs& dialogs = SharedDescriptiveDialogs();
     w.OpenNumberedReport(false);
     if (ReportWindow* s = w.StartupReport()) s->ClearReport();
-    if (forms.choice->exec() != QDialog::Accepted) return;
-    if (forms.choice->Digitar->isChecked()) {
-      RunTypedSample(*forms.typed, &w);
+    if (dialogs.choice->exec() != QDialog::Accepted) return;
+    if (dialogs.choice->Digitar->isChecked()) {
+      RunTypedSample(*dialogs.typed, &w);
     } else {
-      forms.procedure->exec();
+      dialogs.procedure->exec();
     }
   });
 }

@@ -19,10 +19,10 @@ struct DescriptiveDialogs {
   // The typed sample's chart while it is shown.
   HistogramWindow* typedChart = nullptr;
 };
-DescriptiveDialogs& DescriptiveForms();
+DescriptiveDialogs& SharedDescriptiveDialogs();
 
 // The typed-sample path: the entry dialog, the report into the current report
 // window, then the chart window (modal).
-void RunTypedSample(TypedSampleDialog& form, QWidget* chartParent);
+void RunTypedSample(TypedSampleDialog& dialog, QWidget* chartParent);
 
 }  // namespace ondrel::gui

@@ -22,7 +22,7 @@ class QValueAxis;
 
 namespace ondrel::gui {
 
-// The histogram and frequency-polygon window. One class serves both forms: the
+// The histogram and frequency-polygon window. One class serves both charts: the
 // procedure's chart (objectName THistogramaPol, heights in percent, optional normal
 // curve) and the typed sample's (TForm_est_Desc_graf, absolute frequencies).
 class HistogramWindow : public QDialog {
@@ -51,9 +51,9 @@ class HistogramWindow : public QDialog {
   void ShowBarsOnly();
   void ShowPolygonOnly();
   void ShowBoth();
-  void Bt_LegendaClick();
-  void bt_x_rtClick();
-  void bt_rota10Click();
+  void MoveLegend();
+  void RotateXLabels();
+  void RotateYTitle();
   // Saves the chart as PNG (true) or SVG (false) to path; false when it cannot.
   bool SaveChart(const QString& path, bool png) const;
   void CopyToClipboard() const;

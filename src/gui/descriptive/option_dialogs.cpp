@@ -67,9 +67,9 @@ TypedSampleDialog::TypedSampleDialog(QWidget* parent) : QDialog(parent) {
   ButtOKEStDesc = Named(new QPushButton(QStringLiteral("Finalizar"), this), "ButtOKEStDesc");
   // Enter belongs to the edit box, not to a default button.
   for (QPushButton* b : {AddButn, RemoveBtn, ButtOKEStDesc}) b->setAutoDefault(false);
-  connect(AddButn, &QPushButton::clicked, this, &TypedSampleDialog::AddButnClick);
-  connect(RemoveBtn, &QPushButton::clicked, this, &TypedSampleDialog::RemoveBtnClick);
-  connect(Edit_elmtos, &QLineEdit::returnPressed, this, &TypedSampleDialog::Edit_elmtosEnter);
+  connect(AddButn, &QPushButton::clicked, this, &TypedSampleDialog::AddValue);
+  connect(RemoveBtn, &QPushButton::clicked, this, &TypedSampleDialog::RemoveValue);
+  connect(Edit_elmtos, &QLineEdit::returnPressed, this, &TypedSampleDialog::AddTypedValue);
   connect(ButtOKEStDesc, &QPushButton::clicked, this, &QDialog::accept);
   auto* l = new QVBoxLayout(this);
   auto* top = new QHBoxLayout();
@@ -118,15 +118,15 @@ bool TypedSampleDialog::Add(const char* refusal, bool clearOnRefusal) {
   return true;
 }
 
-void TypedSampleDialog::AddButnClick() {
+void TypedSampleDialog::AddValue() {
   Add(descriptive::kTypedNotNumber, true);
 }
 
-void TypedSampleDialog::Edit_elmtosEnter() {
+void TypedSampleDialog::AddTypedValue() {
   Add(descriptive::kTypedNotNumberEnter, false);
 }
 
-void TypedSampleDialog::RemoveBtnClick() {
+void TypedSampleDialog::RemoveValue() {
   const int row = ListBox_Amost->currentRow();
   if (row < 0 || ListBox_Amost->currentItem() == nullptr ||
       !ListBox_Amost->currentItem()->isSelected()) {
@@ -260,7 +260,7 @@ FrequencyOptionsDialog::FrequencyOptionsDialog(QWidget* parent) : QDialog(parent
   Normal = Named(new QCheckBox(QStringLiteral("Distribuição Normal"), plot), "Normal");
   pl->addWidget(Normal);
   Button1 = Finish(this);
-  connect(K_manual, &QRadioButton::clicked, this, &FrequencyOptionsDialog::K_manualClick);
+  connect(K_manual, &QRadioButton::clicked, this, &FrequencyOptionsDialog::AskClassCount);
   auto* l = new QVBoxLayout(this);
   for (QWidget* w : std::initializer_list<QWidget*>{MEMP, Scott, K_manual, plot, Button1}) {
     l->addWidget(w);
@@ -272,7 +272,7 @@ void FrequencyOptionsDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void FrequencyOptionsDialog::K_manualClick() {
+void FrequencyOptionsDialog::AskClassCount() {
   K_manual->setChecked(true);
   const auto text = CurrentPrompter().InputText("Número de classes", "k : número de classes", "");
   const auto k = text ? descriptive::ReadManualClasses(*text) : std::nullopt;
@@ -318,7 +318,7 @@ RecordRangeDialog::RecordRangeDialog(TableSource& table, QWidget* parent)
   ObsF = Named(new QLineEdit(QStringLiteral("1"), this), "ObsF");
   Button1 = Named(new QPushButton(QStringLiteral("Finalizar"), this), "Button1");
   Button1->setAutoDefault(false);
-  connect(Button1, &QPushButton::clicked, this, &RecordRangeDialog::FinalizarClick);
+  connect(Button1, &QPushButton::clicked, this, &RecordRangeDialog::ReadRange);
   auto* l = new QVBoxLayout(this);
   l->addWidget(new QLabel(QStringLiteral("Observação inicial:"), this));
   l->addWidget(ObsI);
@@ -334,7 +334,7 @@ void RecordRangeDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void RecordRangeDialog::FinalizarClick() {
+void RecordRangeDialog::ReadRange() {
   const std::size_t n = table_.TableOpen() ? table_.CurrentTable().RecordCount() : 1;
   range = descriptive::CorrectRecordRange(S(ObsI->text()), S(ObsF->text()), n);
   accept();

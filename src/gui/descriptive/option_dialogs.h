@@ -38,9 +38,9 @@ class TypedSampleDialog : public QDialog {
   // The values of the list, read at 80 bits; nullopt when an entry is not a number.
   std::optional<std::vector<Extended>> Values() const;
 
-  void AddButnClick();
-  void Edit_elmtosEnter();
-  void RemoveBtnClick();
+  void AddValue();
+  void AddTypedValue();
+  void RemoveValue();
 
   QLabel* LableTam_n;
   QLabel* Label_n;
@@ -101,7 +101,7 @@ class FrequencyOptionsDialog : public QDialog {
   explicit FrequencyOptionsDialog(QWidget* parent = nullptr);
   descriptive::ClassMethod Method() const;
   Extended manualK = 0;
-  void K_manualClick();
+  void AskClassCount();
   QRadioButton* MEMP;
   QRadioButton* Scott;
   QRadioButton* K_manual;
@@ -132,7 +132,7 @@ class RecordRangeDialog : public QDialog {
   Q_OBJECT
  public:
   RecordRangeDialog(TableSource& table, QWidget* parent = nullptr);
-  void FinalizarClick();
+  void ReadRange();
   descriptive::RecordRange range;
   QLineEdit* ObsI;
   QLineEdit* ObsF;

@@ -61,7 +61,7 @@ DesignChoiceDialog::DesignChoiceDialog(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Gr_Delineamentos);
   layout->addLayout(Buttons({Bt_Ok}));
-  connect(Bt_Ok, &QPushButton::clicked, this, &DesignChoiceDialog::Bt_OkClick);
+  connect(Bt_Ok, &QPushButton::clicked, this, &DesignChoiceDialog::Accept);
 }
 
 void DesignChoiceDialog::showEvent(QShowEvent* event) {
@@ -69,7 +69,7 @@ void DesignChoiceDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void DesignChoiceDialog::Bt_OkClick() {
+void DesignChoiceDialog::Accept() {
   Fechou = false;
   accept();
 }
@@ -99,8 +99,8 @@ BlockDesignDialog::BlockDesignDialog(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(Buttons({Bt_Ok, Bt_cancel}));
-  connect(Bt_Ok, &QPushButton::clicked, this, &BlockDesignDialog::Bt_OkClick);
-  connect(Bt_cancel, &QPushButton::clicked, this, &BlockDesignDialog::Bt_cancelClick);
+  connect(Bt_Ok, &QPushButton::clicked, this, &BlockDesignDialog::Accept);
+  connect(Bt_cancel, &QPushButton::clicked, this, &BlockDesignDialog::Cancel);
 }
 
 void BlockDesignDialog::showEvent(QShowEvent* event) {
@@ -111,7 +111,7 @@ void BlockDesignDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void BlockDesignDialog::Bt_OkClick() {
+void BlockDesignDialog::Accept() {
   std::vector<designs::CheckMessage> messages;
   const auto counts = designs::CheckBlockCounts(S(Ed_nr->text()), S(Ed_NFP->text()),
                                                 S(Ed_NFS->text()), S(Ed_Pn->text()), messages);
@@ -125,7 +125,7 @@ void BlockDesignDialog::Bt_OkClick() {
   accept();
 }
 
-void BlockDesignDialog::Bt_cancelClick() {
+void BlockDesignDialog::Cancel() {
   Abandonou = true;
   QDialog::reject();
 }
@@ -169,9 +169,9 @@ FactorLevelsDialog::FactorLevelsDialog(BlockDesignDialog& counts, QWidget* paren
   layout->addLayout(form);
   layout->addLayout(Buttons({Bt_Ant, Bt_Prox, Bt_Ok}));
   layout->addWidget(Panel1);
-  connect(Bt_Prox, &QPushButton::clicked, this, &FactorLevelsDialog::Bt_ProxClick);
-  connect(Bt_Ant, &QPushButton::clicked, this, &FactorLevelsDialog::Bt_AntClick);
-  connect(Bt_Ok, &QPushButton::clicked, this, &FactorLevelsDialog::Bt_OkClick);
+  connect(Bt_Prox, &QPushButton::clicked, this, &FactorLevelsDialog::NextFactor);
+  connect(Bt_Ant, &QPushButton::clicked, this, &FactorLevelsDialog::PreviousFactor);
+  connect(Bt_Ok, &QPushButton::clicked, this, &FactorLevelsDialog::Accept);
 }
 
 void FactorLevelsDialog::showEvent(QShowEvent* event) {
@@ -208,15 +208,15 @@ void FactorLevelsDialog::MoveTo(int factor) {
   Ed_Nome->setFocus();
 }
 
-void FactorLevelsDialog::Bt_ProxClick() {
+void FactorLevelsDialog::NextFactor() {
   MoveTo(Conta_Fat + 1);
 }
 
-void FactorLevelsDialog::Bt_AntClick() {
+void FactorLevelsDialog::PreviousFactor() {
   MoveTo(Conta_Fat - 1);
 }
 
-void FactorLevelsDialog::Bt_OkClick() {
+void FactorLevelsDialog::Accept() {
   const auto f = static_cast<std::size_t>(Conta_Fat - 1);
   const QString name = Ed_Nome->text().trimmed();
   if (!name.isEmpty()) Nome_Fat[f] = name;
@@ -289,7 +289,7 @@ LatticeDesignDialog::LatticeDesignDialog(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(Buttons({Bt_Ok}));
-  connect(Bt_Ok, &QPushButton::clicked, this, &LatticeDesignDialog::Bt_OkClick);
+  connect(Bt_Ok, &QPushButton::clicked, this, &LatticeDesignDialog::Accept);
 }
 
 void LatticeDesignDialog::showEvent(QShowEvent* event) {
@@ -303,7 +303,7 @@ void LatticeDesignDialog::reject() {
   QDialog::reject();
 }
 
-void LatticeDesignDialog::Bt_OkClick() {
+void LatticeDesignDialog::Accept() {
   std::vector<designs::CheckMessage> messages;
   const auto request = designs::CheckLatticeFields(S(Ed_nr->text()), S(Ed_K->text()),
                                                    S(Ed_V->text()), S(Ed_Pn->text()), messages);
@@ -329,27 +329,27 @@ void LatticeDesignDialog::Bt_OkClick() {
 // --- The chain ----------------------------------------------------------------------
 
 DesignDialogs::DesignDialogs(QWidget* parent)
-    : Form_Dic(new BlockDesignDialog(parent)),
-      Form_DIC_Var(new FactorLevelsDialog(*Form_Dic, parent)),
-      Form_LAT(new LatticeDesignDialog(parent)),
-      Form_Plan_Exp(new DesignChoiceDialog(parent)) {}
+    : blockDesign(new BlockDesignDialog(parent)),
+      factorLevels(new FactorLevelsDialog(*blockDesign, parent)),
+      lattice(new LatticeDesignDialog(parent)),
+      designChoice(new DesignChoiceDialog(parent)) {}
 
-void RunDesignChain(MainWindow& w, DesignDialogs& forms) {
+void RunDesignChain(MainWindow& w, DesignDialogs& dialogs) {
   if (ReportWindow* startup = w.StartupReport()) startup->ClearReport();
   w.OpenNumberedReport(true);
-  forms.Form_Plan_Exp->exec();
-  if (forms.Form_Plan_Exp->Fechou) return;
-  forms.Form_LAT->finalizou = false;
-  forms.Form_Dic->Abandonou = false;
-  if (forms.Form_Plan_Exp->Rd_DIC->isChecked() || forms.Form_Plan_Exp->Rd_Dbc->isChecked()) {
-    forms.Form_Dic->SetLayout(forms.Form_Plan_Exp->Rd_DIC->isChecked()
-                                  ? designs::BlockLayout::Completely
-                                  : designs::BlockLayout::Blocks);
-    forms.Form_Dic->exec();
-    if (forms.Form_Dic->Ok) forms.Form_DIC_Var->exec();
+  dialogs.designChoice->exec();
+  if (dialogs.designChoice->Fechou) return;
+  dialogs.lattice->finalizou = false;
+  dialogs.blockDesign->Abandonou = false;
+  if (dialogs.designChoice->Rd_DIC->isChecked() || dialogs.designChoice->Rd_Dbc->isChecked()) {
+    dialogs.blockDesign->SetLayout(dialogs.designChoice->Rd_DIC->isChecked()
+                                       ? designs::BlockLayout::Completely
+                                       : designs::BlockLayout::Blocks);
+    dialogs.blockDesign->exec();
+    if (dialogs.blockDesign->Ok) dialogs.factorLevels->exec();
   }
-  if (forms.Form_Plan_Exp->Rd_Lat->isChecked()) forms.Form_LAT->exec();
-  if (forms.Form_Dic->Abandonou || forms.Form_LAT->finalizou) return;
+  if (dialogs.designChoice->Rd_Lat->isChecked()) dialogs.lattice->exec();
+  if (dialogs.blockDesign->Abandonou || dialogs.lattice->finalizou) return;
   TableWindow& tables = TableWindow::Instance();
   if (tables.TableOpen()) tables.CloseTable();
   ReportWindow* current = HandStartupTextToCurrentReport();

@@ -26,7 +26,7 @@ class DesignChoiceDialog : public QDialog {
   // The dialog was closed some other way than "Ok".
   bool Fechou = true;
 
-  void Bt_OkClick();
+  void Accept();
 
   QGroupBox* Gr_Delineamentos;
   QRadioButton* Rd_DIC;
@@ -57,8 +57,8 @@ class BlockDesignDialog : public QDialog {
   bool Ok = false;
   bool Abandonou = false;
 
-  void Bt_OkClick();
-  void Bt_cancelClick();
+  void Accept();
+  void Cancel();
 
   QLabel* Lb_nr;
   QLineEdit* Ed_nr;
@@ -93,9 +93,9 @@ class FactorLevelsDialog : public QDialog {
   // The plan was drawn, saved and reported.
   bool Gerado = false;
 
-  void Bt_ProxClick();
-  void Bt_AntClick();
-  void Bt_OkClick();
+  void NextFactor();
+  void PreviousFactor();
+  void Accept();
 
   QLabel* Lb_Fator;
   QLabel* Lb_Nome;
@@ -135,7 +135,7 @@ class LatticeDesignDialog : public QDialog {
   // Closed without a plan.
   bool finalizou = false;
 
-  void Bt_OkClick();
+  void Accept();
 
   QLabel* Lb_nr;
   QLineEdit* Ed_nr;
@@ -156,14 +156,14 @@ class LatticeDesignDialog : public QDialog {
 struct DesignDialogs {
   explicit DesignDialogs(QWidget* parent);
 
-  BlockDesignDialog* Form_Dic;
-  FactorLevelsDialog* Form_DIC_Var;
-  LatticeDesignDialog* Form_LAT;
-  DesignChoiceDialog* Form_Plan_Exp;
+  BlockDesignDialog* blockDesign;
+  FactorLevelsDialog* factorLevels;
+  LatticeDesignDialog* lattice;
+  DesignChoiceDialog* designChoice;
 };
 
 // "&Análise" > "&Planos experimentais": the design dialog, then the DIC/DBC or the
 // lattice dialogs; the field book moves to a numbered report window.
-void RunDesignChain(MainWindow& w, DesignDialogs& forms);
+void RunDesignChain(MainWindow& w, DesignDialogs& dialogs);
 
 }  // namespace ondrel::gui

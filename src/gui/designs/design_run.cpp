@@ -48,7 +48,7 @@ bool SaveAndReportPlan(QWidget* parent,
   TableWindow& tables = TableWindow::Instance();
   if (tables.TableOpen()) tables.CloseTable();
 
-  FileDialog& save = DirectoryForm().SaveDialog1;
+  FileDialog& save = SharedDialogs().saveDialog;
   save.FileName.clear();
   if (!save.Execute(parent)) {
     prompter.Warning(designs::msg::kCancelled);

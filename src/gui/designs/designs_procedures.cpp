@@ -9,9 +9,9 @@ namespace ondrel::gui {
 
 void InstallDesignProcedures(MainWindow& w) {
   // The dialogs are parented to the main window and live as long as the run.
-  auto forms = std::make_shared<DesignDialogs>(&w);
+  auto dialogs = std::make_shared<DesignDialogs>(&w);
   w.SetProcedure(QStringLiteral("Planosexperimentais1"),
-                 [&w, forms] { RunDesignChain(w, *forms); });
+                 [&w, dialogs] { RunDesignChain(w, *dialogs); });
 }
 
 }  // namespace ondrel::gui

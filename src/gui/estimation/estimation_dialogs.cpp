@@ -86,10 +86,10 @@ EstimationEntryDialog::EstimationEntryDialog(QWidget* parent) : AnovaForm(parent
   layout->addWidget(entry);
   layout->addWidget(GpB_OP_IC);
   layout->addLayout(ButtonRow({Bt_ok}));
-  Form_est_par2 = new TypedEstimationDialog(*this, this);
+  values = new TypedEstimationDialog(*this, this);
 
   connect(Rd_Arq, &QRadioButton::toggled, this, [this](bool on) { GpB_OP_IC->setVisible(!on); });
-  connect(Bt_ok, &QPushButton::clicked, this, &EstimationEntryDialog::Bt_okClick);
+  connect(Bt_ok, &QPushButton::clicked, this, &EstimationEntryDialog::Continue);
 }
 
 Parameter EstimationEntryDialog::Parameter() const {
@@ -124,8 +124,8 @@ void EstimationEntryDialog::SetParameter(estimation::Parameter p) {
   }
 }
 
-void EstimationEntryDialog::Bt_okClick() {
-  if (!Rd_Arq->isChecked()) Form_est_par2->exec();
+void EstimationEntryDialog::Continue() {
+  if (!Rd_Arq->isChecked()) values->exec();
   CloseForm();
 }
 
@@ -153,8 +153,8 @@ TypedEstimationDialog::TypedEstimationDialog(EstimationEntryDialog& entry, QWidg
   layout->addLayout(grid);
   layout->addLayout(ButtonRow({Bt_Cal_rel, Bt_Ok}));
   resize(420, 300);
-  connect(Bt_Cal_rel, &QPushButton::clicked, this, &TypedEstimationDialog::Bt_Cal_relClick);
-  connect(Bt_Ok, &QPushButton::clicked, this, &TypedEstimationDialog::Bt_OkClick);
+  connect(Bt_Cal_rel, &QPushButton::clicked, this, &TypedEstimationDialog::CalculateAndCollect);
+  connect(Bt_Ok, &QPushButton::clicked, this, &TypedEstimationDialog::HandOverReport);
 }
 
 // Runs when the dialog opens (not when it regains the focus from a message box,
@@ -174,7 +174,7 @@ void TypedEstimationDialog::hideEvent(QHideEvent* event) {
   }
 }
 
-void TypedEstimationDialog::Bt_Cal_relClick() {
+void TypedEstimationDialog::CalculateAndCollect() {
   RunGuarded([this] {
     estimation::ValueFields fields;
     for (int i = 0; i < 7; ++i) fields[i] = S(Ed_par[i]->text());
@@ -185,7 +185,7 @@ void TypedEstimationDialog::Bt_Cal_relClick() {
   });
 }
 
-void TypedEstimationDialog::Bt_OkClick() {
+void TypedEstimationDialog::HandOverReport() {
   HandOverCollectedText();
   CloseForm();
 }
@@ -248,9 +248,9 @@ TableEstimationDialog::TableEstimationDialog(EstimationEntryDialog& entry, Table
   layout->addWidget(options);
   layout->addLayout(alpha);
   layout->addLayout(ButtonRow({Btn_Ok}));
-  Form_Est_Desc1 = new EstimationColumnsDialog(this);
-  Form_Sel_VarClass = new ClassificationColumnDialog(this);
-  connect(Btn_Ok, &QPushButton::clicked, this, &TableEstimationDialog::Btn_OkClick);
+  columns = new EstimationColumnsDialog(this);
+  classification = new ClassificationColumnDialog(this);
+  connect(Btn_Ok, &QPushButton::clicked, this, &TableEstimationDialog::Estimate);
 }
 
 bool TableEstimationDialog::OpenTable() {
@@ -265,7 +265,7 @@ void TableEstimationDialog::FillColumns(QListWidget* list) const {
   for (std::size_t c = 0; c < t.ColumnCount(); ++c) list->addItem(Q(t.Name(c)));
 }
 
-void TableEstimationDialog::Btn_OkClick() {
+void TableEstimationDialog::Estimate() {
   if (Rd_difmed->isChecked()) {
     DifferenceOfMeans();
   } else {
@@ -276,11 +276,11 @@ void TableEstimationDialog::Btn_OkClick() {
 
 void TableEstimationDialog::SeveralParameters() {
   if (!OpenTable()) return;
-  FillColumns(Form_Est_Desc1->LstBox_var_name);
-  Form_Est_Desc1->Lbl_n_t->setText(QString::number(table_.CurrentTable().RecordCount()));
-  Form_Est_Desc1->exec();
+  FillColumns(columns->LstBox_var_name);
+  columns->Lbl_n_t->setText(QString::number(table_.CurrentTable().RecordCount()));
+  columns->exec();
   const std::string alpha = S(Ed_Alpha->text());
-  QListWidget* list = Form_Est_Desc1->LstBox_var_name;
+  QListWidget* list = columns->LstBox_var_name;
   for (int row = 0; row < list->count(); ++row) {
     if (!list->item(row)->isSelected()) continue;
     RunGuarded(
@@ -298,17 +298,17 @@ void TableEstimationDialog::SeveralParameters() {
 void TableEstimationDialog::DifferenceOfMeans() {
   if (!OpenTable()) return;
   const Table& t = table_.CurrentTable();
-  FillColumns(Form_Sel_VarClass->LstBox_var_name);
-  Form_Sel_VarClass->exec();
-  const int selected = SelectedRow(Form_Sel_VarClass->LstBox_var_name);
+  FillColumns(classification->LstBox_var_name);
+  classification->exec();
+  const int selected = SelectedRow(classification->LstBox_var_name);
   const std::size_t k = selected < 0 ? 0 : static_cast<std::size_t>(selected);
   if (t.ColumnCount() == 0) return;
   AppendToCollectingBuffer(estimation::ClassificationLine(t.Name(k)) + "\r\n");
-  FillColumns(Form_Est_Desc1->LstBox_var_name);
-  Form_Est_Desc1->Lbl_n_t->setText(QString::number(t.RecordCount()));
-  Form_Est_Desc1->exec();
+  FillColumns(columns->LstBox_var_name);
+  columns->Lbl_n_t->setText(QString::number(t.RecordCount()));
+  columns->exec();
   const std::string alpha = S(Ed_Alpha->text());
-  QListWidget* list = Form_Est_Desc1->LstBox_var_name;
+  QListWidget* list = columns->LstBox_var_name;
   for (int row = 0; row < list->count(); ++row) {
     if (!list->item(row)->isSelected()) continue;
     RunGuarded(
@@ -343,8 +343,8 @@ HypothesisTestDialog::HypothesisTestDialog(QWidget* parent) : AnovaForm(parent) 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(g);
   layout->addLayout(ButtonRow({Bt_Sair_H}));
-  Form_Teste_Hipo2 = new HypothesisTestValuesDialog(*this, this);
-  connect(Bt_Sair_H, &QPushButton::clicked, this, &HypothesisTestDialog::Bt_Sair_HClick);
+  values = new HypothesisTestValuesDialog(*this, this);
+  connect(Bt_Sair_H, &QPushButton::clicked, this, &HypothesisTestDialog::Continue);
 }
 
 Parameter HypothesisTestDialog::Parameter() const {
@@ -354,8 +354,8 @@ Parameter HypothesisTestDialog::Parameter() const {
   return Parameter::Mean;
 }
 
-void HypothesisTestDialog::Bt_Sair_HClick() {
-  Form_Teste_Hipo2->exec();
+void HypothesisTestDialog::Continue() {
+  values->exec();
   CloseForm();
 }
 
@@ -383,8 +383,9 @@ HypothesisTestValuesDialog::HypothesisTestValuesDialog(HypothesisTestDialog& par
   layout->addLayout(grid);
   layout->addLayout(ButtonRow({Bt_Cal_rel, Bt_OK}));
   resize(440, 320);
-  connect(Bt_Cal_rel, &QPushButton::clicked, this, &HypothesisTestValuesDialog::Bt_Cal_relClick);
-  connect(Bt_OK, &QPushButton::clicked, this, &HypothesisTestValuesDialog::Bt_OKClick);
+  connect(Bt_Cal_rel, &QPushButton::clicked, this,
+          &HypothesisTestValuesDialog::CalculateAndCollect);
+  connect(Bt_OK, &QPushButton::clicked, this, &HypothesisTestValuesDialog::HandOverReport);
 }
 
 void HypothesisTestValuesDialog::FormActivate() {
@@ -403,7 +404,7 @@ void HypothesisTestValuesDialog::hideEvent(QHideEvent* event) {
   }
 }
 
-void HypothesisTestValuesDialog::Bt_Cal_relClick() {
+void HypothesisTestValuesDialog::CalculateAndCollect() {
   RunGuarded([this] {
     estimation::TestFields fields;
     for (int i = 0; i < 7; ++i) fields.values[i] = S(P[i]->text());
@@ -415,7 +416,7 @@ void HypothesisTestValuesDialog::Bt_Cal_relClick() {
   });
 }
 
-void HypothesisTestValuesDialog::Bt_OKClick() {
+void HypothesisTestValuesDialog::HandOverReport() {
   HandOverCollectedText();
   CloseForm();
 }

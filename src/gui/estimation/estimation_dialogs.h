@@ -41,9 +41,9 @@ class EstimationEntryDialog : public AnovaForm {
   QRadioButton* Rd_Cv;
   QRadioButton* Rd_difmed;
   QPushButton* Bt_ok;
-  TypedEstimationDialog* Form_est_par2;
+  TypedEstimationDialog* values;
 
-  void Bt_okClick();
+  void Continue();
 };
 
 // The values dialog of estimation from typed statistics.
@@ -58,8 +58,8 @@ class TypedEstimationDialog : public AnovaForm {
   QPushButton* Bt_Cal_rel;
   QPushButton* Bt_Ok;
 
-  void Bt_Cal_relClick();
-  void Bt_OkClick();
+  void CalculateAndCollect();
+  void HandOverReport();
 
  protected:
   void FormActivate() override;
@@ -101,10 +101,10 @@ class TableEstimationDialog : public AnovaForm {
   QRadioButton* Rd_difmed;
   QLineEdit* Ed_Alpha;
   QPushButton* Btn_Ok;
-  EstimationColumnsDialog* Form_Est_Desc1;
-  ClassificationColumnDialog* Form_Sel_VarClass;
+  EstimationColumnsDialog* columns;
+  ClassificationColumnDialog* classification;
 
-  void Btn_OkClick();
+  void Estimate();
 
  private:
   bool OpenTable();
@@ -132,9 +132,9 @@ class HypothesisTestDialog : public AnovaForm {
   QRadioButton* Rd_var;
   QRadioButton* Rd_difmed;
   QPushButton* Bt_Sair_H;
-  HypothesisTestValuesDialog* Form_Teste_Hipo2;
+  HypothesisTestValuesDialog* values;
 
-  void Bt_Sair_HClick();
+  void Continue();
 };
 
 class HypothesisTestValuesDialog : public AnovaForm {
@@ -150,8 +150,8 @@ class HypothesisTestValuesDialog : public AnovaForm {
   QPushButton* Bt_Cal_rel;
   QPushButton* Bt_OK;
 
-  void Bt_Cal_relClick();
-  void Bt_OKClick();
+  void CalculateAndCollect();
+  void HandOverReport();
 
  protected:
   void FormActivate() override;

@@ -77,9 +77,9 @@ KernelDensityDialog::KernelDensityDialog(TableSource& source, QWidget* parent) :
     if (i < VarArq->count()) VarArq->setCurrentIndex(i);
   };
 
-  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-  connect(VarArq, &QComboBox::currentIndexChanged, this, [this](int i) { VarArqChange(i); });
-  connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+  connect(Button2, &QPushButton::clicked, this, [this] { OpenTableFile(); });
+  connect(VarArq, &QComboBox::currentIndexChanged, this, [this](int i) { OnColumnChanged(i); });
+  connect(Button3, &QPushButton::clicked, this, [this] { Analyse(); });
   connect(Button1, &QPushButton::clicked, this, [this] { close(); });
 }
 
@@ -137,7 +137,7 @@ void KernelDensityDialog::ShowKind(int index) {
                                                                : QStringLiteral("String"));
 }
 
-void KernelDensityDialog::Button2Click() {
+void KernelDensityDialog::OpenTableFile() {
   VarArq->clear();
   chartWindow_->SetFields({});
   Label3->clear();
@@ -148,7 +148,7 @@ void KernelDensityDialog::Button2Click() {
   session_.request.points = kDefaultPoints;
 }
 
-void KernelDensityDialog::VarArqChange(int index) {
+void KernelDensityDialog::OnColumnChanged(int index) {
   if (index >= 0 && index < chartWindow_->Variaveis->count()) {
     const QSignalBlocker block(chartWindow_->Variaveis);
     chartWindow_->Variaveis->setCurrentIndex(index);
@@ -156,7 +156,7 @@ void KernelDensityDialog::VarArqChange(int index) {
   ShowKind(index);
 }
 
-void KernelDensityDialog::Button3Click() {
+void KernelDensityDialog::Analyse() {
   Prompter& prompter = CurrentPrompter();
   if (!session_.source->TableOpen() || session_.source->CurrentTable().ColumnCount() == 0) {
     prompter.Warning(kNoTableMessage);

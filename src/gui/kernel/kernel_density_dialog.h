@@ -24,9 +24,9 @@ class KernelDensityDialog : public QDialog {
   KernelDensityDialog(TableSource& source, QWidget* parent = nullptr);
   ~KernelDensityDialog() override;
 
-  void Button2Click();  // "Abrir arquivo"
-  void VarArqChange(int index);
-  void Button3Click();  // "Analisar"
+  void OpenTableFile();  // "Abrir arquivo"
+  void OnColumnChanged(int index);
+  void Analyse();  // "Analisar"
 
   KernelChartWindow& ChartWindow() const { return *chartWindow_; }
   KernelChoiceDialog& ChoiceDialog() const { return *choice_; }

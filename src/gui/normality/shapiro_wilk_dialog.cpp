@@ -67,11 +67,11 @@ void ShapiroWilkColumnsDialog::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, [this] { Activate(); });
 }
 
-void ShapiroApplyToSample(ShapiroWilkColumnsDialog& form, TableSource& table) {
-  if (form.exec() != QDialog::Accepted) return;
+void ShapiroApplyToSample(ShapiroWilkColumnsDialog& dialog, TableSource& table) {
+  if (dialog.exec() != QDialog::Accepted) return;
   std::vector<std::size_t> columns;
-  for (int i = 0; i < form.SW_LB->count(); ++i) {
-    if (form.SW_LB->item(i)->isSelected()) columns.push_back(static_cast<std::size_t>(i));
+  for (int i = 0; i < dialog.SW_LB->count(); ++i) {
+    if (dialog.SW_LB->item(i)->isSelected()) columns.push_back(static_cast<std::size_t>(i));
   }
   std::string text;
   if (table.TableOpen()) {
@@ -108,9 +108,9 @@ void ShapiroProbability() {
 }
 
 void InstallNormalityProcedures(MainWindow& w) {
-  auto* form = new ShapiroWilkColumnsDialog(TableWindowSource(), &w);
+  auto* dialog = new ShapiroWilkColumnsDialog(TableWindowSource(), &w);
   w.SetProcedure(QStringLiteral("Aplicar1"),
-                 [form] { ShapiroApplyToSample(*form, TableWindowSource()); });
+                 [dialog] { ShapiroApplyToSample(*dialog, TableWindowSource()); });
   w.SetProcedure(QStringLiteral("Calcularai1"), [] { ShapiroCoefficients(); });
   w.SetProcedure(QStringLiteral("Calcularprobabilidade1"), [] { ShapiroProbability(); });
 }

@@ -30,7 +30,7 @@ class ShapiroWilkColumnsDialog : public QDialog {
 };
 
 // The three Shapiro-Wilk actions; each writes the start-up report window and shows it.
-void ShapiroApplyToSample(ShapiroWilkColumnsDialog& form, TableSource& table);
+void ShapiroApplyToSample(ShapiroWilkColumnsDialog& dialog, TableSource& table);
 void ShapiroCoefficients();
 void ShapiroProbability();
 

@@ -91,13 +91,13 @@ LinearModelDialog::LinearModelDialog(TableSource& table, QWidget* parent)
   layout->addLayout(buttons);
   resize(720, 420);
 
-  connect(Bt_arq, &QPushButton::clicked, this, &LinearModelDialog::Bt_arqClick);
-  connect(LsB_V_A, &QListWidget::itemClicked, this, &LinearModelDialog::LsB_V_AClick);
-  connect(Ed_Termo, &QLineEdit::returnPressed, this, &LinearModelDialog::Ed_TermoReturn);
-  connect(Remover, &QPushButton::clicked, this, &LinearModelDialog::RemoverClick);
-  connect(Limpar, &QPushButton::clicked, this, &LinearModelDialog::LimparClick);
-  connect(Ajustar, &QPushButton::clicked, this, &LinearModelDialog::AjustarClick);
-  connect(Cancelar, &QPushButton::clicked, this, &LinearModelDialog::CancelarClick);
+  connect(Bt_arq, &QPushButton::clicked, this, &LinearModelDialog::OpenTableFile);
+  connect(LsB_V_A, &QListWidget::itemClicked, this, &LinearModelDialog::AppendColumnToTerm);
+  connect(Ed_Termo, &QLineEdit::returnPressed, this, &LinearModelDialog::AddTypedTerm);
+  connect(Remover, &QPushButton::clicked, this, &LinearModelDialog::RemoveTerm);
+  connect(Limpar, &QPushButton::clicked, this, &LinearModelDialog::ClearModel);
+  connect(Ajustar, &QPushButton::clicked, this, &LinearModelDialog::FitModel);
+  connect(Cancelar, &QPushButton::clicked, this, &LinearModelDialog::Cancel);
 }
 
 void LinearModelDialog::FormActivate() {
@@ -110,7 +110,7 @@ void LinearModelDialog::FormActivate() {
   Ed_Termo->clear();
 }
 
-void LinearModelDialog::Bt_arqClick() {
+void LinearModelDialog::OpenTableFile() {
   table_.CloseTable();
   table_.LoadTable();
   LsB_V_A->clear();
@@ -123,14 +123,14 @@ void LinearModelDialog::Bt_arqClick() {
   }
 }
 
-void LinearModelDialog::LsB_V_AClick() {
+void LinearModelDialog::AppendColumnToTerm() {
   const int row = SelectedRow(LsB_V_A);
   if (row < 0) return;
   Ed_Termo->setText(Ed_Termo->text() + LsB_V_A->item(row)->text());
   Ed_Termo->setFocus();
 }
 
-void LinearModelDialog::Ed_TermoReturn() {
+void LinearModelDialog::AddTypedTerm() {
   if (!Ed_Termo->text().isEmpty()) {
     LB_modelo->addItem(Ed_Termo->text());
     ++nterm;
@@ -140,14 +140,14 @@ void LinearModelDialog::Ed_TermoReturn() {
   Ed_Termo->setFocus();
 }
 
-void LinearModelDialog::RemoverClick() {
+void LinearModelDialog::RemoveTerm() {
   const int row = SelectedRow(LB_modelo);
   if (row < 0) return;
   --nterm;
   delete LB_modelo->takeItem(row);
 }
 
-void LinearModelDialog::LimparClick() {
+void LinearModelDialog::ClearModel() {
   LB_modelo->clear();
   nterm = 0;
 }
@@ -166,7 +166,7 @@ std::vector<std::string> LinearModelDialog::Responses() const {
   return names;
 }
 
-void LinearModelDialog::AjustarClick() {
+void LinearModelDialog::FitModel() {
   tem_erro = nterm < 1 || Responses().empty() || nterm > static_cast<int>(regression::kMaxTerms);
   if (!table_.TableOpen()) {
     tem_erro = true;
@@ -184,7 +184,7 @@ void LinearModelDialog::AjustarClick() {
   CloseForm();
 }
 
-void LinearModelDialog::CancelarClick() {
+void LinearModelDialog::Cancel() {
   ok = false;
   CloseForm();
 }
@@ -251,7 +251,7 @@ ModelSelectionDialog::ModelSelectionDialog(QWidget* parent) : AnovaForm(parent) 
       if (on) ShowLevels();
     });
   }
-  connect(Bt_ok, &QPushButton::clicked, this, &ModelSelectionDialog::OkClick);
+  connect(Bt_ok, &QPushButton::clicked, this, &ModelSelectionDialog::Accept);
 }
 
 void ModelSelectionDialog::FormActivate() {
@@ -274,7 +274,7 @@ regression::SelectionMethod ModelSelectionDialog::Method() const {
   return regression::SelectionMethod::kBackward;
 }
 
-void ModelSelectionDialog::OkClick() {
+void ModelSelectionDialog::Accept() {
   // A level that is not a number between 0 and 1 would decide every step on a
   // guess; it is refused here instead.
   const regression::SelectionMethod method = Method();

@@ -31,13 +31,13 @@ class LinearModelDialog : public AnovaForm {
   std::vector<std::string> Terms() const;
   std::vector<std::string> Responses() const;
 
-  void Bt_arqClick();
-  void LsB_V_AClick();
-  void Ed_TermoReturn();
-  void RemoverClick();
-  void LimparClick();
-  void AjustarClick();
-  void CancelarClick();
+  void OpenTableFile();
+  void AppendColumnToTerm();
+  void AddTypedTerm();
+  void RemoveTerm();
+  void ClearModel();
+  void FitModel();
+  void Cancel();
 
   int nterm = 0;
   bool tem_erro = true;  // the model is in error: nothing is fitted
@@ -91,7 +91,7 @@ class ModelSelectionDialog : public AnovaForm {
   explicit ModelSelectionDialog(QWidget* parent = nullptr);
 
   regression::SelectionMethod Method() const;
-  void OkClick();
+  void Accept();
   void ShowLevels();
 
   QGroupBox* RadioGroup1;

@@ -44,7 +44,7 @@ ColumnDeletionDialog::ColumnDeletionDialog(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &ColumnDeletionDialog::CancelarClick);
+  connect(cancel, &QPushButton::clicked, this, &ColumnDeletionDialog::Cancel);
   connect(LB_Var, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 }
 
@@ -59,7 +59,7 @@ int ColumnDeletionDialog::SelectedIndex() const {
   return LB_Var->row(items.constFirst());
 }
 
-void ColumnDeletionDialog::CancelarClick() {
+void ColumnDeletionDialog::Cancel() {
   LB_Var->clearSelection();
   LB_Var->setCurrentRow(-1);
   reject();
@@ -91,18 +91,18 @@ ColumnRenamingDialog::ColumnRenamingDialog(TableWindow* owner, QWidget* parent)
   buttons->addWidget(efetivar);
   buttons->addWidget(abandonar);
   layout->addLayout(buttons);
-  connect(trocar, &QPushButton::clicked, this, &ColumnRenamingDialog::TrocarClick);
-  connect(Edit_nn, &QLineEdit::returnPressed, this, &ColumnRenamingDialog::TrocarClick);
-  connect(efetivar, &QPushButton::clicked, this, &ColumnRenamingDialog::EfetivarClick);
-  connect(abandonar, &QPushButton::clicked, this, &ColumnRenamingDialog::AbandonarClick);
+  connect(trocar, &QPushButton::clicked, this, &ColumnRenamingDialog::ChangeName);
+  connect(Edit_nn, &QLineEdit::returnPressed, this, &ColumnRenamingDialog::ChangeName);
+  connect(efetivar, &QPushButton::clicked, this, &ColumnRenamingDialog::ApplyNames);
+  connect(abandonar, &QPushButton::clicked, this, &ColumnRenamingDialog::Abandon);
 }
 
 void ColumnRenamingDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  FormActivate();
+  ListColumns();
 }
 
-void ColumnRenamingDialog::FormActivate() {
+void ColumnRenamingDialog::ListColumns() {
   LB_nomes->clear();
   ListBox_sel->clear();
   if (owner_ == nullptr) {
@@ -120,7 +120,7 @@ void ColumnRenamingDialog::FormActivate() {
   Edit_nn->setFocus();
 }
 
-void ColumnRenamingDialog::TrocarClick() {
+void ColumnRenamingDialog::ChangeName() {
   const int row = LB_nomes->currentRow();
   if (row < 0 || LB_nomes->currentItem() == nullptr || !LB_nomes->currentItem()->isSelected()) {
     CurrentPrompter().Information("Nenhum campo foi selecionado!");
@@ -138,7 +138,7 @@ void ColumnRenamingDialog::TrocarClick() {
   if (row + 1 < LB_nomes->count()) LB_nomes->setCurrentRow(row + 1);
 }
 
-void ColumnRenamingDialog::EfetivarClick() {
+void ColumnRenamingDialog::ApplyNames() {
   if (owner_ == nullptr || !owner_->TableOpen()) {
     CurrentPrompter().Information("Nenhuma tabela aberta para renomear.");
     return;
@@ -165,7 +165,7 @@ void ColumnRenamingDialog::EfetivarClick() {
   accept();
 }
 
-void ColumnRenamingDialog::AbandonarClick() {
+void ColumnRenamingDialog::Abandon() {
   reject();
 }
 

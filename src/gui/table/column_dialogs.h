@@ -24,7 +24,7 @@ class ColumnDeletionDialog : public QDialog {
   QListWidget* LB_Var;
 
  private:
-  void CancelarClick();
+  void Cancel();
 };
 
 // "Nomes": renames columns of the table window's open table.
@@ -34,10 +34,10 @@ class ColumnRenamingDialog : public QDialog {
  public:
   explicit ColumnRenamingDialog(TableWindow* owner, QWidget* parent = nullptr);
 
-  void FormActivate();
-  void TrocarClick();
-  void EfetivarClick();
-  void AbandonarClick();
+  void ListColumns();
+  void ChangeName();
+  void ApplyNames();
+  void Abandon();
 
   QListWidget* LB_nomes;
   QLineEdit* Edit_nn;

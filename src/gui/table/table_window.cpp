@@ -75,41 +75,41 @@ TableWindow::TableWindow(QWidget* parent) : QDialog(parent) {
   layout->setMenuBar(bar);
 
   model_ = new TableModel(this);
-  DBGrid1 = new TableGrid(this);
-  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  DBGrid1->setModel(model_);
-  DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-  DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-  DBGrid1->setShowGrid(true);
-  DBGrid1->setTabKeyNavigation(true);
-  layout->addWidget(DBGrid1, 1);
+  grid_ = new TableGrid(this);
+  grid_->setObjectName(QStringLiteral("DBGrid1"));
+  grid_->setModel(model_);
+  grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  grid_->setShowGrid(true);
+  grid_->setTabKeyNavigation(true);
+  layout->addWidget(grid_, 1);
 
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setObjectName(QStringLiteral("StatusBar1"));
+  statusBar_->setSizeGripEnabled(false);
   const int widths[3] = {200, 300, 400};
   for (int i = 0; i < 3; ++i) {
-    panels_[i] = new QLabel(StatusBar1);
+    panels_[i] = new QLabel(statusBar_);
     panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
     panels_[i]->setFixedWidth(widths[i]);
-    StatusBar1->addWidget(panels_[i]);
+    statusBar_->addWidget(panels_[i]);
   }
-  layout->addWidget(StatusBar1);
+  layout->addWidget(statusBar_);
 
-  fieldDel_ = new ColumnDeletionDialog(this);
-  nomes_ = new ColumnRenamingDialog(this, this);
+  columnDeletion_ = new ColumnDeletionDialog(this);
+  columnRenaming_ = new ColumnRenamingDialog(this, this);
 
   BuildMenus(bar);
 
-  connect(DBGrid1, &TableGrid::EnterPressed, this, &TableWindow::EnterWalk);
-  connect(DBGrid1, &TableGrid::DeleteRecordPressed, this, &TableWindow::DeleteCurrentRecord);
-  connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+  connect(grid_, &TableGrid::EnterPressed, this, &TableWindow::EnterWalk);
+  connect(grid_, &TableGrid::DeleteRecordPressed, this, &TableWindow::DeleteCurrentRecord);
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &TableWindow::OnCurrentChanged);
-  connect(model_, &QAbstractItemModel::dataChanged, this, &TableWindow::DataSourceDataChange);
-  connect(model_, &QAbstractItemModel::rowsInserted, this, &TableWindow::DataSourceDataChange);
-  connect(model_, &QAbstractItemModel::modelReset, this, &TableWindow::DataSourceDataChange);
+  connect(model_, &QAbstractItemModel::dataChanged, this, &TableWindow::OnDataChanged);
+  connect(model_, &QAbstractItemModel::rowsInserted, this, &TableWindow::OnDataChanged);
+  connect(model_, &QAbstractItemModel::modelReset, this, &TableWindow::OnDataChanged);
   // Edits in the grid make the table differ from its file until it is saved.
   auto edited = [this] {
     if (open_) modified_ = true;
@@ -123,7 +123,7 @@ TableWindow::TableWindow(QWidget* parent) : QDialog(parent) {
   });
 
   // FormCreate: the shared file dialogs and the last folder.
-  DirectoryForm().SetupSharedFileDialogs();
+  SharedDialogs().SetUp();
   lastOpenFolder = ProgramFolder();
   SetGridMode(GridMode::Browse);
   UpdateStatusLine();
@@ -134,41 +134,41 @@ TableWindow::~TableWindow() = default;
 void TableWindow::BuildMenus(QMenuBar* bar) {
   QMenu* arquivo = Menu(bar, "Arquivo1", QStringLiteral("&Arquivo"));
   connect(Action(arquivo, "Abrir1", QStringLiteral("&Abrir")), &QAction::triggered, this,
-          &TableWindow::Abrir1Click);
+          &TableWindow::OpenTableFile);
   connect(Action(arquivo, "Criar1", QStringLiteral("&Criar")), &QAction::triggered, this,
-          &TableWindow::Criar1Click);
+          &TableWindow::NewTable);
   connect(Action(arquivo, "SalvarComo1", QStringLiteral("&Salvar Como")), &QAction::triggered, this,
-          &TableWindow::SalvarComo1Click);
+          &TableWindow::SaveTableAs);
   connect(Action(arquivo, "FEchar1", QStringLiteral("&Fechar")), &QAction::triggered, this,
-          &TableWindow::FEchar1Click);
+          &TableWindow::CloseTableAskingToSave);
   connect(Action(arquivo, "Deletar1", QStringLiteral("&Deletar")), &QAction::triggered, this,
-          &TableWindow::Deletar1Click);
+          &TableWindow::DeleteTableFile);
   connect(Action(arquivo, "Sair1", QStringLiteral("&Sair")), &QAction::triggered, this,
-          &TableWindow::Sair1Click);
+          &TableWindow::CloseWindow);
 
   QAction* importar = bar->addAction(QStringLiteral("&Importar"));
   importar->setObjectName(QStringLiteral("Importar1"));
-  connect(importar, &QAction::triggered, this, &TableWindow::Importar1Click);
+  connect(importar, &QAction::triggered, this, &TableWindow::ImportTable);
   QAction* exportar = bar->addAction(QStringLiteral("&Exportar"));
   exportar->setObjectName(QStringLiteral("Exportar1"));
-  connect(exportar, &QAction::triggered, this, &TableWindow::Exportar1Click);
+  connect(exportar, &QAction::triggered, this, &TableWindow::ExportTable);
 
   QMenu* registros = Menu(bar, "Registros1", QStringLiteral("&Registros"));
-  Deletar2 = Action(registros, "Deletar2", QStringLiteral("&Deletar"));
-  connect(Deletar2, &QAction::triggered, this, &TableWindow::Deletar2Click);
-  Desativar1 = Action(registros, "Desativar1", QStringLiteral("D&esativar"));
-  Desativar1->setVisible(false);
-  connect(Desativar1, &QAction::triggered, this, &TableWindow::Desativar1Click);
+  deleteRecordsAction_ = Action(registros, "Deletar2", QStringLiteral("&Deletar"));
+  connect(deleteRecordsAction_, &QAction::triggered, this, &TableWindow::StartRecordDeletion);
+  deleteSelectedAction_ = Action(registros, "Desativar1", QStringLiteral("D&esativar"));
+  deleteSelectedAction_->setVisible(false);
+  connect(deleteSelectedAction_, &QAction::triggered, this, &TableWindow::DeleteSelectedRecords);
 
   QMenu* campos = Menu(bar, "Campos2", QStringLiteral("&Campos"));
   connect(Action(campos, "Acrescentar1", QStringLiteral("&Acrescentar")), &QAction::triggered, this,
-          &TableWindow::Acrescentar1Click);
+          &TableWindow::AppendColumns);
   connect(Action(campos, "Deletar3", QStringLiteral("&Deletar")), &QAction::triggered, this,
-          &TableWindow::Deletar3Click);
+          &TableWindow::DeleteColumn);
   connect(Action(campos, "Renomear1", QStringLiteral("&Renomear")), &QAction::triggered, this,
-          &TableWindow::Renomear1Click);
+          &TableWindow::RenameColumns);
   connect(Action(campos, "AlterarTipoColuna", QStringLiteral("Alterar &Tipo de coluna")),
-          &QAction::triggered, this, &TableWindow::AlterarTipoColunaClick);
+          &QAction::triggered, this, &TableWindow::ChangeColumnType);
 }
 
 char TableWindow::DecimalSeparator() const {
@@ -178,7 +178,7 @@ char TableWindow::DecimalSeparator() const {
 // ---- the table ----
 
 void TableWindow::CloseTable() {
-  DBGrid1->DiscardEditor();
+  grid_->DiscardEditor();
   open_ = false;
   modified_ = false;
   table_ = Table();
@@ -188,14 +188,14 @@ void TableWindow::CloseTable() {
 }
 
 void TableWindow::OpenTable(Table table) {
-  DBGrid1->DiscardEditor();
+  grid_->DiscardEditor();
   table_ = std::move(table);
   open_ = true;
   atEnd_ = false;
   model_->SetTable(&table_);
   AlignFieldsRight();
   if (model_->rowCount() > 0 && model_->columnCount() > 0) {
-    DBGrid1->setCurrentIndex(model_->index(0, 0));
+    grid_->setCurrentIndex(model_->index(0, 0));
   }
   modified_ = false;
   UpdateStatusLine();
@@ -203,33 +203,33 @@ void TableWindow::OpenTable(Table table) {
 
 void TableWindow::TableChanged() {
   modified_ = true;
-  const QModelIndex current = DBGrid1->currentIndex();
+  const QModelIndex current = grid_->currentIndex();
   model_->SetTable(open_ ? &table_ : nullptr);
   if (current.isValid() && current.row() < model_->rowCount() &&
       current.column() < model_->columnCount()) {
-    DBGrid1->setCurrentIndex(model_->index(current.row(), current.column()));
+    grid_->setCurrentIndex(model_->index(current.row(), current.column()));
   }
   UpdateStatusLine();
 }
 
 void TableWindow::DisableControls() {
-  DBGrid1->setUpdatesEnabled(false);
+  grid_->setUpdatesEnabled(false);
 }
 
 void TableWindow::EnableControls() {
-  DBGrid1->setUpdatesEnabled(true);
-  DBGrid1->viewport()->update();
+  grid_->setUpdatesEnabled(true);
+  grid_->viewport()->update();
 }
 
 void TableWindow::AlignFieldsRight() {
   // Alignment and the "#,##0.00" display of numbers come from the model; what is
   // left is AjustarLarguraColunas: 80 pixels, or the title's width plus 20.
-  const QFontMetrics metrics(DBGrid1->horizontalHeader()->font());
+  const QFontMetrics metrics(grid_->horizontalHeader()->font());
   for (int c = 0; c < model_->columnCount(); ++c) {
     const int title = metrics.horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString());
-    DBGrid1->setColumnWidth(c, title > 60 ? title + 20 : 80);
+    grid_->setColumnWidth(c, title > 60 ? title + 20 : 80);
   }
-  DBGrid1->viewport()->update();
+  grid_->viewport()->update();
 }
 
 // ---- grid ----
@@ -239,85 +239,84 @@ void TableWindow::SetGridMode(GridMode mode) {
   const auto editing = QAbstractItemView::AllEditTriggers;
   switch (mode) {
     case GridMode::Browse:
-      DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-      DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-      DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+      grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+      grid_->setSelectionMode(QAbstractItemView::SingleSelection);
       break;
     case GridMode::Edit:
     case GridMode::EditAfterDeletion:
-      DBGrid1->setEditTriggers(editing);
-      DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-      DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+      grid_->setEditTriggers(editing);
+      grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+      grid_->setSelectionMode(QAbstractItemView::SingleSelection);
       break;
     case GridMode::MultiSelect:
-      DBGrid1->setEditTriggers(editing);
-      DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-      DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+      grid_->setEditTriggers(editing);
+      grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+      grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
       break;
   }
-  DBGrid1->clearSelection();
-  if (DBGrid1->currentIndex().isValid()) {
-    DBGrid1->selectionModel()->select(
-        DBGrid1->currentIndex(),
-        mode == GridMode::MultiSelect || mode == GridMode::Browse
-            ? QItemSelectionModel::SelectCurrent | QItemSelectionModel::Rows
-            : QItemSelectionModel::SelectCurrent);
+  grid_->clearSelection();
+  if (grid_->currentIndex().isValid()) {
+    grid_->selectionModel()->select(
+        grid_->currentIndex(), mode == GridMode::MultiSelect || mode == GridMode::Browse
+                                   ? QItemSelectionModel::SelectCurrent | QItemSelectionModel::Rows
+                                   : QItemSelectionModel::SelectCurrent);
   }
 }
 
 void TableWindow::OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous) {
   if (current.row() != previous.row()) atEnd_ = false;
   if (current.column() != previous.column()) {
-    DBGrid1->viewport()->update();  // the selected column's colour moves
+    grid_->viewport()->update();  // the selected column's colour moves
   }
   UpdateStatusLine();
 }
 
 void TableWindow::EnterWalk() {
   if (!open_ || model_->columnCount() == 0) return;
-  DBGrid1->CommitEditor();
-  QModelIndex cur = DBGrid1->currentIndex();
+  grid_->CommitEditor();
+  QModelIndex cur = grid_->currentIndex();
   const int lastColumn = model_->columnCount() - 1;
   if (!cur.isValid()) {
     if (model_->rowCount() == 0) {
       const int row = model_->AppendRecord();
-      DBGrid1->setCurrentIndex(model_->index(row, 0));
+      grid_->setCurrentIndex(model_->index(row, 0));
     } else {
-      DBGrid1->setCurrentIndex(model_->index(0, 0));
+      grid_->setCurrentIndex(model_->index(0, 0));
     }
     return;
   }
   if (cur.column() < lastColumn) {
-    DBGrid1->setCurrentIndex(model_->index(cur.row(), cur.column() + 1));
+    grid_->setCurrentIndex(model_->index(cur.row(), cur.column() + 1));
     return;
   }
   const int lastRow = model_->rowCount() - 1;
   if (cur.row() < lastRow) {
-    DBGrid1->setCurrentIndex(model_->index(cur.row() + 1, 0));
+    grid_->setCurrentIndex(model_->index(cur.row() + 1, 0));
     return;
   }
   // On the last record the first Enter reaches the end of the table; the next
   // one appends a record.
   if (!atEnd_) {
-    DBGrid1->setCurrentIndex(model_->index(cur.row(), 0));
+    grid_->setCurrentIndex(model_->index(cur.row(), 0));
     atEnd_ = true;
     return;
   }
   const int row = model_->AppendRecord();
-  DBGrid1->setCurrentIndex(model_->index(row, 0));
+  grid_->setCurrentIndex(model_->index(row, 0));
   atEnd_ = false;
 }
 
 void TableWindow::DeleteCurrentRecord() {
-  const QModelIndex cur = DBGrid1->currentIndex();
+  const QModelIndex cur = grid_->currentIndex();
   if (!open_ || !cur.isValid()) return;
   if (mode_ != GridMode::EditAfterDeletion && !CurrentPrompter().YesNo("Excluir registro?")) {
     return;
   }
-  DBGrid1->DiscardEditor();
+  grid_->DiscardEditor();
   model_->RemoveRows({static_cast<std::size_t>(cur.row())});
   if (model_->rowCount() > 0) {
-    DBGrid1->setCurrentIndex(
+    grid_->setCurrentIndex(
         model_->index(std::min(cur.row(), model_->rowCount() - 1), cur.column()));
   }
 }
@@ -327,7 +326,7 @@ QString TableWindow::StatusText(int panel) const {
 }
 
 void TableWindow::UpdateStatusLine() {
-  const QModelIndex cur = DBGrid1->currentIndex();
+  const QModelIndex cur = grid_->currentIndex();
   if (open_ && cur.isValid() && model_->rowCount() > 0) {
     panels_[0]->setText(
         QStringLiteral("Registro: %1/%2").arg(cur.row() + 1).arg(model_->rowCount()));
@@ -339,12 +338,12 @@ void TableWindow::UpdateStatusLine() {
   }
 }
 
-void TableWindow::DataSourceDataChange() {
+void TableWindow::OnDataChanged() {
   if (!open_) {
     for (QLabel* p : panels_) p->clear();
     return;
   }
-  const QModelIndex cur = DBGrid1->currentIndex();
+  const QModelIndex cur = grid_->currentIndex();
   const int record = cur.isValid() ? cur.row() + 1 : 0;
   panels_[0]->setText(QStringLiteral("Registro: %1 de %2").arg(record).arg(model_->rowCount()));
   panels_[1]->setText(cur.isValid()
@@ -359,13 +358,13 @@ void TableWindow::DataSourceDataChange() {
 // ---- file operations ----
 
 bool TableWindow::ConfirmDropChanges() {
-  if (!open_ || (!modified_ && !DBGrid1->IsEditing())) return true;
+  if (!open_ || (!modified_ && !grid_->IsEditing())) return true;
   switch (CurrentPrompter().YesNoCancel(
       "A tabela aberta tem alterações que não foram salvas.\rDeseja salvá-las?")) {
     case Prompter::Answer::Cancel:
       return false;
     case Prompter::Answer::No:
-      DBGrid1->DiscardEditor();
+      grid_->DiscardEditor();
       return true;
     default:
       break;
@@ -374,7 +373,7 @@ bool TableWindow::ConfirmDropChanges() {
 }
 
 bool TableWindow::SaveAskingWhere() {
-  DBGrid1->CommitEditor();
+  grid_->CommitEditor();
   if (currentFileName.isEmpty()) {
     // An imported table not saved yet: ask where.
     FileDialog dialog;
@@ -394,7 +393,7 @@ bool TableWindow::SaveAskingWhere() {
 
 void TableWindow::LoadTable() {
   if (!ConfirmDropChanges()) return;
-  FileDialog& dialog = DirectoryForm().OpenDialog1;
+  FileDialog& dialog = SharedDialogs().openDialog;
   dialog.Title = QString();
   dialog.Filter = kTableFilter;
   dialog.DefaultExt = QStringLiteral("fdt");
@@ -418,7 +417,7 @@ void TableWindow::LoadTable() {
 
 TableWindow::SaveOutcome TableWindow::SaveTableOutcome() {
   if (currentFileName.isEmpty() || !open_) return SaveOutcome::Nothing;
-  DBGrid1->CommitEditor();
+  grid_->CommitEditor();
   if (QFileInfo::exists(currentFileName) &&
       !CurrentPrompter().YesNo("O arquivo \"" + S(currentFileName) +
                                "\" já existe. Deseja sobrescrever?")) {
@@ -438,7 +437,7 @@ bool TableWindow::SaveTable() {
   return SaveTableOutcome() == SaveOutcome::Written;
 }
 
-void TableWindow::Abrir1Click() {
+void TableWindow::OpenTableFile() {
   try {
     // The open table stays until another is chosen: a cancelled dialog keeps it.
     LoadTable();
@@ -451,7 +450,7 @@ void TableWindow::Abrir1Click() {
   }
 }
 
-void TableWindow::Criar1Click() {
+void TableWindow::NewTable() {
   try {
     if (!ConfirmDropChanges()) return;
     CreateNewTable();
@@ -470,7 +469,7 @@ std::optional<int> TableWindow::AskCount(const std::string& caption, const std::
 }
 
 void TableWindow::CreateNewTable() {
-  FileDialog& dialog = DirectoryForm().SaveDialog1;
+  FileDialog& dialog = SharedDialogs().saveDialog;
   dialog.Title = QStringLiteral("Criar nova tabela");
   dialog.Filter = kCreateFilter;
   dialog.DefaultExt = QStringLiteral("fdt");
@@ -480,7 +479,7 @@ void TableWindow::CreateNewTable() {
   const bool chosen = dialog.Execute(this);
   // The dialogs are shared: give the next user the usual set-up back.
   dialog.Title.clear();
-  DirectoryForm().SetupSharedFileDialogs();
+  SharedDialogs().SetUp();
   if (!chosen) return;
   QString path = dialog.FileName;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".fdt");
@@ -516,9 +515,9 @@ void TableWindow::CreateNewTable() {
   }
 }
 
-void TableWindow::SalvarComo1Click() {
+void TableWindow::SaveTableAs() {
   if (!open_) return;
-  DBGrid1->CommitEditor();
+  grid_->CommitEditor();
   FileDialog dialog;
   dialog.mode = FileDialog::Mode::Save;
   dialog.Filter = QStringLiteral("Arquivo FireDAC (*.fdt)|*.fdt");
@@ -527,7 +526,7 @@ void TableWindow::SalvarComo1Click() {
   dialog.InitialDir = lastOpenFolder;
   if (!dialog.Execute(this)) return;
   try {
-    const QModelIndex cur = DBGrid1->currentIndex();
+    const QModelIndex cur = grid_->currentIndex();
     std::optional<std::size_t> current;
     if (cur.isValid()) {
       current = static_cast<std::size_t>(cur.row());
@@ -542,7 +541,7 @@ void TableWindow::SalvarComo1Click() {
   }
 }
 
-void TableWindow::FEchar1Click() {
+void TableWindow::CloseTableAskingToSave() {
   if (!open_) return;
   switch (CurrentPrompter().YesNoCancel("Deseja salvar as alterações antes de fechar?")) {
     case Prompter::Answer::Cancel:
@@ -558,7 +557,7 @@ void TableWindow::FEchar1Click() {
   currentFileName.clear();
 }
 
-void TableWindow::Deletar1Click() {
+void TableWindow::DeleteTableFile() {
   if (!ConfirmDropChanges()) return;
   if (open_) CloseTable();
   FileDialog dialog;
@@ -578,12 +577,12 @@ void TableWindow::Deletar1Click() {
   }
 }
 
-void TableWindow::Sair1Click() {
+void TableWindow::CloseWindow() {
   close();
 }
 
-bool TableWindow::FormCloseQuery() {
-  if (!open_ || (!modified_ && !DBGrid1->IsEditing())) return true;
+bool TableWindow::MayClose() {
+  if (!open_ || (!modified_ && !grid_->IsEditing())) return true;
   switch (CurrentPrompter().YesNoCancel("Salvar alterações antes de sair?")) {
     case Prompter::Answer::Cancel:
       return false;
@@ -591,13 +590,13 @@ bool TableWindow::FormCloseQuery() {
       // A save that did not write (declined, failed, no file chosen) keeps the window.
       return SaveAskingWhere();
     default:
-      DBGrid1->DiscardEditor();
+      grid_->DiscardEditor();
       return true;
   }
 }
 
 void TableWindow::closeEvent(QCloseEvent* event) {
-  if (!FormCloseQuery()) {
+  if (!MayClose()) {
     event->ignore();
     return;
   }
@@ -606,34 +605,34 @@ void TableWindow::closeEvent(QCloseEvent* event) {
 
 void TableWindow::reject() {
   // Escape and the close box come here: the same question, then hide.
-  if (!FormCloseQuery()) return;
+  if (!MayClose()) return;
   QDialog::reject();
 }
 
-void TableWindow::Importar1Click() {
+void TableWindow::ImportTable() {
   ImportIntoTable(*this);
 }
 
-void TableWindow::Exportar1Click() {
+void TableWindow::ExportTable() {
   ExportFromTable(*this);
 }
 
 // ---- records ----
 
-void TableWindow::Deletar2Click() {
+void TableWindow::StartRecordDeletion() {
   if (!open_) return;
   CurrentPrompter().Information(
       "Selecione os registros com Ctrl + Clique ou Shift + Clique. Depois clique em "
       "\"Desativar\" para excluir.");
-  Deletar2->setVisible(false);
-  Desativar1->setVisible(true);
+  deleteRecordsAction_->setVisible(false);
+  deleteSelectedAction_->setVisible(true);
   SetGridMode(GridMode::MultiSelect);
 }
 
-void TableWindow::Desativar1Click() {
+void TableWindow::DeleteSelectedRecords() {
   if (!open_) return;
-  DBGrid1->CommitEditor();
-  const QModelIndexList rows = DBGrid1->selectionModel()->selectedRows();
+  grid_->CommitEditor();
+  const QModelIndexList rows = grid_->selectionModel()->selectedRows();
   if (rows.isEmpty()) {
     CurrentPrompter().Information("Nenhum registro selecionado para exclusão.");
   } else if (CurrentPrompter().YesNo("Excluir " + std::to_string(rows.size()) +
@@ -647,14 +646,14 @@ void TableWindow::Desativar1Click() {
     SaveTable();
   }
   CurrentPrompter().Information("Modo de edição normal restaurado.");
-  Deletar2->setVisible(true);
-  Desativar1->setVisible(false);
+  deleteRecordsAction_->setVisible(true);
+  deleteSelectedAction_->setVisible(false);
   SetGridMode(GridMode::EditAfterDeletion);
 }
 
 // ---- columns ----
 
-void TableWindow::Acrescentar1Click() {
+void TableWindow::AppendColumns() {
   if (!open_) LoadTable();
   if (!open_) return;
   const auto count = AskCount("Número de novos campos", "Digite o número de novos campos:");
@@ -689,14 +688,14 @@ void TableWindow::Acrescentar1Click() {
   }
 }
 
-void TableWindow::Deletar3Click() {
+void TableWindow::DeleteColumn() {
   if (!open_) LoadTable();
   if (!open_) return;
   QStringList names;
   for (std::size_t c = 0; c < table_.ColumnCount(); ++c) names << Q(table_.Name(c));
-  fieldDel_->PopulateFields(names);
-  if (fieldDel_->exec() != QDialog::Accepted) return;
-  const int chosen = fieldDel_->SelectedIndex();
+  columnDeletion_->PopulateFields(names);
+  if (columnDeletion_->exec() != QDialog::Accepted) return;
+  const int chosen = columnDeletion_->SelectedIndex();
   if (chosen < 0 || !open_ || static_cast<std::size_t>(chosen) >= table_.ColumnCount()) return;
   try {
     if (table_.ColumnCount() == 1) {
@@ -714,7 +713,7 @@ void TableWindow::Deletar3Click() {
       }
       return;
     }
-    DBGrid1->DiscardEditor();
+    grid_->DiscardEditor();
     ModifyTable([chosen](Table& t) { t.RemoveColumn(static_cast<std::size_t>(chosen)); });
     AlignFieldsRight();
     SaveTable();
@@ -723,26 +722,26 @@ void TableWindow::Deletar3Click() {
   }
 }
 
-void TableWindow::Renomear1Click() {
+void TableWindow::RenameColumns() {
   if (!open_) {
     CurrentPrompter().Information("Nenhuma tabela aberta para renomear campos.");
     return;
   }
-  DBGrid1->CommitEditor();
-  nomes_->exec();
+  grid_->CommitEditor();
+  columnRenaming_->exec();
 }
 
-void TableWindow::AlterarTipoColunaClick() {
+void TableWindow::ChangeColumnType() {
   if (!open_ || table_.RecordCount() == 0) {
     CurrentPrompter().Information("Abra uma tabela com dados primeiro.");
     return;
   }
-  const QModelIndex cur = DBGrid1->currentIndex();
+  const QModelIndex cur = grid_->currentIndex();
   if (!cur.isValid()) {
     CurrentPrompter().Information("Clique em uma coluna do Grid para selecioná-la.");
     return;
   }
-  DBGrid1->CommitEditor();
+  grid_->CommitEditor();
   const auto c = static_cast<std::size_t>(cur.column());
   const std::string name = table_.Name(c);
   const bool numeric = table_.IsNumeric(c);
@@ -759,7 +758,7 @@ void TableWindow::AlterarTipoColunaClick() {
                                 (kind == ColumnKind::Numeric ? "Numérica" : "Texto"));
 }
 
-void TableWindow::Campos1Click() {
+void TableWindow::ListStructure() {
   if (!open_) {
     CurrentPrompter().Information("Abra uma tabela primeiro.");
     return;

@@ -79,38 +79,38 @@ class TableWindow : public QDialog {
 
   void SetGridMode(GridMode mode);
   GridMode CurrentGridMode() const { return mode_; }
-  TableGrid* Grid() const { return DBGrid1; }
+  TableGrid* Grid() const { return grid_; }
   TableModel* Model() const { return model_; }
 
   // The status line's three panels.
   QString StatusText(int panel) const;
 
   // Menu handlers.
-  void Abrir1Click();
-  void Criar1Click();
+  void OpenTableFile();
+  void NewTable();
   void CreateNewTable();
-  void SalvarComo1Click();
-  void FEchar1Click();
-  void Deletar1Click();
-  void Sair1Click();
-  void Importar1Click();
-  void Exportar1Click();
-  void Deletar2Click();
-  void Desativar1Click();
-  void Acrescentar1Click();
-  void Deletar3Click();
-  void Renomear1Click();
-  void AlterarTipoColunaClick();
+  void SaveTableAs();
+  void CloseTableAskingToSave();
+  void DeleteTableFile();
+  void CloseWindow();
+  void ImportTable();
+  void ExportTable();
+  void StartRecordDeletion();
+  void DeleteSelectedRecords();
+  void AppendColumns();
+  void DeleteColumn();
+  void RenameColumns();
+  void ChangeColumnType();
   // The structure listing (bound to no menu entry).
-  void Campos1Click();
+  void ListStructure();
 
   // Enter in the grid: next column, or the first column of the next record,
   // appending one at the end.
   void EnterWalk();
   void UpdateStatusLine();
 
-  ColumnDeletionDialog* FieldDeletionDialog() const { return fieldDel_; }
-  ColumnRenamingDialog* RenamingDialog() const { return nomes_; }
+  ColumnDeletionDialog* ColumnDeletion() const { return columnDeletion_; }
+  ColumnRenamingDialog* ColumnRenaming() const { return columnRenaming_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -124,10 +124,10 @@ class TableWindow : public QDialog {
   bool SaveAskingWhere();
   void BuildMenus(QMenuBar* bar);
   void TableChanged();
-  void DataSourceDataChange();
+  void OnDataChanged();
   void OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
   void DeleteCurrentRecord();
-  bool FormCloseQuery();
+  bool MayClose();
   std::optional<int> AskCount(const std::string& caption, const std::string& prompt);
   char DecimalSeparator() const;
 
@@ -137,14 +137,14 @@ class TableWindow : public QDialog {
   GridMode mode_ = GridMode::Browse;
   bool atEnd_ = false;  // the cursor went past the last record
 
-  TableGrid* DBGrid1;
+  TableGrid* grid_;
   TableModel* model_;
-  QStatusBar* StatusBar1;
+  QStatusBar* statusBar_;
   QLabel* panels_[3];
-  QAction* Deletar2;
-  QAction* Desativar1;
-  ColumnDeletionDialog* fieldDel_;
-  ColumnRenamingDialog* nomes_;
+  QAction* deleteRecordsAction_;
+  QAction* deleteSelectedAction_;
+  ColumnDeletionDialog* columnDeletion_;
+  ColumnRenamingDialog* columnRenaming_;
 };
 
 // Creates it with `parent` (the main window) as owner, or re-parents it there.

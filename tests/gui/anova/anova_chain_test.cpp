@@ -144,7 +144,7 @@ TEST_F(AnovaChain, AnAnalysisEndsInTheShownReport) {
 TEST_F(AnovaChain, AbandoningTheModelLeavesTheReportHiddenAndTheNextOneNumbered) {
   OnModal<TForm_modelo>([](TForm_modelo* m) { m->close(); });  // "Abandonar?" answered OK
   gui::RunAnovaChain(w, forms);
-  EXPECT_EQ(w.Count(), 1);
+  EXPECT_EQ(w.ReportCount(), 1);
   EXPECT_FALSE(w.CurrentReport()->isVisible());
   EXPECT_EQ(table.disables, 0);
   EXPECT_FALSE(forms.Form_Anova1->isVisible());
@@ -155,7 +155,7 @@ TEST_F(AnovaChain, AbandoningTheModelLeavesTheReportHiddenAndTheNextOneNumbered)
   Responses(1);
   NoTransformation();
   gui::RunAnovaChain(w, forms);
-  EXPECT_EQ(w.Count(), 2);
+  EXPECT_EQ(w.ReportCount(), 2);
   EXPECT_EQ(w.CurrentReport()->windowTitle(), QString("Relatórios em RTF2"));
   EXPECT_TRUE(w.CurrentReport()->isVisible());
   EXPECT_EQ(forms.Form_modelo->Store.LB_Anova, (std::vector<std::string>{"trat", "Fim"}));

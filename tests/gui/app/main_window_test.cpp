@@ -103,10 +103,10 @@ TEST_F(MainWindowTest, SetProcedureEnablesTheEntryAndRunsIt) {
   w->SetProcedure(QStringLiteral("Anava1"), [&] { ++runs; });
   EXPECT_TRUE(Act("Anava1")->isEnabled());
   Act("Anava1")->trigger();
-  w->Anava1Click();
+  w->AnalysisOfVariance();
   EXPECT_EQ(runs, 2);
   EXPECT_FALSE(Act("Seleo1")->isEnabled());
-  w->Seleo1Click();  // nothing attached: nothing happens
+  w->ModelSelection();  // nothing attached: nothing happens
   EXPECT_TRUE(scope.prompter.Messages().empty());
 }
 
@@ -125,22 +125,22 @@ TEST_F(MainWindowTest, FaultInAProcedureEndsItWithAnErrorBox) {
 }
 
 TEST_F(MainWindowTest, NumberedReportsCountUpAndTakeFontSizeEight) {
-  EXPECT_EQ(w->Count(), 0);
+  EXPECT_EQ(w->ReportCount(), 0);
   EXPECT_EQ(w->CurrentReport(), nullptr);
   ReportWindow* first = w->OpenNumberedReport(true);
   ReportWindow* second = w->OpenNumberedReport(false);
   EXPECT_EQ(first->windowTitle(), QStringLiteral("Relatórios em RTF1"));
   EXPECT_EQ(second->windowTitle(), QStringLiteral("Relatórios em RTF2"));
-  EXPECT_EQ(w->Count(), 2);
+  EXPECT_EQ(w->ReportCount(), 2);
   EXPECT_EQ(w->CurrentReport(), second);
   EXPECT_EQ(CurrentReportWindow(), second);
   EXPECT_FALSE(first->isVisible());
   EXPECT_FALSE(second->isVisible());
   EXPECT_EQ(first->parent(), w.get());
-  EXPECT_EQ(first->RichEdit1->document()->defaultFont().pointSize(), 8);
-  EXPECT_EQ(second->RichEdit1->document()->defaultFont().pointSize(), 10);
+  EXPECT_EQ(first->editor->document()->defaultFont().pointSize(), 8);
+  EXPECT_EQ(second->editor->document()->defaultFont().pointSize(), 10);
   EXPECT_EQ(first->ReportText(), "");
-  EXPECT_FALSE(first->Alterado());  // a fresh, empty report asks nothing when closed
+  EXPECT_FALSE(first->Changed());  // a fresh, empty report asks nothing when closed
 }
 
 TEST_F(MainWindowTest, RelatorioShowsTheStartupReportNotTheLastAnalysis) {
@@ -197,7 +197,7 @@ TEST_F(MainWindowTest, ChartHasSixRandomSlicesAndTakesAColourOnDoubleClick) {
   QTest::mouseDClick(w->Chart1->viewport(), Qt::LeftButton);
   EXPECT_EQ(chart->backgroundBrush().color(), QColor(10, 20, 30));
   w->chooseChartColor = [](const QColor&) { return std::optional<QColor>(); };
-  w->Chart1DblClick();  // cancelled: unchanged
+  w->ChooseChartColour();  // cancelled: unchanged
   EXPECT_EQ(chart->backgroundBrush().color(), QColor(10, 20, 30));
 }
 

@@ -58,7 +58,7 @@ TEST_F(Calculators, NormalCalculationsCollectAndReachTheReport) {
     });
     s->BitBtn_OK->click();
   });
-  w.Clculodeprobabilidades1Click();
+  w.ProbabilityCalculators();
 
   EXPECT_FALSE(selector->isVisible());
   EXPECT_EQ(scope.prompter.Texts(), std::vector<std::string>{"Valor inválido de p!"});
@@ -87,7 +87,7 @@ TEST_F(Calculators, ClosingWithoutTheReportButtonKeepsTheReportEmpty) {
     });
     s->BitBtn_OK->click();
   });
-  w.Clculodeprobabilidades1Click();
+  w.ProbabilityCalculators();
   EXPECT_EQ(scope.prompter.Texts(),
             std::vector<std::string>{
                 "Valor inválido de Graus de Liberdade (v) ou do parâmetro de não-centralidade!"});
@@ -109,7 +109,7 @@ TEST_F(Calculators, BinomialTableAndTheReportButtonWithNothingDone) {
     });
     s->BitBtn_OK->click();
   });
-  w.Clculodeprobabilidades1Click();
+  w.ProbabilityCalculators();
   EXPECT_EQ(scope.prompter.Texts(), std::vector<std::string>{"n deve ser maior que y!"});
   const std::string text = Current();
   EXPECT_EQ(text.find("Cálculo de probabilidade para a Binomial\r\n" + kDashes +
@@ -125,9 +125,9 @@ TEST_F(Calculators, BinomialTableAndTheReportButtonWithNothingDone) {
         [](gui::PoissonCalculatorDialog* p) { p->Bt_Rel->click(); });
     s->BitBtn_OK->click();
   });
-  w.Clculodeprobabilidades1Click();
+  w.ProbabilityCalculators();
   EXPECT_EQ(Current(), "Cálculo de probabilidade para a Poisson\r\n");
-  EXPECT_EQ(w.Count(), 2);
+  EXPECT_EQ(w.ReportCount(), 2);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(Estimation, TypedStatisticsReachTheReport) {
     });
     e->Bt_ok->click();
   });
-  w.Estimao1Click();
+  w.Estimation();
   EXPECT_EQ(scope.prompter.Texts(),
             std::vector<std::string>{"Valor inválido para a estatística amostral"});
   EXPECT_TRUE(w.CurrentReport()->isVisible());
@@ -76,7 +76,7 @@ TEST_F(Estimation, TestsOfADifferenceOfMeans) {
     });
     h->Bt_Sair_H->click();
   });
-  w.Testesdehipsteses1Click();
+  w.HypothesisTests();
   EXPECT_TRUE(scope.prompter.Messages().empty());
   const std::string text = Current();
   EXPECT_EQ(text.find("Hipóteses sobre diferenças de médias\r\n"), 0u) << text;

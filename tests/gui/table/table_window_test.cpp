@@ -469,10 +469,10 @@ TEST_F(TableWindowTest, ColumnWidthsFollowTheTitles) {
 
 TEST_F(TableWindowTest, StructureListing) {
   Trigger(*form, "Abrir1");  // cancelled dialog
-  form->Campos1Click();
+  form->ListStructure();
   EXPECT_EQ(prompts.prompter.Messages().back().text, "Abra uma tabela primeiro.");
   Open(WriteSample());
-  form->Campos1Click();
+  form->ListStructure();
   EXPECT_EQ(prompts.prompter.Messages().back().text,
             "Estrutura atual da tabela:\r\n----------------------------\r\n"
             "1. trat : Texto (String)\r\n2. prod : Numérico (Float)\r\n");
