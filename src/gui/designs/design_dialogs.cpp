@@ -39,7 +39,7 @@ QHBoxLayout* Buttons(std::initializer_list<QPushButton*> buttons) {
 
 }  // namespace
 
-// --- DesignChoiceDialog -----------------------------------------------------------------
+// --- DesignChoiceDialog --------------------------------------------------------------
 
 DesignChoiceDialog::DesignChoiceDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_Plan_Exp"));
@@ -74,7 +74,7 @@ void DesignChoiceDialog::Accept() {
   accept();
 }
 
-// --- BlockDesignDialog ----------------------------------------------------------------------
+// --- BlockDesignDialog ---------------------------------------------------------------
 
 BlockDesignDialog::BlockDesignDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_Dic"));
@@ -136,7 +136,7 @@ void BlockDesignDialog::reject() {
   QDialog::reject();
 }
 
-// --- FactorLevelsDialog ------------------------------------------------------------------
+// --- FactorLevelsDialog --------------------------------------------------------------
 
 FactorLevelsDialog::FactorLevelsDialog(BlockDesignDialog& counts, QWidget* parent)
     : QDialog(parent), counts_(counts) {
@@ -266,7 +266,7 @@ void FactorLevelsDialog::Generate(designs::BlockDesignRequest request) {
       designs::msg::kStructureError, true);
 }
 
-// --- LatticeDesignDialog ----------------------------------------------------------------------
+// --- LatticeDesignDialog -------------------------------------------------------------
 
 LatticeDesignDialog::LatticeDesignDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_LAT"));
@@ -326,7 +326,7 @@ void LatticeDesignDialog::Accept() {
   }
 }
 
-// --- The chain ----------------------------------------------------------------------
+// --- The chain -----------------------------------------------------------------------
 
 DesignDialogs::DesignDialogs(QWidget* parent)
     : blockDesign(new BlockDesignDialog(parent)),
