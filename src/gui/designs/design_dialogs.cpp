@@ -65,12 +65,12 @@ DesignChoiceDialog::DesignChoiceDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void DesignChoiceDialog::showEvent(QShowEvent* event) {
-  Fechou = true;
+  closedWithoutOk = true;
   QDialog::showEvent(event);
 }
 
 void DesignChoiceDialog::Accept() {
-  Fechou = false;
+  closedWithoutOk = false;
   accept();
 }
 
@@ -107,7 +107,7 @@ void BlockDesignDialog::showEvent(QShowEvent* event) {
   setWindowTitle(layout_ == designs::BlockLayout::Completely
                      ? QStringLiteral("Delineamento Inteiramente Casualizado - DIC")
                      : QStringLiteral("Delineamento em Blocos Casualizado - DBC"));
-  Ok = false;
+  accepted = false;
   QDialog::showEvent(event);
 }
 
@@ -121,18 +121,18 @@ void BlockDesignDialog::Accept() {
   nfp = counts->plotFactors;
   nfs = counts->subplotFactors;
   np = counts->firstPlot;
-  Ok = true;
+  accepted = true;
   accept();
 }
 
 void BlockDesignDialog::Cancel() {
-  Abandonou = true;
+  abandoned = true;
   QDialog::reject();
 }
 
 void BlockDesignDialog::reject() {
   // Closing without a valid "Ok" gives up the plan.
-  if (!Ok) Abandonou = true;
+  if (!accepted) abandoned = true;
   QDialog::reject();
 }
 
@@ -175,11 +175,11 @@ FactorLevelsDialog::FactorLevelsDialog(BlockDesignDialog& counts, QWidget* paren
 }
 
 void FactorLevelsDialog::showEvent(QShowEvent* event) {
-  Nome_Fat.fill(QStringLiteral("Var1"));
-  Nivel_Fat.fill(1);
-  Ok_Fat.fill(false);
-  Gerado = false;
-  Conta_Fat = 1;
+  factorName.fill(QStringLiteral("Var1"));
+  factorLevelCount.fill(1);
+  factorConfirmed.fill(false);
+  planSaved = false;
+  currentFactor = 1;
   Ed_Nome->clear();
   Ed_Nivel->clear();
   ShowFactor();
@@ -188,7 +188,7 @@ void FactorLevelsDialog::showEvent(QShowEvent* event) {
 }
 
 void FactorLevelsDialog::ShowFactor() {
-  const int i = Conta_Fat;
+  const int i = currentFactor;
   Lb_Fator->setText(i <= counts_.nfp
                         ? QStringLiteral("Fator %1 da parcela").arg(i)
                         : QStringLiteral("Fator %1 da subparcela").arg(i - counts_.nfp));
@@ -196,41 +196,42 @@ void FactorLevelsDialog::ShowFactor() {
 
 void FactorLevelsDialog::MoveTo(int factor) {
   if (factor < 1 || factor > Total()) return;
-  Conta_Fat = factor;
+  currentFactor = factor;
   Ed_Nome->clear();
   Ed_Nivel->clear();
   const auto f = static_cast<std::size_t>(factor - 1);
-  if (Ok_Fat[f]) {
-    Ed_Nome->setText(Nome_Fat[f]);
-    Ed_Nivel->setText(QString::number(Nivel_Fat[f]));
+  if (factorConfirmed[f]) {
+    Ed_Nome->setText(factorName[f]);
+    Ed_Nivel->setText(QString::number(factorLevelCount[f]));
   }
   ShowFactor();
   Ed_Nome->setFocus();
 }
 
 void FactorLevelsDialog::NextFactor() {
-  MoveTo(Conta_Fat + 1);
+  MoveTo(currentFactor + 1);
 }
 
 void FactorLevelsDialog::PreviousFactor() {
-  MoveTo(Conta_Fat - 1);
+  MoveTo(currentFactor - 1);
 }
 
 void FactorLevelsDialog::Accept() {
-  const auto f = static_cast<std::size_t>(Conta_Fat - 1);
+  const auto f = static_cast<std::size_t>(currentFactor - 1);
   const QString name = Ed_Nome->text().trimmed();
-  if (!name.isEmpty()) Nome_Fat[f] = name;
-  if (const auto levels = designs::ParseDialogInteger(S(Ed_Nivel->text()))) Nivel_Fat[f] = *levels;
+  if (!name.isEmpty()) factorName[f] = name;
+  if (const auto levels = designs::ParseDialogInteger(S(Ed_Nivel->text())))
+    factorLevelCount[f] = *levels;
   std::string message;
-  Ok_Fat[f] = designs::ConfirmFactor(S(name), S(Ed_Nivel->text()), message).has_value();
+  factorConfirmed[f] = designs::ConfirmFactor(S(name), S(Ed_Nivel->text()), message).has_value();
   if (!message.empty()) CurrentPrompter().Warning(message);
-  if (Ok_Fat[f] && Conta_Fat < Total()) {
-    MoveTo(Conta_Fat + 1);
+  if (factorConfirmed[f] && currentFactor < Total()) {
+    MoveTo(currentFactor + 1);
     return;
   }
-  if (Conta_Fat < Total()) return;
+  if (currentFactor < Total()) return;
   for (int i = 0; i < Total(); ++i) {
-    if (!Ok_Fat[static_cast<std::size_t>(i)]) return;
+    if (!factorConfirmed[static_cast<std::size_t>(i)]) return;
   }
   designs::BlockDesignRequest request;
   request.layout = counts_.Layout();
@@ -239,19 +240,19 @@ void FactorLevelsDialog::Accept() {
   for (int i = 0; i < Total(); ++i) {
     const auto x = static_cast<std::size_t>(i);
     auto& side = i < counts_.nfp ? request.plotFactors : request.subplotFactors;
-    side.push_back({S(Nome_Fat[x]), Nivel_Fat[x]});
+    side.push_back({S(factorName[x]), factorLevelCount[x]});
   }
   const auto fault = designs::CheckFactorSet(request);
   for (int i = 0; i < Total(); ++i) {
     const auto x = static_cast<std::size_t>(i);
-    Nome_Fat[x] = Q(designs::UpperAsciiLetters(S(Nome_Fat[x])));
+    factorName[x] = Q(designs::UpperAsciiLetters(S(factorName[x])));
   }
   if (fault) {
     CurrentPrompter().Warning(*fault);
     return;
   }
   if (!CurrentPrompter().YesNo(designs::msg::kAllOk)) {
-    MoveTo(Conta_Fat);
+    MoveTo(currentFactor);
     return;
   }
   Generate(std::move(request));
@@ -260,7 +261,7 @@ void FactorLevelsDialog::Accept() {
 void FactorLevelsDialog::Generate(designs::BlockDesignRequest request) {
   TableWindow::Instance().CloseTable();
   accept();
-  Gerado = SaveAndReportPlan(
+  planSaved = SaveAndReportPlan(
       parentWidget(),
       [&request](std::uint64_t seed) { return designs::DrawBlockPlan(request, seed); },
       designs::msg::kStructureError, true);
@@ -294,12 +295,12 @@ LatticeDesignDialog::LatticeDesignDialog(QWidget* parent) : QDialog(parent) {
 
 void LatticeDesignDialog::showEvent(QShowEvent* event) {
   RunTimeRandom().SeedFromClock();
-  ok = false;
+  accepted = false;
   QDialog::showEvent(event);
 }
 
 void LatticeDesignDialog::reject() {
-  if (!ok) finalizou = true;
+  if (!accepted) closedWithoutPlan = true;
   QDialog::reject();
 }
 
@@ -314,7 +315,7 @@ void LatticeDesignDialog::Accept() {
   k = request->blockSize;
   v = k * s;
   np = request->firstPlot;
-  ok = true;
+  accepted = true;
   TableWindow::Instance().CloseTable();
   accept();
   const designs::LatticeRequest r = *request;
@@ -322,7 +323,7 @@ void LatticeDesignDialog::Accept() {
           parentWidget(),
           [&r](std::uint64_t seed) { return designs::DrawLatticePlan(r, seed, CurrentPrompter()); },
           designs::msg::kLatticeStructureError, false)) {
-    finalizou = true;
+    closedWithoutPlan = true;
   }
 }
 
@@ -338,18 +339,18 @@ void RunDesignChain(MainWindow& w, DesignDialogs& dialogs) {
   if (ReportWindow* startup = w.StartupReport()) startup->ClearReport();
   w.OpenNumberedReport(true);
   dialogs.designChoice->exec();
-  if (dialogs.designChoice->Fechou) return;
-  dialogs.lattice->finalizou = false;
-  dialogs.blockDesign->Abandonou = false;
+  if (dialogs.designChoice->closedWithoutOk) return;
+  dialogs.lattice->closedWithoutPlan = false;
+  dialogs.blockDesign->abandoned = false;
   if (dialogs.designChoice->Rd_DIC->isChecked() || dialogs.designChoice->Rd_Dbc->isChecked()) {
     dialogs.blockDesign->SetLayout(dialogs.designChoice->Rd_DIC->isChecked()
                                        ? designs::BlockLayout::Completely
                                        : designs::BlockLayout::Blocks);
     dialogs.blockDesign->exec();
-    if (dialogs.blockDesign->Ok) dialogs.factorLevels->exec();
+    if (dialogs.blockDesign->accepted) dialogs.factorLevels->exec();
   }
   if (dialogs.designChoice->Rd_Lat->isChecked()) dialogs.lattice->exec();
-  if (dialogs.blockDesign->Abandonou || dialogs.lattice->finalizou) return;
+  if (dialogs.blockDesign->abandoned || dialogs.lattice->closedWithoutPlan) return;
   TableWindow& tables = TableWindow::Instance();
   if (tables.TableOpen()) tables.CloseTable();
   ReportWindow* current = HandStartupTextToCurrentReport();

@@ -24,7 +24,7 @@ class DesignChoiceDialog : public QDialog {
   explicit DesignChoiceDialog(QWidget* parent = nullptr);
 
   // The dialog was closed some other way than "Ok".
-  bool Fechou = true;
+  bool closedWithoutOk = true;
 
   void Accept();
 
@@ -54,8 +54,8 @@ class BlockDesignDialog : public QDialog {
   int nfp = 1;
   int nfs = 0;
   int np = 1;
-  bool Ok = false;
-  bool Abandonou = false;
+  bool accepted = false;
+  bool abandoned = false;
 
   void Accept();
   void Cancel();
@@ -86,12 +86,12 @@ class FactorLevelsDialog : public QDialog {
  public:
   FactorLevelsDialog(BlockDesignDialog& counts, QWidget* parent = nullptr);
 
-  std::array<QString, 7> Nome_Fat;
-  std::array<int, 7> Nivel_Fat{};
-  std::array<bool, 7> Ok_Fat{};
-  int Conta_Fat = 1;  // the factor being edited, from 1
+  std::array<QString, 7> factorName;
+  std::array<int, 7> factorLevelCount{};
+  std::array<bool, 7> factorConfirmed{};
+  int currentFactor = 1;  // the factor being edited, from 1
   // The plan was drawn, saved and reported.
-  bool Gerado = false;
+  bool planSaved = false;
 
   void NextFactor();
   void PreviousFactor();
@@ -131,9 +131,9 @@ class LatticeDesignDialog : public QDialog {
   int k = 0;
   int v = 0;
   int np = 1;
-  bool ok = false;
+  bool accepted = false;
   // Closed without a plan.
-  bool finalizou = false;
+  bool closedWithoutPlan = false;
 
   void Accept();
 

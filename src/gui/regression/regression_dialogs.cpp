@@ -101,9 +101,9 @@ LinearModelDialog::LinearModelDialog(TableSource& table, QWidget* parent)
 }
 
 void LinearModelDialog::FormActivate() {
-  nterm = 0;
+  termCount = 0;
   ok = false;
-  tem_erro = true;
+  modelInError = true;
   LB_modelo->clear();
   LsB_V_A->clear();
   LB_V_A->clear();
@@ -133,7 +133,7 @@ void LinearModelDialog::AppendColumnToTerm() {
 void LinearModelDialog::AddTypedTerm() {
   if (!Ed_Termo->text().isEmpty()) {
     LB_modelo->addItem(Ed_Termo->text());
-    ++nterm;
+    ++termCount;
     LB_modelo->setCurrentRow(LB_modelo->count() - 1);
   }
   Ed_Termo->clear();
@@ -143,13 +143,13 @@ void LinearModelDialog::AddTypedTerm() {
 void LinearModelDialog::RemoveTerm() {
   const int row = SelectedRow(LB_modelo);
   if (row < 0) return;
-  --nterm;
+  --termCount;
   delete LB_modelo->takeItem(row);
 }
 
 void LinearModelDialog::ClearModel() {
   LB_modelo->clear();
-  nterm = 0;
+  termCount = 0;
 }
 
 std::vector<std::string> LinearModelDialog::Terms() const {
@@ -167,11 +167,12 @@ std::vector<std::string> LinearModelDialog::Responses() const {
 }
 
 void LinearModelDialog::FitModel() {
-  tem_erro = nterm < 1 || Responses().empty() || nterm > static_cast<int>(regression::kMaxTerms);
+  modelInError =
+      termCount < 1 || Responses().empty() || termCount > static_cast<int>(regression::kMaxTerms);
   if (!table_.TableOpen()) {
-    tem_erro = true;
+    modelInError = true;
     CurrentPrompter().Warning(regression::kNoTableMessage);
-  } else if (!tem_erro) {
+  } else if (!modelInError) {
     // A term that does not parse, names no column or uses a text column is refused
     // here, once, and the dialog stays open with the model for the user to mend.
     const auto prepared = regression::PrepareModel(table_.CurrentTable(), Terms(), Responses());
@@ -352,7 +353,7 @@ void ShowReport(const Report& report, const std::vector<std::string>& messages,
 
 void RunLinearRegression(const RegressionDialogs& dialogs, TableSource& table) {
   dialogs.model->exec();
-  if (!dialogs.model->ok || dialogs.model->tem_erro) return;
+  if (!dialogs.model->ok || dialogs.model->modelInError) return;
   dialogs.options->exec();
   if (ReportWindow* w = StartupReportWindow()) w->ClearReport();
   regression::RegressionRequest request;
@@ -375,7 +376,7 @@ void RunLinearRegression(const RegressionDialogs& dialogs, TableSource& table) {
 
 void RunModelSelection(const RegressionDialogs& dialogs, TableSource& table) {
   dialogs.model->exec();
-  if (!dialogs.model->ok || dialogs.model->tem_erro) return;
+  if (!dialogs.model->ok || dialogs.model->modelInError) return;
   dialogs.selection->exec();
   if (ReportWindow* w = StartupReportWindow()) w->ClearReport();
   regression::SelectionRequest request;

@@ -39,9 +39,9 @@ class LinearModelDialog : public AnovaForm {
   void FitModel();
   void Cancel();
 
-  int nterm = 0;
-  bool tem_erro = true;  // the model is in error: nothing is fitted
-  bool ok = false;       // closed through "Ajustar"
+  int termCount = 0;
+  bool modelInError = true;  // the model is in error: nothing is fitted
+  bool ok = false;           // closed through "Ajustar"
 
   QPushButton* Bt_arq;
   QListWidget* LsB_V_A;

@@ -148,7 +148,7 @@ TEST_F(DesignChain, CountChecksKeepTheDialogOpenAndCancelGivesUp) {
     d->Bt_cancel->click();
   });
   gui::RunDesignChain(w, forms);
-  EXPECT_TRUE(forms.blockDesign->Abandonou);
+  EXPECT_TRUE(forms.blockDesign->abandoned);
   EXPECT_FALSE(w.CurrentReport()->isVisible());
 }
 
