@@ -54,7 +54,7 @@ void Type(gui::TypedSampleDialog* f, const char* text) {
 TEST(TypedSampleWindow, EntryChecksAndTheReportAndChart) {
   test::ScriptedPrompterScope scope;
   ReportWindows reports;
-  gui::TypedSampleDialog form;
+  gui::TypedSampleDialog dialog;
   OnModal<gui::TypedSampleDialog>([&scope](gui::TypedSampleDialog* f) {
     Type(f, "1");
     Type(f, "abc");  // refused, the edit box emptied
@@ -76,7 +76,7 @@ TEST(TypedSampleWindow, EntryChecksAndTheReportAndChart) {
     EXPECT_EQ(w->Polygon()->count(), 4);
     w->Bt_Sair->click();
   });
-  gui::RunTypedSample(form, nullptr);
+  gui::RunTypedSample(dialog, nullptr);
   EXPECT_TRUE(scope.prompter.WasShown(descriptive::kTypedNotNumber));
   EXPECT_TRUE(scope.prompter.WasShown(descriptive::kTypedNotNumberEnter));
   const std::string text = reports.current.ReportText();
@@ -87,7 +87,7 @@ TEST(TypedSampleWindow, EntryChecksAndTheReportAndChart) {
   // Nothing typed: the warning and no report.
   reports.current.ClearReport();
   OnModal<gui::TypedSampleDialog>([](gui::TypedSampleDialog* f) { f->ButtOKEStDesc->click(); });
-  gui::RunTypedSample(form, nullptr);
+  gui::RunTypedSample(dialog, nullptr);
   EXPECT_TRUE(scope.prompter.WasShown(descriptive::kTypedEmpty));
   EXPECT_TRUE(reports.current.ReportText().empty());
 }
@@ -235,14 +235,14 @@ TEST(ShapiroMenu, CoefficientsAndProbabilityActions) {
   Table t;
   t.AddNumericColumn("y", {3.1, 2.2, 5.4, 4.0, 0}, {0, 0, 0, 0, 1});
   table.toLoad = t;
-  gui::ShapiroWilkColumnsDialog form(table);
+  gui::ShapiroWilkColumnsDialog dialog(table);
   OnModal<gui::ShapiroWilkColumnsDialog>([](gui::ShapiroWilkColumnsDialog* f) {
     QTest::qWait(10);
     ASSERT_EQ(f->SW_LB->count(), 1);
     f->SW_LB->item(0)->setSelected(true);
     f->Finalizar->click();
   });
-  gui::ShapiroApplyToSample(form, table);
+  gui::ShapiroApplyToSample(dialog, table);
   EXPECT_NE(reports.startup.ReportText().find("y" + std::string(30, ' ') + " " + "       4 "),
             std::string::npos)
       << reports.startup.ReportText();

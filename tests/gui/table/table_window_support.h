@@ -47,8 +47,8 @@ class ScriptedFileDialogsScope {
   std::vector<Seen> seen;
 };
 
-inline void Trigger(gui::TableWindow& form, const char* action) {
-  QAction* a = Child<QAction>(&form, action);
+inline void Trigger(gui::TableWindow& window, const char* action) {
+  QAction* a = Child<QAction>(&window, action);
   ASSERT_NE(a, nullptr);
   a->trigger();
 }
