@@ -269,7 +269,7 @@ void HistogramWindow::showEvent(QShowEvent* event) {
   // Each showing starts from the label size 12 and the legend on top.
   UD_ls->setValue(12);
   ED_ls->setText(QStringLiteral("12"));
-  Pos_leg = 1;
+  legendPosition = 1;
   ApplyLegendPosition();
   QDialog::showEvent(event);
 }
@@ -373,11 +373,11 @@ void HistogramWindow::ShowBoth() {
 void HistogramWindow::ApplyLegendPosition() {
   static const Qt::Alignment kAlign[] = {Qt::AlignTop, Qt::AlignRight, Qt::AlignBottom,
                                          Qt::AlignLeft};
-  chart_->legend()->setAlignment(kAlign[(Pos_leg - 1) % 4]);
+  chart_->legend()->setAlignment(kAlign[(legendPosition - 1) % 4]);
 }
 
 void HistogramWindow::MoveLegend() {
-  Pos_leg = Pos_leg % 4 + 1;
+  legendPosition = legendPosition % 4 + 1;
   ApplyLegendPosition();
 }
 

@@ -43,7 +43,7 @@ class HistogramWindow : public QDialog {
   QLineSeries* Polygon() const { return Series2; }
   QLineSeries* NormalCurve() const { return Series3; }
   QChartView* View() const { return view_; }
-  int LegendPosition() const { return Pos_leg; }
+  int LegendPosition() const { return legendPosition; }
   int XLabelsAngle() const;
   int YTitleAngle() const { return yTitleAngle_; }
 
@@ -59,7 +59,7 @@ class HistogramWindow : public QDialog {
   void CopyToClipboard() const;
 
   // Legend position: 1 top, 2 right, 3 bottom, 4 left.
-  int Pos_leg = 1;
+  int legendPosition = 1;
 
  protected:
   void showEvent(QShowEvent* event) override;
