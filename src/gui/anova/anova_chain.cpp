@@ -7,16 +7,16 @@
 #include "comparisons/comparison_runner.h"
 #include "core/report.h"
 #include "gui/anova/anova_forms.h"
-#include "gui/anova/anova_table_source.h"
 #include "gui/anova/anova_widgets.h"
 #include "gui/anova/model_dialog.h"
 #include "gui/anova/response_dialog.h"
 #include "gui/anova/source_list_dialog.h"
 #include "gui/anova/transformation_list_dialog.h"
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 #include "gui/common/gui_prompter.h"
 #include "gui/comparisons/regression_model_dialog.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
+#include "gui/table/table_source.h"
 
 namespace ondrel::gui {
 namespace {
@@ -25,7 +25,7 @@ namespace {
 // large pieces rather than in the many small ones the engine appends.
 class ReportFeed {
  public:
-  explicit ReportFeed(TFormNotaRich* window) : window_(window) {}
+  explicit ReportFeed(ReportWindow* window) : window_(window) {}
   void Flush() {
     const std::string& text = report.Text();
     if (sent_ < text.size()) window_->AppendReport(std::string_view(text).substr(sent_));
@@ -35,7 +35,7 @@ class ReportFeed {
   Report report;
 
  private:
-  TFormNotaRich* window_;
+  ReportWindow* window_;
   std::size_t sent_ = 0;
 };
 
@@ -43,7 +43,7 @@ class ReportFeed {
 // Both come back however the analysis ends.
 class BusyAnalysis {
  public:
-  explicit BusyAnalysis(AnovaTableSource& table) : table_(table) {
+  explicit BusyAnalysis(TableSource& table) : table_(table) {
     table_.DisableControls();
     QApplication::setOverrideCursor(Qt::WaitCursor);
   }
@@ -55,18 +55,18 @@ class BusyAnalysis {
   BusyAnalysis& operator=(const BusyAnalysis&) = delete;
 
  private:
-  AnovaTableSource& table_;
+  TableSource& table_;
 };
 
 }  // namespace
 
-void RunAnovaChain(TOndrel1& w, AnovaForms& forms) {
+void RunAnovaChain(MainWindow& w, AnovaForms& forms) {
   ModelDialog& modelo = *forms.modelDialog;
   anova::AnovaDialogState& state = modelo.State;
-  AnovaTableSource& table = forms.Table();
+  TableSource& table = forms.Table();
 
-  if (TFormNotaRich* startup = w.StartupReport()) startup->ClearReport();
-  TFormNotaRich* window = w.OpenNumberedReport(true);
+  if (ReportWindow* startup = w.StartupReport()) startup->ClearReport();
+  ReportWindow* window = w.OpenNumberedReport(true);
   ReportFeed feed(window);
 
   modelo.SetReport(&feed.report);
@@ -88,7 +88,7 @@ void RunAnovaChain(TOndrel1& w, AnovaForms& forms) {
     // had written stays there.
     Report splitBuffer;
     const auto keepSplitBuffer = [&] {
-      if (TFormNotaRich* startup = w.StartupReport(); startup != nullptr && !splitBuffer.Empty()) {
+      if (ReportWindow* startup = w.StartupReport(); startup != nullptr && !splitBuffer.Empty()) {
         startup->SetReportText(splitBuffer.Text());
       }
     };
@@ -97,7 +97,7 @@ void RunAnovaChain(TOndrel1& w, AnovaForms& forms) {
     anova::AnovaRunOptions options;
     options.decimalSeparator = anova_widgets::LocaleDecimalSeparator();
     try {
-      anova::RunAnova(state.request, table.Table1(), feed.report, CurrentPrompter(), &runner,
+      anova::RunAnova(state.request, table.CurrentTable(), feed.report, CurrentPrompter(), &runner,
                       options);
     } catch (...) {
       // What was written so far stays in the (hidden) report.

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "gui/anova/anova_table_source.h"
+#include "gui/table/table_source.h"
 #include "gui/anova/complex_variance_dialog.h"
 #include "gui/anova/model_dialog.h"
 #include "gui/anova/response_dialog.h"
@@ -28,7 +28,7 @@ std::unique_ptr<AnovaForms>& Instance() {
 
 }  // namespace
 
-AnovaForms::AnovaForms(AnovaTableSource& table, QWidget* parent)
+AnovaForms::AnovaForms(TableSource& table, QWidget* parent)
     : table_(table), owned_(parent == nullptr) {
   // The model dialog first: it holds the state every other dialog edits.
   modelDialog = new ModelDialog(table, parent);
@@ -58,7 +58,7 @@ AnovaForms& AnovaDialogs() {
   return *Instance();
 }
 
-void CreateAnovaForms(AnovaTableSource& table, QWidget* parent) {
+void CreateAnovaForms(TableSource& table, QWidget* parent) {
   Instance() = std::make_unique<AnovaForms>(table, parent);
 }
 

@@ -6,7 +6,7 @@ class QWidget;
 
 namespace ondrel::gui {
 
-class AnovaTableSource;
+class TableSource;
 class ModelDialog;
 class SourceListDialog;
 class SourceOptionDialog;
@@ -22,12 +22,12 @@ class AnovaForms {
  public:
   // With a parent (the main window) the dialogs belong to it; without one they
   // belong to this object.
-  explicit AnovaForms(AnovaTableSource& table, QWidget* parent = nullptr);
+  explicit AnovaForms(TableSource& table, QWidget* parent = nullptr);
   ~AnovaForms();
   AnovaForms(const AnovaForms&) = delete;
   AnovaForms& operator=(const AnovaForms&) = delete;
 
-  AnovaTableSource& Table() const { return table_; }
+  TableSource& Table() const { return table_; }
 
   QPointer<SourceListDialog> sourceList;
   QPointer<SourceOptionDialog> sourceOption;
@@ -38,7 +38,7 @@ class AnovaForms {
   QPointer<ModelDialog> modelDialog;
 
  private:
-  AnovaTableSource& table_;
+  TableSource& table_;
   bool owned_;
 };
 
@@ -46,6 +46,6 @@ class AnovaForms {
 // them with the main window as their owner), else a set bound to the table window,
 // made on first use.
 AnovaForms& AnovaDialogs();
-void CreateAnovaForms(AnovaTableSource& table, QWidget* parent);
+void CreateAnovaForms(TableSource& table, QWidget* parent);
 
 }  // namespace ondrel::gui

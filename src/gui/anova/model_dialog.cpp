@@ -13,10 +13,10 @@
 
 #include "anova/model_dialog_logic.h"
 #include "core/report.h"
-#include "gui/anova/anova_table_source.h"
 #include "gui/anova/anova_widgets.h"
 #include "gui/app/desktop_open.h"
 #include "gui/common/gui_prompter.h"
+#include "gui/table/table_source.h"
 #include "table/fdt_file.h"
 
 namespace ondrel::gui {
@@ -31,7 +31,7 @@ const QString kLeaveVariablesStatus =
 
 }  // namespace
 
-ModelDialog::ModelDialog(AnovaTableSource& table, QWidget* parent)
+ModelDialog::ModelDialog(TableSource& table, QWidget* parent)
     : AnovaForm(parent), table_(table) {
   setObjectName(QStringLiteral("Form_modelo"));
   setWindowTitle(QStringLiteral("TABELA DE ANÁLISE DE VARIÂNCIA"));
@@ -144,7 +144,7 @@ void ModelDialog::Bt_Ab_ArqClick() {
   // changes first).
   table_.LoadTable();
   if (!table_.TableOpen()) return;
-  const Table& t = table_.Table1();
+  const Table& t = table_.CurrentTable();
   State.fields.clear();
   for (std::size_t c = 0; c < t.ColumnCount(); ++c) State.fields.push_back(t.Name(c));
   ShowVariables();

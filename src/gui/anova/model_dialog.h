@@ -14,7 +14,7 @@ class Report;
 
 namespace ondrel::gui {
 
-class AnovaTableSource;
+class TableSource;
 
 // The model dialog ("TABELA DE ANÁLISE DE VARIÂNCIA"): the user types the sources
 // of variation, one line each, and closes the model with "Fim". The dialog is also
@@ -24,7 +24,7 @@ class ModelDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  explicit ModelDialog(AnovaTableSource& table, QWidget* parent = nullptr);
+  explicit ModelDialog(TableSource& table, QWidget* parent = nullptr);
 
   anova::AnovaDialogState State;
 
@@ -79,7 +79,7 @@ class ModelDialog : public AnovaForm {
   void ShowVariables();
   void EscapeKey();
 
-  AnovaTableSource& table_;
+  TableSource& table_;
   Report* report_ = nullptr;
   std::vector<std::string> keptLines_;
 };

@@ -8,15 +8,15 @@
 #include <QVBoxLayout>
 
 #include "anova/response_choice.h"
-#include "gui/anova/anova_table_source.h"
 #include "gui/anova/anova_widgets.h"
 #include "gui/common/gui_prompter.h"
+#include "gui/table/table_source.h"
 
 namespace ondrel::gui {
 
 using namespace anova_widgets;
 
-ResponseDialog::ResponseDialog(anova::AnovaDialogState& state, AnovaTableSource& table,
+ResponseDialog::ResponseDialog(anova::AnovaDialogState& state, TableSource& table,
                                QWidget* parent)
     : AnovaForm(parent), state_(state), table_(table) {
   setObjectName(QStringLiteral("Form_VarToAnal"));
@@ -60,7 +60,7 @@ void ResponseDialog::ShowChosen() {
 void ResponseDialog::FormActivate() {
   Lb_Var_Arq->clear();
   if (table_.TableOpen()) {
-    const Table& t = table_.Table1();
+    const Table& t = table_.CurrentTable();
     for (std::size_t c = 0; c < t.ColumnCount(); ++c) Lb_Var_Arq->addItem(Q(t.Name(c)));
   }
   press_fim = false;
@@ -72,7 +72,7 @@ void ResponseDialog::FormActivate() {
 void ResponseDialog::Lb_Var_ArqClick() {
   const int row = SelectedRow(Lb_Var_Arq);
   if (row < 0) return;
-  const Table& t = table_.Table1();
+  const Table& t = table_.CurrentTable();
   const auto c = static_cast<std::size_t>(row);
   if (c >= t.ColumnCount()) return;
   const std::string refusal = anova::ChooseResponse(state_.request, t.Name(c), t.IsText(c));

@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace ondrel::gui {
 
-class AnovaTableSource;
+class TableSource;
 
 // "Variáveis a serem analisadas": the response variables, picked among the open
 // table's fields.
@@ -17,7 +17,7 @@ class ResponseDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  ResponseDialog(anova::AnovaDialogState& state, AnovaTableSource& table,
+  ResponseDialog(anova::AnovaDialogState& state, TableSource& table,
                  QWidget* parent = nullptr);
 
   // "Finalizar" was used.
@@ -47,7 +47,7 @@ class ResponseDialog : public AnovaForm {
   void Abandon() override { state_.abandoned = true; }
 
   anova::AnovaDialogState& state_;
-  AnovaTableSource& table_;
+  TableSource& table_;
 };
 
 }  // namespace ondrel::gui

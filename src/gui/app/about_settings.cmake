@@ -5,7 +5,7 @@ set(ONDREL_ABOUT_AUTHORS "Desenvolvido pela equipe do Ondrel" CACHE STRING "Abou
 set(ONDREL_ABOUT_FUNDING "Projeto de software livre" CACHE STRING "About box: funding")
 set(ONDREL_ABOUT_EMAIL "ondrel@example.org" CACHE STRING "About box: e-mail address")
 set(ONDREL_ABOUT_WEB "https://ondrel.example.org" CACHE STRING "About box: web page")
-set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/about_ondrel.cpp APPEND PROPERTY
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/about_dialog.cpp APPEND PROPERTY
              COMPILE_DEFINITIONS
              "ONDREL_ABOUT_DEPARTMENT=\"${ONDREL_ABOUT_DEPARTMENT}\""
              "ONDREL_ABOUT_AUTHORS=\"${ONDREL_ABOUT_AUTHORS}\""

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 #include "gui/app/procedures.h"
 #include "gui/app/qt_translations.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 // --startup-time: leave as soon as the main window has been shown and painted, and
 // print how long that took (the start-up benchmark's probe).
-void ReportStartupAndQuit(const ondrel::gui::TOndrel1& w, const QElapsedTimer& clock) {
+void ReportStartupAndQuit(const ondrel::gui::MainWindow& w, const QElapsedTimer& clock) {
   auto* poll = new QTimer(qApp);
   poll->setInterval(1);
   QObject::connect(poll, &QTimer::timeout, qApp, [&w, &clock, poll] {
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("Ondrel"));
   ondrel::gui::InstallPortugueseQtTranslations(app);
 
-  ondrel::gui::TOndrel1 w;
+  ondrel::gui::MainWindow w;
   ondrel::gui::InstallProcedures(w);
   w.show();
   if (startupProbe) ReportStartupAndQuit(w, clock);

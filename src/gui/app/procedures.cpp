@@ -1,10 +1,10 @@
 #include "gui/app/procedures.h"
 
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 
 namespace ondrel::gui {
 
-void InstallProcedures(TOndrel1& w) {
+void InstallProcedures(MainWindow& w) {
   // One line per subsystem, in the order the program creates its dialogs.
   (void)w;
   InstallTableProcedures(w);

@@ -4,30 +4,30 @@
 #include <exception>
 
 #include "gui/common/gui_prompter.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
 
 namespace ondrel::gui {
 
 void ClearCollectingBuffer() {
-  if (TFormNotaRich* startup = StartupReportWindow()) startup->ClearReport();
+  if (ReportWindow* startup = StartupReportWindow()) startup->ClearReport();
 }
 
 void AppendToCollectingBuffer(const std::string& text) {
-  if (TFormNotaRich* startup = StartupReportWindow(); startup != nullptr && !text.empty()) {
+  if (ReportWindow* startup = StartupReportWindow(); startup != nullptr && !text.empty()) {
     startup->AppendReport(text);
   }
 }
 
 void HandOverCollectedText() {
-  if (TFormNotaRich* current = HandStartupTextToCurrentReport()) {
+  if (ReportWindow* current = HandStartupTextToCurrentReport()) {
     current->show();
     current->raise();
   }
 }
 
 void AppendToCurrentReport(const std::string& text) {
-  if (TFormNotaRich* current = CurrentReportWindow(); current != nullptr && !text.empty()) {
+  if (ReportWindow* current = CurrentReportWindow(); current != nullptr && !text.empty()) {
     current->AppendReport(text);
   }
 }

@@ -5,60 +5,60 @@
 
 #include "descriptive/chart_points.h"
 #include "descriptive/typed_sample.h"
-#include "gui/anova/anova_table_source.h"
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 #include "gui/app/procedures.h"
 #include "gui/common/gui_prompter.h"
+#include "gui/descriptive/descriptive_procedure_dialog.h"
 #include "gui/descriptive/descriptive_procedures.h"
 #include "gui/descriptive/histogram_window.h"
 #include "gui/descriptive/option_dialogs.h"
-#include "gui/descriptive/proc_desc.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
+#include "gui/table/table_source.h"
 
 namespace ondrel::gui {
 
-DescriptiveDialogs& DescriptiveForms() {
-  static DescriptiveDialogs forms;
-  return forms;
+DescriptiveDialogs& SharedDescriptiveDialogs() {
+  static DescriptiveDialogs dialogs;
+  return dialogs;
 }
 
-void RunTypedSample(TForm_Est_Desc& form, QWidget* chartParent) {
-  form.Reset();
-  form.exec();
+void RunTypedSample(TypedSampleDialog& dialog, QWidget* chartParent) {
+  dialog.Reset();
+  dialog.exec();
   // The analysis runs however the dialog was closed.
-  if (form.n() <= 0) {
+  if (dialog.n() <= 0) {
     CurrentPrompter().Warning(descriptive::kTypedEmpty);
     return;
   }
-  const auto values = form.Values();
+  const auto values = dialog.Values();
   if (!values) return;
   const descriptive::TypedSampleResult r = descriptive::AnalyseTypedSample(*values);
-  if (TFormNotaRich* s = StartupReportWindow()) {
+  if (ReportWindow* s = StartupReportWindow()) {
     s->AppendReport(descriptive::TypedSampleReport(*values, r));
   }
-  if (TFormNotaRich* current = HandStartupTextToCurrentReport()) current->show();
+  if (ReportWindow* current = HandStartupTextToCurrentReport()) current->show();
   HistogramWindow chart(HistogramWindow::Kind::TypedSample, chartParent);
   chart.SetData(descriptive::HistogramPoints(r), {}, QString());
-  DescriptiveForms().typedChart = &chart;
+  SharedDescriptiveDialogs().typedChart = &chart;
   chart.exec();
-  DescriptiveForms().typedChart = nullptr;
+  SharedDescriptiveDialogs().typedChart = nullptr;
 }
 
-void InstallDescriptiveProcedures(TOndrel1& w) {
-  DescriptiveDialogs& f = DescriptiveForms();
-  f.choice = new TDialogodeanal(&w);
-  f.typed = new TForm_Est_Desc(&w);
-  f.procedure = new TProcDesc(TableWindowSource(), &w);
+void InstallDescriptiveProcedures(MainWindow& w) {
+  DescriptiveDialogs& f = SharedDescriptiveDialogs();
+  f.choice = new SampleSourceDialog(&w);
+  f.typed = new TypedSampleDialog(&w);
+  f.procedure = new DescriptiveProcedureDialog(TableWindowSource(), &w);
   w.SetProcedure(QStringLiteral("Estatisticasdescritivas1"), [&w] {
-    DescriptiveDialogs& forms = DescriptiveForms();
+    DescriptiveDialogs& dialogs = SharedDescriptiveDialogs();
     w.OpenNumberedReport(false);
-    if (TFormNotaRich* s = w.StartupReport()) s->ClearReport();
-    if (forms.choice->exec() != QDialog::Accepted) return;
-    if (forms.choice->Digitar->isChecked()) {
-      RunTypedSample(*forms.typed, &w);
+    if (ReportWindow* s = w.StartupReport()) s->ClearReport();
+    if (dialogs.choice->exec() != QDialog::Accepted) return;
+    if (dialogs.choice->Digitar->isChecked()) {
+      RunTypedSample(*dialogs.typed, &w);
     } else {
-      forms.procedure->exec();
+      dialogs.procedure->exec();
     }
   });
 }

@@ -6,23 +6,23 @@ class QWidget;
 
 namespace ondrel::gui {
 
-class TDialogodeanal;
-class TForm_Est_Desc;
-class TProcDesc;
+class SampleSourceDialog;
+class TypedSampleDialog;
+class DescriptiveProcedureDialog;
 class HistogramWindow;
 
 // The descriptive-statistics dialogs the main menu created (singletons of the run).
 struct DescriptiveDialogs {
-  QPointer<TDialogodeanal> choice;
-  QPointer<TForm_Est_Desc> typed;
-  QPointer<TProcDesc> procedure;
+  QPointer<SampleSourceDialog> choice;
+  QPointer<TypedSampleDialog> typed;
+  QPointer<DescriptiveProcedureDialog> procedure;
   // The typed sample's chart while it is shown.
   HistogramWindow* typedChart = nullptr;
 };
-DescriptiveDialogs& DescriptiveForms();
+DescriptiveDialogs& SharedDescriptiveDialogs();
 
 // The typed-sample path: the entry dialog, the report into the current report
 // window, then the chart window (modal).
-void RunTypedSample(TForm_Est_Desc& form, QWidget* chartParent);
+void RunTypedSample(TypedSampleDialog& dialog, QWidget* chartParent);
 
 }  // namespace ondrel::gui

@@ -195,16 +195,16 @@ HistogramWindow::HistogramWindow(Kind kind, QWidget* parent)
     if (c.isValid()) lineColor_ = c;
     Redraw();
   });
-  connect(Bt_Legenda, &QPushButton::clicked, this, &HistogramWindow::Bt_LegendaClick);
+  connect(Bt_Legenda, &QPushButton::clicked, this, &HistogramWindow::MoveLegend);
   connect(Bt_lg, &QPushButton::clicked, this,
           [this] { chart_->legend()->setVisible(!chart_->legend()->isVisible()); });
   connect(bt_title, &QPushButton::clicked, this, [this] { chart_->setTitle(Ed_tit->text()); });
   connect(Bt_tit_x, &QPushButton::clicked, this, [this] { axisX_->setTitleText(Ed_tit->text()); });
   connect(bt_tit_y, &QPushButton::clicked, this, [this] { axisY_->setTitleText(Ed_tit->text()); });
-  connect(bt_rota10, &QPushButton::clicked, this, &HistogramWindow::bt_rota10Click);
+  connect(bt_rota10, &QPushButton::clicked, this, &HistogramWindow::RotateYTitle);
   connect(bt_el_y, &QPushButton::clicked, this,
           [this] { axisY_->setVisible(!axisY_->isVisible()); });
-  connect(bt_x_rt, &QPushButton::clicked, this, &HistogramWindow::bt_x_rtClick);
+  connect(bt_x_rt, &QPushButton::clicked, this, &HistogramWindow::RotateXLabels);
   connect(bt_corf, &QPushButton::clicked, this, [this] {
     const QColor c = QColorDialog::getColor(chart_->backgroundBrush().color(), this);
     if (c.isValid()) {
@@ -269,7 +269,7 @@ void HistogramWindow::showEvent(QShowEvent* event) {
   // Each showing starts from the label size 12 and the legend on top.
   UD_ls->setValue(12);
   ED_ls->setText(QStringLiteral("12"));
-  Pos_leg = 1;
+  legendPosition = 1;
   ApplyLegendPosition();
   QDialog::showEvent(event);
 }
@@ -373,11 +373,11 @@ void HistogramWindow::ShowBoth() {
 void HistogramWindow::ApplyLegendPosition() {
   static const Qt::Alignment kAlign[] = {Qt::AlignTop, Qt::AlignRight, Qt::AlignBottom,
                                          Qt::AlignLeft};
-  chart_->legend()->setAlignment(kAlign[(Pos_leg - 1) % 4]);
+  chart_->legend()->setAlignment(kAlign[(legendPosition - 1) % 4]);
 }
 
-void HistogramWindow::Bt_LegendaClick() {
-  Pos_leg = Pos_leg % 4 + 1;
+void HistogramWindow::MoveLegend() {
+  legendPosition = legendPosition % 4 + 1;
   ApplyLegendPosition();
 }
 
@@ -385,12 +385,12 @@ int HistogramWindow::XLabelsAngle() const {
   return axisX_->labelsAngle();
 }
 
-void HistogramWindow::bt_x_rtClick() {
+void HistogramWindow::RotateXLabels() {
   const int a = axisX_->labelsAngle();
   axisX_->setLabelsAngle(a < 360 ? a + 45 : 0);
 }
 
-void HistogramWindow::bt_rota10Click() {
+void HistogramWindow::RotateYTitle() {
   // The chart library draws the left-axis title upright only; the angle is kept for
   // the next drawing that can use it.
   yTitleAngle_ += 90;

@@ -22,7 +22,7 @@ class QValueAxis;
 
 namespace ondrel::gui {
 
-// The histogram and frequency-polygon window. One class serves both forms: the
+// The histogram and frequency-polygon window. One class serves both charts: the
 // procedure's chart (objectName THistogramaPol, heights in percent, optional normal
 // curve) and the typed sample's (TForm_est_Desc_graf, absolute frequencies).
 class HistogramWindow : public QDialog {
@@ -43,7 +43,7 @@ class HistogramWindow : public QDialog {
   QLineSeries* Polygon() const { return Series2; }
   QLineSeries* NormalCurve() const { return Series3; }
   QChartView* View() const { return view_; }
-  int LegendPosition() const { return Pos_leg; }
+  int LegendPosition() const { return legendPosition; }
   int XLabelsAngle() const;
   int YTitleAngle() const { return yTitleAngle_; }
 
@@ -51,15 +51,15 @@ class HistogramWindow : public QDialog {
   void ShowBarsOnly();
   void ShowPolygonOnly();
   void ShowBoth();
-  void Bt_LegendaClick();
-  void bt_x_rtClick();
-  void bt_rota10Click();
+  void MoveLegend();
+  void RotateXLabels();
+  void RotateYTitle();
   // Saves the chart as PNG (true) or SVG (false) to path; false when it cannot.
   bool SaveChart(const QString& path, bool png) const;
   void CopyToClipboard() const;
 
   // Legend position: 1 top, 2 right, 3 bottom, 4 left.
-  int Pos_leg = 1;
+  int legendPosition = 1;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "descriptive/typed_sample.h"
-#include "gui/anova/anova_table_source.h"
 #include "gui/common/gui_prompter.h"
+#include "gui/table/table_source.h"
 #include "normality/shapiro_report.h"
 
 namespace ondrel::gui {
@@ -34,7 +34,7 @@ QPushButton* Finish(QDialog* d, const char* name = "Button1") {
 
 }  // namespace
 
-TDialogodeanal::TDialogodeanal(QWidget* parent) : QDialog(parent) {
+SampleSourceDialog::SampleSourceDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TDialogodeanal"));
   setWindowTitle(QStringLiteral("Escolha a forma que vai utilizar"));
   Arquivo = Named(new QRadioButton(QStringLiteral("Arquivo pronto"), this), "Arquivo");
@@ -53,7 +53,7 @@ TDialogodeanal::TDialogodeanal(QWidget* parent) : QDialog(parent) {
   l->addLayout(row);
 }
 
-TForm_Est_Desc::TForm_Est_Desc(QWidget* parent) : QDialog(parent) {
+TypedSampleDialog::TypedSampleDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TForm_Est_Desc"));
   setWindowTitle(QStringLiteral("Estatísticas Descritivas"));
   LableTam_n = Named(new QLabel(QStringLiteral("Tamanho da amostra: "), this), "LableTam_n");
@@ -67,9 +67,9 @@ TForm_Est_Desc::TForm_Est_Desc(QWidget* parent) : QDialog(parent) {
   ButtOKEStDesc = Named(new QPushButton(QStringLiteral("Finalizar"), this), "ButtOKEStDesc");
   // Enter belongs to the edit box, not to a default button.
   for (QPushButton* b : {AddButn, RemoveBtn, ButtOKEStDesc}) b->setAutoDefault(false);
-  connect(AddButn, &QPushButton::clicked, this, &TForm_Est_Desc::AddButnClick);
-  connect(RemoveBtn, &QPushButton::clicked, this, &TForm_Est_Desc::RemoveBtnClick);
-  connect(Edit_elmtos, &QLineEdit::returnPressed, this, &TForm_Est_Desc::Edit_elmtosEnter);
+  connect(AddButn, &QPushButton::clicked, this, &TypedSampleDialog::AddValue);
+  connect(RemoveBtn, &QPushButton::clicked, this, &TypedSampleDialog::RemoveValue);
+  connect(Edit_elmtos, &QLineEdit::returnPressed, this, &TypedSampleDialog::AddTypedValue);
   connect(ButtOKEStDesc, &QPushButton::clicked, this, &QDialog::accept);
   auto* l = new QVBoxLayout(this);
   auto* top = new QHBoxLayout();
@@ -87,22 +87,22 @@ TForm_Est_Desc::TForm_Est_Desc(QWidget* parent) : QDialog(parent) {
   l->addWidget(ButtOKEStDesc);
 }
 
-void TForm_Est_Desc::Reset() {
+void TypedSampleDialog::Reset() {
   ListBox_Amost->clear();
   Edit_elmtos->clear();
   Label_n->setText(QStringLiteral("0"));
 }
 
-int TForm_Est_Desc::n() const {
+int TypedSampleDialog::n() const {
   return ListBox_Amost->count();
 }
 
-void TForm_Est_Desc::showEvent(QShowEvent* event) {
+void TypedSampleDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   Edit_elmtos->setFocus();
 }
 
-bool TForm_Est_Desc::Add(const char* refusal, bool clearOnRefusal) {
+bool TypedSampleDialog::Add(const char* refusal, bool clearOnRefusal) {
   const QString text = Edit_elmtos->text();
   if (!normality::ParseTypedNumber(S(text))) {
     CurrentPrompter().Warning(refusal);
@@ -118,15 +118,15 @@ bool TForm_Est_Desc::Add(const char* refusal, bool clearOnRefusal) {
   return true;
 }
 
-void TForm_Est_Desc::AddButnClick() {
+void TypedSampleDialog::AddValue() {
   Add(descriptive::kTypedNotNumber, true);
 }
 
-void TForm_Est_Desc::Edit_elmtosEnter() {
+void TypedSampleDialog::AddTypedValue() {
   Add(descriptive::kTypedNotNumberEnter, false);
 }
 
-void TForm_Est_Desc::RemoveBtnClick() {
+void TypedSampleDialog::RemoveValue() {
   const int row = ListBox_Amost->currentRow();
   if (row < 0 || ListBox_Amost->currentItem() == nullptr ||
       !ListBox_Amost->currentItem()->isSelected()) {
@@ -137,7 +137,7 @@ void TForm_Est_Desc::RemoveBtnClick() {
   Edit_elmtos->setFocus();
 }
 
-std::optional<std::vector<Extended>> TForm_Est_Desc::Values() const {
+std::optional<std::vector<Extended>> TypedSampleDialog::Values() const {
   std::vector<Extended> v;
   v.reserve(static_cast<std::size_t>(n()));
   for (int i = 0; i < n(); ++i) {
@@ -148,7 +148,7 @@ std::optional<std::vector<Extended>> TForm_Est_Desc::Values() const {
   return v;
 }
 
-TPct_opt::TPct_opt(QWidget* parent) : QDialog(parent) {
+PercentileOptionsDialog::PercentileOptionsDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TPct_opt"));
   setWindowTitle(QStringLiteral("Opções do método de percentis"));
   auto* steps = new QGroupBox(this);
@@ -183,13 +183,13 @@ TPct_opt::TPct_opt(QWidget* parent) : QDialog(parent) {
   l->addWidget(Button1);
 }
 
-descriptive::PercentileStep TPct_opt::Step() const {
+descriptive::PercentileStep PercentileOptionsDialog::Step() const {
   if (de25->isChecked()) return descriptive::PercentileStep::kTwoAndHalf;
   if (de1->isChecked()) return descriptive::PercentileStep::kOne;
   return descriptive::PercentileStep::kFive;
 }
 
-int TPct_opt::Method() const {
+int PercentileOptionsDialog::Method() const {
   const QRadioButton* m[] = {Metodo_1, Metodo_2, Metodo_3, Metodo_4, Metodo_5};
   for (int i = 0; i < 5; ++i) {
     if (m[i]->isChecked()) return i + 1;
@@ -197,7 +197,7 @@ int TPct_opt::Method() const {
   return 1;
 }
 
-TTestMu_Mu0::TTestMu_Mu0(QWidget* parent) : QDialog(parent) {
+MeanTestOptionsDialog::MeanTestOptionsDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TTestMu_Mu0"));
   setWindowTitle(QStringLiteral("Teste de hipótese H0: M = m0"));
   auto* tests = new QGroupBox(QStringLiteral("Escolha as opções"), this);
@@ -233,7 +233,7 @@ TTestMu_Mu0::TTestMu_Mu0(QWidget* parent) : QDialog(parent) {
   l->addWidget(Button1);
 }
 
-descriptive::MeanTestOptions TTestMu_Mu0::Options() const {
+descriptive::MeanTestOptions MeanTestOptionsDialog::Options() const {
   descriptive::MeanTestOptions o;
   o.t = Teste_t->isChecked();
   o.wilcoxon = Teste_W->isChecked();
@@ -245,7 +245,7 @@ descriptive::MeanTestOptions TTestMu_Mu0::Options() const {
   return o;
 }
 
-TDist_Freq::TDist_Freq(QWidget* parent) : QDialog(parent) {
+FrequencyOptionsDialog::FrequencyOptionsDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TDist_Freq"));
   setWindowTitle(QStringLiteral("Distibruição freqüências"));
   MEMP = Named(new QRadioButton(QStringLiteral("Método empírico"), this), "MEMP");
@@ -260,19 +260,19 @@ TDist_Freq::TDist_Freq(QWidget* parent) : QDialog(parent) {
   Normal = Named(new QCheckBox(QStringLiteral("Distribuição Normal"), plot), "Normal");
   pl->addWidget(Normal);
   Button1 = Finish(this);
-  connect(K_manual, &QRadioButton::clicked, this, &TDist_Freq::K_manualClick);
+  connect(K_manual, &QRadioButton::clicked, this, &FrequencyOptionsDialog::AskClassCount);
   auto* l = new QVBoxLayout(this);
   for (QWidget* w : std::initializer_list<QWidget*>{MEMP, Scott, K_manual, plot, Button1}) {
     l->addWidget(w);
   }
 }
 
-void TDist_Freq::showEvent(QShowEvent* event) {
+void FrequencyOptionsDialog::showEvent(QShowEvent* event) {
   MEMP->setChecked(true);
   QDialog::showEvent(event);
 }
 
-void TDist_Freq::K_manualClick() {
+void FrequencyOptionsDialog::AskClassCount() {
   K_manual->setChecked(true);
   const auto text = CurrentPrompter().InputText("Número de classes", "k : número de classes", "");
   const auto k = text ? descriptive::ReadManualClasses(*text) : std::nullopt;
@@ -283,13 +283,13 @@ void TDist_Freq::K_manualClick() {
   manualK = *k;
 }
 
-descriptive::ClassMethod TDist_Freq::Method() const {
+descriptive::ClassMethod FrequencyOptionsDialog::Method() const {
   if (Scott->isChecked()) return descriptive::ClassMethod::kScott;
   if (K_manual->isChecked()) return descriptive::ClassMethod::kManual;
   return descriptive::ClassMethod::kEmpirical;
 }
 
-TEscolhaVar::TEscolhaVar(AnovaTableSource& table, QWidget* parent)
+ByVariableDialog::ByVariableDialog(TableSource& table, QWidget* parent)
     : QDialog(parent), table_(table) {
   setObjectName(QStringLiteral("TEscolhaVar"));
   setWindowTitle(QStringLiteral("Escolha a variável para fazer análise pelos seus níveis"));
@@ -300,24 +300,25 @@ TEscolhaVar::TEscolhaVar(AnovaTableSource& table, QWidget* parent)
   l->addWidget(Button1);
 }
 
-void TEscolhaVar::showEvent(QShowEvent* event) {
+void ByVariableDialog::showEvent(QShowEvent* event) {
   ByVar->clear();
   if (table_.TableOpen()) {
-    const Table& t = table_.Table1();
+    const Table& t = table_.CurrentTable();
     for (std::size_t c = 0; c < t.ColumnCount(); ++c) ByVar->addItem(Q(t.Name(c)));
   }
   if (ByVar->count() > 0) ByVar->setCurrentIndex(0);
   QDialog::showEvent(event);
 }
 
-TObsSel::TObsSel(AnovaTableSource& table, QWidget* parent) : QDialog(parent), table_(table) {
+RecordRangeDialog::RecordRangeDialog(TableSource& table, QWidget* parent)
+    : QDialog(parent), table_(table) {
   setObjectName(QStringLiteral("TObsSel"));
   setWindowTitle(QStringLiteral("Selecione as observações inicial e final"));
   ObsI = Named(new QLineEdit(QStringLiteral("1"), this), "ObsI");
   ObsF = Named(new QLineEdit(QStringLiteral("1"), this), "ObsF");
   Button1 = Named(new QPushButton(QStringLiteral("Finalizar"), this), "Button1");
   Button1->setAutoDefault(false);
-  connect(Button1, &QPushButton::clicked, this, &TObsSel::FinalizarClick);
+  connect(Button1, &QPushButton::clicked, this, &RecordRangeDialog::ReadRange);
   auto* l = new QVBoxLayout(this);
   l->addWidget(new QLabel(QStringLiteral("Observação inicial:"), this));
   l->addWidget(ObsI);
@@ -326,15 +327,15 @@ TObsSel::TObsSel(AnovaTableSource& table, QWidget* parent) : QDialog(parent), ta
   l->addWidget(Button1);
 }
 
-void TObsSel::showEvent(QShowEvent* event) {
+void RecordRangeDialog::showEvent(QShowEvent* event) {
   ObsI->setText(QStringLiteral("1"));
-  const std::size_t n = table_.TableOpen() ? table_.Table1().RecordCount() : 0;
+  const std::size_t n = table_.TableOpen() ? table_.CurrentTable().RecordCount() : 0;
   ObsF->setText(QString::number(n > 0 ? n : 1));
   QDialog::showEvent(event);
 }
 
-void TObsSel::FinalizarClick() {
-  const std::size_t n = table_.TableOpen() ? table_.Table1().RecordCount() : 1;
+void RecordRangeDialog::ReadRange() {
+  const std::size_t n = table_.TableOpen() ? table_.CurrentTable().RecordCount() : 1;
   range = descriptive::CorrectRecordRange(S(ObsI->text()), S(ObsF->text()), n);
   accept();
 }

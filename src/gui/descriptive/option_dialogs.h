@@ -14,13 +14,13 @@ class QRadioButton;
 
 namespace ondrel::gui {
 
-class AnovaTableSource;
+class TableSource;
 
 // "Escolha a forma que vai utilizar": a ready table or a typed sample.
-class TDialogodeanal : public QDialog {
+class SampleSourceDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TDialogodeanal(QWidget* parent = nullptr);
+  explicit SampleSourceDialog(QWidget* parent = nullptr);
   QRadioButton* Arquivo;
   QRadioButton* Digitar;
   QPushButton* OKBtn;
@@ -28,19 +28,19 @@ class TDialogodeanal : public QDialog {
 };
 
 // "Estatísticas Descritivas": the sample typed value by value.
-class TForm_Est_Desc : public QDialog {
+class TypedSampleDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TForm_Est_Desc(QWidget* parent = nullptr);
+  explicit TypedSampleDialog(QWidget* parent = nullptr);
   // What the main-menu handler does before showing it: n = 0, list and edit empty.
   void Reset();
   int n() const;
   // The values of the list, read at 80 bits; nullopt when an entry is not a number.
   std::optional<std::vector<Extended>> Values() const;
 
-  void AddButnClick();
-  void Edit_elmtosEnter();
-  void RemoveBtnClick();
+  void AddValue();
+  void AddTypedValue();
+  void RemoveValue();
 
   QLabel* LableTam_n;
   QLabel* Label_n;
@@ -59,10 +59,10 @@ class TForm_Est_Desc : public QDialog {
 };
 
 // "Opções do método de percentis".
-class TPct_opt : public QDialog {
+class PercentileOptionsDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TPct_opt(QWidget* parent = nullptr);
+  explicit PercentileOptionsDialog(QWidget* parent = nullptr);
   descriptive::PercentileStep Step() const;
   int Method() const;
   QRadioButton* de5;
@@ -77,10 +77,10 @@ class TPct_opt : public QDialog {
 };
 
 // "Teste de hipótese H0: M = m0".
-class TTestMu_Mu0 : public QDialog {
+class MeanTestOptionsDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TTestMu_Mu0(QWidget* parent = nullptr);
+  explicit MeanTestOptionsDialog(QWidget* parent = nullptr);
   // m0 as read by "Finalizar" (a text that is not a number gives 0).
   Extended m0 = 0;
   descriptive::MeanTestOptions Options() const;
@@ -95,13 +95,13 @@ class TTestMu_Mu0 : public QDialog {
 };
 
 // "Distibruição freqüências".
-class TDist_Freq : public QDialog {
+class FrequencyOptionsDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TDist_Freq(QWidget* parent = nullptr);
+  explicit FrequencyOptionsDialog(QWidget* parent = nullptr);
   descriptive::ClassMethod Method() const;
   Extended manualK = 0;
-  void K_manualClick();
+  void AskClassCount();
   QRadioButton* MEMP;
   QRadioButton* Scott;
   QRadioButton* K_manual;
@@ -113,10 +113,10 @@ class TDist_Freq : public QDialog {
 };
 
 // "Escolha a variável para fazer análise pelos seus níveis".
-class TEscolhaVar : public QDialog {
+class ByVariableDialog : public QDialog {
   Q_OBJECT
  public:
-  TEscolhaVar(AnovaTableSource& table, QWidget* parent = nullptr);
+  ByVariableDialog(TableSource& table, QWidget* parent = nullptr);
   QComboBox* ByVar;
   QPushButton* Button1;
 
@@ -124,15 +124,15 @@ class TEscolhaVar : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  AnovaTableSource& table_;
+  TableSource& table_;
 };
 
 // "Selecione as observações inicial e final".
-class TObsSel : public QDialog {
+class RecordRangeDialog : public QDialog {
   Q_OBJECT
  public:
-  TObsSel(AnovaTableSource& table, QWidget* parent = nullptr);
-  void FinalizarClick();
+  RecordRangeDialog(TableSource& table, QWidget* parent = nullptr);
+  void ReadRange();
   descriptive::RecordRange range;
   QLineEdit* ObsI;
   QLineEdit* ObsF;
@@ -142,7 +142,7 @@ class TObsSel : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  AnovaTableSource& table_;
+  TableSource& table_;
 };
 
 }  // namespace ondrel::gui

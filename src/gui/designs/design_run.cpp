@@ -8,10 +8,10 @@
 #include "designs/plan_file.h"
 #include "gui/app/run_time_random.h"
 #include "gui/common/gui_prompter.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
-#include "gui/table/directory_form.h"
-#include "gui/table/graph_form.h"
+#include "gui/table/file_dialogs.h"
+#include "gui/table/table_window.h"
 #include "table/table_io.h"
 
 namespace ondrel::gui {
@@ -45,10 +45,10 @@ bool SaveAndReportPlan(QWidget* parent,
                        const std::function<designs::DesignPlan(std::uint64_t)>& draw,
                        const char* structurePrefix, bool blockDesign) {
   Prompter& prompter = CurrentPrompter();
-  TGraphForm& tables = TableWindow();
+  TableWindow& tables = TableWindow::Instance();
   if (tables.TableOpen()) tables.CloseTable();
 
-  FileDialog& save = DirectoryForm().SaveDialog1;
+  FileDialog& save = SharedDialogs().saveDialog;
   save.FileName.clear();
   if (!save.Execute(parent)) {
     prompter.Warning(designs::msg::kCancelled);
@@ -70,11 +70,11 @@ bool SaveAndReportPlan(QWidget* parent,
     if (failure.empty()) {
       // The plan stays the open table until the chain that drew it closes it.
       tables.OpenTable(designs::PlanTable(plan));
-      tables.FCurrentFileName = Q(path);
+      tables.currentFileName = Q(path);
       // The field book would pass through the start-up report window only to be
       // moved to the numbered one the chain opened; a large plan's book (two lines
       // per plot) goes straight there instead of being laid out twice.
-      TFormNotaRich* target = CurrentReportWindow();
+      ReportWindow* target = CurrentReportWindow();
       if (target == nullptr) target = StartupReportWindow();
       if (target != nullptr) target->AppendReport(designs::FieldBook(plan, path));
     }

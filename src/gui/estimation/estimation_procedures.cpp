@@ -2,18 +2,18 @@
 #include <QPointer>
 #include <QRadioButton>
 
-#include "gui/anova/anova_table_source.h"
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 #include "gui/app/procedures.h"
 #include "gui/calculators/collecting_buffer.h"
-#include "gui/estimation/estimation_forms.h"
+#include "gui/estimation/estimation_dialogs.h"
+#include "gui/table/table_source.h"
 
 namespace ondrel::gui {
 
-void InstallEstimationProcedures(TOndrel1& w) {
-  QPointer<TForm_Est_Par1> entry = new TForm_Est_Par1(&w);
-  QPointer<TForm_Est_Par4> file = new TForm_Est_Par4(*entry, TableWindowSource(), &w);
-  QPointer<TForm_Teste_Hipo1> tests = new TForm_Teste_Hipo1(&w);
+void InstallEstimationProcedures(MainWindow& w) {
+  QPointer<EstimationEntryDialog> entry = new EstimationEntryDialog(&w);
+  QPointer<TableEstimationDialog> file = new TableEstimationDialog(*entry, TableWindowSource(), &w);
+  QPointer<HypothesisTestDialog> tests = new HypothesisTestDialog(&w);
   w.SetProcedure(QStringLiteral("Estimao1"), [&w, entry, file] {
     ClearCollectingBuffer();
     w.OpenNumberedReport(true);

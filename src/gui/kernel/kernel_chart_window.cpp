@@ -31,10 +31,10 @@
 #include <algorithm>
 
 #include "core/number_format.h"
-#include "gui/anova/anova_table_source.h"
 #include "gui/common/gui_prompter.h"
 #include "gui/kernel/kernel_choice_dialog.h"
-#include "gui/table/directory_form.h"
+#include "gui/table/file_dialogs.h"
+#include "gui/table/table_source.h"
 #include "kernel/kernel_messages.h"
 
 namespace ondrel::gui {
@@ -182,28 +182,28 @@ KernelChartWindow::KernelChartWindow(KernelSession& session, KernelChoiceDialog&
     return c;
   };
 
-  connect(Button13, &QPushButton::clicked, this, [this] { Button13Click(); });
-  connect(hesc, &QLineEdit::returnPressed, this, [this] { Button13Click(); });
-  connect(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
-  connect(n_pont, &QLineEdit::returnPressed, this, [this] { Button14Click(); });
-  connect(Button16, &QPushButton::clicked, this, [this] { Button16Click(); });
+  connect(Button13, &QPushButton::clicked, this, [this] { ApplyTypedBandwidth(); });
+  connect(hesc, &QLineEdit::returnPressed, this, [this] { ApplyTypedBandwidth(); });
+  connect(Button14, &QPushButton::clicked, this, [this] { ChangePointCount(); });
+  connect(n_pont, &QLineEdit::returnPressed, this, [this] { ChangePointCount(); });
+  connect(Button16, &QPushButton::clicked, this, [this] { ChooseKernelAgain(); });
   connect(Variaveis, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (onFieldChosen && i >= 0) onFieldChosen(i);
   });
-  connect(Button18, &QPushButton::clicked, this, [this] { Button18Click(); });
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-  connect(Button12, &QPushButton::clicked, this, [this] { TitleClick(0); });
-  connect(Button4, &QPushButton::clicked, this, [this] { TitleClick(1); });
-  connect(Button5, &QPushButton::clicked, this, [this] { TitleClick(2); });
-  connect(Button6, &QPushButton::clicked, this, [this] { AxisFontClick(true, false); });
-  connect(Button7, &QPushButton::clicked, this, [this] { AxisFontClick(false, false); });
-  connect(Button8, &QPushButton::clicked, this, [this] { AxisFontClick(true, true); });
-  connect(Button9, &QPushButton::clicked, this, [this] { AxisFontClick(false, true); });
-  connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
-  connect(bt_corf, &QPushButton::clicked, this, [this] { bt_corfClick(); });
-  connect(Ch_Mark, &QCheckBox::clicked, this, [this] { Ch_MarkClick(); });
-  connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
-  connect(UD_ls, &QSpinBox::valueChanged, this, [this](int v) { UD_lsChange(v); });
+  connect(Button18, &QPushButton::clicked, this, [this] { EstimateChosenColumn(); });
+  connect(Button1, &QPushButton::clicked, this, [this] { RotateXLabels(); });
+  connect(Button12, &QPushButton::clicked, this, [this] { SetTitle(0); });
+  connect(Button4, &QPushButton::clicked, this, [this] { SetTitle(1); });
+  connect(Button5, &QPushButton::clicked, this, [this] { SetTitle(2); });
+  connect(Button6, &QPushButton::clicked, this, [this] { ChooseAxisFont(true, false); });
+  connect(Button7, &QPushButton::clicked, this, [this] { ChooseAxisFont(false, false); });
+  connect(Button8, &QPushButton::clicked, this, [this] { ChooseAxisFont(true, true); });
+  connect(Button9, &QPushButton::clicked, this, [this] { ChooseAxisFont(false, true); });
+  connect(Button10, &QPushButton::clicked, this, [this] { ApplyGradientBackground(); });
+  connect(bt_corf, &QPushButton::clicked, this, [this] { ChooseBackgroundColour(); });
+  connect(Ch_Mark, &QCheckBox::clicked, this, [this] { ToggleRaisedLook(); });
+  connect(Button11, &QPushButton::clicked, this, [this] { ToggleLegend(); });
+  connect(UD_ls, &QSpinBox::valueChanged, this, [this](int v) { SetLabelSize(v); });
   connect(ED_ls, &QLineEdit::editingFinished, this, [this] {
     bool ok = false;
     const int v = ED_ls->text().trimmed().toInt(&ok);
@@ -212,9 +212,9 @@ KernelChartWindow::KernelChartWindow(KernelSession& session, KernelChoiceDialog&
     }
     ED_ls->setText(QString::number(UD_ls->value()));
   });
-  connect(Button15, &QPushButton::clicked, this, [this] { Button15Click(); });
-  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-  connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+  connect(Button15, &QPushButton::clicked, this, [this] { RefineYTicks(); });
+  connect(Button2, &QPushButton::clicked, this, [this] { CopyToClipboard(); });
+  connect(Button3, &QPushButton::clicked, this, [this] { SaveChartFile(); });
   connect(Button17, &QPushButton::clicked, this, [this] { close(); });
 }
 
@@ -280,7 +280,7 @@ bool KernelChartWindow::Reestimate() {
   return true;
 }
 
-void KernelChartWindow::Button13Click() {
+void KernelChartWindow::ApplyTypedBandwidth() {
   const auto h = ParseBandwidth(S(hesc->text()));
   if (!h || !(*h > 0)) {
     CurrentPrompter().Warning(kBadBandwidthMessage);
@@ -291,7 +291,7 @@ void KernelChartWindow::Button13Click() {
   Reestimate();
 }
 
-void KernelChartWindow::Button14Click() {
+void KernelChartWindow::ChangePointCount() {
   const auto a = ParsePoints(S(n_pont->text()));
   if (!a || *a < kMinPoints) {
     n_pont->setText(QString::fromLatin1(kFewPointsReset));
@@ -319,21 +319,21 @@ void KernelChartWindow::Button14Click() {
   Reestimate();
 }
 
-void KernelChartWindow::Button16Click() {
+void KernelChartWindow::ChooseKernelAgain() {
   choice_.Execute();
   session_.request.kernel = choice_.Kernel();
   session_.request.rule = choice_.Rule();
   Reestimate();
 }
 
-void KernelChartWindow::Button18Click() {
+void KernelChartWindow::EstimateChosenColumn() {
   if (session_.source == nullptr || !session_.source->TableOpen()) {
     CurrentPrompter().Warning(kNoTableMessage);
     return;
   }
   const int c = std::max(0, Variaveis->currentIndex());
   std::string message;
-  auto sample = ReadSample(session_.source->Table1(), static_cast<std::size_t>(c), message);
+  auto sample = ReadSample(session_.source->CurrentTable(), static_cast<std::size_t>(c), message);
   if (!sample) {
     CurrentPrompter().Warning(message);
     return;
@@ -345,13 +345,13 @@ void KernelChartWindow::Button18Click() {
   Reestimate();
 }
 
-void KernelChartWindow::Button1Click() {
+void KernelChartWindow::RotateXLabels() {
   int angle = axisX->labelsAngle() + 45;
   if (angle >= 360) angle = 0;
   axisX->setLabelsAngle(angle);
 }
 
-void KernelChartWindow::TitleClick(int which) {
+void KernelChartWindow::SetTitle(int which) {
   const QString text = Ed_tit->text();
   if (which == 0) {
     chart->setTitle(text);
@@ -362,7 +362,7 @@ void KernelChartWindow::TitleClick(int which) {
   }
 }
 
-void KernelChartWindow::AxisFontClick(bool bottom, bool title) {
+void KernelChartWindow::ChooseAxisFont(bool bottom, bool title) {
   QValueAxis* axis = bottom ? axisX : axisY;
   const QFont initial = title ? axis->titleFont() : axis->labelsFont();
   const auto font = chooseFont(initial);
@@ -383,7 +383,7 @@ void KernelChartWindow::AxisFontClick(bool bottom, bool title) {
   }
 }
 
-void KernelChartWindow::Button10Click() {
+void KernelChartWindow::ApplyGradientBackground() {
   if (const auto c = chooseColor(gradientStart_, Q(kGradientStartPrompt))) gradientStart_ = *c;
   if (const auto c = chooseColor(gradientEnd_, Q(kGradientEndPrompt))) gradientEnd_ = *c;
   QLinearGradient gradient(0, 0, 0, 1);
@@ -393,7 +393,7 @@ void KernelChartWindow::Button10Click() {
   chart->setBackgroundBrush(QBrush(gradient));
 }
 
-void KernelChartWindow::bt_corfClick() {
+void KernelChartWindow::ChooseBackgroundColour() {
   const QColor current = chart->backgroundBrush().gradient() == nullptr
                              ? chart->backgroundBrush().color()
                              : gradientStart_;
@@ -402,16 +402,16 @@ void KernelChartWindow::bt_corfClick() {
   }
 }
 
-void KernelChartWindow::Ch_MarkClick() {
+void KernelChartWindow::ToggleRaisedLook() {
   // The chart library draws in two dimensions; a drop shadow gives the raised look.
   chart->setDropShadowEnabled(Ch_Mark->isChecked());
 }
 
-void KernelChartWindow::Button11Click() {
+void KernelChartWindow::ToggleLegend() {
   chart->legend()->setVisible(!chart->legend()->isVisible());
 }
 
-void KernelChartWindow::UD_lsChange(int position) {
+void KernelChartWindow::SetLabelSize(int position) {
   const int size = std::clamp(position, 1, 100);
   ED_ls->setText(QString::number(size));
   QFont font = axisX->labelsFont();
@@ -419,7 +419,7 @@ void KernelChartWindow::UD_lsChange(int position) {
   axisX->setLabelsFont(font);
 }
 
-void KernelChartWindow::Button15Click() {
+void KernelChartWindow::RefineYTicks() {
   const double range = axisY->max() - axisY->min();
   const double current = axisY->tickType() == QValueAxis::TicksDynamic
                              ? axisY->tickInterval()
@@ -431,11 +431,11 @@ void KernelChartWindow::Button15Click() {
   axisY->setTickType(QValueAxis::TicksDynamic);
 }
 
-void KernelChartWindow::Button2Click() {
+void KernelChartWindow::CopyToClipboard() {
   QApplication::clipboard()->setImage(Kernel_plot->grab().toImage());
 }
 
-void KernelChartWindow::Button3Click() {
+void KernelChartWindow::SaveChartFile() {
   const bool bitmap = CurrentPrompter().YesNo(kSaveFormatQuestion);
   FileDialog dialog;
   dialog.mode = FileDialog::Mode::Save;

@@ -81,21 +81,21 @@ class KernelChartWindow : public QDialog {
   QPushButton* Button17;
 
   // The handlers, one per control.
-  void Button13Click();
-  void Button14Click();
-  void Button16Click();
-  void Button18Click();
-  void Button1Click();
-  void TitleClick(int which);  // 0 chart, 1 bottom axis, 2 left axis
-  void AxisFontClick(bool bottom, bool title);
-  void Button10Click();
-  void bt_corfClick();
-  void Ch_MarkClick();
-  void Button11Click();
-  void UD_lsChange(int position);
-  void Button15Click();
-  void Button2Click();
-  void Button3Click();
+  void ApplyTypedBandwidth();
+  void ChangePointCount();
+  void ChooseKernelAgain();
+  void EstimateChosenColumn();
+  void RotateXLabels();
+  void SetTitle(int which);  // 0 chart, 1 bottom axis, 2 left axis
+  void ChooseAxisFont(bool bottom, bool title);
+  void ApplyGradientBackground();
+  void ChooseBackgroundColour();
+  void ToggleRaisedLook();
+  void ToggleLegend();
+  void SetLabelSize(int position);
+  void RefineYTicks();
+  void CopyToClipboard();
+  void SaveChartFile();
 
   // Writes the chart at its size: PNG, SVG or PDF by the path's extension.
   bool SaveChart(const QString& path) const;

@@ -8,13 +8,13 @@
 #include <QVBoxLayout>
 
 #include "core/report.h"
-#include "gui/anova/anova_table_source.h"
 #include "gui/app/run_time_random.h"
 #include "gui/common/gui_prompter.h"
 #include "gui/kernel/kernel_chart_window.h"
 #include "gui/kernel/kernel_choice_dialog.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
+#include "gui/table/table_source.h"
 #include "kernel/kernel_messages.h"
 #include "kernel/kernel_report.h"
 
@@ -34,8 +34,7 @@ class BusyCursor {
 
 }  // namespace
 
-KernelDensityDialog::KernelDensityDialog(AnovaTableSource& source, QWidget* parent)
-    : QDialog(parent) {
+KernelDensityDialog::KernelDensityDialog(TableSource& source, QWidget* parent) : QDialog(parent) {
   session_.source = &source;
   setObjectName(QStringLiteral("TKern_form1"));
   setWindowTitle(QStringLiteral("Kernel estimator"));
@@ -78,9 +77,9 @@ KernelDensityDialog::KernelDensityDialog(AnovaTableSource& source, QWidget* pare
     if (i < VarArq->count()) VarArq->setCurrentIndex(i);
   };
 
-  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-  connect(VarArq, &QComboBox::currentIndexChanged, this, [this](int i) { VarArqChange(i); });
-  connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+  connect(Button2, &QPushButton::clicked, this, [this] { OpenTableFile(); });
+  connect(VarArq, &QComboBox::currentIndexChanged, this, [this](int i) { OnColumnChanged(i); });
+  connect(Button3, &QPushButton::clicked, this, [this] { Analyse(); });
   connect(Button1, &QPushButton::clicked, this, [this] { close(); });
 }
 
@@ -91,7 +90,7 @@ void KernelDensityDialog::showEvent(QShowEvent* event) {
   // A table opened elsewhere (the table window, another procedure) is listed too, so
   // the column list and the record count always belong to the open table.
   if (session_.source->TableOpen()) {
-    const Table& t = session_.source->Table1();
+    const Table& t = session_.source->CurrentTable();
     bool same = VarArq->count() == static_cast<int>(t.ColumnCount());
     for (int i = 0; same && i < VarArq->count(); ++i) {
       same = VarArq->itemText(i) == Q(t.Name(static_cast<std::size_t>(i)));
@@ -113,7 +112,7 @@ void KernelDensityDialog::hideEvent(QHideEvent* event) {
 
 void KernelDensityDialog::ListFields() {
   QStringList names;
-  const Table& t = session_.source->Table1();
+  const Table& t = session_.source->CurrentTable();
   for (std::size_t c = 0; c < t.ColumnCount(); ++c) names << Q(t.Name(c));
   {
     const QSignalBlocker block(VarArq);
@@ -128,7 +127,7 @@ void KernelDensityDialog::ListFields() {
 }
 
 void KernelDensityDialog::ShowKind(int index) {
-  const Table& t = session_.source->Table1();
+  const Table& t = session_.source->CurrentTable();
   if (!session_.source->TableOpen() || index < 0 ||
       static_cast<std::size_t>(index) >= t.ColumnCount()) {
     Label3->clear();
@@ -138,7 +137,7 @@ void KernelDensityDialog::ShowKind(int index) {
                                                                : QStringLiteral("String"));
 }
 
-void KernelDensityDialog::Button2Click() {
+void KernelDensityDialog::OpenTableFile() {
   VarArq->clear();
   chartWindow_->SetFields({});
   Label3->clear();
@@ -149,7 +148,7 @@ void KernelDensityDialog::Button2Click() {
   session_.request.points = kDefaultPoints;
 }
 
-void KernelDensityDialog::VarArqChange(int index) {
+void KernelDensityDialog::OnColumnChanged(int index) {
   if (index >= 0 && index < chartWindow_->Variaveis->count()) {
     const QSignalBlocker block(chartWindow_->Variaveis);
     chartWindow_->Variaveis->setCurrentIndex(index);
@@ -157,18 +156,19 @@ void KernelDensityDialog::VarArqChange(int index) {
   ShowKind(index);
 }
 
-void KernelDensityDialog::Button3Click() {
+void KernelDensityDialog::Analyse() {
   Prompter& prompter = CurrentPrompter();
-  if (!session_.source->TableOpen() || session_.source->Table1().ColumnCount() == 0) {
+  if (!session_.source->TableOpen() || session_.source->CurrentTable().ColumnCount() == 0) {
     prompter.Warning(kNoTableMessage);
     return;
   }
-  TFormNotaRich* report = StartupReportWindow();
+  ReportWindow* report = StartupReportWindow();
   if (report != nullptr) report->SetReportText(kReportHeader);
 
   const int column = std::max(0, VarArq->currentIndex());
   std::string message;
-  auto sample = ReadSample(session_.source->Table1(), static_cast<std::size_t>(column), message);
+  auto sample =
+      ReadSample(session_.source->CurrentTable(), static_cast<std::size_t>(column), message);
   if (!sample) {
     prompter.Warning(message);
     return;

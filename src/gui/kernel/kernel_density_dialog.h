@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace ondrel::gui {
 
-class AnovaTableSource;
+class TableSource;
 class KernelChartWindow;
 class KernelChoiceDialog;
 
@@ -21,12 +21,12 @@ class KernelDensityDialog : public QDialog {
   Q_OBJECT
 
  public:
-  KernelDensityDialog(AnovaTableSource& source, QWidget* parent = nullptr);
+  KernelDensityDialog(TableSource& source, QWidget* parent = nullptr);
   ~KernelDensityDialog() override;
 
-  void Button2Click();  // "Abrir arquivo"
-  void VarArqChange(int index);
-  void Button3Click();  // "Analisar"
+  void OpenTableFile();  // "Abrir arquivo"
+  void OnColumnChanged(int index);
+  void Analyse();  // "Analisar"
 
   KernelChartWindow& ChartWindow() const { return *chartWindow_; }
   KernelChoiceDialog& ChoiceDialog() const { return *choice_; }

@@ -2,14 +2,14 @@
 // with no report step of its own.
 #include <QPointer>
 
-#include "gui/anova/anova_table_source.h"
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 #include "gui/app/procedures.h"
 #include "gui/kernel/kernel_density_dialog.h"
+#include "gui/table/table_source.h"
 
 namespace ondrel::gui {
 
-void InstallKernelProcedures(TOndrel1& w) {
+void InstallKernelProcedures(MainWindow& w) {
   QPointer<KernelDensityDialog> dialog = new KernelDensityDialog(TableWindowSource(), &w);
   w.SetProcedure(QStringLiteral("Estimadorkerneldedensidades1"), [dialog] {
     if (dialog) dialog->exec();

@@ -7,13 +7,13 @@
 
 namespace ondrel::gui {
 
-class AnovaTableSource;
+class TableSource;
 
 // What the kernel dialog and its chart window share for one analysis: the table they
 // read, the values of the chosen column, the current request (kernel, rule, typed h,
 // number of points) and the last estimate drawn.
 struct KernelSession {
-  AnovaTableSource* source = nullptr;
+  TableSource* source = nullptr;
   std::optional<kernel::KernelSample> sample;
   kernel::KernelRequest request;
   std::optional<kernel::DensityEstimate> estimate;

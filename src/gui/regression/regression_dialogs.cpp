@@ -17,11 +17,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "gui/anova/anova_table_source.h"
 #include "gui/anova/anova_widgets.h"
 #include "gui/common/gui_prompter.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
+#include "gui/table/table_source.h"
 #include "regression/regression_run.h"
 
 namespace ondrel::gui {
@@ -42,7 +42,7 @@ QCheckBox* Check(QWidget* parent, const char* name, const QString& caption) {
 
 }  // namespace
 
-LinearModelDialog::LinearModelDialog(AnovaTableSource& table, QWidget* parent)
+LinearModelDialog::LinearModelDialog(TableSource& table, QWidget* parent)
     : AnovaForm(parent), table_(table) {
   setObjectName(QStringLiteral("TRL1"));
   setWindowTitle(QStringLiteral("Modelo"));
@@ -91,65 +91,65 @@ LinearModelDialog::LinearModelDialog(AnovaTableSource& table, QWidget* parent)
   layout->addLayout(buttons);
   resize(720, 420);
 
-  connect(Bt_arq, &QPushButton::clicked, this, &LinearModelDialog::Bt_arqClick);
-  connect(LsB_V_A, &QListWidget::itemClicked, this, &LinearModelDialog::LsB_V_AClick);
-  connect(Ed_Termo, &QLineEdit::returnPressed, this, &LinearModelDialog::Ed_TermoReturn);
-  connect(Remover, &QPushButton::clicked, this, &LinearModelDialog::RemoverClick);
-  connect(Limpar, &QPushButton::clicked, this, &LinearModelDialog::LimparClick);
-  connect(Ajustar, &QPushButton::clicked, this, &LinearModelDialog::AjustarClick);
-  connect(Cancelar, &QPushButton::clicked, this, &LinearModelDialog::CancelarClick);
+  connect(Bt_arq, &QPushButton::clicked, this, &LinearModelDialog::OpenTableFile);
+  connect(LsB_V_A, &QListWidget::itemClicked, this, &LinearModelDialog::AppendColumnToTerm);
+  connect(Ed_Termo, &QLineEdit::returnPressed, this, &LinearModelDialog::AddTypedTerm);
+  connect(Remover, &QPushButton::clicked, this, &LinearModelDialog::RemoveTerm);
+  connect(Limpar, &QPushButton::clicked, this, &LinearModelDialog::ClearModel);
+  connect(Ajustar, &QPushButton::clicked, this, &LinearModelDialog::FitModel);
+  connect(Cancelar, &QPushButton::clicked, this, &LinearModelDialog::Cancel);
 }
 
 void LinearModelDialog::FormActivate() {
-  nterm = 0;
+  termCount = 0;
   ok = false;
-  tem_erro = true;
+  modelInError = true;
   LB_modelo->clear();
   LsB_V_A->clear();
   LB_V_A->clear();
   Ed_Termo->clear();
 }
 
-void LinearModelDialog::Bt_arqClick() {
+void LinearModelDialog::OpenTableFile() {
   table_.CloseTable();
   table_.LoadTable();
   LsB_V_A->clear();
   LB_V_A->clear();
   if (!table_.TableOpen()) return;
-  const Table& t = table_.Table1();
+  const Table& t = table_.CurrentTable();
   for (std::size_t c = 0; c < t.ColumnCount(); ++c) {
     LsB_V_A->addItem(Q(t.Name(c)));
     LB_V_A->addItem(Q(t.Name(c)));
   }
 }
 
-void LinearModelDialog::LsB_V_AClick() {
+void LinearModelDialog::AppendColumnToTerm() {
   const int row = SelectedRow(LsB_V_A);
   if (row < 0) return;
   Ed_Termo->setText(Ed_Termo->text() + LsB_V_A->item(row)->text());
   Ed_Termo->setFocus();
 }
 
-void LinearModelDialog::Ed_TermoReturn() {
+void LinearModelDialog::AddTypedTerm() {
   if (!Ed_Termo->text().isEmpty()) {
     LB_modelo->addItem(Ed_Termo->text());
-    ++nterm;
+    ++termCount;
     LB_modelo->setCurrentRow(LB_modelo->count() - 1);
   }
   Ed_Termo->clear();
   Ed_Termo->setFocus();
 }
 
-void LinearModelDialog::RemoverClick() {
+void LinearModelDialog::RemoveTerm() {
   const int row = SelectedRow(LB_modelo);
   if (row < 0) return;
-  --nterm;
+  --termCount;
   delete LB_modelo->takeItem(row);
 }
 
-void LinearModelDialog::LimparClick() {
+void LinearModelDialog::ClearModel() {
   LB_modelo->clear();
-  nterm = 0;
+  termCount = 0;
 }
 
 std::vector<std::string> LinearModelDialog::Terms() const {
@@ -166,15 +166,16 @@ std::vector<std::string> LinearModelDialog::Responses() const {
   return names;
 }
 
-void LinearModelDialog::AjustarClick() {
-  tem_erro = nterm < 1 || Responses().empty() || nterm > static_cast<int>(regression::kMaxTerms);
+void LinearModelDialog::FitModel() {
+  modelInError =
+      termCount < 1 || Responses().empty() || termCount > static_cast<int>(regression::kMaxTerms);
   if (!table_.TableOpen()) {
-    tem_erro = true;
+    modelInError = true;
     CurrentPrompter().Warning(regression::kNoTableMessage);
-  } else if (!tem_erro) {
+  } else if (!modelInError) {
     // A term that does not parse, names no column or uses a text column is refused
     // here, once, and the dialog stays open with the model for the user to mend.
-    const auto prepared = regression::PrepareModel(table_.Table1(), Terms(), Responses());
+    const auto prepared = regression::PrepareModel(table_.CurrentTable(), Terms(), Responses());
     if (!prepared.ok) {
       CurrentPrompter().Warning(prepared.message);
       return;
@@ -184,7 +185,7 @@ void LinearModelDialog::AjustarClick() {
   CloseForm();
 }
 
-void LinearModelDialog::CancelarClick() {
+void LinearModelDialog::Cancel() {
   ok = false;
   CloseForm();
 }
@@ -251,7 +252,7 @@ ModelSelectionDialog::ModelSelectionDialog(QWidget* parent) : AnovaForm(parent) 
       if (on) ShowLevels();
     });
   }
-  connect(Bt_ok, &QPushButton::clicked, this, &ModelSelectionDialog::OkClick);
+  connect(Bt_ok, &QPushButton::clicked, this, &ModelSelectionDialog::Accept);
 }
 
 void ModelSelectionDialog::FormActivate() {
@@ -274,7 +275,7 @@ regression::SelectionMethod ModelSelectionDialog::Method() const {
   return regression::SelectionMethod::kBackward;
 }
 
-void ModelSelectionDialog::OkClick() {
+void ModelSelectionDialog::Accept() {
   // A level that is not a number between 0 and 1 would decide every step on a
   // guess; it is refused here instead.
   const regression::SelectionMethod method = Method();
@@ -289,7 +290,7 @@ void ModelSelectionDialog::OkClick() {
   CloseForm();
 }
 
-RegressionDialogs CreateRegressionDialogs(AnovaTableSource& table, QWidget* parent) {
+RegressionDialogs CreateRegressionDialogs(TableSource& table, QWidget* parent) {
   RegressionDialogs d;
   d.model = new LinearModelDialog(table, parent);
   d.options = new LinearOptionsDialog(parent);
@@ -337,8 +338,8 @@ class ReadingProgress {
 };
 
 void ShowReport(const Report& report, const std::vector<std::string>& messages,
-                AnovaTableSource& table) {
-  TFormNotaRich* window = StartupReportWindow();
+                TableSource& table) {
+  ReportWindow* window = StartupReportWindow();
   if (window != nullptr) {
     window->AppendReport(report.Text());
     window->show();
@@ -350,11 +351,11 @@ void ShowReport(const Report& report, const std::vector<std::string>& messages,
 
 }  // namespace
 
-void RunLinearRegression(const RegressionDialogs& dialogs, AnovaTableSource& table) {
+void RunLinearRegression(const RegressionDialogs& dialogs, TableSource& table) {
   dialogs.model->exec();
-  if (!dialogs.model->ok || dialogs.model->tem_erro) return;
+  if (!dialogs.model->ok || dialogs.model->modelInError) return;
   dialogs.options->exec();
-  if (TFormNotaRich* w = StartupReportWindow()) w->ClearReport();
+  if (ReportWindow* w = StartupReportWindow()) w->ClearReport();
   regression::RegressionRequest request;
   request.terms = dialogs.model->Terms();
   request.responses = dialogs.model->Responses();
@@ -364,20 +365,20 @@ void RunLinearRegression(const RegressionDialogs& dialogs, AnovaTableSource& tab
   regression::RegressionOutcome outcome;
   {
     BusyCursor busy;
-    ReadingProgress progress(table.Table1().RecordCount());
+    ReadingProgress progress(table.CurrentTable().RecordCount());
     request.progress = progress.Callback();
     table.DisableControls();
-    outcome = regression::RunRegression(table.Table1(), request, report);
+    outcome = regression::RunRegression(table.CurrentTable(), request, report);
     table.EnableControls();
   }
   ShowReport(report, outcome.messages, table);
 }
 
-void RunModelSelection(const RegressionDialogs& dialogs, AnovaTableSource& table) {
+void RunModelSelection(const RegressionDialogs& dialogs, TableSource& table) {
   dialogs.model->exec();
-  if (!dialogs.model->ok || dialogs.model->tem_erro) return;
+  if (!dialogs.model->ok || dialogs.model->modelInError) return;
   dialogs.selection->exec();
-  if (TFormNotaRich* w = StartupReportWindow()) w->ClearReport();
+  if (ReportWindow* w = StartupReportWindow()) w->ClearReport();
   regression::SelectionRequest request;
   request.terms = dialogs.model->Terms();
   request.responses = dialogs.model->Responses();
@@ -389,10 +390,10 @@ void RunModelSelection(const RegressionDialogs& dialogs, AnovaTableSource& table
   regression::SelectionOutcome outcome;
   {
     BusyCursor busy;
-    ReadingProgress progress(table.Table1().RecordCount());
+    ReadingProgress progress(table.CurrentTable().RecordCount());
     request.progress = progress.Callback();
     table.DisableControls();
-    outcome = regression::RunSelection(table.Table1(), request, report);
+    outcome = regression::RunSelection(table.CurrentTable(), request, report);
     table.EnableControls();
   }
   ShowReport(report, outcome.messages, table);

@@ -16,7 +16,7 @@ class QRadioButton;
 
 namespace ondrel::gui {
 
-class AnovaTableSource;
+class TableSource;
 
 // "Modelo" (TRL1): the table, the model terms typed as expressions over its columns,
 // and the responses. Shared by the linear regression and the model selection (its
@@ -25,23 +25,23 @@ class LinearModelDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  explicit LinearModelDialog(AnovaTableSource& table, QWidget* parent = nullptr);
+  explicit LinearModelDialog(TableSource& table, QWidget* parent = nullptr);
 
   // The terms as typed, and the chosen responses in column order.
   std::vector<std::string> Terms() const;
   std::vector<std::string> Responses() const;
 
-  void Bt_arqClick();
-  void LsB_V_AClick();
-  void Ed_TermoReturn();
-  void RemoverClick();
-  void LimparClick();
-  void AjustarClick();
-  void CancelarClick();
+  void OpenTableFile();
+  void AppendColumnToTerm();
+  void AddTypedTerm();
+  void RemoveTerm();
+  void ClearModel();
+  void FitModel();
+  void Cancel();
 
-  int nterm = 0;
-  bool tem_erro = true;  // the model is in error: nothing is fitted
-  bool ok = false;       // closed through "Ajustar"
+  int termCount = 0;
+  bool modelInError = true;  // the model is in error: nothing is fitted
+  bool ok = false;           // closed through "Ajustar"
 
   QPushButton* Bt_arq;
   QListWidget* LsB_V_A;
@@ -60,7 +60,7 @@ class LinearModelDialog : public AnovaForm {
   void FormActivate() override;
 
  private:
-  AnovaTableSource& table_;
+  TableSource& table_;
 };
 
 // "Opções" (TRL3): the optional sections of the report, kept between runs.
@@ -91,7 +91,7 @@ class ModelSelectionDialog : public AnovaForm {
   explicit ModelSelectionDialog(QWidget* parent = nullptr);
 
   regression::SelectionMethod Method() const;
-  void OkClick();
+  void Accept();
   void ShowLevels();
 
   QGroupBox* RadioGroup1;
@@ -114,11 +114,11 @@ struct RegressionDialogs {
   LinearOptionsDialog* options = nullptr;
   ModelSelectionDialog* selection = nullptr;
 };
-RegressionDialogs CreateRegressionDialogs(AnovaTableSource& table, QWidget* parent);
+RegressionDialogs CreateRegressionDialogs(TableSource& table, QWidget* parent);
 
 // The two menu procedures: the dialogs, then the fit or the selection of every
 // response into the start-up report window, which is shown; the table is closed.
-void RunLinearRegression(const RegressionDialogs& dialogs, AnovaTableSource& table);
-void RunModelSelection(const RegressionDialogs& dialogs, AnovaTableSource& table);
+void RunLinearRegression(const RegressionDialogs& dialogs, TableSource& table);
+void RunModelSelection(const RegressionDialogs& dialogs, TableSource& table);
 
 }  // namespace ondrel::gui

@@ -2,41 +2,41 @@
 
 #include <QPointer>
 
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 
 namespace ondrel::gui {
 namespace {
 
 // GUI singletons: the shell's two report references. QPointer, so a destroyed
 // window reads as null instead of dangling.
-QPointer<TFormNotaRich>& Startup() {
-  static QPointer<TFormNotaRich> w;
+QPointer<ReportWindow>& Startup() {
+  static QPointer<ReportWindow> w;
   return w;
 }
 
-QPointer<TFormNotaRich>& Current() {
-  static QPointer<TFormNotaRich> w;
+QPointer<ReportWindow>& Current() {
+  static QPointer<ReportWindow> w;
   return w;
 }
 
 }  // namespace
 
-TFormNotaRich* StartupReportWindow() {
+ReportWindow* StartupReportWindow() {
   return Startup();
 }
-TFormNotaRich* CurrentReportWindow() {
+ReportWindow* CurrentReportWindow() {
   return Current();
 }
-void SetStartupReportWindow(TFormNotaRich* w) {
+void SetStartupReportWindow(ReportWindow* w) {
   Startup() = w;
 }
-void SetCurrentReportWindow(TFormNotaRich* w) {
+void SetCurrentReportWindow(ReportWindow* w) {
   Current() = w;
 }
 
-TFormNotaRich* HandStartupTextToCurrentReport() {
-  TFormNotaRich* from = StartupReportWindow();
-  TFormNotaRich* to = CurrentReportWindow();
+ReportWindow* HandStartupTextToCurrentReport() {
+  ReportWindow* from = StartupReportWindow();
+  ReportWindow* to = CurrentReportWindow();
   if (from == nullptr || to == nullptr) return nullptr;
   if (from != to) {
     to->AppendReport(from->ReportText());

@@ -4,7 +4,7 @@ class QString;
 
 namespace ondrel::gui {
 
-class TGraphForm;
+class TableWindow;
 
 enum class ImportFormat { Excel, Ods, Text, Unknown };
 
@@ -16,7 +16,7 @@ ImportFormat ImportFormatOf(int filterIndex, const QString& path);
 // The table window's "Importar" and "Exportar" menu entries: the file dialog, the
 // reader the file's format chooses (the writer the filter chooses), and the closing
 // message. An import asks where to save its table file.
-void ImportIntoTable(TGraphForm& form);
-void ExportFromTable(TGraphForm& form);
+void ImportIntoTable(TableWindow& window);
+void ExportFromTable(TableWindow& window);
 
 }  // namespace ondrel::gui

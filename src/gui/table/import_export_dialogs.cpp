@@ -8,9 +8,9 @@
 #include <QLocale>
 
 #include "gui/common/gui_prompter.h"
-#include "gui/table/directory_form.h"
-#include "gui/table/graph_form.h"
+#include "gui/table/file_dialogs.h"
 #include "gui/table/import_export.h"
+#include "gui/table/table_window.h"
 #include "table/csv_export.h"
 #include "table/ods_export.h"
 #include "table/ods_import.h"
@@ -82,17 +82,17 @@ Route ImportRouteOf(int filterIndex, const QString& path) {
 constexpr const char* kUnknownFormat =
     "Formato de arquivo não reconhecido: escolha o tipo de arquivo na lista de tipos.";
 
-void FinishImport(TGraphForm& form, Table table, const std::string& message, bool editMode,
+void FinishImport(TableWindow& window, Table table, const std::string& message, bool editMode,
                   const QString& path) {
   // The imported table is complete: now is the time to ask about the open one's
   // unsaved changes; a cancel keeps it and drops the import.
-  if (!form.ConfirmDropChanges()) return;
-  form.CloseTable();
-  form.OpenTable(std::move(table));
-  form.FCurrentFileName.clear();
-  if (editMode) form.SetGridMode(TGraphForm::GridMode::Edit);
-  form.AlignFieldsRight();
-  form.UpdateStatusLine();
+  if (!window.ConfirmDropChanges()) return;
+  window.CloseTable();
+  window.OpenTable(std::move(table));
+  window.currentFileName.clear();
+  if (editMode) window.SetGridMode(TableWindow::GridMode::Edit);
+  window.AlignFieldsRight();
+  window.UpdateStatusLine();
   CurrentPrompter().Information(message);
   // The table file is written where the user says, proposing the source's folder
   // and name: never silently beside the source (a read-only or shared data folder).
@@ -106,16 +106,16 @@ void FinishImport(TGraphForm& form, Table table, const std::string& message, boo
   dialog.InitialDir = info.absolutePath();
   dialog.FileName =
       info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".fdt");
-  if (dialog.Execute(&form)) {
+  if (dialog.Execute(&window)) {
     QString chosen = dialog.FileName;
     if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".fdt");
-    form.FCurrentFileName = chosen;
-    if (form.SaveTable()) return;
-    form.FCurrentFileName.clear();
+    window.currentFileName = chosen;
+    if (window.SaveTable()) return;
+    window.currentFileName.clear();
   }
   // Not saved: the table stays open and counts as changed, so closing or replacing
   // it asks first.
-  form.SetModified(true);
+  window.SetModified(true);
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ ImportFormat ImportFormatOf(int filterIndex, const QString& path) {
   }
 }
 
-void ImportIntoTable(TGraphForm& form) {
+void ImportIntoTable(TableWindow& window) {
   FileDialog dialog;
   dialog.mode = FileDialog::Mode::Open;
   dialog.Title = QStringLiteral("Importar arquivo");
@@ -161,7 +161,7 @@ void ImportIntoTable(TGraphForm& form) {
   dialog.FilterIndex = 1;
   dialog.InitialDir = ProgramFolder();
   dialog.FileMustExist = true;
-  if (!dialog.Execute(&form)) return;
+  if (!dialog.Execute(&window)) return;
   const Route route = ImportRouteOf(dialog.FilterIndex, dialog.FileName);
   if (route == Route::None) {
     CurrentPrompter().Warning(kUnknownFormat);
@@ -182,7 +182,7 @@ void ImportIntoTable(TGraphForm& form) {
           CurrentPrompter().Information(imported.message);
           return;
         }
-        FinishImport(form, std::move(imported.table), imported.message, route == Route::Excel,
+        FinishImport(window, std::move(imported.table), imported.message, route == Route::Excel,
                      dialog.FileName);
         break;
       }
@@ -193,7 +193,7 @@ void ImportIntoTable(TGraphForm& form) {
           imported = ImportTextFile(path);
         }
         if (imported.empty) return;
-        FinishImport(form, std::move(imported.table), TextImportMessage(imported), true,
+        FinishImport(window, std::move(imported.table), TextImportMessage(imported), true,
                      dialog.FileName);
         break;
       }
@@ -205,8 +205,8 @@ void ImportIntoTable(TGraphForm& form) {
   }
 }
 
-void ExportFromTable(TGraphForm& form) {
-  if (!form.TableOpen()) {
+void ExportFromTable(TableWindow& window) {
+  if (!window.TableOpen()) {
     CurrentPrompter().Information("Nenhuma tabela aberta para exportar.");
     return;
   }
@@ -221,7 +221,7 @@ void ExportFromTable(TGraphForm& form) {
   dialog.FilterIndex = 1;
   dialog.InitialDir = ProgramFolder();
   dialog.OverwritePrompt = true;
-  if (!dialog.Execute(&form)) return;
+  if (!dialog.Execute(&window)) return;
   QString fileName = dialog.FileName;
   const Route route = RouteOf(dialog.FilterIndex, fileName);
   if (route == Route::None) {
@@ -239,7 +239,7 @@ void ExportFromTable(TGraphForm& form) {
   }
   const std::string path = S(fileName);
   try {
-    const Table& table = form.Table1();
+    const Table& table = window.CurrentTable();
     std::string message;
     {
       const BusyCursor busy;

@@ -1,12 +1,12 @@
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 #include "gui/app/procedures.h"
-#include "gui/table/graph_form.h"
+#include "gui/table/table_window.h"
 
 namespace ondrel::gui {
 
-void InstallTableProcedures(TOndrel1& w) {
+void InstallTableProcedures(MainWindow& w) {
   CreateTableWindow(&w);
-  w.SetProcedure(QStringLiteral("Manipular1"), [] { TableWindow().exec(); });
+  w.SetProcedure(QStringLiteral("Manipular1"), [] { TableWindow::Instance().exec(); });
 }
 
 }  // namespace ondrel::gui

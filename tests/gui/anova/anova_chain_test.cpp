@@ -23,14 +23,14 @@
 #include "gui/anova/source_list_dialog.h"
 #include "gui/anova/source_option_dialog.h"
 #include "gui/anova/transformation_list_dialog.h"
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 #include "gui/app/procedures.h"
 #include "gui/comparisons/regression_model_dialog.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/support/gui_test_support.h"
-#include "gui/table/directory_form.h"
-#include "gui/table/graph_form.h"
+#include "gui/table/file_dialogs.h"
 #include "gui/table/table_model.h"
+#include "gui/table/table_window.h"
 #include "table/fdt_file.h"
 
 namespace ondrel {
@@ -63,9 +63,9 @@ Table CompletelyRandomised() {
 // A table source whose table read fails once the analysis is under way.
 class FailingTableSource : public test::FakeTableSource {
  public:
-  const Table& Table1() const override {
+  const Table& CurrentTable() const override {
     if (disabled) throw std::runtime_error("falha de leitura");
-    return FakeTableSource::Table1();
+    return FakeTableSource::CurrentTable();
   }
 };
 
@@ -106,7 +106,7 @@ class AnovaChain : public ::testing::Test {
   std::string ReportText() { return w.CurrentReport()->ReportText(); }
 
   test::ScriptedPrompterScope scope;
-  gui::TOndrel1 w;
+  gui::MainWindow w;
   test::FakeTableSource table;
   gui::AnovaForms forms{table};
 };
@@ -120,7 +120,7 @@ TEST_F(AnovaChain, AnAnalysisEndsInTheShownReport) {
   gui::RunAnovaChain(w, forms);
 
   EXPECT_TRUE(w.StartupReport()->ReportText().empty());
-  gui::TFormNotaRich* report = w.CurrentReport();
+  gui::ReportWindow* report = w.CurrentReport();
   EXPECT_TRUE(report->isVisible());
   EXPECT_EQ(report->windowTitle(), QString("Relatórios em RTF1"));
   const std::string text = ReportText();
@@ -144,7 +144,7 @@ TEST_F(AnovaChain, AnAnalysisEndsInTheShownReport) {
 TEST_F(AnovaChain, AbandoningTheModelLeavesTheReportHiddenAndTheNextOneNumbered) {
   OnModal<ModelDialog>([](ModelDialog* m) { m->close(); });  // "Abandonar?" answered OK
   gui::RunAnovaChain(w, forms);
-  EXPECT_EQ(w.Count(), 1);
+  EXPECT_EQ(w.ReportCount(), 1);
   EXPECT_FALSE(w.CurrentReport()->isVisible());
   EXPECT_EQ(table.disables, 0);
   EXPECT_FALSE(forms.sourceList->isVisible());
@@ -155,7 +155,7 @@ TEST_F(AnovaChain, AbandoningTheModelLeavesTheReportHiddenAndTheNextOneNumbered)
   Responses(1);
   NoTransformation();
   gui::RunAnovaChain(w, forms);
-  EXPECT_EQ(w.Count(), 2);
+  EXPECT_EQ(w.ReportCount(), 2);
   EXPECT_EQ(w.CurrentReport()->windowTitle(), QString("Relatórios em RTF2"));
   EXPECT_TRUE(w.CurrentReport()->isVisible());
   EXPECT_EQ(forms.modelDialog->State.lines, (std::vector<std::string>{"trat", "Fim"}));
@@ -238,7 +238,7 @@ TEST_F(AnovaChain, InteractionSlotsAreSplitIntoTheReport) {
 
 TEST(AnovaChainFault, AFaultInTheAnalysisRestoresTheTableAndCursorAndHidesTheReport) {
   test::ScriptedPrompterScope scope;
-  gui::TOndrel1 w;
+  gui::MainWindow w;
   FailingTableSource table;
   table.toLoad = CompletelyRandomised();
   gui::AnovaForms forms{table};
@@ -274,7 +274,7 @@ TEST(AnovaMenu, TheMenuEntryAnalysesTheTableWindowsFile) {
   });
   test::ScriptedPrompterScope scope;
   {
-    gui::TOndrel1 w;
+    gui::MainWindow w;
     gui::InstallProcedures(w);
     OnModal<ModelDialog>([](ModelDialog* m) {
       m->Bt_Ab_Arq->click();
@@ -290,8 +290,8 @@ TEST(AnovaMenu, TheMenuEntryAnalysesTheTableWindowsFile) {
     OnModal<TransformationListDialog>([](TransformationListDialog* s) { s->Bt_fim->click(); });
     w.Action(QStringLiteral("Anava1"))->trigger();
 
-    EXPECT_TRUE(gui::TableWindow().TableOpen());
-    EXPECT_TRUE(gui::TableWindow().Grid()->updatesEnabled());
+    EXPECT_TRUE(gui::TableWindow::Instance().TableOpen());
+    EXPECT_TRUE(gui::TableWindow::Instance().Grid()->updatesEnabled());
     ASSERT_NE(w.CurrentReport(), nullptr);
     EXPECT_TRUE(w.CurrentReport()->isVisible());
     const std::string text = w.CurrentReport()->ReportText();
@@ -299,11 +299,11 @@ TEST(AnovaMenu, TheMenuEntryAnalysesTheTableWindowsFile) {
     EXPECT_NE(text.find("Total corrigido        19         140.000000"), std::string::npos);
   }
   gui::SetFileDialogScript({});
-  gui::TableWindow().CloseTable();
+  gui::TableWindow::Instance().CloseTable();
 }
 
 TEST(AnovaMenu, InstallingTheProceduresEnablesAnava) {
-  gui::TOndrel1 w;
+  gui::MainWindow w;
   gui::InstallAnovaProcedures(w);
   QAction* anava = w.Action(QStringLiteral("Anava1"));
   ASSERT_NE(anava, nullptr);

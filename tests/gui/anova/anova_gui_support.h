@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "gui/anova/anova_table_source.h"
+#include "gui/table/table_source.h"
 #include "table/table.h"
 
 namespace ondrel::test {
 
-class FakeTableSource : public gui::AnovaTableSource {
+class FakeTableSource : public gui::TableSource {
  public:
   bool TableOpen() const override { return open; }
-  const Table& Table1() const override { return open ? table : empty_; }
+  const Table& CurrentTable() const override { return open ? table : empty_; }
   std::string FileName() const override { return fileName; }
   void LoadTable() override {
     ++loads;
@@ -41,6 +41,7 @@ class FakeTableSource : public gui::AnovaTableSource {
     ++enables;
     disabled = false;
   }
+  void ShowTableWindow() override {}
 
   Table table;
   Table toLoad;  // what the next "Abrir arquivo" opens (none when it has no column)

@@ -18,25 +18,25 @@
 #include <memory>
 #include <stdexcept>
 
-#include "gui/app/about_ondrel.h"
+#include "gui/app/about_dialog.h"
 #include "gui/app/desktop_open.h"
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 #include "gui/app/qt_translations.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
 #include "gui/support/gui_test_support.h"
 
 namespace ondrel::gui {
 namespace {
 
-class MainWindow : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetDesktopOpener([this](const QUrl& u) {
       opened.push_back(u);
       return true;
     });
-    w = std::make_unique<TOndrel1>();
+    w = std::make_unique<MainWindow>();
   }
   void TearDown() override {
     w.reset();
@@ -46,10 +46,10 @@ class MainWindow : public ::testing::Test {
 
   test::ScriptedPrompterScope scope;
   std::vector<QUrl> opened;
-  std::unique_ptr<TOndrel1> w;
+  std::unique_ptr<MainWindow> w;
 };
 
-TEST_F(MainWindow, HasEveryMenuEntryWithItsCaptionAndPlace) {
+TEST_F(MainWindowTest, HasEveryMenuEntryWithItsCaptionAndPlace) {
   struct Entry {
     const char* menu;  // caption of the menu holding it; "" for the menu bar
     const char* name;
@@ -98,19 +98,19 @@ TEST_F(MainWindow, HasEveryMenuEntryWithItsCaptionAndPlace) {
                               QStringLiteral("&Relatório"), QStringLiteral("Au&xílio")}));
 }
 
-TEST_F(MainWindow, SetProcedureEnablesTheEntryAndRunsIt) {
+TEST_F(MainWindowTest, SetProcedureEnablesTheEntryAndRunsIt) {
   int runs = 0;
   w->SetProcedure(QStringLiteral("Anava1"), [&] { ++runs; });
   EXPECT_TRUE(Act("Anava1")->isEnabled());
   Act("Anava1")->trigger();
-  w->Anava1Click();
+  w->AnalysisOfVariance();
   EXPECT_EQ(runs, 2);
   EXPECT_FALSE(Act("Seleo1")->isEnabled());
-  w->Seleo1Click();  // nothing attached: nothing happens
+  w->ModelSelection();  // nothing attached: nothing happens
   EXPECT_TRUE(scope.prompter.Messages().empty());
 }
 
-TEST_F(MainWindow, FaultInAProcedureEndsItWithAnErrorBox) {
+TEST_F(MainWindowTest, FaultInAProcedureEndsItWithAnErrorBox) {
   w->SetProcedure(QStringLiteral("Estimao1"), [&] {
     w->OpenNumberedReport(true)->AppendReport("parcial\r\n");
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -124,48 +124,48 @@ TEST_F(MainWindow, FaultInAProcedureEndsItWithAnErrorBox) {
   EXPECT_EQ(w->CurrentReport()->ReportText(), "parcial\r\n");  // what was written stays
 }
 
-TEST_F(MainWindow, NumberedReportsCountUpAndTakeFontSizeEight) {
-  EXPECT_EQ(w->Count(), 0);
+TEST_F(MainWindowTest, NumberedReportsCountUpAndTakeFontSizeEight) {
+  EXPECT_EQ(w->ReportCount(), 0);
   EXPECT_EQ(w->CurrentReport(), nullptr);
-  TFormNotaRich* first = w->OpenNumberedReport(true);
-  TFormNotaRich* second = w->OpenNumberedReport(false);
+  ReportWindow* first = w->OpenNumberedReport(true);
+  ReportWindow* second = w->OpenNumberedReport(false);
   EXPECT_EQ(first->windowTitle(), QStringLiteral("Relatórios em RTF1"));
   EXPECT_EQ(second->windowTitle(), QStringLiteral("Relatórios em RTF2"));
-  EXPECT_EQ(w->Count(), 2);
+  EXPECT_EQ(w->ReportCount(), 2);
   EXPECT_EQ(w->CurrentReport(), second);
   EXPECT_EQ(CurrentReportWindow(), second);
   EXPECT_FALSE(first->isVisible());
   EXPECT_FALSE(second->isVisible());
   EXPECT_EQ(first->parent(), w.get());
-  EXPECT_EQ(first->RichEdit1->document()->defaultFont().pointSize(), 8);
-  EXPECT_EQ(second->RichEdit1->document()->defaultFont().pointSize(), 10);
+  EXPECT_EQ(first->editor->document()->defaultFont().pointSize(), 8);
+  EXPECT_EQ(second->editor->document()->defaultFont().pointSize(), 10);
   EXPECT_EQ(first->ReportText(), "");
-  EXPECT_FALSE(first->Alterado());  // a fresh, empty report asks nothing when closed
+  EXPECT_FALSE(first->Changed());  // a fresh, empty report asks nothing when closed
 }
 
-TEST_F(MainWindow, RelatorioShowsTheStartupReportNotTheLastAnalysis) {
-  TFormNotaRich* startup = w->StartupReport();
+TEST_F(MainWindowTest, RelatorioShowsTheStartupReportNotTheLastAnalysis) {
+  ReportWindow* startup = w->StartupReport();
   ASSERT_NE(startup, nullptr);
   EXPECT_EQ(StartupReportWindow(), startup);
   EXPECT_EQ(startup->windowTitle(), QStringLiteral("Relatórios em RTF"));
-  TFormNotaRich* analysis = w->OpenNumberedReport(true);
+  ReportWindow* analysis = w->OpenNumberedReport(true);
   Act("Relatrio1")->trigger();
   EXPECT_TRUE(startup->isVisible());
   EXPECT_FALSE(analysis->isVisible());
 }
 
-TEST_F(MainWindow, HandOverMovesStartupTextToTheCurrentReport) {
+TEST_F(MainWindowTest, HandOverMovesStartupTextToTheCurrentReport) {
   w->StartupReport()->AppendReport("calculado\r\n");
   EXPECT_EQ(HandStartupTextToCurrentReport(), nullptr);  // no current report yet
   EXPECT_EQ(w->StartupReport()->ReportText(), "calculado\r\n");
-  TFormNotaRich* r = w->OpenNumberedReport(true);
+  ReportWindow* r = w->OpenNumberedReport(true);
   r->AppendReport("antes\r\n");
   EXPECT_EQ(HandStartupTextToCurrentReport(), r);
   EXPECT_EQ(r->ReportText(), "antes\r\ncalculado\r\n");
   EXPECT_EQ(w->StartupReport()->ReportText(), "");
 }
 
-TEST_F(MainWindow, ContentsOpensTheManualInTheBrowser) {
+TEST_F(MainWindowTest, ContentsOpensTheManualInTheBrowser) {
   Act("contedo1")->trigger();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_TRUE(opened[0].isLocalFile());
@@ -173,7 +173,7 @@ TEST_F(MainWindow, ContentsOpensTheManualInTheBrowser) {
   EXPECT_TRUE(QFileInfo::exists(opened[0].toLocalFile()));
 }
 
-TEST_F(MainWindow, ChartHasSixRandomSlicesAndTakesAColourOnDoubleClick) {
+TEST_F(MainWindowTest, ChartHasSixRandomSlicesAndTakesAColourOnDoubleClick) {
   ASSERT_NE(w->Series1, nullptr);
   const auto slices = w->Series1->slices();
   ASSERT_EQ(slices.size(), 6);
@@ -197,21 +197,21 @@ TEST_F(MainWindow, ChartHasSixRandomSlicesAndTakesAColourOnDoubleClick) {
   QTest::mouseDClick(w->Chart1->viewport(), Qt::LeftButton);
   EXPECT_EQ(chart->backgroundBrush().color(), QColor(10, 20, 30));
   w->chooseChartColor = [](const QColor&) { return std::optional<QColor>(); };
-  w->Chart1DblClick();  // cancelled: unchanged
+  w->ChooseChartColour();  // cancelled: unchanged
   EXPECT_EQ(chart->backgroundBrush().color(), QColor(10, 20, 30));
 }
 
-TEST_F(MainWindow, ClosingTheProgramAsksForShownUnsavedReports) {
+TEST_F(MainWindowTest, ClosingTheProgramAsksForShownUnsavedReports) {
   w->show();
-  TFormNotaRich* shown = w->OpenNumberedReport(true);
+  ReportWindow* shown = w->OpenNumberedReport(true);
   shown->AppendReport("resultado\r\n");
   shown->show();
-  TFormNotaRich* hidden = w->OpenNumberedReport(true);
+  ReportWindow* hidden = w->OpenNumberedReport(true);
   hidden->AppendReport("abandonado\r\n");  // a chain that stopped early: never shown
-  TFormNotaRich* second = w->OpenNumberedReport(true);
+  ReportWindow* second = w->OpenNumberedReport(true);
   second->AppendReport("outro\r\n");
   second->show();
-  auto question = [](TFormNotaRich* r) {
+  auto question = [](ReportWindow* r) {
     return "O documento " + r->windowTitle().toStdString() +
            " foi alterado.\r\rVocê quer salvar as alterações?";
   };
@@ -250,7 +250,7 @@ TEST(AboutBox, TitleLabelAndLinks) {
     opened.push_back(u);
     return true;
   });
-  TAboutOndrel1 about;
+  AboutDialog about;
   EXPECT_EQ(about.windowTitle(), QStringLiteral("About Ondrel"));
   const QString bits = sizeof(void*) == 8 ? QStringLiteral("64-bit") : QStringLiteral("32-bit");
   EXPECT_EQ(about.lblArquitetura->text(), QStringLiteral("Ondrel ") +
@@ -269,10 +269,10 @@ TEST(AboutBox, TitleLabelAndLinks) {
   SetDesktopOpener(nullptr);
 }
 
-TEST_F(MainWindow, AboutEntryShowsTheBoxModally) {
+TEST_F(MainWindowTest, AboutEntryShowsTheBoxModally) {
   bool seen = false;
   test::WhenModalOpens([&](QWidget* m) {
-    seen = qobject_cast<TAboutOndrel1*>(m) != nullptr;
+    seen = qobject_cast<AboutDialog*>(m) != nullptr;
     if (m != nullptr) m->close();
   });
   Act("About1")->trigger();

@@ -7,16 +7,16 @@
 #include <QRadioButton>
 
 #include "gui/anova/anova_gui_support.h"
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 #include "gui/app/procedures.h"
-#include "gui/calculators/calculator_forms.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/calculators/calculator_dialogs.h"
+#include "gui/report/report_window.h"
 #include "gui/support/gui_test_support.h"
 
 namespace ondrel {
 namespace {
 
-using gui::TForm_Calc_Prb;
+using gui::DistributionChoiceDialog;
 using test::OnModal;
 
 const std::string kDashes(80, '-');
@@ -25,21 +25,21 @@ class Calculators : public ::testing::Test {
  protected:
   void SetUp() override {
     gui::InstallCalculatorProcedures(w);
-    selector = w.findChild<TForm_Calc_Prb*>();
+    selector = w.findChild<DistributionChoiceDialog*>();
     ASSERT_NE(selector, nullptr);
   }
   std::string Current() { return w.CurrentReport()->ReportText(); }
 
   test::ScriptedPrompterScope scope;
-  gui::TOndrel1 w;
-  TForm_Calc_Prb* selector = nullptr;
+  gui::MainWindow w;
+  DistributionChoiceDialog* selector = nullptr;
 };
 
 TEST_F(Calculators, NormalCalculationsCollectAndReachTheReport) {
   w.StartupReport()->SetReportText("de antes");
-  OnModal<TForm_Calc_Prb>([](TForm_Calc_Prb* s) {
+  OnModal<DistributionChoiceDialog>([](DistributionChoiceDialog* s) {
     s->Rbt_Norm->setChecked(true);
-    OnModal<gui::TForm_Calc_Prob4>([](gui::TForm_Calc_Prob4* n) {
+    OnModal<gui::NormalCalculatorDialog>([](gui::NormalCalculatorDialog* n) {
       EXPECT_EQ(n->Ed_med->text(), "0");
       EXPECT_EQ(n->Ed_var->text(), "1");
       EXPECT_TRUE(n->Ed_xc->isVisible());
@@ -58,7 +58,7 @@ TEST_F(Calculators, NormalCalculationsCollectAndReachTheReport) {
     });
     s->BitBtn_OK->click();
   });
-  w.Clculodeprobabilidades1Click();
+  w.ProbabilityCalculators();
 
   EXPECT_FALSE(selector->isVisible());
   EXPECT_EQ(scope.prompter.Texts(), std::vector<std::string>{"Valor inválido de p!"});
@@ -73,9 +73,9 @@ TEST_F(Calculators, NormalCalculationsCollectAndReachTheReport) {
 }
 
 TEST_F(Calculators, ClosingWithoutTheReportButtonKeepsTheReportEmpty) {
-  OnModal<TForm_Calc_Prb>([](TForm_Calc_Prb* s) {
+  OnModal<DistributionChoiceDialog>([](DistributionChoiceDialog* s) {
     s->Rbt_X2->setChecked(true);
-    OnModal<gui::TForm_Calc_Qui>([](gui::TForm_Calc_Qui* q) {
+    OnModal<gui::ChiSquareCalculatorDialog>([](gui::ChiSquareCalculatorDialog* q) {
       EXPECT_TRUE(q->lambda->isVisible());
       q->Rd_C_Q->setChecked(true);
       EXPECT_FALSE(q->lambda->isVisible());  // central distribution only
@@ -87,7 +87,7 @@ TEST_F(Calculators, ClosingWithoutTheReportButtonKeepsTheReportEmpty) {
     });
     s->BitBtn_OK->click();
   });
-  w.Clculodeprobabilidades1Click();
+  w.ProbabilityCalculators();
   EXPECT_EQ(scope.prompter.Texts(),
             std::vector<std::string>{
                 "Valor inválido de Graus de Liberdade (v) ou do parâmetro de não-centralidade!"});
@@ -97,9 +97,9 @@ TEST_F(Calculators, ClosingWithoutTheReportButtonKeepsTheReportEmpty) {
 }
 
 TEST_F(Calculators, BinomialTableAndTheReportButtonWithNothingDone) {
-  OnModal<TForm_Calc_Prb>([](TForm_Calc_Prb* s) {
+  OnModal<DistributionChoiceDialog>([](DistributionChoiceDialog* s) {
     s->Rbt_Bin->setChecked(true);
-    OnModal<gui::TForm_Dist_Bin>([](gui::TForm_Dist_Bin* b) {
+    OnModal<gui::BinomialCalculatorDialog>([](gui::BinomialCalculatorDialog* b) {
       b->Edt_P->setText("0.5");
       b->Edt_n->setText("3");
       b->Edt_y->setText("4");
@@ -109,7 +109,7 @@ TEST_F(Calculators, BinomialTableAndTheReportButtonWithNothingDone) {
     });
     s->BitBtn_OK->click();
   });
-  w.Clculodeprobabilidades1Click();
+  w.ProbabilityCalculators();
   EXPECT_EQ(scope.prompter.Texts(), std::vector<std::string>{"n deve ser maior que y!"});
   const std::string text = Current();
   EXPECT_EQ(text.find("Cálculo de probabilidade para a Binomial\r\n" + kDashes +
@@ -119,14 +119,15 @@ TEST_F(Calculators, BinomialTableAndTheReportButtonWithNothingDone) {
   EXPECT_NE(text.find("      y             P(Y = y)          P(Y <= y)\r\n"), std::string::npos);
 
   // A second run whose calculator hands over at once: just the title.
-  OnModal<TForm_Calc_Prb>([](TForm_Calc_Prb* s) {
+  OnModal<DistributionChoiceDialog>([](DistributionChoiceDialog* s) {
     s->Rbt_Poi->setChecked(true);
-    OnModal<gui::TForm_Dist_Poi>([](gui::TForm_Dist_Poi* p) { p->Bt_Rel->click(); });
+    OnModal<gui::PoissonCalculatorDialog>(
+        [](gui::PoissonCalculatorDialog* p) { p->Bt_Rel->click(); });
     s->BitBtn_OK->click();
   });
-  w.Clculodeprobabilidades1Click();
+  w.ProbabilityCalculators();
   EXPECT_EQ(Current(), "Cálculo de probabilidade para a Poisson\r\n");
-  EXPECT_EQ(w.Count(), 2);
+  EXPECT_EQ(w.ReportCount(), 2);
 }
 
 }  // namespace

@@ -18,12 +18,12 @@
 
 #include "descriptive/descriptive_run.h"
 #include "gui/anova/anova_gui_support.h"
+#include "gui/descriptive/descriptive_procedure_dialog.h"
 #include "gui/descriptive/descriptive_procedures.h"
 #include "gui/descriptive/histogram_window.h"
 #include "gui/descriptive/option_dialogs.h"
-#include "gui/descriptive/proc_desc.h"
-#include "gui/normality/shapiro_forms.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/normality/shapiro_wilk_dialog.h"
+#include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
 #include "gui/support/gui_test_support.h"
 
@@ -42,11 +42,11 @@ struct ReportWindows {
     gui::SetStartupReportWindow(nullptr);
     gui::SetCurrentReportWindow(nullptr);
   }
-  gui::TFormNotaRich startup;
-  gui::TFormNotaRich current;
+  gui::ReportWindow startup;
+  gui::ReportWindow current;
 };
 
-void Type(gui::TForm_Est_Desc* f, const char* text) {
+void Type(gui::TypedSampleDialog* f, const char* text) {
   f->Edit_elmtos->setText(QString::fromUtf8(text));
   f->AddButn->click();
 }
@@ -54,8 +54,8 @@ void Type(gui::TForm_Est_Desc* f, const char* text) {
 TEST(TypedSampleWindow, EntryChecksAndTheReportAndChart) {
   test::ScriptedPrompterScope scope;
   ReportWindows reports;
-  gui::TForm_Est_Desc form;
-  OnModal<gui::TForm_Est_Desc>([&scope](gui::TForm_Est_Desc* f) {
+  gui::TypedSampleDialog dialog;
+  OnModal<gui::TypedSampleDialog>([&scope](gui::TypedSampleDialog* f) {
     Type(f, "1");
     Type(f, "abc");  // refused, the edit box emptied
     EXPECT_TRUE(f->Edit_elmtos->text().isEmpty());
@@ -76,7 +76,7 @@ TEST(TypedSampleWindow, EntryChecksAndTheReportAndChart) {
     EXPECT_EQ(w->Polygon()->count(), 4);
     w->Bt_Sair->click();
   });
-  gui::RunTypedSample(form, nullptr);
+  gui::RunTypedSample(dialog, nullptr);
   EXPECT_TRUE(scope.prompter.WasShown(descriptive::kTypedNotNumber));
   EXPECT_TRUE(scope.prompter.WasShown(descriptive::kTypedNotNumberEnter));
   const std::string text = reports.current.ReportText();
@@ -86,8 +86,8 @@ TEST(TypedSampleWindow, EntryChecksAndTheReportAndChart) {
 
   // Nothing typed: the warning and no report.
   reports.current.ClearReport();
-  OnModal<gui::TForm_Est_Desc>([](gui::TForm_Est_Desc* f) { f->ButtOKEStDesc->click(); });
-  gui::RunTypedSample(form, nullptr);
+  OnModal<gui::TypedSampleDialog>([](gui::TypedSampleDialog* f) { f->ButtOKEStDesc->click(); });
+  gui::RunTypedSample(dialog, nullptr);
   EXPECT_TRUE(scope.prompter.WasShown(descriptive::kTypedEmpty));
   EXPECT_TRUE(reports.current.ReportText().empty());
 }
@@ -110,7 +110,7 @@ TEST(ProcedureWindow, AnalysisWithOptionDialogsEndsInANumberedReport) {
   ReportWindows reports;
   test::FakeTableSource table;
   table.toLoad = SmallTable();
-  gui::TProcDesc proc(table);
+  gui::DescriptiveProcedureDialog proc(table);
   std::vector<std::string> charts;
   proc.showChart = [&charts](const descriptive::ChartData& c) {
     charts.push_back(c.title);
@@ -122,12 +122,12 @@ TEST(ProcedureWindow, AnalysisWithOptionDialogsEndsInANumberedReport) {
   proc.LstVarArq->item(0)->setSelected(true);
   proc.LstVarArq->item(1)->setSelected(true);  // a text column: skipped
   proc.Edit1->setText("6");
-  OnModal<gui::TPct_opt>([](gui::TPct_opt* p) {
+  OnModal<gui::PercentileOptionsDialog>([](gui::PercentileOptionsDialog* p) {
     p->Metodo_4->click();
     p->Button1->click();
   });
   proc.Percentis->click();
-  OnModal<gui::TTestMu_Mu0>([](gui::TTestMu_Mu0* m) {
+  OnModal<gui::MeanTestOptionsDialog>([](gui::MeanTestOptionsDialog* m) {
     m->Teste_t->click();
     m->Teste_W->click();
     m->MoEd->setText("4");
@@ -135,13 +135,13 @@ TEST(ProcedureWindow, AnalysisWithOptionDialogsEndsInANumberedReport) {
     m->Button1->click();
   });
   proc.TesteMuHo->click();
-  OnModal<gui::TDist_Freq>([](gui::TDist_Freq* d) {
+  OnModal<gui::FrequencyOptionsDialog>([](gui::FrequencyOptionsDialog* d) {
     d->Scott->click();
     d->Button1->click();
   });
   proc.DistFreq->click();
   proc.HistPolig->click();  // the options were already asked: no dialog
-  OnModal<gui::TEscolhaVar>([](gui::TEscolhaVar* e) {
+  OnModal<gui::ByVariableDialog>([](gui::ByVariableDialog* e) {
     EXPECT_EQ(e->ByVar->count(), 2);
     e->ByVar->setCurrentIndex(1);
     e->Button1->click();
@@ -167,7 +167,7 @@ TEST(ProcedureWindow, AnalysisWithOptionDialogsEndsInANumberedReport) {
   EXPECT_FALSE(table.disabled);  // the grid is live again
 
   // A record range instead: rows 3 to 5.
-  OnModal<gui::TObsSel>([](gui::TObsSel* o) {
+  OnModal<gui::RecordRangeDialog>([](gui::RecordRangeDialog* o) {
     EXPECT_EQ(o->ObsF->text(), QString("8"));
     o->ObsI->setText("3");
     o->ObsF->setText("5");
@@ -235,14 +235,14 @@ TEST(ShapiroMenu, CoefficientsAndProbabilityActions) {
   Table t;
   t.AddNumericColumn("y", {3.1, 2.2, 5.4, 4.0, 0}, {0, 0, 0, 0, 1});
   table.toLoad = t;
-  gui::TSW01 form(table);
-  OnModal<gui::TSW01>([](gui::TSW01* f) {
+  gui::ShapiroWilkColumnsDialog dialog(table);
+  OnModal<gui::ShapiroWilkColumnsDialog>([](gui::ShapiroWilkColumnsDialog* f) {
     QTest::qWait(10);
     ASSERT_EQ(f->SW_LB->count(), 1);
     f->SW_LB->item(0)->setSelected(true);
     f->Finalizar->click();
   });
-  gui::ShapiroApplyToSample(form, table);
+  gui::ShapiroApplyToSample(dialog, table);
   EXPECT_NE(reports.startup.ReportText().find("y" + std::string(30, ' ') + " " + "       4 "),
             std::string::npos)
       << reports.startup.ReportText();

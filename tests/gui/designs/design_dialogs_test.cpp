@@ -17,23 +17,23 @@
 #include "gui/anova/anova_gui_support.h"
 #include "gui/anova/model_dialog.h"
 
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 #include "gui/app/procedures.h"
-#include "gui/designs/design_forms.h"
+#include "gui/designs/design_dialogs.h"
 #include "gui/designs/design_run.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/support/gui_test_support.h"
-#include "gui/table/directory_form.h"
-#include "gui/table/graph_form.h"
+#include "gui/table/file_dialogs.h"
+#include "gui/table/table_window.h"
 #include "table/table_io.h"
 
 namespace ondrel {
 namespace {
 
-using gui::TForm_Dic;
-using gui::TForm_DIC_Var;
-using gui::TForm_LAT;
-using gui::TForm_Plan_Exp;
+using gui::BlockDesignDialog;
+using gui::DesignChoiceDialog;
+using gui::FactorLevelsDialog;
+using gui::LatticeDesignDialog;
 using test::OnModal;
 
 class DesignChain : public ::testing::Test {
@@ -55,7 +55,7 @@ class DesignChain : public ::testing::Test {
         });
   }
   void Choose(const char* radio) {
-    OnModal<TForm_Plan_Exp>([radio](TForm_Plan_Exp* p) {
+    OnModal<DesignChoiceDialog>([radio](DesignChoiceDialog* p) {
       test::Child<QRadioButton>(p, radio)->setChecked(true);
       p->Bt_Ok->click();
     });
@@ -64,15 +64,15 @@ class DesignChain : public ::testing::Test {
 
   QTemporaryDir dir;
   test::ScriptedPrompterScope scope;
-  gui::TOndrel1 w;
-  gui::DesignForms forms{&w};
+  gui::MainWindow w;
+  gui::DesignDialogs forms{&w};
 };
 
 TEST_F(DesignChain, SplitPlotInBlocksFromTheDialogsToTheReport) {
   const QString base = dir.filePath(QStringLiteral("plano"));
   SaveAs(base);
   Choose("Rd_Dbc");
-  OnModal<TForm_Dic>([](TForm_Dic* d) {
+  OnModal<BlockDesignDialog>([](BlockDesignDialog* d) {
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Delineamento em Blocos Casualizado - DBC"));
     EXPECT_EQ(d->Ed_nr->text(), QStringLiteral("2"));
     d->Ed_nr->setText(QStringLiteral("3"));
@@ -81,7 +81,7 @@ TEST_F(DesignChain, SplitPlotInBlocksFromTheDialogsToTheReport) {
     d->Bt_Ok->click();
   });
   auto& prompter = scope.prompter;
-  OnModal<TForm_DIC_Var>([&prompter](TForm_DIC_Var* v) {
+  OnModal<FactorLevelsDialog>([&prompter](FactorLevelsDialog* v) {
     EXPECT_EQ(v->Lb_Fator->text(), QStringLiteral("Fator 1 da parcela"));
     v->Ed_Nome->setText(QStringLiteral("dose"));
     v->Ed_Nivel->setText(QStringLiteral("2"));
@@ -129,13 +129,13 @@ TEST_F(DesignChain, SplitPlotInBlocksFromTheDialogsToTheReport) {
   EXPECT_NE(CurrentText().find("Semente do sorteio: 42\r\n"), std::string::npos);
   EXPECT_TRUE(w.CurrentReport()->isVisible());
   EXPECT_TRUE(w.StartupReport()->ReportText().empty());
-  EXPECT_FALSE(gui::TableWindow().TableOpen());
+  EXPECT_FALSE(gui::TableWindow::Instance().TableOpen());
 }
 
 TEST_F(DesignChain, CountChecksKeepTheDialogOpenAndCancelGivesUp) {
   Choose("Rd_DIC");
   auto& prompter = scope.prompter;
-  OnModal<TForm_Dic>([&prompter](TForm_Dic* d) {
+  OnModal<BlockDesignDialog>([&prompter](BlockDesignDialog* d) {
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Delineamento Inteiramente Casualizado - DIC"));
     d->Ed_NFP->setText(QStringLiteral("5"));
     d->Ed_NFS->setText(QStringLiteral("3"));
@@ -148,7 +148,7 @@ TEST_F(DesignChain, CountChecksKeepTheDialogOpenAndCancelGivesUp) {
     d->Bt_cancel->click();
   });
   gui::RunDesignChain(w, forms);
-  EXPECT_TRUE(forms.Form_Dic->Abandonou);
+  EXPECT_TRUE(forms.blockDesign->abandoned);
   EXPECT_FALSE(w.CurrentReport()->isVisible());
 }
 
@@ -157,7 +157,7 @@ TEST_F(DesignChain, LatticeRefusesLargeBlocksThenDrawsWithAWarning) {
   SaveAs(path);
   Choose("Rd_Lat");
   auto& prompter = scope.prompter;
-  OnModal<TForm_LAT>([&prompter](TForm_LAT* l) {
+  OnModal<LatticeDesignDialog>([&prompter](LatticeDesignDialog* l) {
     l->Ed_K->setText(QStringLiteral("2"));
     l->Ed_V->setText(QStringLiteral("3"));
     l->Bt_Ok->click();
@@ -183,8 +183,8 @@ TEST_F(DesignChain, LatticeRefusesLargeBlocksThenDrawsWithAWarning) {
 TEST_F(DesignChain, CancelledSaveCreatesNothing) {
   SaveAs(QString());
   Choose("Rd_Dbc");
-  OnModal<TForm_Dic>([](TForm_Dic* d) { d->Bt_Ok->click(); });
-  OnModal<TForm_DIC_Var>([](TForm_DIC_Var* v) {
+  OnModal<BlockDesignDialog>([](BlockDesignDialog* d) { d->Bt_Ok->click(); });
+  OnModal<FactorLevelsDialog>([](FactorLevelsDialog* v) {
     v->Ed_Nome->setText(QStringLiteral("trat"));
     v->Ed_Nivel->setText(QStringLiteral("4"));
     v->Bt_Ok->click();
@@ -199,8 +199,8 @@ TEST_F(DesignChain, CancelledSaveCreatesNothing) {
 TEST_F(DesignChain, AFailedSaveIsReportedAndNothingIsShown) {
   SaveAs(dir.filePath(QStringLiteral("no/such/folder/plano.fdt")));
   Choose("Rd_DIC");
-  OnModal<TForm_Dic>([](TForm_Dic* d) { d->Bt_Ok->click(); });
-  OnModal<TForm_DIC_Var>([](TForm_DIC_Var* v) {
+  OnModal<BlockDesignDialog>([](BlockDesignDialog* d) { d->Bt_Ok->click(); });
+  OnModal<FactorLevelsDialog>([](FactorLevelsDialog* v) {
     v->Ed_Nome->setText(QStringLiteral("trat"));
     v->Ed_Nivel->setText(QStringLiteral("2"));
     v->Bt_Ok->click();
@@ -211,7 +211,7 @@ TEST_F(DesignChain, AFailedSaveIsReportedAndNothingIsShown) {
   EXPECT_EQ(texts[texts.size() - 2].rfind("Erro ao criar estrutura: ", 0), 0u);
   EXPECT_EQ(texts.back(), "Operação cancelada ou erro na criação da tabela");
   EXPECT_FALSE(w.CurrentReport()->isVisible());
-  EXPECT_FALSE(gui::TableWindow().TableOpen());
+  EXPECT_FALSE(gui::TableWindow::Instance().TableOpen());
 }
 
 }  // namespace
@@ -285,12 +285,12 @@ TEST(DesignMenu, TheMenuEntryDrawsAPlan) {
   });
   test::ScriptedPrompterScope scope;
   {
-    gui::TOndrel1 w;
+    gui::MainWindow w;
     gui::InstallProcedures(w);
     ASSERT_TRUE(w.Action(QStringLiteral("Planosexperimentais1"))->isEnabled());
-    OnModal<TForm_Plan_Exp>([](TForm_Plan_Exp* p) { p->Bt_Ok->click(); });
-    OnModal<TForm_Dic>([](TForm_Dic* d) { d->Bt_Ok->click(); });
-    OnModal<TForm_DIC_Var>([](TForm_DIC_Var* v) {
+    OnModal<DesignChoiceDialog>([](DesignChoiceDialog* p) { p->Bt_Ok->click(); });
+    OnModal<BlockDesignDialog>([](BlockDesignDialog* d) { d->Bt_Ok->click(); });
+    OnModal<FactorLevelsDialog>([](FactorLevelsDialog* v) {
       v->Ed_Nome->setText(QStringLiteral("trat"));
       v->Ed_Nivel->setText(QStringLiteral("3"));
       v->Bt_Ok->click();
@@ -301,7 +301,7 @@ TEST(DesignMenu, TheMenuEntryDrawsAPlan) {
     EXPECT_TRUE(w.CurrentReport()->isVisible());
     EXPECT_NE(w.CurrentReport()->ReportText().find("Arquivo: " + path.toStdString() + "\r\n"),
               std::string::npos);
-    EXPECT_FALSE(gui::TableWindow().TableOpen());
+    EXPECT_FALSE(gui::TableWindow::Instance().TableOpen());
   }
   gui::SetFileDialogScript({});
 }

@@ -10,10 +10,10 @@
 #include <QRadioButton>
 
 #include "gui/anova/anova_gui_support.h"
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 #include "gui/app/procedures.h"
-#include "gui/estimation/estimation_forms.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/estimation/estimation_dialogs.h"
+#include "gui/report/report_window.h"
 #include "gui/support/gui_test_support.h"
 
 namespace ondrel {
@@ -28,13 +28,13 @@ class Estimation : public ::testing::Test {
   std::string Current() { return w.CurrentReport()->ReportText(); }
 
   test::ScriptedPrompterScope scope;
-  gui::TOndrel1 w;
+  gui::MainWindow w;
 };
 
 TEST_F(Estimation, TypedStatisticsReachTheReport) {
-  OnModal<TForm_Est_Par1>([](TForm_Est_Par1* e) {
+  OnModal<EstimationEntryDialog>([](EstimationEntryDialog* e) {
     e->Rd_var->setChecked(true);
-    OnModal<TForm_est_par2>([](TForm_est_par2* v) {
+    OnModal<TypedEstimationDialog>([](TypedEstimationDialog* v) {
       EXPECT_EQ(v->par[0]->text(), "Variância amostral");
       EXPECT_EQ(v->Ed_par[2]->text(), "0.05");
       EXPECT_TRUE(v->Ed_par[2]->isVisible());
@@ -50,7 +50,7 @@ TEST_F(Estimation, TypedStatisticsReachTheReport) {
     });
     e->Bt_ok->click();
   });
-  w.Estimao1Click();
+  w.Estimation();
   EXPECT_EQ(scope.prompter.Texts(),
             std::vector<std::string>{"Valor inválido para a estatística amostral"});
   EXPECT_TRUE(w.CurrentReport()->isVisible());
@@ -62,9 +62,9 @@ TEST_F(Estimation, TypedStatisticsReachTheReport) {
 }
 
 TEST_F(Estimation, TestsOfADifferenceOfMeans) {
-  OnModal<TForm_Teste_Hipo1>([](TForm_Teste_Hipo1* h) {
+  OnModal<HypothesisTestDialog>([](HypothesisTestDialog* h) {
     h->Rd_difmed->setChecked(true);
-    OnModal<TForm_Teste_Hipo2>([](TForm_Teste_Hipo2* v) {
+    OnModal<HypothesisTestValuesDialog>([](HypothesisTestValuesDialog* v) {
       EXPECT_EQ(v->Lb_Hip->text(), "Ho: Diferença de médias igual a: ");
       EXPECT_EQ(v->No[6]->text(), "Nível de significância");
       EXPECT_EQ(v->P[6]->text(), "0.05");
@@ -76,7 +76,7 @@ TEST_F(Estimation, TestsOfADifferenceOfMeans) {
     });
     h->Bt_Sair_H->click();
   });
-  w.Testesdehipsteses1Click();
+  w.HypothesisTests();
   EXPECT_TRUE(scope.prompter.Messages().empty());
   const std::string text = Current();
   EXPECT_EQ(text.find("Hipóteses sobre diferenças de médias\r\n"), 0u) << text;
@@ -101,18 +101,18 @@ Table Sample() {
 TEST_F(Estimation, FromATable) {
   test::FakeTableSource table;
   table.toLoad = Sample();
-  TForm_Est_Par1 entry;
-  TForm_Est_Par4 file(entry, table);
+  EstimationEntryDialog entry;
+  TableEstimationDialog file(entry, table);
   w.OpenNumberedReport(true);
 
   // The main parameters of y.
-  OnModal<TForm_Est_Desc1>([](TForm_Est_Desc1* d) {
+  OnModal<EstimationColumnsDialog>([](EstimationColumnsDialog* d) {
     EXPECT_EQ(test::Items(d->LstBox_var_name), QStringList({"grupo", "y"}));
     EXPECT_EQ(d->Lbl_n_t->text(), "6");
     d->LstBox_var_name->item(1)->setSelected(true);
     d->Btn_ok1->click();
   });
-  OnModal<TForm_Est_Par4>([](TForm_Est_Par4* f) { f->Btn_Ok->click(); });
+  OnModal<TableEstimationDialog>([](TableEstimationDialog* f) { f->Btn_Ok->click(); });
   file.exec();
   std::string text = Current();
   EXPECT_EQ(text.find("Variável  y\r\n    Estimação dos principais parâmetros \r\n"), 0u) << text;
@@ -123,16 +123,16 @@ TEST_F(Estimation, FromATable) {
   // The two populations of grupo.
   w.OpenNumberedReport(true);
   file.Rd_difmed->setChecked(true);
-  OnModal<TForm_Sel_VarClass>([](TForm_Sel_VarClass* s) {
+  OnModal<ClassificationColumnDialog>([](ClassificationColumnDialog* s) {
     test::ClickRow(s->LstBox_var_name, 0);
-    OnModal<TForm_Est_Desc1>([](TForm_Est_Desc1* d) {
+    OnModal<EstimationColumnsDialog>([](EstimationColumnsDialog* d) {
       d->LstBox_var_name->clearSelection();
       d->LstBox_var_name->item(1)->setSelected(true);
       d->Btn_ok1->click();
     });
     s->Bt_Fim->click();
   });
-  OnModal<TForm_Est_Par4>([](TForm_Est_Par4* f) { f->Btn_Ok->click(); });
+  OnModal<TableEstimationDialog>([](TableEstimationDialog* f) { f->Btn_Ok->click(); });
   file.exec();
   text = Current();
   EXPECT_EQ(text.find("População 1 :A\r\nPopulação 2 :B\r\nVariável classificatória grupo\r\n"

@@ -26,10 +26,10 @@
 #include "gui/kernel/kernel_chart_window.h"
 #include "gui/kernel/kernel_choice_dialog.h"
 #include "gui/kernel/kernel_density_dialog.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
 #include "gui/support/gui_test_support.h"
-#include "gui/table/directory_form.h"
+#include "gui/table/file_dialogs.h"
 #include "kernel/kernel_messages.h"
 #include "table/table_io.h"
 
@@ -67,7 +67,7 @@ std::vector<std::pair<double, double>> ReferenceH2Gaussian(double& h) {
 
 struct Fixture {
   test::FakeTableSource source;
-  gui::TFormNotaRich startup;
+  gui::ReportWindow startup;
   std::unique_ptr<KernelDensityDialog> dialog;
   Fixture() {
     gui::SetStartupReportWindow(&startup);

@@ -11,9 +11,9 @@
 #include <QTest>
 
 #include "gui/anova/anova_gui_support.h"
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 #include "gui/regression/regression_dialogs.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/support/gui_test_support.h"
 
 namespace ondrel {
@@ -65,7 +65,7 @@ class RegressionDialogs : public ::testing::Test {
   }
 
   test::ScriptedPrompterScope scope;
-  gui::TOndrel1 w;
+  gui::MainWindow w;
   test::FakeTableSource table;
   gui::RegressionDialogs dialogs;
 };
@@ -80,7 +80,7 @@ TEST_F(RegressionDialogs, FitWritesTheReportIntoTheStartupWindow) {
   });
   gui::RunLinearRegression(dialogs, table);
 
-  EXPECT_EQ(dialogs.model->nterm, 1);
+  EXPECT_EQ(dialogs.model->termCount, 1);
   const std::string text = w.StartupReport()->ReportText();
   EXPECT_EQ(text.find("de antes"), std::string::npos);
   EXPECT_NE(text.find("Variável analisada: y"), std::string::npos) << text;
@@ -104,7 +104,7 @@ TEST_F(RegressionDialogs, FitWritesTheReportIntoTheStartupWindow) {
     o->Continuar->click();
   });
   gui::RunLinearRegression(dialogs, table);
-  EXPECT_EQ(dialogs.model->nterm, 2);
+  EXPECT_EQ(dialogs.model->termCount, 2);
   EXPECT_NE(w.StartupReport()->ReportText().find("b(  2): x^2"), std::string::npos);
 }
 
@@ -141,7 +141,7 @@ TEST_F(RegressionDialogs, NoTableOpenIsWarnedAndNothingIsFitted) {
   });
   gui::RunLinearRegression(dialogs, table);
   EXPECT_TRUE(scope.prompter.WasShown("Arquivo não foi ativado!"));
-  EXPECT_TRUE(dialogs.model->tem_erro);
+  EXPECT_TRUE(dialogs.model->modelInError);
   EXPECT_EQ(table.disables, 0);
 }
 

@@ -12,7 +12,7 @@
 #include <QToolBar>
 #include <memory>
 
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/support/gui_test_support.h"
 #include "report/report_rtf.h"
 
@@ -45,11 +45,11 @@ QByteArray ReadAll(const QString& path) {
 
 // A report window whose dialogs answer from the test: the file names queued here,
 // a PDF printer, fixed font and colour choices.
-class ReportWindow : public ::testing::Test {
+class ReportWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    w = std::make_unique<TFormNotaRich>();
+    w = std::make_unique<ReportWindow>();
     auto& d = w->Dialogs();
     d.saveFileName = [this](const QString& initial) -> std::optional<QString> {
       saveInitial.push_back(initial);
@@ -75,13 +75,13 @@ class ReportWindow : public ::testing::Test {
   QString Data(const char* name) const {
     return QStringLiteral(ONDREL_TEST_DATA "/report/") + QString::fromLatin1(name);
   }
-  QTextDocument* Doc() const { return w->RichEdit1->document(); }
+  QTextDocument* Doc() const { return w->editor->document(); }
   QAction* Act(const char* name) const { return test::Child<QAction>(w.get(), name); }
   const std::vector<ScriptedPrompter::Shown>& Shown() const { return scope.prompter.Messages(); }
 
   test::ScriptedPrompterScope scope;
   QTemporaryDir dir;
-  std::unique_ptr<TFormNotaRich> w;
+  std::unique_ptr<ReportWindow> w;
   std::vector<QString> saveAnswers;
   std::vector<QString> saveInitial;
   std::optional<QString> openAnswer;
@@ -94,12 +94,12 @@ class ReportWindow : public ::testing::Test {
 const std::string kQuestionNoName =
     "O documento Relatórios em RTF foi alterado.\r\rVocê quer salvar as alterações?";
 
-TEST_F(ReportWindow, AppendingWritesTextAndMarksTheReportChanged) {
-  EXPECT_FALSE(w->Alterado());
+TEST_F(ReportWindowTest, AppendingWritesTextAndMarksTheReportChanged) {
+  EXPECT_FALSE(w->Changed());
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Relatórios em RTF"));
   w->AppendReport("Linha 1\r\n");
   w->AppendReport("ação\r\n\r\nfim");
-  EXPECT_TRUE(w->Alterado());
+  EXPECT_TRUE(w->Changed());
   EXPECT_EQ(w->ReportText(), "Linha 1\r\nação\r\n\r\nfim");
   EXPECT_EQ(Doc()->blockCount(), 4);
   // The analyses' text is not something the user can undo.
@@ -110,9 +110,9 @@ TEST_F(ReportWindow, AppendingWritesTextAndMarksTheReportChanged) {
   EXPECT_EQ(w->ReportText(), "");
 }
 
-TEST_F(ReportWindow, CloseOfAnUnsavedReportAsksNamingItsCaption) {
+TEST_F(ReportWindowTest, CloseOfAnUnsavedReportAsksNamingItsCaption) {
   w->show();
-  EXPECT_EQ(w->RichEdit1->lineWrapMode(), QTextEdit::NoWrap);  // reports are never wrapped
+  EXPECT_EQ(w->editor->lineWrapMode(), QTextEdit::NoWrap);  // reports are never wrapped
   w->AppendReport("resultado\r\n");
 
   scope.prompter.Push("cancel");
@@ -130,47 +130,47 @@ TEST_F(ReportWindow, CloseOfAnUnsavedReportAsksNamingItsCaption) {
 
   // Tracking goes on after a cancelled close.
   w->AppendReport("mais\r\n");
-  EXPECT_TRUE(w->Alterado());
+  EXPECT_TRUE(w->Changed());
 
   scope.prompter.Push("no");
   EXPECT_TRUE(w->close());
   EXPECT_FALSE(w->isVisible());
-  EXPECT_TRUE(w->Alterado());  // hidden, not lost: the text is still there
+  EXPECT_TRUE(w->Changed());  // hidden, not lost: the text is still there
   EXPECT_EQ(w->ReportText(), "resultado\r\nmais\r\n");
 }
 
-TEST_F(ReportWindow, CloseOfAnUnchangedReportAsksNothing) {
+TEST_F(ReportWindowTest, CloseOfAnUnchangedReportAsksNothing) {
   w->show();
   EXPECT_TRUE(w->close());
   EXPECT_TRUE(Shown().empty());
 }
 
-TEST_F(ReportWindow, SaveOnAnUnchangedReportDoesNothing) {
+TEST_F(ReportWindowTest, SaveOnAnUnchangedReportDoesNothing) {
   Act("Salvar1")->trigger();
   EXPECT_TRUE(saveInitial.empty());
   EXPECT_TRUE(Shown().empty());
 }
 
-TEST_F(ReportWindow, SaveAsThenSaveThenQuestionNamesTheFile) {
+TEST_F(ReportWindowTest, SaveAsThenSaveThenQuestionNamesTheFile) {
   w->AppendReport("Tabela\r\n");
   const QString file = Path("relatorio.rtf");
   saveAnswers = {file};
   Act("Salvar1")->trigger();  // no name yet: Save runs Save as
   ASSERT_EQ(saveInitial.size(), 1u);
   EXPECT_EQ(saveInitial[0], QString());
-  EXPECT_EQ(w->NomeArq(), file);
-  EXPECT_FALSE(w->Alterado());
+  EXPECT_EQ(w->FileName(), file);
+  EXPECT_FALSE(w->Changed());
   EXPECT_EQ(w->windowTitle(), QStringLiteral("NotaRich - ") + file);
   EXPECT_TRUE(ReadAll(file).startsWith("{\\rtf1"));
 
   w->AppendReport("mais\r\n");
   Act("Salvar1")->trigger();  // has a name now: no dialog
   EXPECT_EQ(saveInitial.size(), 1u);
-  EXPECT_FALSE(w->Alterado());
+  EXPECT_FALSE(w->Changed());
 
   w->AppendReport("x");
   scope.prompter.Push("cancel");
-  EXPECT_FALSE(w->SalvarAlt());
+  EXPECT_FALSE(w->AskToSaveChanges());
   EXPECT_EQ(Shown().back().text, "O documento " + file.toStdString() +
                                      " foi alterado.\r\rVocê quer salvar as alterações?");
 
@@ -178,23 +178,23 @@ TEST_F(ReportWindow, SaveAsThenSaveThenQuestionNamesTheFile) {
   saveAnswers = {Path("outro.rtf")};
   Act("tbsc")->trigger();
   EXPECT_EQ(saveInitial.back(), file);
-  EXPECT_EQ(w->NomeArq(), Path("outro.rtf"));
+  EXPECT_EQ(w->FileName(), Path("outro.rtf"));
 }
 
-TEST_F(ReportWindow, FailedSaveKeepsNameAndChangeFlag) {
+TEST_F(ReportWindowTest, FailedSaveKeepsNameAndChangeFlag) {
   w->AppendReport("texto\r\n");
   saveAnswers = {Path("nao/existe/r.rtf")};
-  EXPECT_FALSE(w->SalvarComo());
-  EXPECT_EQ(w->NomeArq(), QString());
-  EXPECT_TRUE(w->Alterado());
+  EXPECT_FALSE(w->SaveAs());
+  EXPECT_EQ(w->FileName(), QString());
+  EXPECT_TRUE(w->Changed());
   ASSERT_EQ(Shown().size(), 1u);
   EXPECT_EQ(Shown()[0].kind, "error");
   EXPECT_NE(Shown()[0].text.find("Não foi possível salvar o arquivo"), std::string::npos);
 }
 
-TEST_F(ReportWindow, FormattedReportReopensWithTextAndFormatting) {
+TEST_F(ReportWindowTest, FormattedReportReopensWithTextAndFormatting) {
   w->AppendReport("Título centrado\r\nação em negrito\r\nitem um\r\nitem dois\r\nFV   GL\r\n");
-  QTextEdit* e = w->RichEdit1;
+  QTextEdit* e = w->editor;
   // Centre the first paragraph, bold and colour words, bullets on two paragraphs, a
   // different font and size on the last line, by the window's own commands.
   Select(e, 0, 0);
@@ -218,16 +218,16 @@ TEST_F(ReportWindow, FormattedReportReopensWithTextAndFormatting) {
 
   const QString file = Path("formatado.rtf");
   saveAnswers = {file};
-  ASSERT_TRUE(w->SalvarComo());
+  ASSERT_TRUE(w->SaveAs());
 
-  TFormNotaRich other;
+  ReportWindow other;
   other.Dialogs().openFileName = [&] { return std::optional<QString>(file); };
-  other.Abrir1Click();
-  EXPECT_EQ(other.NomeArq(), file);
-  EXPECT_FALSE(other.Alterado());
+  other.OpenReport();
+  EXPECT_EQ(other.FileName(), file);
+  EXPECT_FALSE(other.Changed());
   EXPECT_EQ(other.windowTitle(), QStringLiteral("NotaRich - ") + file);
   EXPECT_EQ(other.ReportText(), w->ReportText());
-  const QTextDocument* d = other.RichEdit1->document();
+  const QTextDocument* d = other.editor->document();
 
   EXPECT_EQ(d->findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
             Qt::AlignHCenter);
@@ -254,7 +254,7 @@ TEST_F(ReportWindow, FormattedReportReopensWithTextAndFormatting) {
             Qt::AlignRight);
 }
 
-TEST_F(ReportWindow, OpensForeignAndPlainFiles) {
+TEST_F(ReportWindowTest, OpensForeignAndPlainFiles) {
   struct Case {
     const char* file;
     const char* firstLine;
@@ -268,53 +268,53 @@ TEST_F(ReportWindow, OpensForeignAndPlainFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     openAnswer = Data(c.file);
-    w->Abrir1Click();
-    EXPECT_EQ(w->NomeArq(), Data(c.file));
-    EXPECT_FALSE(w->Alterado());
+    w->OpenReport();
+    EXPECT_EQ(w->FileName(), Data(c.file));
+    EXPECT_FALSE(w->Changed());
     EXPECT_EQ(Doc()->firstBlock().text(), QString::fromUtf8(c.firstLine));
   }
   EXPECT_TRUE(Shown().empty());
   EXPECT_EQ(Doc()->findBlockByNumber(1).text(), QStringLiteral("FV   GL   SQ"));
   openAnswer = Data("latin1_plain.txt");
-  w->Abrir1Click();
+  w->OpenReport();
   EXPECT_EQ(Doc()->findBlockByNumber(1).text(), QStringLiteral("Segunda linha: ação"));
 }
 
-TEST_F(ReportWindow, DamagedFileGivesAnErrorAndLeavesTheReportAlone) {
+TEST_F(ReportWindowTest, DamagedFileGivesAnErrorAndLeavesTheReportAlone) {
   w->AppendReport("meu relatório\r\n");
   for (const char* name : {"truncated.rtf", "binary.bin", "nao_existe.rtf"}) {
     SCOPED_TRACE(name);
     scope.prompter.ClearMessages();
     scope.prompter.Push("no");  // do not save the changes first
     openAnswer = Data(name);
-    w->Abrir1Click();
+    w->OpenReport();
     ASSERT_EQ(Shown().size(), 2u);
     EXPECT_EQ(Shown()[1].kind, "error");
     EXPECT_NE(Shown()[1].text.find(Data(name).toStdString()), std::string::npos);
     EXPECT_EQ(w->ReportText(), "meu relatório\r\n");
-    EXPECT_EQ(w->NomeArq(), QString());
-    EXPECT_TRUE(w->Alterado());
+    EXPECT_EQ(w->FileName(), QString());
+    EXPECT_TRUE(w->Changed());
   }
 }
 
-TEST_F(ReportWindow, OpenAndNewAskFirstWhenChanged) {
+TEST_F(ReportWindowTest, OpenAndNewAskFirstWhenChanged) {
   w->AppendReport("texto\r\n");
   scope.prompter.Push("cancel");
-  w->Abrir1Click();
+  w->OpenReport();
   EXPECT_EQ(openAsked, 0);
   scope.prompter.Push("cancel");
-  w->Novo1Click();
+  w->NewReport();
   EXPECT_EQ(w->ReportText(), "texto\r\n");
   scope.prompter.Push("no");
-  w->Novo1Click();
+  w->NewReport();
   EXPECT_EQ(w->ReportText(), "");
-  EXPECT_FALSE(w->Alterado());
-  EXPECT_EQ(w->NomeArq(), QString());
+  EXPECT_FALSE(w->Changed());
+  EXPECT_EQ(w->FileName(), QString());
   EXPECT_EQ(w->windowTitle(), QStringLiteral("NotaRich - [Sem Título]"));
   EXPECT_EQ(Shown().size(), 3u);
 }
 
-TEST_F(ReportWindow, PrintsToPdfWithTheFileNameAsTitle) {
+TEST_F(ReportWindowTest, PrintsToPdfWithTheFileNameAsTitle) {
   w->AppendReport("Relatório para imprimir\r\nação\r\n");
   pdfPath = Path("relatorio.pdf");
   Act("tbPRINT")->trigger();
@@ -334,9 +334,9 @@ TEST_F(ReportWindow, PrintsToPdfWithTheFileNameAsTitle) {
 // Toolbar bold: the flag starts false and is read before it is inverted, so the first
 // press removes bold and the second applies it; with no selection it acts on the
 // whole text.
-TEST_F(ReportWindow, ToolbarBoldFirstPressShowsNoChange) {
+TEST_F(ReportWindowTest, ToolbarBoldFirstPressShowsNoChange) {
   w->AppendReport("abc def\r\n");
-  Select(w->RichEdit1, 2, 2);
+  Select(w->editor, 2, 2);
   Act("tbbold")->trigger();
   EXPECT_NE(FormatAt(Doc(), 0).fontWeight(), QFont::Bold);
   EXPECT_NE(FormatAt(Doc(), 6).fontWeight(), QFont::Bold);
@@ -350,7 +350,7 @@ TEST_F(ReportWindow, ToolbarBoldFirstPressShowsNoChange) {
   EXPECT_NE(FormatAt(Doc(), 0).fontWeight(), QFont::Bold);
 }
 
-TEST_F(ReportWindow, ToolbarStylesWithSelectionTouchOnlyTheSelection) {
+TEST_F(ReportWindowTest, ToolbarStylesWithSelectionTouchOnlyTheSelection) {
   w->AppendReport("abc def\r\n");
   struct Case {
     const char* button;
@@ -363,7 +363,7 @@ TEST_F(ReportWindow, ToolbarStylesWithSelectionTouchOnlyTheSelection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    Select(w->RichEdit1, 4, 7);
+    Select(w->editor, 4, 7);
     Act(c.button)->trigger();  // first press: removes, nothing to see
     EXPECT_FALSE(c.has(FormatAt(Doc(), 4)));
     Act(c.button)->trigger();
@@ -373,9 +373,9 @@ TEST_F(ReportWindow, ToolbarStylesWithSelectionTouchOnlyTheSelection) {
   }
 }
 
-TEST_F(ReportWindow, MenuFormattingWithoutSelectionOnlyMovesCheckMarks) {
+TEST_F(ReportWindowTest, MenuFormattingWithoutSelectionOnlyMovesCheckMarks) {
   w->AppendReport("abc\r\n");
-  Select(w->RichEdit1, 1, 1);
+  Select(w->editor, 1, 1);
   const QString before = Doc()->toHtml();
   Act("Arial1")->trigger();
   Act("Grande1")->trigger();
@@ -391,7 +391,7 @@ TEST_F(ReportWindow, MenuFormattingWithoutSelectionOnlyMovesCheckMarks) {
   // With a selection the same items format it. Selecting refreshes the marks from
   // the text, so "&Negrito" starts unchecked here: the first click bolds, the second
   // removes bold.
-  Select(w->RichEdit1, 0, 2);
+  Select(w->editor, 0, 2);
   EXPECT_FALSE(Act("Negrito1")->isChecked());
   Act("Negrito1")->trigger();
   EXPECT_EQ(FormatAt(Doc(), 0).fontWeight(), QFont::Bold);
@@ -403,27 +403,27 @@ TEST_F(ReportWindow, MenuFormattingWithoutSelectionOnlyMovesCheckMarks) {
   EXPECT_DOUBLE_EQ(FormatAt(Doc(), 1).fontPointSize(), 10.0);
 }
 
-TEST_F(ReportWindow, SelectionChangeRefreshesCheckMarks) {
+TEST_F(ReportWindowTest, SelectionChangeRefreshesCheckMarks) {
   w->AppendReport("abc def\r\n");
-  Select(w->RichEdit1, 4, 7);
+  Select(w->editor, 4, 7);
   Act("CourierNew1")->trigger();
   Act("Grande1")->trigger();
   Act("Negrito1")->trigger();
   Act("Centralizado1")->trigger();
-  Select(w->RichEdit1, 1, 1);  // plain text: Courier New 10, left... of the same paragraph
+  Select(w->editor, 1, 1);  // plain text: Courier New 10, left... of the same paragraph
   EXPECT_FALSE(Act("Negrito1")->isChecked());
   EXPECT_TRUE(Act("CourierNew1")->isChecked());
   EXPECT_TRUE(Act("Centralizado1")->isChecked());
-  Select(w->RichEdit1, 5, 6);
+  Select(w->editor, 5, 6);
   EXPECT_TRUE(Act("Negrito1")->isChecked());
   EXPECT_TRUE(Act("Grande1")->isChecked());
 }
 
-TEST_F(ReportWindow, BulletsToggleAndCaption) {
+TEST_F(ReportWindowTest, BulletsToggleAndCaption) {
   w->AppendReport("um\r\ndois\r\n");
   QAction* item = Act("Inserirmarcas1");
   EXPECT_EQ(item->text(), QStringLiteral("&Inserir marcas"));
-  Select(w->RichEdit1, 0, 0);
+  Select(w->editor, 0, 0);
   item->trigger();
   EXPECT_NE(Doc()->firstBlock().textList(), nullptr);
   EXPECT_EQ(item->text(), QStringLiteral("&Retirar marcas"));
@@ -432,7 +432,7 @@ TEST_F(ReportWindow, BulletsToggleAndCaption) {
   EXPECT_EQ(item->text(), QStringLiteral("&Inserir marcas"));
 }
 
-TEST_F(ReportWindow, OptionsAndHelp) {
+TEST_F(ReportWindowTest, OptionsAndHelp) {
   w->SetReportText("ab\r\nc");
   Act("Contacaracteres1")->trigger();
   // "ab", CR LF, "c": five characters.
@@ -442,14 +442,14 @@ TEST_F(ReportWindow, OptionsAndHelp) {
   EXPECT_EQ(Shown().back().text, "Relatório de saída em Rich Text");
 
   Act("SomenteLeitura1")->trigger();
-  EXPECT_TRUE(w->RichEdit1->isReadOnly());
+  EXPECT_TRUE(w->editor->isReadOnly());
   EXPECT_TRUE(Act("SomenteLeitura1")->isChecked());
   Act("SomenteLeitura1")->trigger();
-  EXPECT_FALSE(w->RichEdit1->isReadOnly());
+  EXPECT_FALSE(w->editor->isReadOnly());
 
   w->Dialogs().color = [](const QColor&) { return std::optional<QColor>(QColor(255, 255, 128)); };
   Act("CordeFundo1")->trigger();
-  EXPECT_EQ(w->RichEdit1->palette().color(QPalette::Base), QColor(255, 255, 128));
+  EXPECT_EQ(w->editor->palette().color(QPalette::Base), QColor(255, 255, 128));
 
   w->Dialogs().font = [](const QFont&) {
     QFont f(QStringLiteral("Arial"));
@@ -457,27 +457,27 @@ TEST_F(ReportWindow, OptionsAndHelp) {
     f.setBold(true);
     return std::optional<QFont>(f);
   };
-  Select(w->RichEdit1, 0, 2);
+  Select(w->editor, 0, 2);
   Act("MaisFontes1")->trigger();
   EXPECT_EQ(FormatAt(Doc(), 0).fontWeight(), QFont::Bold);
   EXPECT_TRUE(Act("Grande1")->isChecked());
   EXPECT_TRUE(Act("Arial1")->isChecked());
 }
 
-TEST_F(ReportWindow, UndoOnlyWhenTheControlCanUndo) {
+TEST_F(ReportWindowTest, UndoOnlyWhenTheControlCanUndo) {
   w->AppendReport("texto");
   Act("TBUNDO")->trigger();  // nothing typed: nothing to undo
   EXPECT_EQ(w->ReportText(), "texto");
-  QTextCursor c = w->RichEdit1->textCursor();
+  QTextCursor c = w->editor->textCursor();
   c.movePosition(QTextCursor::End);
-  w->RichEdit1->setTextCursor(c);
-  w->RichEdit1->insertPlainText(QStringLiteral(" digitado"));
+  w->editor->setTextCursor(c);
+  w->editor->insertPlainText(QStringLiteral(" digitado"));
   EXPECT_EQ(w->ReportText(), "texto digitado");
   Act("Undo1")->trigger();
   EXPECT_EQ(w->ReportText(), "texto");
 }
 
-TEST_F(ReportWindow, MenusAndToolbarCarryTheirCaptionsAndHints) {
+TEST_F(ReportWindowTest, MenusAndToolbarCarryTheirCaptionsAndHints) {
   // The designed check marks of a new window.
   EXPECT_TRUE(Act("TimesNewRoman1")->isChecked());
   EXPECT_TRUE(Act("Mdia1")->isChecked());
@@ -548,7 +548,7 @@ TEST_F(ReportWindow, MenusAndToolbarCarryTheirCaptionsAndHints) {
 
 // "ondrel-batch --rtf" writes rtf::ReportDocument of its report: that must be, byte
 // for byte, the file this window saves for the same report, and open to the same text.
-TEST_F(ReportWindow, SavedPlainReportIsTheBatchToolsFile) {
+TEST_F(ReportWindowTest, SavedPlainReportIsTheBatchToolsFile) {
   const std::string report = "Análise de variância\r\nFV\tGL  {x} \\ €\r\n\r\nfim\r\n";
   w->AppendReport(report);
   ASSERT_TRUE(w->SaveFile(Path("janela.rtf")));
@@ -565,12 +565,12 @@ TEST_F(ReportWindow, SavedPlainReportIsTheBatchToolsFile) {
   EXPECT_TRUE(Shown().empty());
 }
 
-TEST_F(ReportWindow, FontSizeEightForNumberedReports) {
+TEST_F(ReportWindowTest, FontSizeEightForNumberedReports) {
   EXPECT_EQ(Doc()->defaultFont().pointSize(), 10);
   EXPECT_EQ(Doc()->defaultFont().family(), QStringLiteral("Courier New"));
   w->SetReportFontSize(8);
   EXPECT_EQ(Doc()->defaultFont().pointSize(), 8);
-  EXPECT_FALSE(w->Alterado());
+  EXPECT_FALSE(w->Changed());
 }
 
 }  // namespace

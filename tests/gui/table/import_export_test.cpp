@@ -11,14 +11,14 @@
 namespace ondrel {
 namespace {
 
-using gui::TGraphForm;
+using gui::TableWindow;
 using test::Trigger;
 
 const std::string kFixtures = std::string(ONDREL_TEST_DATA) + "/spreadsheet/";
 
 class ImportExportTest : public ::testing::Test {
  protected:
-  ImportExportTest() { form = std::make_unique<TGraphForm>(); }
+  ImportExportTest() { window = std::make_unique<TableWindow>(); }
 
   // A copy of a fixture in the scratch folder: an import saves its .fdt beside it.
   std::string Fixture(const std::string& name) {
@@ -34,15 +34,15 @@ class ImportExportTest : public ::testing::Test {
     t.ResizeRecords(2);
     t.SetText(0, 0, "A");
     t.SetText(0, 1, "B");
-    form->OpenTable(std::move(t));
-    form->FCurrentFileName = QString::fromStdString(dir.File("velha.fdt"));
+    window->OpenTable(std::move(t));
+    window->currentFileName = QString::fromStdString(dir.File("velha.fdt"));
   }
   void ExpectOldTableKept() {
-    ASSERT_TRUE(form->TableOpen());
-    ASSERT_EQ(form->Table1().ColumnCount(), 1u);
-    EXPECT_EQ(form->Table1().Name(0), "trat");
-    EXPECT_EQ(form->Table1().Text(0, 1), "B");
-    EXPECT_EQ(form->FCurrentFileName.toStdString(), dir.File("velha.fdt"));
+    ASSERT_TRUE(window->TableOpen());
+    ASSERT_EQ(window->CurrentTable().ColumnCount(), 1u);
+    EXPECT_EQ(window->CurrentTable().Name(0), "trat");
+    EXPECT_EQ(window->CurrentTable().Text(0, 1), "B");
+    EXPECT_EQ(window->currentFileName.toStdString(), dir.File("velha.fdt"));
   }
 
   std::vector<std::string> Texts() const { return prompts.prompter.Texts(); }
@@ -51,7 +51,7 @@ class ImportExportTest : public ::testing::Test {
   test::TempDir dir;
   test::ScriptedPrompterScope prompts;
   test::ScriptedFileDialogsScope files;
-  std::unique_ptr<TGraphForm> form;
+  std::unique_ptr<TableWindow> window;
 };
 
 TEST_F(ImportExportTest, ImportEachFormatAndSaveWhereTheUserSays) {
@@ -85,20 +85,20 @@ TEST_F(ImportExportTest, ImportEachFormatAndSaveWhereTheUserSays) {
     files.seen.clear();
     files.Choose(path, c.filter);
     files.Choose(chosen);
-    Trigger(*form, "Importar1");
+    Trigger(*window, "Importar1");
     if (c.message != nullptr) {
       EXPECT_TRUE(Shown(c.message)) << testing::PrintToString(Texts());
     }
-    ASSERT_TRUE(form->TableOpen()) << testing::PrintToString(Texts());
-    EXPECT_EQ(form->Table1().ColumnCount(), c.columns);
+    ASSERT_TRUE(window->TableOpen()) << testing::PrintToString(Texts());
+    EXPECT_EQ(window->CurrentTable().ColumnCount(), c.columns);
     ASSERT_EQ(files.seen.size(), 2u);
     EXPECT_TRUE(files.seen[1].save);
     EXPECT_EQ(files.seen[1].fileName.toStdString(), proposed);
     EXPECT_FALSE(std::filesystem::exists(proposed));  // nothing beside the source
-    EXPECT_EQ(form->FCurrentFileName.toStdString(), chosen);
+    EXPECT_EQ(window->currentFileName.toStdString(), chosen);
     ASSERT_TRUE(std::filesystem::exists(chosen));
-    EXPECT_TRUE(LoadFdtFile(chosen) == form->Table1());
-    EXPECT_FALSE(form->Modified());
+    EXPECT_TRUE(LoadFdtFile(chosen) == window->CurrentTable());
+    EXPECT_FALSE(window->Modified());
   }
   const auto& seen = files.seen.front();
   EXPECT_EQ(seen.title, QStringLiteral("Importar arquivo"));
@@ -114,10 +114,10 @@ TEST_F(ImportExportTest, AnImportNotSavedStaysOpenAsChangedAndWritesNothing) {
   std::filesystem::copy_file(kFixtures + "data.ods", path);
   files.Choose(path, 2);
   files.Cancel();
-  Trigger(*form, "Importar1");
-  ASSERT_TRUE(form->TableOpen());
-  EXPECT_TRUE(form->FCurrentFileName.isEmpty());
-  EXPECT_TRUE(form->Modified());
+  Trigger(*window, "Importar1");
+  ASSERT_TRUE(window->TableOpen());
+  EXPECT_TRUE(window->currentFileName.isEmpty());
+  EXPECT_TRUE(window->Modified());
   EXPECT_FALSE(std::filesystem::exists(here.File("data.fdt")));
 }
 
@@ -170,7 +170,7 @@ TEST_F(ImportExportTest, AFailedOrEmptyImportLeavesTheOpenTableAsItWas) {
     OpenOld();
     prompts.prompter.ClearMessages();
     files.Choose(c.path, c.filter);
-    Trigger(*form, "Importar1");
+    Trigger(*window, "Importar1");
     ASSERT_EQ(prompts.prompter.Messages().size(), 1u) << testing::PrintToString(Texts());
     EXPECT_EQ(Texts()[0].rfind(c.message, 0), 0u) << Texts()[0];
     ExpectOldTableKept();
@@ -179,7 +179,7 @@ TEST_F(ImportExportTest, AFailedOrEmptyImportLeavesTheOpenTableAsItWas) {
 }
 
 TEST_F(ImportExportTest, ExportWithoutTableAndToEveryFormat) {
-  Trigger(*form, "Exportar1");
+  Trigger(*window, "Exportar1");
   EXPECT_EQ(Texts(), std::vector<std::string>{"Nenhuma tabela aberta para exportar."});
   EXPECT_TRUE(files.seen.empty());
 
@@ -201,7 +201,7 @@ TEST_F(ImportExportTest, ExportWithoutTableAndToEveryFormat) {
     SCOPED_TRACE(c.name);
     prompts.prompter.ClearMessages();
     files.Choose(dir.File(c.name), c.filter);
-    Trigger(*form, "Exportar1");
+    Trigger(*window, "Exportar1");
     EXPECT_EQ(Texts(), std::vector<std::string>{c.message});
     EXPECT_TRUE(std::filesystem::exists(dir.File(c.written)));
   }
@@ -216,7 +216,7 @@ TEST_F(ImportExportTest, ExportWithoutTableAndToEveryFormat) {
   prompts.prompter.Push("no");
   const auto before = test::ReadBytes(dir.File("d.ods"));
   files.Choose(dir.File("d"), 2);
-  Trigger(*form, "Exportar1");
+  Trigger(*window, "Exportar1");
   EXPECT_EQ(Texts(), std::vector<std::string>{"O arquivo \"" + dir.File("d.ods") +
                                               "\" já existe. Deseja sobrescrever?"});
   EXPECT_EQ(test::ReadBytes(dir.File("d.ods")), before);
@@ -224,7 +224,7 @@ TEST_F(ImportExportTest, ExportWithoutTableAndToEveryFormat) {
   // A folder that does not exist.
   prompts.prompter.ClearMessages();
   files.Choose(dir.File("nao/existe.ods"), 2);
-  Trigger(*form, "Exportar1");
+  Trigger(*window, "Exportar1");
   ASSERT_EQ(Texts().size(), 1u);
   EXPECT_EQ(Texts()[0].rfind("Erro ao exportar: ", 0), 0u) << Texts()[0];
 }

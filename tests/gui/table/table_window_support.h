@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "gui/support/gui_test_support.h"
-#include "gui/table/directory_form.h"
-#include "gui/table/graph_form.h"
+#include "gui/table/file_dialogs.h"
+#include "gui/table/table_window.h"
 
 namespace ondrel::test {
 
@@ -47,8 +47,8 @@ class ScriptedFileDialogsScope {
   std::vector<Seen> seen;
 };
 
-inline void Trigger(gui::TGraphForm& form, const char* action) {
-  QAction* a = Child<QAction>(&form, action);
+inline void Trigger(gui::TableWindow& window, const char* action) {
+  QAction* a = Child<QAction>(&window, action);
   ASSERT_NE(a, nullptr);
   a->trigger();
 }

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <cmath>
 
-#include "gui/table/directory_form.h"
-#include "gui/table/field_dialogs.h"
+#include "gui/table/column_dialogs.h"
+#include "gui/table/file_dialogs.h"
 #include "gui/table/table_model.h"
 #include "gui/table/table_window_support.h"
 #include "table/fdt_file.h"
@@ -21,12 +21,12 @@
 namespace ondrel {
 namespace {
 
-using gui::TGraphForm;
+using gui::TableWindow;
 using test::Trigger;
 
 class TableWindowTest : public ::testing::Test {
  protected:
-  TableWindowTest() { form = std::make_unique<TGraphForm>(); }
+  TableWindowTest() { window = std::make_unique<TableWindow>(); }
 
   // trat (text 30) and prod (numeric), three records, prod of record 2 empty.
   std::string WriteSample(const std::string& name = "ensaio.fdt") {
@@ -45,8 +45,8 @@ class TableWindowTest : public ::testing::Test {
 
   void Open(const std::string& path) {
     files.Choose(path);
-    Trigger(*form, "Abrir1");
-    ASSERT_TRUE(form->TableOpen());
+    Trigger(*window, "Abrir1");
+    ASSERT_TRUE(window->TableOpen());
   }
 
   std::vector<std::string> Texts() const { return prompts.prompter.Texts(); }
@@ -55,7 +55,7 @@ class TableWindowTest : public ::testing::Test {
   test::TempDir dir;
   test::ScriptedPrompterScope prompts;
   test::ScriptedFileDialogsScope files;
-  std::unique_ptr<TGraphForm> form;
+  std::unique_ptr<TableWindow> window;
 };
 
 TEST_F(TableWindowTest, CreateRefusesOperatorNamesAsksAgainAndSaves) {
@@ -69,7 +69,7 @@ TEST_F(TableWindowTest, CreateRefusesOperatorNamesAsksAgainAndSaves) {
   p.Push("yes");     // numeric
   p.Push("cancel");  // name box cancelled: "Var2"
   p.Push("no");      // text
-  Trigger(*form, "Criar1");
+  Trigger(*window, "Criar1");
 
   ASSERT_EQ(files.seen.size(), 1u);
   EXPECT_EQ(files.seen[0].title, "Criar nova tabela");
@@ -82,9 +82,9 @@ TEST_F(TableWindowTest, CreateRefusesOperatorNamesAsksAgainAndSaves) {
   }
   EXPECT_EQ(countBoxes, 3u);
 
-  EXPECT_EQ(form->FCurrentFileName.toStdString(), dir.File("novo.fdt"));
-  ASSERT_TRUE(form->TableOpen());
-  EXPECT_EQ(form->CurrentGridMode(), TGraphForm::GridMode::Edit);
+  EXPECT_EQ(window->currentFileName.toStdString(), dir.File("novo.fdt"));
+  ASSERT_TRUE(window->TableOpen());
+  EXPECT_EQ(window->CurrentGridMode(), TableWindow::GridMode::Edit);
   const Table saved = LoadFdtFile(dir.File("novo.fdt"));
   ASSERT_EQ(saved.ColumnCount(), 2u);
   EXPECT_EQ(saved.Name(0), "peso");
@@ -97,40 +97,40 @@ TEST_F(TableWindowTest, CreateRefusesOperatorNamesAsksAgainAndSaves) {
 TEST_F(TableWindowTest, CreateCancelPathsChangeNothing) {
   const std::string sample = WriteSample();
   Open(sample);
-  const Table before = form->Table1();
+  const Table before = window->CurrentTable();
 
   files.Cancel();  // the save dialog
-  Trigger(*form, "Criar1");
+  Trigger(*window, "Criar1");
   files.Choose(dir.File("outro.fdt"));
   prompts.prompter.Push("cancel");  // the count box
-  Trigger(*form, "Criar1");
+  Trigger(*window, "Criar1");
 
-  EXPECT_TRUE(form->TableOpen());
-  EXPECT_TRUE(form->Table1() == before);
-  EXPECT_EQ(form->FCurrentFileName.toStdString(), sample);
+  EXPECT_TRUE(window->TableOpen());
+  EXPECT_TRUE(window->CurrentTable() == before);
+  EXPECT_EQ(window->currentFileName.toStdString(), sample);
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.File("outro.fdt"))));
 }
 
 TEST_F(TableWindowTest, OpenShowsTheTableAndAFailedLoadLeavesItClosed) {
   const std::string sample = WriteSample();
   Open(sample);
-  EXPECT_EQ(form->CurrentGridMode(), TGraphForm::GridMode::Edit);
-  EXPECT_EQ(form->Table1().RecordCount(), 3u);
-  EXPECT_EQ(form->StatusText(0), "Registro: 1/3");
-  EXPECT_EQ(form->StatusText(1), "Campo: trat");
-  EXPECT_EQ(form->StatusText(2), "Valor: A");
-  EXPECT_EQ(form->FLastOpenDir.toStdString(), dir.Path().string());
+  EXPECT_EQ(window->CurrentGridMode(), TableWindow::GridMode::Edit);
+  EXPECT_EQ(window->CurrentTable().RecordCount(), 3u);
+  EXPECT_EQ(window->StatusText(0), "Registro: 1/3");
+  EXPECT_EQ(window->StatusText(1), "Campo: trat");
+  EXPECT_EQ(window->StatusText(2), "Valor: A");
+  EXPECT_EQ(window->lastOpenFolder.toStdString(), dir.Path().string());
 
   // A damaged file: the previous table is closed and nothing half-read shows.
   std::string bytes = test::ReadBytes(sample);
   bytes.resize(bytes.size() - 7);
   test::WriteBytes(dir.File("danificado.fdt"), bytes);
   files.Choose(dir.File("danificado.fdt"));
-  Trigger(*form, "Abrir1");
-  EXPECT_FALSE(form->TableOpen());
-  EXPECT_EQ(form->Table1().ColumnCount(), 0u);
-  EXPECT_EQ(form->Model()->rowCount(), 0);
-  EXPECT_TRUE(form->FCurrentFileName.isEmpty());
+  Trigger(*window, "Abrir1");
+  EXPECT_FALSE(window->TableOpen());
+  EXPECT_EQ(window->CurrentTable().ColumnCount(), 0u);
+  EXPECT_EQ(window->Model()->rowCount(), 0);
+  EXPECT_TRUE(window->currentFileName.isEmpty());
   ASSERT_FALSE(prompts.prompter.Messages().empty());
   const auto& last = prompts.prompter.Messages().back();
   EXPECT_EQ(last.kind, "error");
@@ -147,16 +147,16 @@ TEST_F(TableWindowTest, EverySaveOfAnExistingFileAsksAndNoWritesNothing) {
   const std::string sample = WriteSample();
   Open(sample);
   const std::string before = test::ReadBytes(sample);
-  form->ModifyTable([](Table& t) { t.SetNumber(1, 1, 42.0); });
+  window->ModifyTable([](Table& t) { t.SetNumber(1, 1, 42.0); });
 
   prompts.prompter.Push("no");
-  EXPECT_FALSE(form->SaveTable());
+  EXPECT_FALSE(window->SaveTable());
   EXPECT_EQ(prompts.prompter.Messages().back().text,
             "O arquivo \"" + sample + "\" já existe. Deseja sobrescrever?");
   EXPECT_EQ(test::ReadBytes(sample), before);
 
   prompts.prompter.Push("yes");
-  EXPECT_TRUE(form->SaveTable());
+  EXPECT_TRUE(window->SaveTable());
   EXPECT_EQ(LoadFdtFile(sample).Number(1, 1), 42.0);
 }
 
@@ -169,13 +169,13 @@ TEST_F(TableWindowTest, RetypeTurnsCommaDecimalsIntoNumbersAndNonNumbersIntoMiss
   t.SetText(0, 3, " 2.25 ");
   SaveFdtFile(dir.File("dose.fdt"), t);
   Open(dir.File("dose.fdt"));
-  form->Grid()->setCurrentIndex(form->Model()->index(0, 0));
+  window->Grid()->setCurrentIndex(window->Model()->index(0, 0));
 
   prompts.prompter.Push("yes");
-  Trigger(*form, "AlterarTipoColuna");
+  Trigger(*window, "AlterarTipoColuna");
   EXPECT_TRUE(Shown("A coluna \"dose\" é TEXTO.\r\nDeseja converter para NUMÉRICO?"));
   EXPECT_TRUE(Shown("Sucesso! Coluna \"dose\" agora é Numérica"));
-  const Table& u = form->Table1();
+  const Table& u = window->CurrentTable();
   ASSERT_TRUE(u.IsNumeric(0));
   EXPECT_EQ(u.Number(0, 0), 3.5);
   // A text that is no number becomes a missing value, never an invented 0.
@@ -185,18 +185,19 @@ TEST_F(TableWindowTest, RetypeTurnsCommaDecimalsIntoNumbersAndNonNumbersIntoMiss
 
   // And back: numbers in the general format, text of length 100.
   prompts.prompter.Push("yes");
-  Trigger(*form, "AlterarTipoColuna");
+  Trigger(*window, "AlterarTipoColuna");
   EXPECT_TRUE(Shown("A coluna \"dose\" é NUMÉRICA.\r\nDeseja converter para TEXTO?"));
-  ASSERT_TRUE(form->Table1().IsText(0));
-  EXPECT_EQ(form->Table1().TextLength(0), 100);
-  EXPECT_TRUE(form->Table1().Text(0, 0) == "3.5" || form->Table1().Text(0, 0) == "3,5");
+  ASSERT_TRUE(window->CurrentTable().IsText(0));
+  EXPECT_EQ(window->CurrentTable().TextLength(0), 100);
+  EXPECT_TRUE(window->CurrentTable().Text(0, 0) == "3.5" ||
+              window->CurrentTable().Text(0, 0) == "3,5");
 
   // No answer "yes": nothing changes. Without a selected column: the message.
   prompts.prompter.Push("no");
-  Trigger(*form, "AlterarTipoColuna");
-  EXPECT_TRUE(form->Table1().IsText(0));
-  form->Grid()->setCurrentIndex(QModelIndex());
-  Trigger(*form, "AlterarTipoColuna");
+  Trigger(*window, "AlterarTipoColuna");
+  EXPECT_TRUE(window->CurrentTable().IsText(0));
+  window->Grid()->setCurrentIndex(QModelIndex());
+  Trigger(*window, "AlterarTipoColuna");
   EXPECT_EQ(prompts.prompter.Messages().back().text,
             "Clique em uma coluna do Grid para selecioná-la.");
 }
@@ -214,10 +215,10 @@ TEST_F(TableWindowTest, DeletingTheOnlyColumnDeletesTheFile) {
     test::Child<QPushButton>(w, "Bt_Ok")->click();
   });
   prompts.prompter.Push("yes");
-  Trigger(*form, "Deletar3");
+  Trigger(*window, "Deletar3");
   EXPECT_TRUE(Shown("Deletar o único campo apagará todos os dados. Continuar?"));
-  EXPECT_FALSE(form->TableOpen());
-  EXPECT_TRUE(form->FCurrentFileName.isEmpty());
+  EXPECT_FALSE(window->TableOpen());
+  EXPECT_TRUE(window->currentFileName.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.File("um.fdt"))));
 }
 
@@ -226,52 +227,54 @@ TEST_F(TableWindowTest, DeletingOneOfSeveralColumnsSavesTheRest) {
   Open(sample);
   // Cancel first: nothing happens.
   test::WhenModalOpens([](QWidget* w) { test::Child<QPushButton>(w, "Bt_Cancelar")->click(); });
-  Trigger(*form, "Deletar3");
-  EXPECT_EQ(form->Table1().ColumnCount(), 2u);
+  Trigger(*window, "Deletar3");
+  EXPECT_EQ(window->CurrentTable().ColumnCount(), 2u);
 
   test::WhenModalOpens([](QWidget* w) {
     test::Child<QListWidget>(w, "LB_Var")->setCurrentRow(0);
     test::Child<QPushButton>(w, "Bt_Ok")->click();
   });
   prompts.prompter.Push("yes");  // overwrite
-  Trigger(*form, "Deletar3");
-  ASSERT_EQ(form->Table1().ColumnCount(), 1u);
-  EXPECT_EQ(form->Table1().Name(0), "prod");
-  EXPECT_TRUE(LoadFdtFile(sample) == form->Table1());
+  Trigger(*window, "Deletar3");
+  ASSERT_EQ(window->CurrentTable().ColumnCount(), 1u);
+  EXPECT_EQ(window->CurrentTable().Name(0), "prod");
+  EXPECT_TRUE(LoadFdtFile(sample) == window->CurrentTable());
 }
 
 TEST_F(TableWindowTest, RecordDeletionThroughTheMultiSelectMode) {
   const std::string sample = WriteSample();
   Open(sample);
-  Trigger(*form, "Deletar2");
+  Trigger(*window, "Deletar2");
   EXPECT_TRUE(
       Shown("Selecione os registros com Ctrl + Clique ou Shift + Clique. Depois clique "
             "em \"Desativar\" para excluir."));
-  EXPECT_EQ(form->CurrentGridMode(), TGraphForm::GridMode::MultiSelect);
-  EXPECT_FALSE(test::Child<QAction>(form.get(), "Deletar2")->isVisible());
-  EXPECT_TRUE(test::Child<QAction>(form.get(), "Desativar1")->isVisible());
+  EXPECT_EQ(window->CurrentGridMode(), TableWindow::GridMode::MultiSelect);
+  EXPECT_FALSE(test::Child<QAction>(window.get(), "Deletar2")->isVisible());
+  EXPECT_TRUE(test::Child<QAction>(window.get(), "Desativar1")->isVisible());
 
   // Nothing selected.
-  form->Grid()->clearSelection();
-  Trigger(*form, "Desativar1");
+  window->Grid()->clearSelection();
+  Trigger(*window, "Desativar1");
   EXPECT_TRUE(Shown("Nenhum registro selecionado para exclusão."));
-  EXPECT_EQ(form->CurrentGridMode(), TGraphForm::GridMode::EditAfterDeletion);
+  EXPECT_EQ(window->CurrentGridMode(), TableWindow::GridMode::EditAfterDeletion);
 
-  Trigger(*form, "Deletar2");
-  auto* sel = form->Grid()->selectionModel();
+  Trigger(*window, "Deletar2");
+  auto* sel = window->Grid()->selectionModel();
   sel->clearSelection();
-  sel->select(form->Model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-  sel->select(form->Model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  sel->select(window->Model()->index(0, 0),
+              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  sel->select(window->Model()->index(2, 0),
+              QItemSelectionModel::Select | QItemSelectionModel::Rows);
   prompts.prompter.Push("yes");  // delete
   prompts.prompter.Push("yes");  // overwrite
-  Trigger(*form, "Desativar1");
+  Trigger(*window, "Desativar1");
   EXPECT_TRUE(Shown("Excluir 2 registro(s) selecionado(s)?"));
   EXPECT_EQ(prompts.prompter.Messages().back().text, "Modo de edição normal restaurado.");
-  ASSERT_EQ(form->Table1().RecordCount(), 1u);
-  EXPECT_EQ(form->Table1().Text(0, 0), "B");
-  EXPECT_TRUE(LoadFdtFile(sample) == form->Table1());
-  EXPECT_TRUE(test::Child<QAction>(form.get(), "Deletar2")->isVisible());
-  EXPECT_FALSE(test::Child<QAction>(form.get(), "Desativar1")->isVisible());
+  ASSERT_EQ(window->CurrentTable().RecordCount(), 1u);
+  EXPECT_EQ(window->CurrentTable().Text(0, 0), "B");
+  EXPECT_TRUE(LoadFdtFile(sample) == window->CurrentTable());
+  EXPECT_TRUE(test::Child<QAction>(window.get(), "Deletar2")->isVisible());
+  EXPECT_FALSE(test::Child<QAction>(window.get(), "Desativar1")->isVisible());
 }
 
 TEST_F(TableWindowTest, AddColumnsNamesCancelledOnesAfterTheExistingColumns) {
@@ -284,8 +287,8 @@ TEST_F(TableWindowTest, AddColumnsNamesCancelledOnesAfterTheExistingColumns) {
 
   auto& p = prompts.prompter;
   p.Push("cancel");  // count box: nothing changes
-  Trigger(*form, "Acrescentar1");
-  EXPECT_EQ(form->Table1().ColumnCount(), 4u);
+  Trigger(*window, "Acrescentar1");
+  EXPECT_EQ(window->CurrentTable().ColumnCount(), 4u);
 
   p.Push("3");
   p.Push("x*y");  // accepted here
@@ -295,8 +298,8 @@ TEST_F(TableWindowTest, AddColumnsNamesCancelledOnesAfterTheExistingColumns) {
   p.Push("cancel");  // third name: Var7
   p.Push("yes");
   p.Push("yes");  // overwrite
-  Trigger(*form, "Acrescentar1");
-  const Table& u = form->Table1();
+  Trigger(*window, "Acrescentar1");
+  const Table& u = window->CurrentTable();
   ASSERT_EQ(u.ColumnCount(), 7u);
   EXPECT_EQ(u.Name(4), "x*y");
   EXPECT_TRUE(u.IsNumeric(4));
@@ -320,26 +323,26 @@ TEST_F(TableWindowTest, RenameThroughTheNamesDialog) {
     trocar->click();  // renames column 1, moves on to column 2
     test::Child<QPushButton>(w, "Bt_Efetivar")->click();
   });
-  Trigger(*form, "Renomear1");
+  Trigger(*window, "Renomear1");
   EXPECT_TRUE(Shown("Digite o novo nome do campo!"));
   EXPECT_TRUE(Shown("Campos renomeados com sucesso!"));
-  EXPECT_EQ(form->Table1().Name(0), "tratamento");
-  EXPECT_EQ(form->Table1().Name(1), "prod");
+  EXPECT_EQ(window->CurrentTable().Name(0), "tratamento");
+  EXPECT_EQ(window->CurrentTable().Name(1), "prod");
   EXPECT_EQ(test::ReadBytes(sample), before) << "renaming does not write the file";
 
-  form->CloseTable();
-  Trigger(*form, "Renomear1");
+  window->CloseTable();
+  Trigger(*window, "Renomear1");
   EXPECT_EQ(prompts.prompter.Messages().back().text, "Nenhuma tabela aberta para renomear campos.");
 }
 
 TEST_F(TableWindowTest, SaveAsTypesColumnsFromTheCurrentRecord) {
   const std::string sample = WriteSample();
   Open(sample);
-  const Table before = form->Table1();
+  const Table before = window->CurrentTable();
   // Record 2 has an empty "prod": that column becomes text of length 100.
-  form->Grid()->setCurrentIndex(form->Model()->index(1, 1));
+  window->Grid()->setCurrentIndex(window->Model()->index(1, 1));
   files.Choose(dir.File("copia.fdt"));
-  Trigger(*form, "SalvarComo1");
+  Trigger(*window, "SalvarComo1");
   EXPECT_EQ(prompts.prompter.Messages().back().text, "Tabela convertida e salva com sucesso!");
   const Table copy = LoadFdtFile(dir.File("copia.fdt"));
   ASSERT_EQ(copy.ColumnCount(), 2u);
@@ -347,13 +350,13 @@ TEST_F(TableWindowTest, SaveAsTypesColumnsFromTheCurrentRecord) {
   EXPECT_TRUE(copy.IsText(1));
   EXPECT_EQ(copy.TextLength(1), 100);
   EXPECT_TRUE(copy.IsNull(1, 1));
-  EXPECT_TRUE(form->Table1() == before);
-  EXPECT_EQ(form->FCurrentFileName.toStdString(), sample);
+  EXPECT_TRUE(window->CurrentTable() == before);
+  EXPECT_EQ(window->currentFileName.toStdString(), sample);
 
   // From record 1 "prod" stays numeric, every bit of its numbers kept.
-  form->Grid()->setCurrentIndex(form->Model()->index(0, 1));
+  window->Grid()->setCurrentIndex(window->Model()->index(0, 1));
   files.Choose(dir.File("copia2.fdt"));
-  Trigger(*form, "SalvarComo1");
+  Trigger(*window, "SalvarComo1");
   const Table copy2 = LoadFdtFile(dir.File("copia2.fdt"));
   ASSERT_TRUE(copy2.IsNumeric(1));
   EXPECT_EQ(copy2.Number(1, 2), 0.1 + 0.2);
@@ -364,25 +367,25 @@ TEST_F(TableWindowTest, CloseAsksAndForgetsTheFileName) {
   const std::string sample = WriteSample();
   Open(sample);
   prompts.prompter.Push("cancel");
-  Trigger(*form, "FEchar1");
-  EXPECT_TRUE(form->TableOpen());
+  Trigger(*window, "FEchar1");
+  EXPECT_TRUE(window->TableOpen());
   prompts.prompter.Push("no");
-  Trigger(*form, "FEchar1");
+  Trigger(*window, "FEchar1");
   EXPECT_TRUE(Shown("Deseja salvar as alterações antes de fechar?"));
-  EXPECT_FALSE(form->TableOpen());
-  EXPECT_TRUE(form->FCurrentFileName.isEmpty());
+  EXPECT_FALSE(window->TableOpen());
+  EXPECT_TRUE(window->currentFileName.isEmpty());
 }
 
 TEST_F(TableWindowTest, AFailedSaveOnCloseKeepsTheTableOpen) {
   const std::string sample = WriteSample();
   Open(sample);
   // The file's folder disappears: the save cannot succeed.
-  form->FCurrentFileName = QString::fromStdString(dir.File("sumiu/ensaio.fdt"));
+  window->currentFileName = QString::fromStdString(dir.File("sumiu/ensaio.fdt"));
   prompts.prompter.Push("yes");
-  Trigger(*form, "FEchar1");
+  Trigger(*window, "FEchar1");
   EXPECT_EQ(prompts.prompter.Messages().back().kind, "error");
   EXPECT_EQ(prompts.prompter.Messages().back().text.rfind("Erro ao salvar tabela: ", 0), 0u);
-  EXPECT_TRUE(form->TableOpen());
+  EXPECT_TRUE(window->TableOpen());
 }
 
 TEST_F(TableWindowTest, DeleteAFileAfterTheQuestion) {
@@ -390,46 +393,46 @@ TEST_F(TableWindowTest, DeleteAFileAfterTheQuestion) {
   Open(sample);
   files.Choose(sample);
   prompts.prompter.Push("no");
-  Trigger(*form, "Deletar1");
-  EXPECT_FALSE(form->TableOpen()) << "the open table is closed first";
-  EXPECT_EQ(form->FCurrentFileName.toStdString(), sample);
+  Trigger(*window, "Deletar1");
+  EXPECT_FALSE(window->TableOpen()) << "the open table is closed first";
+  EXPECT_EQ(window->currentFileName.toStdString(), sample);
   EXPECT_TRUE(Shown("Tem certeza que deseja deletar o arquivo apagar.fdt?"));
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(sample)));
   EXPECT_EQ(files.seen.back().title, "Selecione o arquivo para deletar");
   EXPECT_EQ(files.seen.back().filterIndex, 4);
   files.Choose(sample);
   prompts.prompter.Push("yes");
-  Trigger(*form, "Deletar1");
+  Trigger(*window, "Deletar1");
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(sample)));
 }
 
 TEST_F(TableWindowTest, EnterWalksColumnsAndAppendsAtTheEnd) {
   const std::string sample = WriteSample();
   Open(sample);
-  auto* grid = form->Grid();
-  grid->setCurrentIndex(form->Model()->index(1, 0));
+  auto* grid = window->Grid();
+  grid->setCurrentIndex(window->Model()->index(1, 0));
   QTest::keyClick(grid, Qt::Key_Return);
-  EXPECT_EQ(grid->currentIndex(), form->Model()->index(1, 1));
+  EXPECT_EQ(grid->currentIndex(), window->Model()->index(1, 1));
   QTest::keyClick(grid, Qt::Key_Return);  // last column: next record, first column
-  EXPECT_EQ(grid->currentIndex(), form->Model()->index(2, 0));
+  EXPECT_EQ(grid->currentIndex(), window->Model()->index(2, 0));
   QTest::keyClick(grid, Qt::Key_Return);
   QTest::keyClick(grid, Qt::Key_Return);  // on the last record: reaches the end
-  EXPECT_EQ(grid->currentIndex(), form->Model()->index(2, 0));
-  EXPECT_EQ(form->Table1().RecordCount(), 3u);
+  EXPECT_EQ(grid->currentIndex(), window->Model()->index(2, 0));
+  EXPECT_EQ(window->CurrentTable().RecordCount(), 3u);
   QTest::keyClick(grid, Qt::Key_Return);
   QTest::keyClick(grid, Qt::Key_Return);  // ...and appends with the next
-  EXPECT_EQ(form->Table1().RecordCount(), 4u);
-  EXPECT_EQ(grid->currentIndex(), form->Model()->index(3, 0));
-  EXPECT_TRUE(form->Table1().IsNull(0, 3));
-  EXPECT_EQ(form->StatusText(0), "Registro: 4/4");
+  EXPECT_EQ(window->CurrentTable().RecordCount(), 4u);
+  EXPECT_EQ(grid->currentIndex(), window->Model()->index(3, 0));
+  EXPECT_TRUE(window->CurrentTable().IsNull(0, 3));
+  EXPECT_EQ(window->StatusText(0), "Registro: 4/4");
 }
 
 TEST_F(TableWindowTest, DisplayFormatIsForDisplayOnly) {
   QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-  form = std::make_unique<TGraphForm>();
+  window = std::make_unique<TableWindow>();
   const std::string sample = WriteSample();
   Open(sample);
-  auto* model = form->Model();
+  auto* model = window->Model();
   EXPECT_EQ(model->data(model->index(0, 1), Qt::DisplayRole).toString(), "1.234,50");
   EXPECT_EQ(model->data(model->index(1, 1), Qt::DisplayRole).toString(), "");
   EXPECT_EQ(model->data(model->index(0, 1), Qt::TextAlignmentRole).toInt(),
@@ -438,19 +441,19 @@ TEST_F(TableWindowTest, DisplayFormatIsForDisplayOnly) {
   const QString edit = model->data(model->index(2, 1), Qt::EditRole).toString();
   EXPECT_EQ(edit, "0,30000000000000004");
   EXPECT_TRUE(model->setData(model->index(2, 1), edit, Qt::EditRole));
-  EXPECT_EQ(form->Table1().Number(1, 2), 0.1 + 0.2);
+  EXPECT_EQ(window->CurrentTable().Number(1, 2), 0.1 + 0.2);
   // Typed values keep their full precision, "," or "." alike.
   EXPECT_TRUE(model->setData(model->index(2, 1), "1234,56789", Qt::EditRole));
-  EXPECT_EQ(form->Table1().Number(1, 2), 1234.56789);
+  EXPECT_EQ(window->CurrentTable().Number(1, 2), 1234.56789);
   EXPECT_TRUE(model->setData(model->index(1, 1), "  ", Qt::EditRole));
-  EXPECT_TRUE(form->Table1().IsNull(1, 1));
+  EXPECT_TRUE(window->CurrentTable().IsNull(1, 1));
   EXPECT_FALSE(model->setData(model->index(2, 1), "abc", Qt::EditRole));
-  EXPECT_EQ(form->Table1().Number(1, 2), 1234.56789);
+  EXPECT_EQ(window->CurrentTable().Number(1, 2), 1234.56789);
   // Texts are cut to the column's length (30).
   EXPECT_TRUE(model->setData(model->index(0, 0), QString(40, QChar(u'ç')), Qt::EditRole));
   std::string thirty;
   for (int i = 0; i < 30; ++i) thirty += "ç";
-  EXPECT_EQ(form->Table1().Text(0, 0), thirty);
+  EXPECT_EQ(window->CurrentTable().Text(0, 0), thirty);
   QLocale::setDefault(QLocale::c());
 }
 
@@ -460,19 +463,19 @@ TEST_F(TableWindowTest, ColumnWidthsFollowTheTitles) {
   t.AddNumericColumn("um título de coluna bem comprido");
   SaveFdtFile(dir.File("w.fdt"), t);
   Open(dir.File("w.fdt"));
-  EXPECT_EQ(form->Grid()->columnWidth(0), 80);
-  const int title = QFontMetrics(form->Grid()->horizontalHeader()->font())
+  EXPECT_EQ(window->Grid()->columnWidth(0), 80);
+  const int title = QFontMetrics(window->Grid()->horizontalHeader()->font())
                         .horizontalAdvance("um título de coluna bem comprido");
   ASSERT_GT(title, 60);
-  EXPECT_EQ(form->Grid()->columnWidth(1), title + 20);
+  EXPECT_EQ(window->Grid()->columnWidth(1), title + 20);
 }
 
 TEST_F(TableWindowTest, StructureListing) {
-  Trigger(*form, "Abrir1");  // cancelled dialog
-  form->Campos1Click();
+  Trigger(*window, "Abrir1");  // cancelled dialog
+  window->ListStructure();
   EXPECT_EQ(prompts.prompter.Messages().back().text, "Abra uma tabela primeiro.");
   Open(WriteSample());
-  form->Campos1Click();
+  window->ListStructure();
   EXPECT_EQ(prompts.prompter.Messages().back().text,
             "Estrutura atual da tabela:\r\n----------------------------\r\n"
             "1. trat : Texto (String)\r\n2. prod : Numérico (Float)\r\n");
@@ -483,13 +486,13 @@ TEST_F(TableWindowTest, AMillionRowsAreShownWithoutCopying) {
   t.AddNumericColumn("v");
   t.ResizeRecords(1000000);
   t.SetNumber(0, 999999, 5.0);
-  form->OpenTable(std::move(t));
-  form->SetGridMode(TGraphForm::GridMode::Edit);
-  EXPECT_EQ(form->Model()->rowCount(), 1000000);
-  form->Grid()->scrollToBottom();
-  form->Grid()->setCurrentIndex(form->Model()->index(999999, 0));
-  EXPECT_EQ(form->StatusText(0), "Registro: 1000000/1000000");
-  EXPECT_EQ(form->StatusText(2), "Valor: 5");
+  window->OpenTable(std::move(t));
+  window->SetGridMode(TableWindow::GridMode::Edit);
+  EXPECT_EQ(window->Model()->rowCount(), 1000000);
+  window->Grid()->scrollToBottom();
+  window->Grid()->setCurrentIndex(window->Model()->index(999999, 0));
+  EXPECT_EQ(window->StatusText(0), "Registro: 1000000/1000000");
+  EXPECT_EQ(window->StatusText(2), "Valor: 5");
 }
 
 }  // namespace
@@ -503,23 +506,23 @@ class TableImportTest : public ::testing::Test {
   test::TempDir dir;
   test::ScriptedPrompterScope prompts;
   test::ScriptedFileDialogsScope files;
-  gui::TGraphForm form;
+  gui::TableWindow window;
 };
 
 TEST_F(TableImportTest, TextImportReplacesTheTableAndSavesWhereChosen) {
   test::WriteBytes(dir.File("dados.csv"), "trat\tprod\nA\t1.5\nB\t\n");
   files.Choose(dir.File("dados.csv"), 3);  // "Arquivo CSV"
   files.Choose(dir.File("dados.fdt"));     // the proposed name, accepted
-  test::Trigger(form, "Importar1");
+  test::Trigger(window, "Importar1");
   EXPECT_EQ(files.seen.at(1).fileName.toStdString(), dir.File("dados.fdt"));
-  ASSERT_TRUE(form.TableOpen());
-  EXPECT_EQ(form.CurrentGridMode(), gui::TGraphForm::GridMode::Edit);
+  ASSERT_TRUE(window.TableOpen());
+  EXPECT_EQ(window.CurrentGridMode(), gui::TableWindow::GridMode::Edit);
   EXPECT_EQ(files.seen.at(0).title, "Importar arquivo");
   EXPECT_EQ(prompts.prompter.Messages().at(0).text,
             "Importado com sucesso usando separador [\"\t\"]");
-  EXPECT_EQ(form.FCurrentFileName.toStdString(), dir.File("dados.fdt"));
+  EXPECT_EQ(window.currentFileName.toStdString(), dir.File("dados.fdt"));
   const Table saved = LoadFdtFile(dir.File("dados.fdt"));
-  EXPECT_TRUE(saved == form.Table1());
+  EXPECT_TRUE(saved == window.CurrentTable());
   ASSERT_EQ(saved.RecordCount(), 2u);
   EXPECT_TRUE(saved.IsNumeric(1));
   EXPECT_TRUE(saved.IsNull(1, 1));
@@ -527,8 +530,8 @@ TEST_F(TableImportTest, TextImportReplacesTheTableAndSavesWhereChosen) {
   // An empty file changes nothing.
   test::WriteBytes(dir.File("vazio.csv"), "");
   files.Choose(dir.File("vazio.csv"), 3);
-  test::Trigger(form, "Importar1");
-  EXPECT_TRUE(form.Table1() == saved);
+  test::Trigger(window, "Importar1");
+  EXPECT_TRUE(window.CurrentTable() == saved);
 }
 
 }  // namespace
@@ -543,72 +546,72 @@ TEST_F(TableWindowTest, OpeningAnotherTableAsksAboutUnsavedEditsFirst) {
   Open(sample);
   const char* question = "A tabela aberta tem alterações que não foram salvas.\rDeseja salvá-las?";
   ASSERT_TRUE(
-      form->Model()->setData(form->Model()->index(0, 1), QStringLiteral("99"), Qt::EditRole));
-  ASSERT_TRUE(form->Modified());
+      window->Model()->setData(window->Model()->index(0, 1), QStringLiteral("99"), Qt::EditRole));
+  ASSERT_TRUE(window->Modified());
   // Cancel: no file dialog, the table and its edit as they were.
   const std::size_t dialogs = files.seen.size();
   prompts.prompter.Push("cancel");
-  Trigger(*form, "Abrir1");
+  Trigger(*window, "Abrir1");
   EXPECT_TRUE(Shown(question));
   EXPECT_EQ(files.seen.size(), dialogs);
-  ASSERT_TRUE(form->TableOpen());
-  EXPECT_EQ(form->Table1().Number(1, 0), 99);
-  EXPECT_EQ(form->FCurrentFileName.toStdString(), sample);
+  ASSERT_TRUE(window->TableOpen());
+  EXPECT_EQ(window->CurrentTable().Number(1, 0), 99);
+  EXPECT_EQ(window->currentFileName.toStdString(), sample);
   // A cancelled file dialog after the question keeps the table too.
   prompts.prompter.Push("no");
   files.Cancel();
-  Trigger(*form, "Abrir1");
-  ASSERT_TRUE(form->TableOpen());
-  EXPECT_EQ(form->Table1().Number(1, 0), 99);
+  Trigger(*window, "Abrir1");
+  ASSERT_TRUE(window->TableOpen());
+  EXPECT_EQ(window->CurrentTable().Number(1, 0), 99);
   // Yes saves (the overwrite question answered Yes) and then opens the other file.
-  ASSERT_TRUE(form->Modified());
+  ASSERT_TRUE(window->Modified());
   prompts.prompter.Push("yes");
   prompts.prompter.Push("yes");
   files.Choose(other);
-  Trigger(*form, "Abrir1");
+  Trigger(*window, "Abrir1");
   EXPECT_EQ(LoadFdtFile(sample).Number(1, 0), 99);
-  EXPECT_EQ(form->FCurrentFileName.toStdString(), other);
-  EXPECT_FALSE(form->Modified());
+  EXPECT_EQ(window->currentFileName.toStdString(), other);
+  EXPECT_FALSE(window->Modified());
   // Create and Delete ask the same way.
   ASSERT_TRUE(
-      form->Model()->setData(form->Model()->index(0, 1), QStringLiteral("7"), Qt::EditRole));
+      window->Model()->setData(window->Model()->index(0, 1), QStringLiteral("7"), Qt::EditRole));
   prompts.prompter.ClearMessages();
   prompts.prompter.Push("cancel");
-  Trigger(*form, "Criar1");
+  Trigger(*window, "Criar1");
   EXPECT_TRUE(Shown(question));
   prompts.prompter.ClearMessages();
   prompts.prompter.Push("cancel");
-  Trigger(*form, "Deletar1");
+  Trigger(*window, "Deletar1");
   EXPECT_TRUE(Shown(question));
-  EXPECT_EQ(form->Table1().Number(1, 0), 7);
+  EXPECT_EQ(window->CurrentTable().Number(1, 0), 7);
 }
 
 TEST_F(TableWindowTest, ClosingTheWindowAsksOnlyWhileACellIsBeingEdited) {
   const std::string sample = WriteSample();
   Open(sample);
-  form->show();
+  window->show();
   // Nothing being edited: the window hides without a question; the table stays open.
-  form->Grid()->setCurrentIndex(form->Model()->index(0, 1));
-  form->Grid()->closePersistentEditor(form->Model()->index(0, 1));
+  window->Grid()->setCurrentIndex(window->Model()->index(0, 1));
+  window->Grid()->closePersistentEditor(window->Model()->index(0, 1));
   const std::size_t before = prompts.prompter.Messages().size();
-  if (!form->Grid()->IsEditing()) {
-    form->close();
+  if (!window->Grid()->IsEditing()) {
+    window->close();
     EXPECT_EQ(prompts.prompter.Messages().size(), before);
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(form->TableOpen());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->TableOpen());
   }
   // A cell editor open: Cancel keeps the window, No closes without writing.
-  form->show();
-  form->Grid()->edit(form->Model()->index(1, 1));
-  ASSERT_TRUE(form->Grid()->IsEditing());
+  window->show();
+  window->Grid()->edit(window->Model()->index(1, 1));
+  ASSERT_TRUE(window->Grid()->IsEditing());
   prompts.prompter.Push("cancel");
-  form->close();
-  EXPECT_TRUE(form->isVisible());
+  window->close();
+  EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(Shown("Salvar alterações antes de sair?"));
   prompts.prompter.Push("no");
-  form->close();
-  EXPECT_FALSE(form->isVisible());
-  EXPECT_TRUE(form->TableOpen());
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(window->TableOpen());
 }
 
 }  // namespace

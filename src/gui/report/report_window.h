@@ -38,12 +38,12 @@ QString PdfProposalFor(const QString& reportFile);
 // Itlico1, Pequena1, Mdia1, Grande1, MaisFontes1, Inserirmarcas1, AlinhadoEsquerda1,
 // AlinhadoDireita1, Centralizado1, CordeFundo1, SomenteLeitura1, Contacaracteres1,
 // Sobreorelatrio1.
-class TFormNotaRich : public QMainWindow {
+class ReportWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TFormNotaRich(QWidget* parent = nullptr);
-  ~TFormNotaRich() override;
+  explicit ReportWindow(QWidget* parent = nullptr);
+  ~ReportWindow() override;
 
   // --- Output of the procedures (UTF-8; pieces carry their own CR LF) ---
 
@@ -58,22 +58,22 @@ class TFormNotaRich : public QMainWindow {
   // The report control's font size in points (the numbered reports use 8).
   void SetReportFontSize(int points);
 
-  bool Alterado() const { return Alterado_; }
+  bool Changed() const { return changed_; }
   // The user chose not to keep the changes (quitting): no further question.
-  void DiscardChanges() { Alterado_ = false; }
+  void DiscardChanges() { changed_ = false; }
   // The saved file's name, or the window's caption for a report never saved.
   QString DocumentName() const;
-  const QString& NomeArq() const { return NomeArq_; }
+  const QString& FileName() const { return fileName_; }
 
   // --- File operations ---
 
   // Asks whether to save a changed report: Yes saves (false when that save fails or
   // is cancelled), No returns true, Cancel returns false.
-  bool SalvarAlt();
-  // Saves to NomeArq, or asks for a name first when there is none.
-  bool Salvar();
+  bool AskToSaveChanges();
+  // Saves to FileName, or asks for a name first when there is none.
+  bool Save();
   // Asks for a file name, then saves there.
-  bool SalvarComo();
+  bool SaveAs();
 
   // Loads a file into the report (rich text, or plain text when the file is not rich
   // text). On failure an error box is shown and the report is left as it was.
@@ -81,7 +81,7 @@ class TFormNotaRich : public QMainWindow {
   // Writes the report as rich text, atomically. On failure an error box is shown.
   bool SaveFile(const QString& path);
   // Prints the report to an already configured printer (a PDF file when the
-  // printer's output format is PDF), with NomeArq as the print job's title.
+  // printer's output format is PDF), with FileName as the print job's title.
   void PrintTo(QPrinter& printer) const;
 
   // Every dialog the window opens goes through these hooks, so tests replace them
@@ -98,43 +98,43 @@ class TFormNotaRich : public QMainWindow {
   };
   DialogHooks& Dialogs() { return dialogs_; }
 
-  QTextEdit* RichEdit1 = nullptr;
+  QTextEdit* editor = nullptr;
 
  public slots:
   // "&Arquivo"
-  void Novo1Click();
-  void Abrir1Click();
-  void Salvar1Click();
-  void SalvarComo1Click();
-  void Imprimir1Click();
-  void Sair1Click();
+  void NewReport();
+  void OpenReport();
+  void SaveReport();
+  void SaveReportAs();
+  void PrintReport();
+  void CloseWindow();
   // "&Editar"
-  void Undo1Click();
-  void Recortar1Click();
-  void Copiar1Click();
-  void Colar1Click();
+  void Undo();
+  void Cut();
+  void Copy();
+  void Paste();
   // "&Fonte" (menu form: they act on the selection only)
-  void FontName1Click(QAction* item);
-  void Negrito1Click();
-  void Itlico1Click();
-  void FontSize1Click(QAction* item);
-  void MaisFontes1Click();
+  void SetFontName(QAction* item);
+  void ToggleBold();
+  void ToggleItalic();
+  void SetFontSize(QAction* item);
+  void ChooseFont();
   // "&Parágrafo"
-  void Inserirmarcas1Click();
-  void Alinhamento1Click(QAction* item);
+  void ToggleBullets();
+  void AlignFromMenu(QAction* item);
   // "&Opções"
-  void CordeFundo1Click();
-  void SomenteLeitura1Click();
-  void Contacaracteres1Click();
+  void ChooseBackgroundColour();
+  void ToggleReadOnly();
+  void CountCharacters();
   // "Aj&uda"
-  void Sobreorelatrio1Click();
+  void ShowAbout();
   // Toolbar form of bold, italic, underline: see the .cpp for the toggle order.
-  void tbboldClick();
-  void tbitalicoClick();
-  void tbunderClick();
-  void tbaeClick();
-  void tbacClick();
-  void tbaesqClick();
+  void ToolbarBold();
+  void ToolbarItalic();
+  void ToolbarUnderline();
+  void AlignLeft();
+  void AlignCentre();
+  void AlignRight();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -142,8 +142,8 @@ class TFormNotaRich : public QMainWindow {
   void hideEvent(QHideEvent* event) override;
 
  private slots:
-  void RichEdit1Change();
-  void RichEdit1SelectionChange();
+  void OnTextChanged();
+  void OnSelectionChanged();
 
  private:
   void BuildMenus();
@@ -155,25 +155,25 @@ class TFormNotaRich : public QMainWindow {
   void SetAlignment(Qt::Alignment a);
   void InstallDefaultDialogs();
 
-  QString NomeArq_;
-  bool Alterado_ = false;
-  bool tbol = false;
-  bool tit = false;
-  bool tsub = false;
+  QString fileName_;
+  bool changed_ = false;
+  bool toolbarBold_ = false;
+  bool toolbarItalic_ = false;
+  bool toolbarUnderline_ = false;
   bool handlersAttached_ = false;
 
   DialogHooks dialogs_;
-  QToolBar* ToolB = nullptr;
+  QToolBar* toolBar_ = nullptr;
   QActionGroup* fontNames_ = nullptr;
   QActionGroup* fontSizes_ = nullptr;
   QActionGroup* alignments_ = nullptr;
-  QAction* Negrito1 = nullptr;
-  QAction* Itlico1 = nullptr;
-  QAction* Inserirmarcas1 = nullptr;
-  QAction* SomenteLeitura1 = nullptr;
-  QAction* AlinhadoEsquerda1 = nullptr;
-  QAction* AlinhadoDireita1 = nullptr;
-  QAction* Centralizado1 = nullptr;
+  QAction* boldAction_ = nullptr;
+  QAction* italicAction_ = nullptr;
+  QAction* bulletsAction_ = nullptr;
+  QAction* readOnlyAction_ = nullptr;
+  QAction* alignLeftAction_ = nullptr;
+  QAction* alignRightAction_ = nullptr;
+  QAction* centreAction_ = nullptr;
 };
 
 }  // namespace ondrel::gui

@@ -21,23 +21,23 @@ class QRadioButton;
 
 namespace ondrel::gui {
 
-class BootstrapTableSource;
+class TableSource;
 
 // "Comparações múltiplas via bootstrap": picks the classification and response
 // columns and the procedure, and runs the bootstrap comparisons off the window's
 // thread with a progress bar and a Cancel button. A finished run replaces the
 // start-up report window's text and shows it; a cancelled run writes nothing.
-class TMCPMain : public QDialog {
+class BootstrapComparisonsWindow : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TMCPMain(BootstrapTableSource& table, QWidget* parent = nullptr);
-  ~TMCPMain() override;
+  explicit BootstrapComparisonsWindow(TableSource& table, QWidget* parent = nullptr);
+  ~BootstrapComparisonsWindow() override;
 
-  void Abrir_arqClick();
-  void MCPClick();
-  void Analisar1Click();
-  void Bt_cancelarClick();
+  void OpenTableFile();
+  void ShowComparisonOptions();
+  void Analyse();
+  void CancelRun();
   bool Running() const { return worker_.joinable(); }
 
   // Tests fix the seed and the number of threads; otherwise the seed comes from the
@@ -87,7 +87,7 @@ class TMCPMain : public QDialog {
               std::shared_ptr<bootstrap::BootstrapRequest> request);
   void StopWorker();
 
-  BootstrapTableSource& table_;
+  TableSource& table_;
   std::optional<std::uint64_t> fixedSeed_;
   unsigned threads_ = 0;
   std::thread worker_;

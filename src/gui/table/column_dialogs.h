@@ -8,14 +8,14 @@ class QListWidget;
 
 namespace ondrel::gui {
 
-class TGraphForm;
+class TableWindow;
 
 // "Deleção de campos": the user picks the column to delete.
-class TField_Del : public QDialog {
+class ColumnDeletionDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TField_Del(QWidget* parent = nullptr);
+  explicit ColumnDeletionDialog(QWidget* parent = nullptr);
 
   void PopulateFields(const QStringList& FieldNames);
   // The row selected in LB_Var, or -1.
@@ -24,20 +24,20 @@ class TField_Del : public QDialog {
   QListWidget* LB_Var;
 
  private:
-  void CancelarClick();
+  void Cancel();
 };
 
 // "Nomes": renames columns of the table window's open table.
-class TForm_nomes : public QDialog {
+class ColumnRenamingDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TForm_nomes(TGraphForm* owner, QWidget* parent = nullptr);
+  explicit ColumnRenamingDialog(TableWindow* owner, QWidget* parent = nullptr);
 
-  void FormActivate();
-  void TrocarClick();
-  void EfetivarClick();
-  void AbandonarClick();
+  void ListColumns();
+  void ChangeName();
+  void ApplyNames();
+  void Abandon();
 
   QListWidget* LB_nomes;
   QLineEdit* Edit_nn;
@@ -47,7 +47,7 @@ class TForm_nomes : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  TGraphForm* owner_;
+  TableWindow* owner_;
 };
 
 }  // namespace ondrel::gui

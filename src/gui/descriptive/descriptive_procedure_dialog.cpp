@@ -1,4 +1,4 @@
-#include "gui/descriptive/proc_desc.h"
+#include "gui/descriptive/descriptive_procedure_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,12 +13,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "gui/anova/anova_table_source.h"
 #include "gui/common/gui_prompter.h"
 #include "gui/descriptive/histogram_window.h"
 #include "gui/descriptive/option_dialogs.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
+#include "gui/table/table_source.h"
 
 namespace ondrel::gui {
 namespace {
@@ -32,7 +32,7 @@ T* Named(T* w, const char* name) {
 // Restores the cursor and the table grid however the analysis ends.
 class BusyScope {
  public:
-  explicit BusyScope(AnovaTableSource& t) : table_(t) {
+  explicit BusyScope(TableSource& t) : table_(t) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     table_.DisableControls();
   }
@@ -44,7 +44,7 @@ class BusyScope {
   BusyScope& operator=(const BusyScope&) = delete;
 
  private:
-  AnovaTableSource& table_;
+  TableSource& table_;
 };
 
 // A radio button that also reacts to a double click on itself when already checked.
@@ -75,14 +75,15 @@ bool ShowProcedureChart(const descriptive::ChartData& chart, QWidget* parent) {
   return viaSair;
 }
 
-TProcDesc::TProcDesc(AnovaTableSource& table, QWidget* parent) : QDialog(parent), table_(table) {
+DescriptiveProcedureDialog::DescriptiveProcedureDialog(TableSource& table, QWidget* parent)
+    : QDialog(parent), table_(table) {
   setObjectName(QStringLiteral("TProcDesc"));
   setWindowTitle(QStringLiteral("Estatísticas descritivas"));
-  pctOpt = new TPct_opt(this);
-  testMu = new TTestMu_Mu0(this);
-  distFreq = new TDist_Freq(this);
-  escolhaVar = new TEscolhaVar(table, this);
-  obsSel = new TObsSel(table, this);
+  percentileOptions = new PercentileOptionsDialog(this);
+  meanTestOptions = new MeanTestOptionsDialog(this);
+  frequencyOptions = new FrequencyOptionsDialog(this);
+  byVariable = new ByVariableDialog(table, this);
+  recordRange = new RecordRangeDialog(table, this);
   showChart = [this](const descriptive::ChartData& c) { return ShowProcedureChart(c, this); };
 
   AbrArq = Named(new QPushButton(QStringLiteral("Abrir arquivo"), this), "AbrArq");
@@ -131,45 +132,45 @@ TProcDesc::TProcDesc(AnovaTableSource& table, QWidget* parent) : QDialog(parent)
   grid->addWidget(choice, 3, 1, 1, 2);
   grid->addWidget(Analisar, 4, 1, 1, 2);
 
-  connect(AbrArq, &QPushButton::clicked, this, &TProcDesc::AbrArqClick);
-  connect(Analisar, &QPushButton::clicked, this, &TProcDesc::AnalisarClick);
+  connect(AbrArq, &QPushButton::clicked, this, &DescriptiveProcedureDialog::OpenTableFile);
+  connect(Analisar, &QPushButton::clicked, this, &DescriptiveProcedureDialog::Analyse);
   connect(Percentis, &QCheckBox::clicked, this, [this](bool on) {
-    if (on) pctOpt->exec();
+    if (on) percentileOptions->exec();
   });
   connect(TesteMuHo, &QCheckBox::clicked, this, [this](bool on) {
-    if (on) testMu->exec();
+    if (on) meanTestOptions->exec();
   });
   // The frequency options serve both ticks: shown when the first of them is ticked.
   connect(DistFreq, &QCheckBox::clicked, this, [this](bool on) {
-    if (on && !HistPolig->isChecked()) distFreq->exec();
+    if (on && !HistPolig->isChecked()) frequencyOptions->exec();
   });
   connect(HistPolig, &QCheckBox::clicked, this, [this](bool on) {
-    if (on && !DistFreq->isChecked()) distFreq->exec();
+    if (on && !DistFreq->isChecked()) frequencyOptions->exec();
   });
-  const auto chooseVar = [this] { escolhaVar->exec(); };
-  const auto chooseObs = [this] { obsSel->exec(); };
+  const auto chooseVar = [this] { byVariable->exec(); };
+  const auto chooseObs = [this] { recordRange->exec(); };
   connect(ByVariavel, &QRadioButton::clicked, this, chooseVar);
   connect(ObsSelecionadas, &QRadioButton::clicked, this, chooseObs);
   by->onActivate = chooseVar;
   obs->onActivate = chooseObs;
 }
 
-void TProcDesc::showEvent(QShowEvent* event) {
+void DescriptiveProcedureDialog::showEvent(QShowEvent* event) {
   reportCount = 0;
   QDialog::showEvent(event);
 }
 
-void TProcDesc::AbrArqClick() {
-  if (TFormNotaRich* s = StartupReportWindow()) s->ClearReport();
+void DescriptiveProcedureDialog::OpenTableFile() {
+  if (ReportWindow* s = StartupReportWindow()) s->ClearReport();
   LstVarArq->clear();
   table_.CloseTable();
   table_.LoadTable();
   if (!table_.TableOpen()) return;
-  const Table& t = table_.Table1();
+  const Table& t = table_.CurrentTable();
   for (std::size_t c = 0; c < t.ColumnCount(); ++c) LstVarArq->addItem(Q(t.Name(c)));
 }
 
-descriptive::DescriptiveRequest TProcDesc::BuildRequest() {
+descriptive::DescriptiveRequest DescriptiveProcedureDialog::BuildRequest() {
   descriptive::DescriptiveRequest q;
   q.decimals = descriptive::ReadDecimals(S(Edit1->text()));
   q.alpha = descriptive::ReadAlpha(S(EdAlpha->text()));
@@ -181,42 +182,43 @@ descriptive::DescriptiveRequest TProcDesc::BuildRequest() {
   q.percentiles = Percentis->isChecked();
   q.meanTests = TesteMuHo->isChecked();
   q.frequencies = DistFreq->isChecked();
-  q.percentileStep = pctOpt->Step();
-  q.percentileMethod = pctOpt->Method();
-  q.classMethod = distFreq->Method();
-  q.manualClasses = distFreq->manualK;
-  q.normalCurve = distFreq->Normal->isChecked();
-  q.meanOptions = testMu->Options();
+  q.percentileStep = percentileOptions->Step();
+  q.percentileMethod = percentileOptions->Method();
+  q.classMethod = frequencyOptions->Method();
+  q.manualClasses = frequencyOptions->manualK;
+  q.normalCurve = frequencyOptions->Normal->isChecked();
+  q.meanOptions = meanTestOptions->Options();
   const QLocale locale;
   q.decimalSeparator =
       locale.decimalPoint().isEmpty() ? ',' : locale.decimalPoint().at(0).toLatin1();
   if (ByVariavel->isChecked()) {
-    if (escolhaVar->ByVar->currentIndex() >= 0) {
-      q.byColumn = static_cast<std::size_t>(escolhaVar->ByVar->currentIndex());
+    if (byVariable->ByVar->currentIndex() >= 0) {
+      q.byColumn = static_cast<std::size_t>(byVariable->ByVar->currentIndex());
     }
   } else if (ObsSelecionadas->isChecked()) {
-    q.firstRecord = obsSel->range.first;
-    q.lastRecord = obsSel->range.last;
+    q.firstRecord = recordRange->range.first;
+    q.lastRecord = recordRange->range.last;
   }
   return q;
 }
 
-void TProcDesc::AnalisarClick() {
+void DescriptiveProcedureDialog::Analyse() {
   const descriptive::DescriptiveRequest q = BuildRequest();
-  TFormNotaRich* startup = StartupReportWindow();
+  ReportWindow* startup = StartupReportWindow();
   if (startup) startup->ClearReport();
   std::string text;
   if (table_.TableOpen() && !q.columns.empty() &&
       !(ByVariavel->isChecked() && !q.byColumn.has_value())) {
     BusyScope busy(table_);
     bool charts = static_cast<bool>(showChart);
-    text = descriptive::RunDescriptive(table_.Table1(), q, [&](const descriptive::ChartData& c) {
-      if (charts) charts = showChart(c);
-      return true;
-    });
+    text =
+        descriptive::RunDescriptive(table_.CurrentTable(), q, [&](const descriptive::ChartData& c) {
+          if (charts) charts = showChart(c);
+          return true;
+        });
   }
   ++reportCount;
-  auto* report = new TFormNotaRich(parentWidget());
+  auto* report = new ReportWindow(parentWidget());
   report->setAttribute(Qt::WA_DeleteOnClose, parentWidget() == nullptr);
   report->setObjectName(QStringLiteral("FormNotaRichDesc%1").arg(reportCount));
   report->setWindowTitle(QStringLiteral("Relatórios em RTF") + QString::number(reportCount));

@@ -16,24 +16,24 @@ namespace ondrel::gui {
 
 // What every calculator shares: the report button, which hands the collected text
 // over to the current report window and closes the calculator.
-class CalculatorForm : public AnovaForm {
+class CalculatorDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  explicit CalculatorForm(QWidget* parent = nullptr);
+  explicit CalculatorDialog(QWidget* parent = nullptr);
 
   QPushButton* Bt_Rel = nullptr;
 
  protected:
   char Separator() const;
-  void Bt_RelClick();
+  void HandOverReport();
 };
 
-class TForm_Dist_Bin : public CalculatorForm {
+class BinomialCalculatorDialog : public CalculatorDialog {
   Q_OBJECT
 
  public:
-  explicit TForm_Dist_Bin(QWidget* parent = nullptr);
+  explicit BinomialCalculatorDialog(QWidget* parent = nullptr);
 
   QLineEdit* Edt_P;
   QLineEdit* Edt_n;
@@ -45,15 +45,15 @@ class TForm_Dist_Bin : public CalculatorForm {
   QPushButton* Button1;
   QLineEdit* Edit_resul;
 
-  void Btn_calcClick();
-  void Button1Click();
+  void Calculate();
+  void WriteTable();
 };
 
-class TForm_Dist_Poi : public CalculatorForm {
+class PoissonCalculatorDialog : public CalculatorDialog {
   Q_OBJECT
 
  public:
-  explicit TForm_Dist_Poi(QWidget* parent = nullptr);
+  explicit PoissonCalculatorDialog(QWidget* parent = nullptr);
 
   QLineEdit* Edit_k;
   QLineEdit* Edit_y;
@@ -64,17 +64,17 @@ class TForm_Dist_Poi : public CalculatorForm {
   QPushButton* Button1;
   QLineEdit* Edt_Res;
 
-  void Btn_CalcClick();
-  void Button1Click();
+  void Calculate();
+  void WriteTable();
 };
 
 // The four calculators with a probability mode and a quantile mode.
-class ModeCalculatorForm : public CalculatorForm {
+class ModeCalculatorDialog : public CalculatorDialog {
   Q_OBJECT
 
  public:
-  ModeCalculatorForm(QWidget* parent, const QString& probabilityCaption,
-                     const QString& quantileCaption);
+  ModeCalculatorDialog(QWidget* parent, const QString& probabilityCaption,
+                       const QString& quantileCaption);
 
   QRadioButton* RdBt_C_Prob;
   QRadioButton* Rd_C_Q;
@@ -82,12 +82,12 @@ class ModeCalculatorForm : public CalculatorForm {
   QLineEdit* Ed_res;
 
   bool QuantileMode() const;
-  virtual void Bt_calcularClick() = 0;
+  virtual void Calculate() = 0;
 
  protected:
   // A labelled field in the fields' column.
   QLineEdit* AddField(const char* name, const QString& label, const QString& text = {});
-  // Lays the form out once the fields exist; the mode then shows its fields.
+  // Lays the dialog out once the fields exist; the mode then shows its fields.
   void Finish(QLineEdit* critical, QLineEdit* probability, QLineEdit* hiddenInQuantile = nullptr);
   void ShowResult(const QString& text);
 
@@ -101,61 +101,61 @@ class ModeCalculatorForm : public CalculatorForm {
   QLineEdit* hiddenInQuantile_ = nullptr;
 };
 
-class TForm_Calc_Prob4 : public ModeCalculatorForm {
+class NormalCalculatorDialog : public ModeCalculatorDialog {
   Q_OBJECT
 
  public:
-  explicit TForm_Calc_Prob4(QWidget* parent = nullptr);
+  explicit NormalCalculatorDialog(QWidget* parent = nullptr);
   QLineEdit* Ed_med;
   QLineEdit* Ed_var;
   QLineEdit* Ed_xc;
   QLineEdit* Ed_p;
-  void Bt_calcularClick() override;
+  void Calculate() override;
 };
 
-class TForm_Calc_t : public ModeCalculatorForm {
+class StudentTCalculatorDialog : public ModeCalculatorDialog {
   Q_OBJECT
 
  public:
-  explicit TForm_Calc_t(QWidget* parent = nullptr);
+  explicit StudentTCalculatorDialog(QWidget* parent = nullptr);
   QLineEdit* lambda;
   QLineEdit* Ed_GL;
   QLineEdit* Ed_tc;
   QLineEdit* Ed_pr;
-  void Bt_calcularClick() override;
+  void Calculate() override;
 };
 
-class TForm_Calc_Qui : public ModeCalculatorForm {
+class ChiSquareCalculatorDialog : public ModeCalculatorDialog {
   Q_OBJECT
 
  public:
-  explicit TForm_Calc_Qui(QWidget* parent = nullptr);
+  explicit ChiSquareCalculatorDialog(QWidget* parent = nullptr);
   QLineEdit* lambda;
   QLineEdit* Ed_GL;
   QLineEdit* Ed_x2c;
   QLineEdit* Ed_pr;
-  void Bt_calcularClick() override;
+  void Calculate() override;
 };
 
-class TForm_Calc_F : public ModeCalculatorForm {
+class FCalculatorDialog : public ModeCalculatorDialog {
   Q_OBJECT
 
  public:
-  explicit TForm_Calc_F(QWidget* parent = nullptr);
+  explicit FCalculatorDialog(QWidget* parent = nullptr);
   QLineEdit* Ed_v1;
   QLineEdit* Ed_v2;
   QLineEdit* Ed_fc;
   QLineEdit* Ed_p;
-  void Bt_calcularClick() override;
+  void Calculate() override;
 };
 
 // The selector: "Ok" clears the collecting buffer, writes the chosen
 // distribution's title and shows its calculator; the selector then closes.
-class TForm_Calc_Prb : public AnovaForm {
+class DistributionChoiceDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  TForm_Calc_Prb(QWidget* parent = nullptr);
+  DistributionChoiceDialog(QWidget* parent = nullptr);
 
   QRadioButton* Rbt_Bin;
   QRadioButton* Rbt_Poi;
@@ -165,14 +165,14 @@ class TForm_Calc_Prb : public AnovaForm {
   QRadioButton* Rbt_F;
   QPushButton* BitBtn_OK;
 
-  TForm_Dist_Bin* Form_Dist_Bin;
-  TForm_Dist_Poi* Form_Dist_Poi;
-  TForm_Calc_Prob4* Form_Calc_Prob4;
-  TForm_Calc_t* Form_Calc_t;
-  TForm_Calc_Qui* Form_Calc_Qui;
-  TForm_Calc_F* Form_Calc_F;
+  BinomialCalculatorDialog* binomial;
+  PoissonCalculatorDialog* poisson;
+  NormalCalculatorDialog* normal;
+  StudentTCalculatorDialog* studentT;
+  ChiSquareCalculatorDialog* chiSquare;
+  FCalculatorDialog* fisherF;
 
-  void BitBtn_OKClick();
+  void OpenChosenCalculator();
 };
 
 }  // namespace ondrel::gui

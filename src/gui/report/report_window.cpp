@@ -1,4 +1,4 @@
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -57,7 +57,7 @@ QString FileError(const QString& what, const QString& path, const QString& reaso
 
 }  // namespace
 
-TFormNotaRich::TFormNotaRich(QWidget* parent) : QMainWindow(parent) {
+ReportWindow::ReportWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("FormNotaRich"));
   setWindowTitle(QStringLiteral("Relatórios em RTF"));
   if (parent != nullptr) setWindowFlag(Qt::Window, true);
@@ -65,21 +65,21 @@ TFormNotaRich::TFormNotaRich(QWidget* parent) : QMainWindow(parent) {
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowState(Qt::WindowMaximized);
 
-  RichEdit1 = new QTextEdit(this);
-  RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-  RichEdit1->setAcceptRichText(true);
-  RichEdit1->setTabChangesFocus(false);
+  editor = new QTextEdit(this);
+  editor->setObjectName(QStringLiteral("RichEdit1"));
+  editor->setAcceptRichText(true);
+  editor->setTabChangesFocus(false);
   // Reports are wide fixed-width tables: lines are never wrapped while the user sees
   // them (showEvent), so both scroll bars are always there.
-  RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
-  RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RichEdit1->setFont(DesignedFont());
-  RichEdit1->document()->setDefaultFont(DesignedFont());
-  QPalette pal = RichEdit1->palette();
+  editor->setLineWrapMode(QTextEdit::WidgetWidth);
+  editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  editor->setFont(DesignedFont());
+  editor->document()->setDefaultFont(DesignedFont());
+  QPalette pal = editor->palette();
   pal.setColor(QPalette::Text, Qt::black);
-  RichEdit1->setPalette(pal);
-  setCentralWidget(RichEdit1);
+  editor->setPalette(pal);
+  setCentralWidget(editor);
 
   BuildMenus();
   BuildToolbar();
@@ -87,14 +87,14 @@ TFormNotaRich::TFormNotaRich(QWidget* parent) : QMainWindow(parent) {
   AttachHandlers();
 }
 
-TFormNotaRich::~TFormNotaRich() {
+ReportWindow::~ReportWindow() {
   // The editor outlives this body; it must not call back into a half-destroyed window.
   DetachHandlers();
 }
 
 // ---------------------------------------------------------------- construction
 
-void TFormNotaRich::BuildMenus() {
+void ReportWindow::BuildMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
   auto item = [this](QMenu* menu, const char* name, const QString& caption, auto slot) {
@@ -107,23 +107,23 @@ void TFormNotaRich::BuildMenus() {
 
   QMenu* arquivo = bar->addMenu(QStringLiteral("&Arquivo"));
   arquivo->setObjectName(QStringLiteral("Arquivo1"));
-  item(arquivo, "Novo1", QStringLiteral("&Novo"), &TFormNotaRich::Novo1Click);
-  item(arquivo, "Abrir1", QStringLiteral("&Abrir..."), &TFormNotaRich::Abrir1Click);
-  item(arquivo, "Salvar1", QStringLiteral("&Salvar"), &TFormNotaRich::Salvar1Click);
-  item(arquivo, "SalvarComo1", QStringLiteral("Salvar &Como..."), &TFormNotaRich::SalvarComo1Click);
-  item(arquivo, "Imprimir1", QStringLiteral("&Imprimir"), &TFormNotaRich::Imprimir1Click);
+  item(arquivo, "Novo1", QStringLiteral("&Novo"), &ReportWindow::NewReport);
+  item(arquivo, "Abrir1", QStringLiteral("&Abrir..."), &ReportWindow::OpenReport);
+  item(arquivo, "Salvar1", QStringLiteral("&Salvar"), &ReportWindow::SaveReport);
+  item(arquivo, "SalvarComo1", QStringLiteral("Salvar &Como..."), &ReportWindow::SaveReportAs);
+  item(arquivo, "Imprimir1", QStringLiteral("&Imprimir"), &ReportWindow::PrintReport);
   arquivo->addSeparator();
-  item(arquivo, "Sair1", QStringLiteral("Sai&r"), &TFormNotaRich::Sair1Click);
+  item(arquivo, "Sair1", QStringLiteral("Sai&r"), &ReportWindow::CloseWindow);
 
   QMenu* editar = bar->addMenu(QStringLiteral("&Editar"));
   editar->setObjectName(QStringLiteral("Editar1"));
-  item(editar, "Undo1", QStringLiteral("&Undo"), &TFormNotaRich::Undo1Click);
+  item(editar, "Undo1", QStringLiteral("&Undo"), &ReportWindow::Undo);
   editar->addSeparator();
-  item(editar, "Recortar1", QStringLiteral("&Recortar"), &TFormNotaRich::Recortar1Click)
+  item(editar, "Recortar1", QStringLiteral("&Recortar"), &ReportWindow::Cut)
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
-  item(editar, "Copiar1", QStringLiteral("&Copiar"), &TFormNotaRich::Copiar1Click)
+  item(editar, "Copiar1", QStringLiteral("&Copiar"), &ReportWindow::Copy)
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-  item(editar, "Colar1", QStringLiteral("Co&lar"), &TFormNotaRich::Colar1Click)
+  item(editar, "Colar1", QStringLiteral("Co&lar"), &ReportWindow::Paste)
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
   // The editor answers these keys itself while it has the focus; the shortcuts
   // serve the menu's display and the rest of the window.
@@ -146,12 +146,12 @@ void TFormNotaRich::BuildMenus() {
     fonte->addAction(a);
   }
   fontNames_->actions().front()->setChecked(true);
-  connect(fontNames_, &QActionGroup::triggered, this, &TFormNotaRich::FontName1Click);
+  connect(fontNames_, &QActionGroup::triggered, this, &ReportWindow::SetFontName);
   fonte->addSeparator();
-  Negrito1 = item(fonte, "Negrito1", QStringLiteral("&Negrito"), &TFormNotaRich::Negrito1Click);
-  Negrito1->setCheckable(true);
-  Itlico1 = item(fonte, "Itlico1", QStringLiteral("&Itálico"), &TFormNotaRich::Itlico1Click);
-  Itlico1->setCheckable(true);
+  boldAction_ = item(fonte, "Negrito1", QStringLiteral("&Negrito"), &ReportWindow::ToggleBold);
+  boldAction_->setCheckable(true);
+  italicAction_ = item(fonte, "Itlico1", QStringLiteral("&Itálico"), &ReportWindow::ToggleItalic);
+  italicAction_->setCheckable(true);
   fonte->addSeparator();
   fontSizes_ = new QActionGroup(this);
   fontSizes_->setObjectName(QStringLiteral("FontSizes"));
@@ -170,14 +170,14 @@ void TFormNotaRich::BuildMenus() {
     fonte->addAction(a);
   }
   fontSizes_->actions().at(1)->setChecked(true);
-  connect(fontSizes_, &QActionGroup::triggered, this, &TFormNotaRich::FontSize1Click);
+  connect(fontSizes_, &QActionGroup::triggered, this, &ReportWindow::SetFontSize);
   fonte->addSeparator();
-  item(fonte, "MaisFontes1", QStringLiteral("Mais &Fontes..."), &TFormNotaRich::MaisFontes1Click);
+  item(fonte, "MaisFontes1", QStringLiteral("Mais &Fontes..."), &ReportWindow::ChooseFont);
 
   QMenu* paragrafo = bar->addMenu(QStringLiteral("&Parágrafo"));
   paragrafo->setObjectName(QStringLiteral("Pargrafo1"));
-  Inserirmarcas1 = item(paragrafo, "Inserirmarcas1", QStringLiteral("&Inserir marcas"),
-                        &TFormNotaRich::Inserirmarcas1Click);
+  bulletsAction_ = item(paragrafo, "Inserirmarcas1", QStringLiteral("&Inserir marcas"),
+                        &ReportWindow::ToggleBullets);
   paragrafo->addSeparator();
   alignments_ = new QActionGroup(this);
   alignments_->setObjectName(QStringLiteral("Alignments"));
@@ -195,79 +195,77 @@ void TFormNotaRich::BuildMenus() {
     a->setData(static_cast<int>(al.align));
     paragrafo->addAction(a);
   }
-  AlinhadoEsquerda1 = alignments_->actions().at(0);
-  AlinhadoDireita1 = alignments_->actions().at(1);
-  Centralizado1 = alignments_->actions().at(2);
-  AlinhadoEsquerda1->setChecked(true);
-  connect(alignments_, &QActionGroup::triggered, this, &TFormNotaRich::Alinhamento1Click);
+  alignLeftAction_ = alignments_->actions().at(0);
+  alignRightAction_ = alignments_->actions().at(1);
+  centreAction_ = alignments_->actions().at(2);
+  alignLeftAction_->setChecked(true);
+  connect(alignments_, &QActionGroup::triggered, this, &ReportWindow::AlignFromMenu);
 
   QMenu* opcoes = bar->addMenu(QStringLiteral("&Opções"));
   opcoes->setObjectName(QStringLiteral("Opes1"));
-  item(opcoes, "CordeFundo1", QStringLiteral("Cor de &Fundo..."), &TFormNotaRich::CordeFundo1Click);
-  SomenteLeitura1 = item(opcoes, "SomenteLeitura1", QStringLiteral("Somente &Leitura"),
-                         &TFormNotaRich::SomenteLeitura1Click);
-  SomenteLeitura1->setCheckable(true);
+  item(opcoes, "CordeFundo1", QStringLiteral("Cor de &Fundo..."),
+       &ReportWindow::ChooseBackgroundColour);
+  readOnlyAction_ = item(opcoes, "SomenteLeitura1", QStringLiteral("Somente &Leitura"),
+                         &ReportWindow::ToggleReadOnly);
+  readOnlyAction_->setCheckable(true);
   item(opcoes, "Contacaracteres1", QStringLiteral("&Conta caracteres..."),
-       &TFormNotaRich::Contacaracteres1Click);
+       &ReportWindow::CountCharacters);
 
   QMenu* ajuda = bar->addMenu(QStringLiteral("Aj&uda"));
   ajuda->setObjectName(QStringLiteral("Ajuda1"));
-  item(ajuda, "Sobreorelatrio1", QStringLiteral("&Sobre o relatório..."),
-       &TFormNotaRich::Sobreorelatrio1Click);
+  item(ajuda, "Sobreorelatrio1", QStringLiteral("&Sobre o relatório..."), &ReportWindow::ShowAbout);
 
   QMenu* janela = bar->addMenu(QStringLiteral("&Janela"));
   janela->setObjectName(QStringLiteral("Janela1"));
   janela->menuAction()->setVisible(false);
 }
 
-void TFormNotaRich::BuildToolbar() {
-  ToolB = addToolBar(QStringLiteral("ToolB"));
-  ToolB->setObjectName(QStringLiteral("ToolB"));
-  ToolB->setMovable(false);
+void ReportWindow::BuildToolbar() {
+  toolBar_ = addToolBar(QStringLiteral("ToolB"));
+  toolBar_->setObjectName(QStringLiteral("ToolB"));
+  toolBar_->setMovable(false);
   auto button = [this](const char* name, ReportIcon icon, const QString& hint, auto slot) {
     auto* a = new QAction(MakeReportIcon(icon), hint, this);
     a->setObjectName(QString::fromLatin1(name));
     a->setToolTip(hint);
     a->setStatusTip(hint);
     connect(a, &QAction::triggered, this, slot);
-    ToolB->addAction(a);
+    toolBar_->addAction(a);
     return a;
   };
   button("TAABRIR", ReportIcon::Open, QStringLiteral("Abrir novo arquivo"),
-         &TFormNotaRich::Abrir1Click);
-  button("tbsc", ReportIcon::SaveAs, QStringLiteral("Salvar como"),
-         &TFormNotaRich::SalvarComo1Click);
+         &ReportWindow::OpenReport);
+  button("tbsc", ReportIcon::SaveAs, QStringLiteral("Salvar como"), &ReportWindow::SaveReportAs);
   button("tbPRINT", ReportIcon::Print, QStringLiteral("Imprimir o documento"),
-         &TFormNotaRich::Imprimir1Click);
-  ToolB->addSeparator();
-  button("TBUNDO", ReportIcon::Undo, QStringLiteral("Undo"), &TFormNotaRich::Undo1Click);
-  button("TBCUT", ReportIcon::Cut, QStringLiteral("Cortar texto selecionado"),
-         &TFormNotaRich::Recortar1Click);
+         &ReportWindow::PrintReport);
+  toolBar_->addSeparator();
+  button("TBUNDO", ReportIcon::Undo, QStringLiteral("Undo"), &ReportWindow::Undo);
+  button("TBCUT", ReportIcon::Cut, QStringLiteral("Cortar texto selecionado"), &ReportWindow::Cut);
   button("tbcopiar", ReportIcon::Copy, QStringLiteral("Copiar texto selecionado"),
-         &TFormNotaRich::Copiar1Click);
-  button("tbcolar", ReportIcon::Paste, QStringLiteral("Colar"), &TFormNotaRich::Colar1Click);
-  ToolB->addSeparator();
+         &ReportWindow::Copy);
+  button("tbcolar", ReportIcon::Paste, QStringLiteral("Colar"), &ReportWindow::Paste);
+  toolBar_->addSeparator();
   button("tbbold", ReportIcon::Bold,
          QStringLiteral("Negrito no texto selecionado ou no texto todo"),
-         &TFormNotaRich::tbboldClick);
+         &ReportWindow::ToolbarBold);
   button("tbitalico", ReportIcon::Italic,
          QStringLiteral("Itálico no texto selecionado ou no texto todo"),
-         &TFormNotaRich::tbitalicoClick);
+         &ReportWindow::ToolbarItalic);
   button("tbunder", ReportIcon::Underline,
          QStringLiteral("Sublinhar o texto selecionado ou no texto todo"),
-         &TFormNotaRich::tbunderClick);
-  ToolB->addSeparator();
+         &ReportWindow::ToolbarUnderline);
+  toolBar_->addSeparator();
   button("tbae", ReportIcon::AlignLeft, QStringLiteral("Alinhar parágrafo à esquerda"),
-         &TFormNotaRich::tbaeClick);
+         &ReportWindow::AlignLeft);
   button("tbac", ReportIcon::AlignCenter, QStringLiteral("Centralizar parágrafo"),
-         &TFormNotaRich::tbacClick);
+         &ReportWindow::AlignCentre);
   button("tbaesq", ReportIcon::AlignRight, QStringLiteral("Alinhar à direita"),
-         &TFormNotaRich::tbaesqClick);
+         &ReportWindow::AlignRight);
   button("tbmarcar", ReportIcon::Bullets, QStringLiteral("Inserir/retirar marcas do parágrafo"),
-         &TFormNotaRich::Inserirmarcas1Click);
+         &ReportWindow::ToggleBullets);
 }
 
-void TFormNotaRich::InstallDefaultDialogs() {
+void ReportWindow::InstallDefaultDialogs() {
   dialogs_.saveFileName = [this](const QString& initial) -> std::optional<QString> {
     QFileDialog d(this, QString(), QString(), kFilter);
     d.setObjectName(QStringLiteral("SaveDialog1"));
@@ -306,83 +304,81 @@ void TFormNotaRich::InstallDefaultDialogs() {
   };
 }
 
-void TFormNotaRich::AttachHandlers() {
+void ReportWindow::AttachHandlers() {
   if (handlersAttached_) return;
-  connect(RichEdit1, &QTextEdit::textChanged, this, &TFormNotaRich::RichEdit1Change);
-  connect(RichEdit1, &QTextEdit::cursorPositionChanged, this,
-          &TFormNotaRich::RichEdit1SelectionChange);
-  connect(RichEdit1, &QTextEdit::currentCharFormatChanged, this,
-          &TFormNotaRich::RichEdit1SelectionChange);
+  connect(editor, &QTextEdit::textChanged, this, &ReportWindow::OnTextChanged);
+  connect(editor, &QTextEdit::cursorPositionChanged, this, &ReportWindow::OnSelectionChanged);
+  connect(editor, &QTextEdit::currentCharFormatChanged, this, &ReportWindow::OnSelectionChanged);
   handlersAttached_ = true;
 }
 
-void TFormNotaRich::DetachHandlers() {
-  if (!handlersAttached_ || RichEdit1 == nullptr) return;
-  disconnect(RichEdit1, nullptr, this, nullptr);
+void ReportWindow::DetachHandlers() {
+  if (!handlersAttached_ || editor == nullptr) return;
+  disconnect(editor, nullptr, this, nullptr);
   handlersAttached_ = false;
 }
 
 // ---------------------------------------------------------------- report output
 
-void TFormNotaRich::AppendReport(std::string_view utf8Piece) {
+void ReportWindow::AppendReport(std::string_view utf8Piece) {
   if (utf8Piece.empty()) return;
-  QTextDocument* doc = RichEdit1->document();
+  QTextDocument* doc = editor->document();
   QTextCursor c(doc);
   c.movePosition(QTextCursor::End);
   // Analyses append thousands of pieces: the menu check marks need no refresh for
   // each one, and the change flag is set below.
-  const QSignalBlocker block(RichEdit1);
+  const QSignalBlocker block(editor);
   // The analyses' text is not an edit the user could undo; keeping it out of the
   // undo history also spares memory on long reports.
   doc->setUndoRedoEnabled(false);
   c.insertText(ToEditorText(utf8Piece), QTextCharFormat());
   doc->setUndoRedoEnabled(true);
-  Alterado_ = true;
+  changed_ = true;
 }
 
-void TFormNotaRich::SetReportText(std::string_view utf8Text) {
-  QTextDocument* doc = RichEdit1->document();
-  const QSignalBlocker block(RichEdit1);
+void ReportWindow::SetReportText(std::string_view utf8Text) {
+  QTextDocument* doc = editor->document();
+  const QSignalBlocker block(editor);
   doc->setUndoRedoEnabled(false);
-  RichEdit1->setPlainText(ToEditorText(utf8Text));
+  editor->setPlainText(ToEditorText(utf8Text));
   doc->setUndoRedoEnabled(true);
-  Alterado_ = true;
+  changed_ = true;
 }
 
-void TFormNotaRich::ClearReport() {
-  const bool hadText = !RichEdit1->document()->isEmpty();
-  QTextDocument* doc = RichEdit1->document();
-  const QSignalBlocker block(RichEdit1);
+void ReportWindow::ClearReport() {
+  const bool hadText = !editor->document()->isEmpty();
+  QTextDocument* doc = editor->document();
+  const QSignalBlocker block(editor);
   doc->setUndoRedoEnabled(false);
-  RichEdit1->clear();
+  editor->clear();
   doc->setUndoRedoEnabled(true);
   // Emptying an empty report changes nothing a user could lose.
-  Alterado_ = hadText ? true : Alterado_;
+  changed_ = hadText ? true : changed_;
 }
 
-std::string TFormNotaRich::ReportText() const {
-  QString s = RichEdit1->document()->toPlainText();
+std::string ReportWindow::ReportText() const {
+  QString s = editor->document()->toPlainText();
   s.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   return s.toStdString();
 }
 
-void TFormNotaRich::SetReportFontSize(int points) {
-  QFont f = RichEdit1->document()->defaultFont();
+void ReportWindow::SetReportFontSize(int points) {
+  QFont f = editor->document()->defaultFont();
   f.setPointSize(points);
-  const QSignalBlocker block(RichEdit1);
-  RichEdit1->setFont(f);
-  RichEdit1->document()->setDefaultFont(f);
+  const QSignalBlocker block(editor);
+  editor->setFont(f);
+  editor->document()->setDefaultFont(f);
 }
 
 // ---------------------------------------------------------------- change tracking
 
-void TFormNotaRich::RichEdit1Change() {
-  Alterado_ = true;
+void ReportWindow::OnTextChanged() {
+  changed_ = true;
 }
 
-void TFormNotaRich::RichEdit1SelectionChange() {
-  const QTextCharFormat cf = RichEdit1->currentCharFormat();
-  const QFont def = RichEdit1->document()->defaultFont();
+void ReportWindow::OnSelectionChanged() {
+  const QTextCharFormat cf = editor->currentCharFormat();
+  const QFont def = editor->document()->defaultFont();
   QString family = def.family();
   const QStringList families = cf.property(QTextFormat::FontFamilies).toStringList();
   if (!families.isEmpty()) family = families.front();
@@ -390,37 +386,38 @@ void TFormNotaRich::RichEdit1SelectionChange() {
     if (a->text() == QStringLiteral("&") + family) a->setChecked(true);
   }
   const QFont f = cf.font();
-  Itlico1->setChecked(cf.hasProperty(QTextFormat::FontItalic) ? cf.fontItalic() : def.italic());
-  Negrito1->setChecked(cf.hasProperty(QTextFormat::FontWeight) ? cf.fontWeight() >= QFont::Bold
-                                                               : def.bold());
+  italicAction_->setChecked(cf.hasProperty(QTextFormat::FontItalic) ? cf.fontItalic()
+                                                                    : def.italic());
+  boldAction_->setChecked(cf.hasProperty(QTextFormat::FontWeight) ? cf.fontWeight() >= QFont::Bold
+                                                                  : def.bold());
   const double size = cf.fontPointSize() > 0 ? cf.fontPointSize() : def.pointSizeF();
   for (QAction* a : fontSizes_->actions()) {
     if (qFuzzyCompare(a->data().toDouble(), size)) a->setChecked(true);
   }
-  const Qt::Alignment al = RichEdit1->alignment();
+  const Qt::Alignment al = editor->alignment();
   if (al & Qt::AlignHCenter) {
-    Centralizado1->setChecked(true);
+    centreAction_->setChecked(true);
   } else if (al & (Qt::AlignRight | Qt::AlignTrailing)) {
-    AlinhadoDireita1->setChecked(true);
+    alignRightAction_->setChecked(true);
   } else {
-    AlinhadoEsquerda1->setChecked(true);
+    alignLeftAction_->setChecked(true);
   }
 }
 
 // ---------------------------------------------------------------- files
 
-QString TFormNotaRich::DocumentName() const {
-  return NomeArq_.isEmpty() ? windowTitle() : NomeArq_;
+QString ReportWindow::DocumentName() const {
+  return fileName_.isEmpty() ? windowTitle() : fileName_;
 }
 
-bool TFormNotaRich::SalvarAlt() {
+bool ReportWindow::AskToSaveChanges() {
   // A report never saved is named by its caption ("Relatórios em RTF2"), so that
   // with several open the user knows which one is meant.
   const std::string question = "O documento " + S(DocumentName()) + " foi alterado." + "\r\r" +
                                "Você quer salvar as alterações?";
   switch (CurrentPrompter().YesNoCancel(question)) {
     case Prompter::Answer::Yes:
-      return Salvar();
+      return Save();
     case Prompter::Answer::No:
       return true;
     default:
@@ -428,32 +425,32 @@ bool TFormNotaRich::SalvarAlt() {
   }
 }
 
-bool TFormNotaRich::Salvar() {
-  if (NomeArq_.isEmpty()) return SalvarComo();
-  if (!SaveFile(NomeArq_)) return false;
-  Alterado_ = false;
+bool ReportWindow::Save() {
+  if (fileName_.isEmpty()) return SaveAs();
+  if (!SaveFile(fileName_)) return false;
+  changed_ = false;
   return true;
 }
 
-bool TFormNotaRich::SalvarComo() {
-  const std::optional<QString> chosen = dialogs_.saveFileName(NomeArq_);
+bool ReportWindow::SaveAs() {
+  const std::optional<QString> chosen = dialogs_.saveFileName(fileName_);
   if (!chosen || chosen->isEmpty()) return false;
-  const QString previous = NomeArq_;
-  NomeArq_ = *chosen;
-  if (!Salvar()) {
+  const QString previous = fileName_;
+  fileName_ = *chosen;
+  if (!Save()) {
     // The file was not written: the report still belongs where it was.
-    NomeArq_ = previous;
+    fileName_ = previous;
     return false;
   }
   SetCaptionForFile();
   return true;
 }
 
-void TFormNotaRich::SetCaptionForFile() {
-  setWindowTitle(QStringLiteral("NotaRich - ") + NomeArq_);
+void ReportWindow::SetCaptionForFile() {
+  setWindowTitle(QStringLiteral("NotaRich - ") + fileName_);
 }
 
-bool TFormNotaRich::LoadFile(const QString& path) {
+bool ReportWindow::LoadFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     CurrentPrompter().Error(
@@ -491,23 +488,23 @@ bool TFormNotaRich::LoadFile(const QString& path) {
     }
   }
 
-  const QSignalBlocker block(RichEdit1);
-  QTextDocument* doc = RichEdit1->document();
+  const QSignalBlocker block(editor);
+  QTextDocument* doc = editor->document();
   doc->setUndoRedoEnabled(false);
   if (model) {
     ToTextDocument(*model, *doc);
   } else {
     plain->replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     plain->replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    RichEdit1->setPlainText(*plain);
+    editor->setPlainText(*plain);
   }
   doc->setUndoRedoEnabled(true);
-  RichEdit1->moveCursor(QTextCursor::Start);
+  editor->moveCursor(QTextCursor::Start);
   return true;
 }
 
-bool TFormNotaRich::SaveFile(const QString& path) {
-  const std::string bytes = rtf::WriteRtf(FromTextDocument(*RichEdit1->document()));
+bool ReportWindow::SaveFile(const QString& path) {
+  const std::string bytes = rtf::WriteRtf(FromTextDocument(*editor->document()));
   // Written beside the target and renamed over it: an interrupted save never damages
   // the file that was there.
   QSaveFile file(path);
@@ -522,41 +519,41 @@ bool TFormNotaRich::SaveFile(const QString& path) {
   return true;
 }
 
-void TFormNotaRich::PrintTo(QPrinter& printer) const {
-  printer.setDocName(NomeArq_);
-  RichEdit1->document()->print(&printer);
+void ReportWindow::PrintTo(QPrinter& printer) const {
+  printer.setDocName(fileName_);
+  editor->document()->print(&printer);
 }
 
-void TFormNotaRich::Novo1Click() {
-  if (Alterado_ && !SalvarAlt()) return;
+void ReportWindow::NewReport() {
+  if (changed_ && !AskToSaveChanges()) return;
   {
-    const QSignalBlocker block(RichEdit1);
-    QTextDocument* doc = RichEdit1->document();
+    const QSignalBlocker block(editor);
+    QTextDocument* doc = editor->document();
     doc->setUndoRedoEnabled(false);
-    RichEdit1->clear();
+    editor->clear();
     doc->setUndoRedoEnabled(true);
   }
-  Alterado_ = false;
-  NomeArq_.clear();
+  changed_ = false;
+  fileName_.clear();
   setWindowTitle(QStringLiteral("NotaRich - [Sem Título]"));
 }
 
-void TFormNotaRich::Abrir1Click() {
-  if (Alterado_ && !SalvarAlt()) return;
+void ReportWindow::OpenReport() {
+  if (changed_ && !AskToSaveChanges()) return;
   const std::optional<QString> chosen = dialogs_.openFileName();
   if (!chosen || chosen->isEmpty()) return;
   if (!LoadFile(*chosen)) return;
-  NomeArq_ = *chosen;
-  Alterado_ = false;
+  fileName_ = *chosen;
+  changed_ = false;
   SetCaptionForFile();
 }
 
-void TFormNotaRich::Salvar1Click() {
-  if (Alterado_) Salvar();
+void ReportWindow::SaveReport() {
+  if (changed_) Save();
 }
 
-void TFormNotaRich::SalvarComo1Click() {
-  SalvarComo();
+void ReportWindow::SaveReportAs() {
+  SaveAs();
 }
 
 QString PdfProposalFor(const QString& reportFile) {
@@ -566,13 +563,13 @@ QString PdfProposalFor(const QString& reportFile) {
   return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".pdf");
 }
 
-void TFormNotaRich::Imprimir1Click() {
+void ReportWindow::PrintReport() {
   QPrinter printer(QPrinter::HighResolution);
   // The print dialog puts a document name under the home folder, so a full path
   // as the name made "HOME//tmp/x/relatorio.pdf": the name is the file's, the PDF
   // goes beside the saved report.
-  printer.setDocName(NomeArq_.isEmpty() ? windowTitle() : QFileInfo(NomeArq_).completeBaseName());
-  if (const QString pdf = PdfProposalFor(NomeArq_); !pdf.isEmpty()) printer.setOutputFileName(pdf);
+  printer.setDocName(fileName_.isEmpty() ? windowTitle() : QFileInfo(fileName_).completeBaseName());
+  if (const QString pdf = PdfProposalFor(fileName_); !pdf.isEmpty()) printer.setOutputFileName(pdf);
   if (!dialogs_.print(printer)) return;
   PrintTo(printer);
   if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
@@ -583,26 +580,26 @@ void TFormNotaRich::Imprimir1Click() {
   }
 }
 
-void TFormNotaRich::Sair1Click() {
+void ReportWindow::CloseWindow() {
   close();
 }
 
 // An unwrapped document measures its widest line again at every change, which makes
 // thousands of appended pieces slow; a hidden report, where the analyses write, is
 // wrapped to the window instead and unwrapped once when it is shown.
-void TFormNotaRich::showEvent(QShowEvent* event) {
-  RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+void ReportWindow::showEvent(QShowEvent* event) {
+  editor->setLineWrapMode(QTextEdit::NoWrap);
   QMainWindow::showEvent(event);
 }
 
-void TFormNotaRich::hideEvent(QHideEvent* event) {
-  RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
+void ReportWindow::hideEvent(QHideEvent* event) {
+  editor->setLineWrapMode(QTextEdit::WidgetWidth);
   QMainWindow::hideEvent(event);
 }
 
-void TFormNotaRich::closeEvent(QCloseEvent* event) {
+void ReportWindow::closeEvent(QCloseEvent* event) {
   // Closing only hides the window; tracking goes on whether the user stays or not.
-  if (!Alterado_ || SalvarAlt()) {
+  if (!changed_ || AskToSaveChanges()) {
     event->accept();
   } else {
     event->ignore();
@@ -611,63 +608,63 @@ void TFormNotaRich::closeEvent(QCloseEvent* event) {
 
 // ---------------------------------------------------------------- editing
 
-void TFormNotaRich::Undo1Click() {
-  if (RichEdit1->document()->isUndoAvailable()) RichEdit1->undo();
+void ReportWindow::Undo() {
+  if (editor->document()->isUndoAvailable()) editor->undo();
 }
 
-void TFormNotaRich::Recortar1Click() {
-  RichEdit1->cut();
+void ReportWindow::Cut() {
+  editor->cut();
 }
-void TFormNotaRich::Copiar1Click() {
-  RichEdit1->copy();
+void ReportWindow::Copy() {
+  editor->copy();
 }
-void TFormNotaRich::Colar1Click() {
-  RichEdit1->paste();
+void ReportWindow::Paste() {
+  editor->paste();
 }
 
-void TFormNotaRich::FontName1Click(QAction* item) {
+void ReportWindow::SetFontName(QAction* item) {
   // The group has already checked the item, whatever the selection.
-  if (!RichEdit1->textCursor().hasSelection()) return;
+  if (!editor->textCursor().hasSelection()) return;
   QString family = item->text();
   if (family.startsWith(QLatin1Char('&'))) family.remove(0, 1);
   QTextCharFormat f;
   f.setFontFamilies(QStringList{family});
-  RichEdit1->mergeCurrentCharFormat(f);
+  editor->mergeCurrentCharFormat(f);
 }
 
-void TFormNotaRich::Negrito1Click() {
+void ReportWindow::ToggleBold() {
   // The action has already inverted its check mark.
-  if (!RichEdit1->textCursor().hasSelection()) return;
+  if (!editor->textCursor().hasSelection()) return;
   QTextCharFormat f;
-  f.setFontWeight(Negrito1->isChecked() ? QFont::Bold : QFont::Normal);
-  RichEdit1->mergeCurrentCharFormat(f);
+  f.setFontWeight(boldAction_->isChecked() ? QFont::Bold : QFont::Normal);
+  editor->mergeCurrentCharFormat(f);
 }
 
-void TFormNotaRich::Itlico1Click() {
-  if (!RichEdit1->textCursor().hasSelection()) return;
+void ReportWindow::ToggleItalic() {
+  if (!editor->textCursor().hasSelection()) return;
   QTextCharFormat f;
-  f.setFontItalic(Itlico1->isChecked());
-  RichEdit1->mergeCurrentCharFormat(f);
+  f.setFontItalic(italicAction_->isChecked());
+  editor->mergeCurrentCharFormat(f);
 }
 
-void TFormNotaRich::FontSize1Click(QAction* item) {
-  if (!RichEdit1->textCursor().hasSelection()) return;
+void ReportWindow::SetFontSize(QAction* item) {
+  if (!editor->textCursor().hasSelection()) return;
   QTextCharFormat f;
   f.setFontPointSize(item->data().toInt());
-  RichEdit1->mergeCurrentCharFormat(f);
+  editor->mergeCurrentCharFormat(f);
 }
 
-void TFormNotaRich::MaisFontes1Click() {
-  const std::optional<QFont> chosen = dialogs_.font(RichEdit1->document()->defaultFont());
+void ReportWindow::ChooseFont() {
+  const std::optional<QFont> chosen = dialogs_.font(editor->document()->defaultFont());
   if (!chosen) return;
   QTextCharFormat f;
   f.setFont(*chosen, QTextCharFormat::FontPropertiesAll);
-  RichEdit1->mergeCurrentCharFormat(f);
-  RichEdit1SelectionChange();
+  editor->mergeCurrentCharFormat(f);
+  OnSelectionChanged();
 }
 
-void TFormNotaRich::Inserirmarcas1Click() {
-  QTextCursor c = RichEdit1->textCursor();
+void ReportWindow::ToggleBullets() {
+  QTextCursor c = editor->textCursor();
   if (QTextList* list = c.currentList()) {
     const int first = c.document()->findBlock(c.selectionStart()).blockNumber();
     const int last = c.document()->findBlock(c.selectionEnd()).blockNumber();
@@ -682,37 +679,37 @@ void TFormNotaRich::Inserirmarcas1Click() {
     }
     c.endEditBlock();
     (void)list;
-    Inserirmarcas1->setText(QStringLiteral("&Inserir marcas"));
+    bulletsAction_->setText(QStringLiteral("&Inserir marcas"));
   } else {
     c.createList(QTextListFormat::ListDisc);
-    Inserirmarcas1->setText(QStringLiteral("&Retirar marcas"));
+    bulletsAction_->setText(QStringLiteral("&Retirar marcas"));
   }
 }
 
-void TFormNotaRich::SetAlignment(Qt::Alignment a) {
-  RichEdit1->setAlignment(a);
+void ReportWindow::SetAlignment(Qt::Alignment a) {
+  editor->setAlignment(a);
 }
 
-void TFormNotaRich::Alinhamento1Click(QAction* item) {
+void ReportWindow::AlignFromMenu(QAction* item) {
   SetAlignment(static_cast<Qt::Alignment>(item->data().toInt()));
 }
 
-void TFormNotaRich::tbaeClick() {
+void ReportWindow::AlignLeft() {
   SetAlignment(Qt::AlignLeft);
 }
-void TFormNotaRich::tbacClick() {
+void ReportWindow::AlignCentre() {
   SetAlignment(Qt::AlignHCenter);
 }
-void TFormNotaRich::tbaesqClick() {
+void ReportWindow::AlignRight() {
   SetAlignment(Qt::AlignRight);
 }
 
-void TFormNotaRich::ToggleToolbarStyle(bool& flag, int style) {
+void ReportWindow::ToggleToolbarStyle(bool& flag, int style) {
   // The button's flag starts false and is read before it is inverted, so the first
   // press after the window opens removes the style and the second applies it: the
   // toolbar's documented behaviour.
   QTextCharFormat f;
-  QFont def = RichEdit1->document()->defaultFont();
+  QFont def = editor->document()->defaultFont();
   switch (style) {
     case 0:
       f.setFontWeight(flag ? QFont::Bold : QFont::Normal);
@@ -727,54 +724,54 @@ void TFormNotaRich::ToggleToolbarStyle(bool& flag, int style) {
       def.setUnderline(flag);
       break;
   }
-  QTextCursor c = RichEdit1->textCursor();
+  QTextCursor c = editor->textCursor();
   if (c.hasSelection()) {
     c.mergeCharFormat(f);
   } else {
     // No selection: the default attributes, that is the whole text.
-    QTextCursor all(RichEdit1->document());
+    QTextCursor all(editor->document());
     all.select(QTextCursor::Document);
     all.mergeCharFormat(f);
-    RichEdit1->document()->setDefaultFont(def);
-    RichEdit1->mergeCurrentCharFormat(f);
+    editor->document()->setDefaultFont(def);
+    editor->mergeCurrentCharFormat(f);
   }
   flag = !flag;
 }
 
-void TFormNotaRich::tbboldClick() {
-  ToggleToolbarStyle(tbol, 0);
+void ReportWindow::ToolbarBold() {
+  ToggleToolbarStyle(toolbarBold_, 0);
 }
-void TFormNotaRich::tbitalicoClick() {
-  ToggleToolbarStyle(tit, 1);
+void ReportWindow::ToolbarItalic() {
+  ToggleToolbarStyle(toolbarItalic_, 1);
 }
-void TFormNotaRich::tbunderClick() {
-  ToggleToolbarStyle(tsub, 2);
+void ReportWindow::ToolbarUnderline() {
+  ToggleToolbarStyle(toolbarUnderline_, 2);
 }
 
 // ---------------------------------------------------------------- options
 
-void TFormNotaRich::CordeFundo1Click() {
-  const QColor current = RichEdit1->palette().color(QPalette::Base);
+void ReportWindow::ChooseBackgroundColour() {
+  const QColor current = editor->palette().color(QPalette::Base);
   const std::optional<QColor> chosen = dialogs_.color(current);
   if (!chosen) return;
-  QPalette pal = RichEdit1->palette();
+  QPalette pal = editor->palette();
   pal.setColor(QPalette::Base, *chosen);
-  RichEdit1->setPalette(pal);
+  editor->setPalette(pal);
 }
 
-void TFormNotaRich::SomenteLeitura1Click() {
-  RichEdit1->setReadOnly(!RichEdit1->isReadOnly());
-  SomenteLeitura1->setChecked(RichEdit1->isReadOnly());
+void ReportWindow::ToggleReadOnly() {
+  editor->setReadOnly(!editor->isReadOnly());
+  readOnlyAction_->setChecked(editor->isReadOnly());
 }
 
-void TFormNotaRich::Contacaracteres1Click() {
+void ReportWindow::CountCharacters() {
   // The text as the control hands it out: every line break counts as CR LF.
   const QString text = QString::fromStdString(ReportText());
   CurrentPrompter().Information(
       S(QStringLiteral("O texto possui %1 caracteres.").arg(text.size())));
 }
 
-void TFormNotaRich::Sobreorelatrio1Click() {
+void ReportWindow::ShowAbout() {
   CurrentPrompter().Information("Relatório de saída em Rich Text");
 }
 

@@ -1,4 +1,4 @@
-#include "gui/app/about_ondrel.h"
+#include "gui/app/about_dialog.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -46,7 +46,7 @@ QString VersionText(const QString& buildVersion) {
   return parts.join(QLatin1Char('.'));
 }
 
-TAboutOndrel1::TAboutOndrel1(QWidget* parent) : QDialog(parent) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("AboutOndrel1"));
   setWindowTitle(QStringLiteral("About Ondrel"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
@@ -98,22 +98,22 @@ TAboutOndrel1::TAboutOndrel1(QWidget* parent) : QDialog(parent) {
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TAboutOndrel1::lblEmailClick() {
+void AboutDialog::WriteEmail() {
   OpenWithDesktop(QUrl(QStringLiteral("mailto:") + lblEmail->text()));
 }
 
-void TAboutOndrel1::lblWebClick() {
+void AboutDialog::OpenWebsite() {
   OpenWithDesktop(QUrl(lblWeb->text()));
 }
 
-bool TAboutOndrel1::eventFilter(QObject* watched, QEvent* event) {
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {
     if (watched == lblEmail) {
-      lblEmailClick();
+      WriteEmail();
       return true;
     }
     if (watched == lblWeb) {
-      lblWebClick();
+      OpenWebsite();
       return true;
     }
   }

@@ -1,4 +1,4 @@
-#include "gui/estimation/estimation_forms.h"
+#include "gui/estimation/estimation_dialogs.h"
 
 #include <QAbstractItemView>
 #include <QGridLayout>
@@ -16,10 +16,10 @@
 #include "estimation/hypothesis_tests.h"
 #include "estimation/summary_estimation.h"
 #include "estimation/table_estimation.h"
-#include "gui/anova/anova_table_source.h"
 #include "gui/anova/anova_widgets.h"
 #include "gui/calculators/collecting_buffer.h"
 #include "gui/common/gui_prompter.h"
+#include "gui/table/table_source.h"
 
 namespace ondrel::gui {
 
@@ -64,7 +64,7 @@ void SetUpFields(const std::vector<estimation::FieldSetup>& setup,
 
 // ---------------------------------------------------------------------------
 
-TForm_Est_Par1::TForm_Est_Par1(QWidget* parent) : AnovaForm(parent) {
+EstimationEntryDialog::EstimationEntryDialog(QWidget* parent) : AnovaForm(parent) {
   setObjectName(QStringLiteral("Form_Est_Par1"));
   setWindowTitle(QStringLiteral("Estimação de parâmetros"));
   Rd_Teclado = Radio(this, "Rd_Teclado", QStringLiteral("Teclado"));
@@ -86,13 +86,13 @@ TForm_Est_Par1::TForm_Est_Par1(QWidget* parent) : AnovaForm(parent) {
   layout->addWidget(entry);
   layout->addWidget(GpB_OP_IC);
   layout->addLayout(ButtonRow({Bt_ok}));
-  Form_est_par2 = new TForm_est_par2(*this, this);
+  values = new TypedEstimationDialog(*this, this);
 
   connect(Rd_Arq, &QRadioButton::toggled, this, [this](bool on) { GpB_OP_IC->setVisible(!on); });
-  connect(Bt_ok, &QPushButton::clicked, this, &TForm_Est_Par1::Bt_okClick);
+  connect(Bt_ok, &QPushButton::clicked, this, &EstimationEntryDialog::Continue);
 }
 
-Parameter TForm_Est_Par1::Parameter() const {
+Parameter EstimationEntryDialog::Parameter() const {
   if (Rd_P->isChecked()) return Parameter::Proportion;
   if (Rd_var->isChecked()) return Parameter::Variance;
   if (Rd_S->isChecked()) return Parameter::StandardDeviation;
@@ -101,7 +101,7 @@ Parameter TForm_Est_Par1::Parameter() const {
   return Parameter::Mean;
 }
 
-void TForm_Est_Par1::SetParameter(estimation::Parameter p) {
+void EstimationEntryDialog::SetParameter(estimation::Parameter p) {
   switch (p) {
     case Parameter::Mean:
       Rd_Med->setChecked(true);
@@ -124,14 +124,14 @@ void TForm_Est_Par1::SetParameter(estimation::Parameter p) {
   }
 }
 
-void TForm_Est_Par1::Bt_okClick() {
-  if (!Rd_Arq->isChecked()) Form_est_par2->exec();
+void EstimationEntryDialog::Continue() {
+  if (!Rd_Arq->isChecked()) values->exec();
   CloseForm();
 }
 
 // ---------------------------------------------------------------------------
 
-TForm_est_par2::TForm_est_par2(TForm_Est_Par1& entry, QWidget* parent)
+TypedEstimationDialog::TypedEstimationDialog(EstimationEntryDialog& entry, QWidget* parent)
     : AnovaForm(parent), entry_(entry) {
   setObjectName(QStringLiteral("Form_est_par2"));
   setWindowTitle(QStringLiteral("Estimação"));
@@ -153,20 +153,20 @@ TForm_est_par2::TForm_est_par2(TForm_Est_Par1& entry, QWidget* parent)
   layout->addLayout(grid);
   layout->addLayout(ButtonRow({Bt_Cal_rel, Bt_Ok}));
   resize(420, 300);
-  connect(Bt_Cal_rel, &QPushButton::clicked, this, &TForm_est_par2::Bt_Cal_relClick);
-  connect(Bt_Ok, &QPushButton::clicked, this, &TForm_est_par2::Bt_OkClick);
+  connect(Bt_Cal_rel, &QPushButton::clicked, this, &TypedEstimationDialog::CalculateAndCollect);
+  connect(Bt_Ok, &QPushButton::clicked, this, &TypedEstimationDialog::HandOverReport);
 }
 
 // Runs when the dialog opens (not when it regains the focus from a message box,
 // which would wipe what was collected).
-void TForm_est_par2::FormActivate() {
+void TypedEstimationDialog::FormActivate() {
   ClearCollectingBuffer();
   const Parameter p = entry_.Parameter();
   SetUpFields(estimation::EstimationFieldSetup(p), par, Ed_par);
   AppendToCollectingBuffer(estimation::EstimationTitle(p) + "\r\n");
 }
 
-void TForm_est_par2::hideEvent(QHideEvent* event) {
+void TypedEstimationDialog::hideEvent(QHideEvent* event) {
   AnovaForm::hideEvent(event);
   for (int i = 0; i < 7; ++i) {
     par[i]->hide();
@@ -174,7 +174,7 @@ void TForm_est_par2::hideEvent(QHideEvent* event) {
   }
 }
 
-void TForm_est_par2::Bt_Cal_relClick() {
+void TypedEstimationDialog::CalculateAndCollect() {
   RunGuarded([this] {
     estimation::ValueFields fields;
     for (int i = 0; i < 7; ++i) fields[i] = S(Ed_par[i]->text());
@@ -185,14 +185,14 @@ void TForm_est_par2::Bt_Cal_relClick() {
   });
 }
 
-void TForm_est_par2::Bt_OkClick() {
+void TypedEstimationDialog::HandOverReport() {
   HandOverCollectedText();
   CloseForm();
 }
 
 // ---------------------------------------------------------------------------
 
-TForm_Est_Desc1::TForm_Est_Desc1(QWidget* parent) : AnovaForm(parent) {
+EstimationColumnsDialog::EstimationColumnsDialog(QWidget* parent) : AnovaForm(parent) {
   setObjectName(QStringLiteral("Form_Est_Desc1"));
   setWindowTitle(QStringLiteral("Estatísitcas descritivas"));
   LstBox_var_name = List(this, "LstBox_var_name");
@@ -212,7 +212,7 @@ TForm_Est_Desc1::TForm_Est_Desc1(QWidget* parent) : AnovaForm(parent) {
   connect(Btn_ok1, &QPushButton::clicked, this, [this] { CloseForm(); });
 }
 
-TForm_Sel_VarClass::TForm_Sel_VarClass(QWidget* parent) : AnovaForm(parent) {
+ClassificationColumnDialog::ClassificationColumnDialog(QWidget* parent) : AnovaForm(parent) {
   setObjectName(QStringLiteral("Form_Sel_VarClass"));
   setWindowTitle(QStringLiteral("Estimação de diferenças de médias"));
   LstBox_var_name = List(this, "LstBox_var_name");
@@ -227,7 +227,8 @@ TForm_Sel_VarClass::TForm_Sel_VarClass(QWidget* parent) : AnovaForm(parent) {
 
 // ---------------------------------------------------------------------------
 
-TForm_Est_Par4::TForm_Est_Par4(TForm_Est_Par1& entry, AnovaTableSource& table, QWidget* parent)
+TableEstimationDialog::TableEstimationDialog(EstimationEntryDialog& entry, TableSource& table,
+                                             QWidget* parent)
     : AnovaForm(parent), entry_(entry), table_(table) {
   setObjectName(QStringLiteral("Form_Est_Par4"));
   setWindowTitle(QStringLiteral("Estimação de parâmetros"));
@@ -247,24 +248,24 @@ TForm_Est_Par4::TForm_Est_Par4(TForm_Est_Par1& entry, AnovaTableSource& table, Q
   layout->addWidget(options);
   layout->addLayout(alpha);
   layout->addLayout(ButtonRow({Btn_Ok}));
-  Form_Est_Desc1 = new TForm_Est_Desc1(this);
-  Form_Sel_VarClass = new TForm_Sel_VarClass(this);
-  connect(Btn_Ok, &QPushButton::clicked, this, &TForm_Est_Par4::Btn_OkClick);
+  columns = new EstimationColumnsDialog(this);
+  classification = new ClassificationColumnDialog(this);
+  connect(Btn_Ok, &QPushButton::clicked, this, &TableEstimationDialog::Estimate);
 }
 
-bool TForm_Est_Par4::OpenTable() {
+bool TableEstimationDialog::OpenTable() {
   if (table_.TableOpen()) table_.CloseTable();
   table_.LoadTable();
   return table_.TableOpen();
 }
 
-void TForm_Est_Par4::FillColumns(QListWidget* list) const {
+void TableEstimationDialog::FillColumns(QListWidget* list) const {
   list->clear();
-  const Table& t = table_.Table1();
+  const Table& t = table_.CurrentTable();
   for (std::size_t c = 0; c < t.ColumnCount(); ++c) list->addItem(Q(t.Name(c)));
 }
 
-void TForm_Est_Par4::Btn_OkClick() {
+void TableEstimationDialog::Estimate() {
   if (Rd_difmed->isChecked()) {
     DifferenceOfMeans();
   } else {
@@ -273,20 +274,20 @@ void TForm_Est_Par4::Btn_OkClick() {
   CloseForm();
 }
 
-void TForm_Est_Par4::SeveralParameters() {
+void TableEstimationDialog::SeveralParameters() {
   if (!OpenTable()) return;
-  FillColumns(Form_Est_Desc1->LstBox_var_name);
-  Form_Est_Desc1->Lbl_n_t->setText(QString::number(table_.Table1().RecordCount()));
-  Form_Est_Desc1->exec();
+  FillColumns(columns->LstBox_var_name);
+  columns->Lbl_n_t->setText(QString::number(table_.CurrentTable().RecordCount()));
+  columns->exec();
   const std::string alpha = S(Ed_Alpha->text());
-  QListWidget* list = Form_Est_Desc1->LstBox_var_name;
+  QListWidget* list = columns->LstBox_var_name;
   for (int row = 0; row < list->count(); ++row) {
     if (!list->item(row)->isSelected()) continue;
     RunGuarded(
         [&] {
           Report buffer;
-          estimation::EstimateColumn(table_.Table1(), static_cast<std::size_t>(row), alpha, buffer,
-                                     CurrentPrompter());
+          estimation::EstimateColumn(table_.CurrentTable(), static_cast<std::size_t>(row), alpha,
+                                     buffer, CurrentPrompter());
           AppendToCollectingBuffer(buffer.Text());
         },
         true);
@@ -294,20 +295,20 @@ void TForm_Est_Par4::SeveralParameters() {
   }
 }
 
-void TForm_Est_Par4::DifferenceOfMeans() {
+void TableEstimationDialog::DifferenceOfMeans() {
   if (!OpenTable()) return;
-  const Table& t = table_.Table1();
-  FillColumns(Form_Sel_VarClass->LstBox_var_name);
-  Form_Sel_VarClass->exec();
-  const int selected = SelectedRow(Form_Sel_VarClass->LstBox_var_name);
+  const Table& t = table_.CurrentTable();
+  FillColumns(classification->LstBox_var_name);
+  classification->exec();
+  const int selected = SelectedRow(classification->LstBox_var_name);
   const std::size_t k = selected < 0 ? 0 : static_cast<std::size_t>(selected);
   if (t.ColumnCount() == 0) return;
   AppendToCollectingBuffer(estimation::ClassificationLine(t.Name(k)) + "\r\n");
-  FillColumns(Form_Est_Desc1->LstBox_var_name);
-  Form_Est_Desc1->Lbl_n_t->setText(QString::number(t.RecordCount()));
-  Form_Est_Desc1->exec();
+  FillColumns(columns->LstBox_var_name);
+  columns->Lbl_n_t->setText(QString::number(t.RecordCount()));
+  columns->exec();
   const std::string alpha = S(Ed_Alpha->text());
-  QListWidget* list = Form_Est_Desc1->LstBox_var_name;
+  QListWidget* list = columns->LstBox_var_name;
   for (int row = 0; row < list->count(); ++row) {
     if (!list->item(row)->isSelected()) continue;
     RunGuarded(
@@ -328,7 +329,7 @@ void TForm_Est_Par4::DifferenceOfMeans() {
 
 // ---------------------------------------------------------------------------
 
-TForm_Teste_Hipo1::TForm_Teste_Hipo1(QWidget* parent) : AnovaForm(parent) {
+HypothesisTestDialog::HypothesisTestDialog(QWidget* parent) : AnovaForm(parent) {
   setObjectName(QStringLiteral("Form_Teste_Hipo1"));
   setWindowTitle(QStringLiteral("Decisão estatística"));
   Rd_Med = Radio(this, "Rd_Med", QStringLiteral("Média"));
@@ -342,23 +343,24 @@ TForm_Teste_Hipo1::TForm_Teste_Hipo1(QWidget* parent) : AnovaForm(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(g);
   layout->addLayout(ButtonRow({Bt_Sair_H}));
-  Form_Teste_Hipo2 = new TForm_Teste_Hipo2(*this, this);
-  connect(Bt_Sair_H, &QPushButton::clicked, this, &TForm_Teste_Hipo1::Bt_Sair_HClick);
+  values = new HypothesisTestValuesDialog(*this, this);
+  connect(Bt_Sair_H, &QPushButton::clicked, this, &HypothesisTestDialog::Continue);
 }
 
-Parameter TForm_Teste_Hipo1::Parameter() const {
+Parameter HypothesisTestDialog::Parameter() const {
   if (Rd_P->isChecked()) return Parameter::Proportion;
   if (Rd_var->isChecked()) return Parameter::Variance;
   if (Rd_difmed->isChecked()) return Parameter::MeanDifference;
   return Parameter::Mean;
 }
 
-void TForm_Teste_Hipo1::Bt_Sair_HClick() {
-  Form_Teste_Hipo2->exec();
+void HypothesisTestDialog::Continue() {
+  values->exec();
   CloseForm();
 }
 
-TForm_Teste_Hipo2::TForm_Teste_Hipo2(TForm_Teste_Hipo1& parameter, QWidget* parent)
+HypothesisTestValuesDialog::HypothesisTestValuesDialog(HypothesisTestDialog& parameter,
+                                                       QWidget* parent)
     : AnovaForm(parent), parameter_(parameter) {
   setObjectName(QStringLiteral("Form_Teste_Hipo2"));
   setWindowTitle(QStringLiteral("Testes de hipóteses"));
@@ -381,11 +383,12 @@ TForm_Teste_Hipo2::TForm_Teste_Hipo2(TForm_Teste_Hipo1& parameter, QWidget* pare
   layout->addLayout(grid);
   layout->addLayout(ButtonRow({Bt_Cal_rel, Bt_OK}));
   resize(440, 320);
-  connect(Bt_Cal_rel, &QPushButton::clicked, this, &TForm_Teste_Hipo2::Bt_Cal_relClick);
-  connect(Bt_OK, &QPushButton::clicked, this, &TForm_Teste_Hipo2::Bt_OKClick);
+  connect(Bt_Cal_rel, &QPushButton::clicked, this,
+          &HypothesisTestValuesDialog::CalculateAndCollect);
+  connect(Bt_OK, &QPushButton::clicked, this, &HypothesisTestValuesDialog::HandOverReport);
 }
 
-void TForm_Teste_Hipo2::FormActivate() {
+void HypothesisTestValuesDialog::FormActivate() {
   ClearCollectingBuffer();
   const Parameter p = parameter_.Parameter();
   Lb_Hip->setText(Q(estimation::HypothesisLabel(p)));
@@ -393,7 +396,7 @@ void TForm_Teste_Hipo2::FormActivate() {
   AppendToCollectingBuffer(estimation::TestTitle(p) + "\r\n");
 }
 
-void TForm_Teste_Hipo2::hideEvent(QHideEvent* event) {
+void HypothesisTestValuesDialog::hideEvent(QHideEvent* event) {
   AnovaForm::hideEvent(event);
   for (int i = 0; i < 7; ++i) {
     No[i]->hide();
@@ -401,7 +404,7 @@ void TForm_Teste_Hipo2::hideEvent(QHideEvent* event) {
   }
 }
 
-void TForm_Teste_Hipo2::Bt_Cal_relClick() {
+void HypothesisTestValuesDialog::CalculateAndCollect() {
   RunGuarded([this] {
     estimation::TestFields fields;
     for (int i = 0; i < 7; ++i) fields.values[i] = S(P[i]->text());
@@ -413,7 +416,7 @@ void TForm_Teste_Hipo2::Bt_Cal_relClick() {
   });
 }
 
-void TForm_Teste_Hipo2::Bt_OKClick() {
+void HypothesisTestValuesDialog::HandOverReport() {
   HandOverCollectedText();
   CloseForm();
 }

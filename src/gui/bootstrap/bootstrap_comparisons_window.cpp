@@ -1,4 +1,4 @@
-#include "gui/bootstrap/mcp_main.h"
+#include "gui/bootstrap/bootstrap_comparisons_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -22,10 +22,10 @@
 #include "bootstrap/bootstrap_report.h"
 #include "bootstrap/bootstrap_request.h"
 #include "gui/app/run_time_random.h"
-#include "gui/bootstrap/bootstrap_table_source.h"
 #include "gui/common/gui_prompter.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
+#include "gui/table/table_source.h"
 
 namespace ondrel::gui {
 namespace {
@@ -49,7 +49,7 @@ class ModalityReset : public QObject {
   }
 };
 
-void ShowReportModally(TFormNotaRich* report) {
+void ShowReportModally(ReportWindow* report) {
   if (!report) return;
   if (!report->findChild<QObject*>(QStringLiteral("BootstrapModalityReset"),
                                    Qt::FindDirectChildrenOnly)) {
@@ -70,7 +70,8 @@ struct Outcome {
 
 }  // namespace
 
-TMCPMain::TMCPMain(BootstrapTableSource& table, QWidget* parent) : QDialog(parent), table_(table) {
+BootstrapComparisonsWindow::BootstrapComparisonsWindow(TableSource& table, QWidget* parent)
+    : QDialog(parent), table_(table) {
   setObjectName(QStringLiteral("MCPMain"));
   setWindowTitle(QStringLiteral("Comparações múltiplas via bootstrap"));
 
@@ -176,36 +177,36 @@ TMCPMain::TMCPMain(BootstrapTableSource& table, QWidget* parent) : QDialog(paren
   layout->addLayout(options);
   layout->addLayout(run);
 
-  connect(Abrir_arq, &QPushButton::clicked, this, [this] { Abrir_arqClick(); });
-  connect(MCP, &QRadioButton::toggled, this, [this] { MCPClick(); });
-  connect(mcp_cont, &QRadioButton::toggled, this, [this] { MCPClick(); });
-  connect(Panel1, &QPushButton::clicked, this, [this] { Analisar1Click(); });
-  connect(Analisar1, &QAction::triggered, this, [this] { Analisar1Click(); });
-  connect(Bt_cancelar, &QPushButton::clicked, this, [this] { Bt_cancelarClick(); });
+  connect(Abrir_arq, &QPushButton::clicked, this, [this] { OpenTableFile(); });
+  connect(MCP, &QRadioButton::toggled, this, [this] { ShowComparisonOptions(); });
+  connect(mcp_cont, &QRadioButton::toggled, this, [this] { ShowComparisonOptions(); });
+  connect(Panel1, &QPushButton::clicked, this, [this] { Analyse(); });
+  connect(Analisar1, &QAction::triggered, this, [this] { Analyse(); });
+  connect(Bt_cancelar, &QPushButton::clicked, this, [this] { CancelRun(); });
   connect(Sair1, &QAction::triggered, this, [this] { close(); });
   connect(Alterar1, &QAction::triggered, this, [this] {
     table_.ShowTableWindow();
     ListColumns();
   });
-  MCPClick();
+  ShowComparisonOptions();
 }
 
-TMCPMain::~TMCPMain() {
+BootstrapComparisonsWindow::~BootstrapComparisonsWindow() {
   StopWorker();
 }
 
-void TMCPMain::StopWorker() {
+void BootstrapComparisonsWindow::StopWorker() {
   ++runId_;
   cancel_ = true;
   if (worker_.joinable()) worker_.join();
   SetRunning(false);
 }
 
-void TMCPMain::ListColumns() {
+void BootstrapComparisonsWindow::ListColumns() {
   VarClass->clear();
   Variaveis->clear();
   if (!table_.TableOpen()) return;
-  const Table& t = table_.Table1();
+  const Table& t = table_.CurrentTable();
   for (std::size_t c = 0; c < t.ColumnCount(); ++c) {
     VarClass->addItem(Q(t.Name(c)));
     Variaveis->addItem(Q(t.Name(c)));
@@ -216,7 +217,7 @@ void TMCPMain::ListColumns() {
   }
 }
 
-void TMCPMain::Abrir_arqClick() {
+void BootstrapComparisonsWindow::OpenTableFile() {
   if (Running()) return;
   VarClass->clear();
   Variaveis->clear();
@@ -225,7 +226,7 @@ void TMCPMain::Abrir_arqClick() {
   ListColumns();
 }
 
-void TMCPMain::MCPClick() {
+void BootstrapComparisonsWindow::ShowComparisonOptions() {
   const bool all = MCP->isChecked();
   MCP_opt->setVisible(all);
   Label_controle1->setVisible(!all);
@@ -234,7 +235,7 @@ void TMCPMain::MCPClick() {
   Ed_no_co->setVisible(!all);
 }
 
-void TMCPMain::SetRunning(bool running) {
+void BootstrapComparisonsWindow::SetRunning(bool running) {
   for (QWidget* w : std::initializer_list<QWidget*>{Abrir_arq, VarClass, Variaveis, CD, nsimboot,
                                                     Ealpha, Opcoes, MCP_opt, Ed_no_co, Panel1}) {
     w->setEnabled(!running);
@@ -245,9 +246,9 @@ void TMCPMain::SetRunning(bool running) {
   if (!running) ProgressBar->setValue(0);
 }
 
-void TMCPMain::Analisar1Click() {
+void BootstrapComparisonsWindow::Analyse() {
   if (Running()) return;
-  TFormNotaRich* report = StartupReportWindow();
+  ReportWindow* report = StartupReportWindow();
   Prompter& prompter = CurrentPrompter();
   if (!table_.TableOpen()) {
     if (report) report->SetReportText(ReportHeader(table_.FileName()));
@@ -288,14 +289,14 @@ void TMCPMain::Analisar1Click() {
     request->method = Method::Control;
     request->controlText = S(Ed_no_co->text());
   }
-  const std::string refusal = CheckRequest(table_.Table1(), *request);
+  const std::string refusal = CheckRequest(table_.CurrentTable(), *request);
   if (!refusal.empty()) {
     prompter.Warning(refusal);
     emit RunFinished(false);
     return;
   }
   request->seed = fixedSeed_ ? *fixedSeed_ : RunTimeRandom().Engine()();
-  auto table = std::make_shared<const Table>(CopyRunColumns(table_.Table1(), *request));
+  auto table = std::make_shared<const Table>(CopyRunColumns(table_.CurrentTable(), *request));
 
   cancel_ = false;
   const int id = ++runId_;
@@ -324,8 +325,8 @@ void TMCPMain::Analisar1Click() {
   });
 }
 
-void TMCPMain::Finish(int id, std::shared_ptr<void> outcomePtr,
-                      std::shared_ptr<bootstrap::BootstrapRequest> request) {
+void BootstrapComparisonsWindow::Finish(int id, std::shared_ptr<void> outcomePtr,
+                                        std::shared_ptr<bootstrap::BootstrapRequest> request) {
   if (id != runId_) return;  // the window was closed or the run stopped meanwhile
   if (worker_.joinable()) worker_.join();
   SetRunning(false);
@@ -340,7 +341,7 @@ void TMCPMain::Finish(int id, std::shared_ptr<void> outcomePtr,
     emit RunFinished(false);
     return;
   }
-  TFormNotaRich* report = StartupReportWindow();
+  ReportWindow* report = StartupReportWindow();
   if (report) report->SetReportText(WriteBootstrapReport(*request, outcome.result));
   for (const auto& r : outcome.result.responses) {
     if (!r.refusal.empty()) prompter.Warning(r.refusal);
@@ -349,21 +350,21 @@ void TMCPMain::Finish(int id, std::shared_ptr<void> outcomePtr,
   emit RunFinished(true);
 }
 
-void TMCPMain::Bt_cancelarClick() {
+void BootstrapComparisonsWindow::CancelRun() {
   cancel_ = true;
 }
 
-void TMCPMain::showEvent(QShowEvent* event) {
+void BootstrapComparisonsWindow::showEvent(QShowEvent* event) {
   RunTimeRandom().SeedFromClock();
   QDialog::showEvent(event);
 }
 
-void TMCPMain::closeEvent(QCloseEvent* event) {
+void BootstrapComparisonsWindow::closeEvent(QCloseEvent* event) {
   StopWorker();
   QDialog::closeEvent(event);
 }
 
-void TMCPMain::reject() {
+void BootstrapComparisonsWindow::reject() {
   StopWorker();
   QDialog::reject();
 }

@@ -1,4 +1,4 @@
-#include "gui/table/field_dialogs.h"
+#include "gui/table/column_dialogs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "gui/common/gui_prompter.h"
-#include "gui/table/graph_form.h"
+#include "gui/table/table_window.h"
 
 namespace ondrel::gui {
 namespace {
@@ -28,7 +28,7 @@ QLabel* Label(QWidget* parent, const char* name, const QString& caption) {
 
 }  // namespace
 
-TField_Del::TField_Del(QWidget* parent) : QDialog(parent) {
+ColumnDeletionDialog::ColumnDeletionDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Field_Del"));
   setWindowTitle(QStringLiteral("Deleção de campos"));
   auto* layout = new QVBoxLayout(this);
@@ -44,28 +44,29 @@ TField_Del::TField_Del(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &TField_Del::CancelarClick);
+  connect(cancel, &QPushButton::clicked, this, &ColumnDeletionDialog::Cancel);
   connect(LB_Var, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 }
 
-void TField_Del::PopulateFields(const QStringList& FieldNames) {
+void ColumnDeletionDialog::PopulateFields(const QStringList& FieldNames) {
   LB_Var->clear();
   LB_Var->addItems(FieldNames);
 }
 
-int TField_Del::SelectedIndex() const {
+int ColumnDeletionDialog::SelectedIndex() const {
   const auto items = LB_Var->selectedItems();
   if (items.isEmpty()) return -1;
   return LB_Var->row(items.constFirst());
 }
 
-void TField_Del::CancelarClick() {
+void ColumnDeletionDialog::Cancel() {
   LB_Var->clearSelection();
   LB_Var->setCurrentRow(-1);
   reject();
 }
 
-TForm_nomes::TForm_nomes(TGraphForm* owner, QWidget* parent) : QDialog(parent), owner_(owner) {
+ColumnRenamingDialog::ColumnRenamingDialog(TableWindow* owner, QWidget* parent)
+    : QDialog(parent), owner_(owner) {
   setObjectName(QStringLiteral("Form_nomes"));
   setWindowTitle(QStringLiteral("Nomes"));
   auto* layout = new QVBoxLayout(this);
@@ -90,25 +91,25 @@ TForm_nomes::TForm_nomes(TGraphForm* owner, QWidget* parent) : QDialog(parent), 
   buttons->addWidget(efetivar);
   buttons->addWidget(abandonar);
   layout->addLayout(buttons);
-  connect(trocar, &QPushButton::clicked, this, &TForm_nomes::TrocarClick);
-  connect(Edit_nn, &QLineEdit::returnPressed, this, &TForm_nomes::TrocarClick);
-  connect(efetivar, &QPushButton::clicked, this, &TForm_nomes::EfetivarClick);
-  connect(abandonar, &QPushButton::clicked, this, &TForm_nomes::AbandonarClick);
+  connect(trocar, &QPushButton::clicked, this, &ColumnRenamingDialog::ChangeName);
+  connect(Edit_nn, &QLineEdit::returnPressed, this, &ColumnRenamingDialog::ChangeName);
+  connect(efetivar, &QPushButton::clicked, this, &ColumnRenamingDialog::ApplyNames);
+  connect(abandonar, &QPushButton::clicked, this, &ColumnRenamingDialog::Abandon);
 }
 
-void TForm_nomes::showEvent(QShowEvent* event) {
+void ColumnRenamingDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  FormActivate();
+  ListColumns();
 }
 
-void TForm_nomes::FormActivate() {
+void ColumnRenamingDialog::ListColumns() {
   LB_nomes->clear();
   ListBox_sel->clear();
   if (owner_ == nullptr) {
     CurrentPrompter().Information("Tabela principal não encontrada.");
     return;
   }
-  const Table& t = owner_->Table1();
+  const Table& t = owner_->CurrentTable();
   for (std::size_t c = 0; c < t.ColumnCount(); ++c) {
     LB_nomes->addItem(Q(t.Name(c)));
     ListBox_sel->addItem(Q(t.Name(c)));
@@ -119,7 +120,7 @@ void TForm_nomes::FormActivate() {
   Edit_nn->setFocus();
 }
 
-void TForm_nomes::TrocarClick() {
+void ColumnRenamingDialog::ChangeName() {
   const int row = LB_nomes->currentRow();
   if (row < 0 || LB_nomes->currentItem() == nullptr || !LB_nomes->currentItem()->isSelected()) {
     CurrentPrompter().Information("Nenhum campo foi selecionado!");
@@ -137,7 +138,7 @@ void TForm_nomes::TrocarClick() {
   if (row + 1 < LB_nomes->count()) LB_nomes->setCurrentRow(row + 1);
 }
 
-void TForm_nomes::EfetivarClick() {
+void ColumnRenamingDialog::ApplyNames() {
   if (owner_ == nullptr || !owner_->TableOpen()) {
     CurrentPrompter().Information("Nenhuma tabela aberta para renomear.");
     return;
@@ -164,7 +165,7 @@ void TForm_nomes::EfetivarClick() {
   accept();
 }
 
-void TForm_nomes::AbandonarClick() {
+void ColumnRenamingDialog::Abandon() {
   reject();
 }
 

@@ -14,11 +14,11 @@ QString VersionText(const QString& buildVersion);
 
 // The about box. The maker's texts (department, authorship, funding, e-mail and web
 // addresses) are settings of the build (src/gui/app/about_settings.cmake).
-class TAboutOndrel1 : public QDialog {
+class AboutDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TAboutOndrel1(QWidget* parent = nullptr);
+  explicit AboutDialog(QWidget* parent = nullptr);
 
   QLabel* lblArquitetura = nullptr;
   QLabel* lblDepartamento = nullptr;
@@ -29,8 +29,8 @@ class TAboutOndrel1 : public QDialog {
   QPushButton* BitBtnOkabt = nullptr;
 
  public slots:
-  void lblEmailClick();
-  void lblWebClick();
+  void WriteEmail();
+  void OpenWebsite();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,4 +1,4 @@
-#include "gui/table/directory_form.h"
+#include "gui/table/file_dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -89,24 +89,24 @@ QString StartFolder() {
   return QDir::homePath();
 }
 
-void TDirectoryForm::SetupSharedFileDialogs() {
+void SharedFileDialogs::SetUp() {
   const QString filter = QStringLiteral(
       "Arquivos MemTable (*.fdt)|*.fdt|Arquivos Paradox (*.db)|*.db|Arquivos dBase/FoxPro "
       "(*.dbf)|*.dbf|Arquivos Texto (*.txt)|*.txt|Todos os arquivos (*.*)|*.*");
-  SaveDialog1.mode = FileDialog::Mode::Save;
-  SaveDialog1.Filter = filter;
-  SaveDialog1.DefaultExt = QStringLiteral("fdt");
-  SaveDialog1.FilterIndex = 1;
-  SaveDialog1.OverwritePrompt = true;
-  OpenDialog1.mode = FileDialog::Mode::Open;
-  OpenDialog1.Filter = filter;
-  OpenDialog1.DefaultExt = QStringLiteral("fdt");
-  OpenDialog1.FilterIndex = 1;
-  OpenDialog1.FileMustExist = true;
+  saveDialog.mode = FileDialog::Mode::Save;
+  saveDialog.Filter = filter;
+  saveDialog.DefaultExt = QStringLiteral("fdt");
+  saveDialog.FilterIndex = 1;
+  saveDialog.OverwritePrompt = true;
+  openDialog.mode = FileDialog::Mode::Open;
+  openDialog.Filter = filter;
+  openDialog.DefaultExt = QStringLiteral("fdt");
+  openDialog.FilterIndex = 1;
+  openDialog.FileMustExist = true;
 }
 
-TDirectoryForm& DirectoryForm() {
-  static TDirectoryForm form;
+SharedFileDialogs& SharedDialogs() {
+  static SharedFileDialogs form;
   return form;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "descriptive/descriptive_run.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 
 class QCheckBox;
 class QLabel;
@@ -17,20 +17,20 @@ class QRadioButton;
 
 namespace ondrel::gui {
 
-class AnovaTableSource;
-class TPct_opt;
-class TTestMu_Mu0;
-class TDist_Freq;
-class TEscolhaVar;
-class TObsSel;
+class TableSource;
+class PercentileOptionsDialog;
+class MeanTestOptionsDialog;
+class FrequencyOptionsDialog;
+class ByVariableDialog;
+class RecordRangeDialog;
 
 // "Estatísticas descritivas" on the open table: columns, analyses, record range or
 // by-variable; every "Analisar" ends in a new report window.
-class TProcDesc : public QDialog {
+class DescriptiveProcedureDialog : public QDialog {
   Q_OBJECT
 
  public:
-  TProcDesc(AnovaTableSource& table, QWidget* parent = nullptr);
+  DescriptiveProcedureDialog(TableSource& table, QWidget* parent = nullptr);
 
   // How a chart is shown; by default a modal histogram window. False when the user
   // closed it without "Sair" (Esc or the title bar): the charts of the remaining
@@ -40,14 +40,14 @@ class TProcDesc : public QDialog {
   // The request "Analisar" builds from the dialog and its option dialogs.
   descriptive::DescriptiveRequest BuildRequest();
 
-  void AbrArqClick();
-  void AnalisarClick();
+  void OpenTableFile();
+  void Analyse();
 
-  TPct_opt* pctOpt;
-  TTestMu_Mu0* testMu;
-  TDist_Freq* distFreq;
-  TEscolhaVar* escolhaVar;
-  TObsSel* obsSel;
+  PercentileOptionsDialog* percentileOptions;
+  MeanTestOptionsDialog* meanTestOptions;
+  FrequencyOptionsDialog* frequencyOptions;
+  ByVariableDialog* byVariable;
+  RecordRangeDialog* recordRange;
 
   QPushButton* AbrArq;
   QListWidget* LstVarArq;
@@ -66,13 +66,13 @@ class TProcDesc : public QDialog {
 
   // The report windows made by "Analisar", numbered from 1 since the last activation.
   int reportCount = 0;
-  QPointer<TFormNotaRich> lastReport;
+  QPointer<ReportWindow> lastReport;
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  AnovaTableSource& table_;
+  TableSource& table_;
 };
 
 // Shows the procedure's histogram window for one sample (modal); true when it was

@@ -14,19 +14,19 @@ class QRadioButton;
 
 namespace ondrel::gui {
 
-class TOndrel1;
+class MainWindow;
 
 // "Planos experimentais": the choice of design.
-class TForm_Plan_Exp : public QDialog {
+class DesignChoiceDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TForm_Plan_Exp(QWidget* parent = nullptr);
+  explicit DesignChoiceDialog(QWidget* parent = nullptr);
 
   // The dialog was closed some other way than "Ok".
-  bool Fechou = true;
+  bool closedWithoutOk = true;
 
-  void Bt_OkClick();
+  void Accept();
 
   QGroupBox* Gr_Delineamentos;
   QRadioButton* Rd_DIC;
@@ -40,11 +40,11 @@ class TForm_Plan_Exp : public QDialog {
 
 // The counts of a DIC or DBC plan: replications or blocks, plot and subplot factors,
 // first plot number.
-class TForm_Dic : public QDialog {
+class BlockDesignDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TForm_Dic(QWidget* parent = nullptr);
+  explicit BlockDesignDialog(QWidget* parent = nullptr);
 
   // Which design the next opening is for (sets the caption on activation).
   void SetLayout(designs::BlockLayout layout) { layout_ = layout; }
@@ -54,11 +54,11 @@ class TForm_Dic : public QDialog {
   int nfp = 1;
   int nfs = 0;
   int np = 1;
-  bool Ok = false;
-  bool Abandonou = false;
+  bool accepted = false;
+  bool abandoned = false;
 
-  void Bt_OkClick();
-  void Bt_cancelClick();
+  void Accept();
+  void Cancel();
 
   QLabel* Lb_nr;
   QLineEdit* Ed_nr;
@@ -80,22 +80,22 @@ class TForm_Dic : public QDialog {
 };
 
 // Name and number of levels of each factor; its last "Ok" draws the plan.
-class TForm_DIC_Var : public QDialog {
+class FactorLevelsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  TForm_DIC_Var(TForm_Dic& counts, QWidget* parent = nullptr);
+  FactorLevelsDialog(BlockDesignDialog& counts, QWidget* parent = nullptr);
 
-  std::array<QString, 7> Nome_Fat;
-  std::array<int, 7> Nivel_Fat{};
-  std::array<bool, 7> Ok_Fat{};
-  int Conta_Fat = 1;  // the factor being edited, from 1
+  std::array<QString, 7> factorName;
+  std::array<int, 7> factorLevelCount{};
+  std::array<bool, 7> factorConfirmed{};
+  int currentFactor = 1;  // the factor being edited, from 1
   // The plan was drawn, saved and reported.
-  bool Gerado = false;
+  bool planSaved = false;
 
-  void Bt_ProxClick();
-  void Bt_AntClick();
-  void Bt_OkClick();
+  void NextFactor();
+  void PreviousFactor();
+  void Accept();
 
   QLabel* Lb_Fator;
   QLabel* Lb_Nome;
@@ -116,26 +116,26 @@ class TForm_DIC_Var : public QDialog {
   void ShowFactor();
   void Generate(designs::BlockDesignRequest request);
 
-  TForm_Dic& counts_;
+  BlockDesignDialog& counts_;
 };
 
 // "Delineamento em látices".
-class TForm_LAT : public QDialog {
+class LatticeDesignDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TForm_LAT(QWidget* parent = nullptr);
+  explicit LatticeDesignDialog(QWidget* parent = nullptr);
 
   int nr = 2;
   int s = 0;
   int k = 0;
   int v = 0;
   int np = 1;
-  bool ok = false;
+  bool accepted = false;
   // Closed without a plan.
-  bool finalizou = false;
+  bool closedWithoutPlan = false;
 
-  void Bt_OkClick();
+  void Accept();
 
   QLabel* Lb_nr;
   QLineEdit* Ed_nr;
@@ -153,17 +153,17 @@ class TForm_LAT : public QDialog {
 };
 
 // The four dialogs of "&Planos experimentais", created once and reused.
-struct DesignForms {
-  explicit DesignForms(QWidget* parent);
+struct DesignDialogs {
+  explicit DesignDialogs(QWidget* parent);
 
-  TForm_Dic* Form_Dic;
-  TForm_DIC_Var* Form_DIC_Var;
-  TForm_LAT* Form_LAT;
-  TForm_Plan_Exp* Form_Plan_Exp;
+  BlockDesignDialog* blockDesign;
+  FactorLevelsDialog* factorLevels;
+  LatticeDesignDialog* lattice;
+  DesignChoiceDialog* designChoice;
 };
 
 // "&Análise" > "&Planos experimentais": the design dialog, then the DIC/DBC or the
 // lattice dialogs; the field book moves to a numbered report window.
-void RunDesignChain(TOndrel1& w, DesignForms& forms);
+void RunDesignChain(MainWindow& w, DesignDialogs& dialogs);
 
 }  // namespace ondrel::gui

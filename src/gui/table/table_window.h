@@ -16,31 +16,34 @@ namespace ondrel::gui {
 
 class TableGrid;
 class TableModel;
-class TField_Del;
-class TForm_nomes;
+class ColumnDeletionDialog;
+class ColumnRenamingDialog;
 
 // The table window ("Arquivos"): holds the program's one open data table, shows it
 // in a grid, and offers the file, column and record operations. Analyses reach the
-// table through TableWindow(): LoadTable() to let the user open a file, then
-// Table1() to read it.
-class TGraphForm : public QDialog {
+// table through TableWindow::Instance(): LoadTable() to let the user open a file, then
+// CurrentTable() to read it.
+class TableWindow : public QDialog {
   Q_OBJECT
 
  public:
   enum class GridMode { Browse, Edit, MultiSelect, EditAfterDeletion };
 
-  explicit TGraphForm(QWidget* parent = nullptr);
-  ~TGraphForm() override;
+  explicit TableWindow(QWidget* parent = nullptr);
+  ~TableWindow() override;
+
+  // The program's one table window, created on first use.
+  static TableWindow& Instance();
 
   // The open table (an empty one when none is open).
-  const Table& Table1() const { return table_; }
-  // "Table1 is open".
+  const Table& CurrentTable() const { return table_; }
+  // A table is open.
   bool TableOpen() const { return open_; }
 
   // Full path of the file the open table belongs to; empty when none is open.
-  QString FCurrentFileName;
+  QString currentFileName;
   // Folder of the last table opened.
-  QString FLastOpenDir;
+  QString lastOpenFolder;
 
   // The open dialog and load. Unsaved changes of the open table are asked about
   // first (ConfirmDropChanges); the open table stays until a file is chosen.
@@ -53,16 +56,16 @@ class TGraphForm : public QDialog {
   // The open table differs from its file (edited, or imported and not yet saved).
   bool Modified() const { return modified_; }
   void SetModified(bool modified) { modified_ = modified; }
-  // Saves the open table to FCurrentFileName (asking before overwriting). Returns
+  // Saves the open table to currentFileName (asking before overwriting). Returns
   // true when the file was written.
   bool SaveTable();
   // Reapplies the display settings after a structure change.
   void AlignFieldsRight();
-  // Closes the table (no question; FCurrentFileName unchanged). Other windows do
+  // Closes the table (no question; currentFileName unchanged). Other windows do
   // this before reopening a table.
   void CloseTable();
   // Makes `table` the open table (imports and the experimental designs build
-  // tables this way); FCurrentFileName is the caller's to set.
+  // tables this way); currentFileName is the caller's to set.
   void OpenTable(Table table);
   // Changes the open table in place; the grid is refreshed afterwards.
   template <typename F>
@@ -76,38 +79,38 @@ class TGraphForm : public QDialog {
 
   void SetGridMode(GridMode mode);
   GridMode CurrentGridMode() const { return mode_; }
-  TableGrid* Grid() const { return DBGrid1; }
+  TableGrid* Grid() const { return grid_; }
   TableModel* Model() const { return model_; }
 
   // The status line's three panels.
   QString StatusText(int panel) const;
 
   // Menu handlers.
-  void Abrir1Click();
-  void Criar1Click();
+  void OpenTableFile();
+  void NewTable();
   void CreateNewTable();
-  void SalvarComo1Click();
-  void FEchar1Click();
-  void Deletar1Click();
-  void Sair1Click();
-  void Importar1Click();
-  void Exportar1Click();
-  void Deletar2Click();
-  void Desativar1Click();
-  void Acrescentar1Click();
-  void Deletar3Click();
-  void Renomear1Click();
-  void AlterarTipoColunaClick();
+  void SaveTableAs();
+  void CloseTableAskingToSave();
+  void DeleteTableFile();
+  void CloseWindow();
+  void ImportTable();
+  void ExportTable();
+  void StartRecordDeletion();
+  void DeleteSelectedRecords();
+  void AppendColumns();
+  void DeleteColumn();
+  void RenameColumns();
+  void ChangeColumnType();
   // The structure listing (bound to no menu entry).
-  void Campos1Click();
+  void ListStructure();
 
   // Enter in the grid: next column, or the first column of the next record,
   // appending one at the end.
   void EnterWalk();
   void UpdateStatusLine();
 
-  TField_Del* FieldDeletionDialog() const { return fieldDel_; }
-  TForm_nomes* RenamingDialog() const { return nomes_; }
+  ColumnDeletionDialog* ColumnDeletion() const { return columnDeletion_; }
+  ColumnRenamingDialog* ColumnRenaming() const { return columnRenaming_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -116,15 +119,15 @@ class TGraphForm : public QDialog {
  private:
   enum class SaveOutcome { Nothing, Declined, Written, Failed };
   SaveOutcome SaveTableOutcome();
-  // Saves to FCurrentFileName, asking for a name first when there is none. True
+  // Saves to currentFileName, asking for a name first when there is none. True
   // when the file was written.
   bool SaveAskingWhere();
   void BuildMenus(QMenuBar* bar);
   void TableChanged();
-  void DataSourceDataChange();
+  void OnDataChanged();
   void OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
   void DeleteCurrentRecord();
-  bool FormCloseQuery();
+  bool MayClose();
   std::optional<int> AskCount(const std::string& caption, const std::string& prompt);
   char DecimalSeparator() const;
 
@@ -134,18 +137,16 @@ class TGraphForm : public QDialog {
   GridMode mode_ = GridMode::Browse;
   bool atEnd_ = false;  // the cursor went past the last record
 
-  TableGrid* DBGrid1;
+  TableGrid* grid_;
   TableModel* model_;
-  QStatusBar* StatusBar1;
+  QStatusBar* statusBar_;
   QLabel* panels_[3];
-  QAction* Deletar2;
-  QAction* Desativar1;
-  TField_Del* fieldDel_;
-  TForm_nomes* nomes_;
+  QAction* deleteRecordsAction_;
+  QAction* deleteSelectedAction_;
+  ColumnDeletionDialog* columnDeletion_;
+  ColumnRenamingDialog* columnRenaming_;
 };
 
-// The program's one table window, created on first use.
-TGraphForm& TableWindow();
 // Creates it with `parent` (the main window) as owner, or re-parents it there.
 void CreateTableWindow(QWidget* parent);
 

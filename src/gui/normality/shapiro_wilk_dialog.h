@@ -7,15 +7,15 @@ class QPushButton;
 
 namespace ondrel::gui {
 
-class AnovaTableSource;
-class TOndrel1;
+class TableSource;
+class MainWindow;
 
 // "Variáveis a analisar": the columns for the Shapiro-Wilk test. On activation it
 // closes the open table and asks for a table file.
-class TSW01 : public QDialog {
+class ShapiroWilkColumnsDialog : public QDialog {
   Q_OBJECT
  public:
-  TSW01(AnovaTableSource& table, QWidget* parent = nullptr);
+  ShapiroWilkColumnsDialog(TableSource& table, QWidget* parent = nullptr);
   QListWidget* SW_LB;
   QPushButton* Finalizar;
   QPushButton* Cancelar;
@@ -26,11 +26,11 @@ class TSW01 : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  AnovaTableSource& table_;
+  TableSource& table_;
 };
 
 // The three Shapiro-Wilk actions; each writes the start-up report window and shows it.
-void ShapiroApplyToSample(TSW01& form, AnovaTableSource& table);
+void ShapiroApplyToSample(ShapiroWilkColumnsDialog& dialog, TableSource& table);
 void ShapiroCoefficients();
 void ShapiroProbability();
 

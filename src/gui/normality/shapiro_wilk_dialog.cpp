@@ -1,4 +1,4 @@
-#include "gui/normality/shapiro_forms.h"
+#include "gui/normality/shapiro_wilk_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,19 +7,19 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "gui/anova/anova_table_source.h"
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 #include "gui/app/procedures.h"
 #include "gui/common/gui_prompter.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
+#include "gui/table/table_source.h"
 #include "normality/shapiro_report.h"
 
 namespace ondrel::gui {
 namespace {
 
 void ShowInStartupReport(const std::string& text) {
-  TFormNotaRich* s = StartupReportWindow();
+  ReportWindow* s = StartupReportWindow();
   if (s == nullptr) return;
   s->SetReportText(text);
   s->show();
@@ -28,7 +28,8 @@ void ShowInStartupReport(const std::string& text) {
 
 }  // namespace
 
-TSW01::TSW01(AnovaTableSource& table, QWidget* parent) : QDialog(parent), table_(table) {
+ShapiroWilkColumnsDialog::ShapiroWilkColumnsDialog(TableSource& table, QWidget* parent)
+    : QDialog(parent), table_(table) {
   setObjectName(QStringLiteral("TSW01"));
   setWindowTitle(QStringLiteral("Variáveis a analisar"));
   auto* label = new QLabel(
@@ -51,30 +52,30 @@ TSW01::TSW01(AnovaTableSource& table, QWidget* parent) : QDialog(parent), table_
   l->addLayout(row);
 }
 
-void TSW01::Activate() {
+void ShapiroWilkColumnsDialog::Activate() {
   SW_LB->clear();
   table_.CloseTable();
   table_.LoadTable();
   if (!table_.TableOpen()) return;
-  const Table& t = table_.Table1();
+  const Table& t = table_.CurrentTable();
   for (std::size_t c = 0; c < t.ColumnCount(); ++c) SW_LB->addItem(Q(t.Name(c)));
 }
 
-void TSW01::showEvent(QShowEvent* event) {
+void ShapiroWilkColumnsDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // After the dialog is up, as activation comes after showing.
   QTimer::singleShot(0, this, [this] { Activate(); });
 }
 
-void ShapiroApplyToSample(TSW01& form, AnovaTableSource& table) {
-  if (form.exec() != QDialog::Accepted) return;
+void ShapiroApplyToSample(ShapiroWilkColumnsDialog& dialog, TableSource& table) {
+  if (dialog.exec() != QDialog::Accepted) return;
   std::vector<std::size_t> columns;
-  for (int i = 0; i < form.SW_LB->count(); ++i) {
-    if (form.SW_LB->item(i)->isSelected()) columns.push_back(static_cast<std::size_t>(i));
+  for (int i = 0; i < dialog.SW_LB->count(); ++i) {
+    if (dialog.SW_LB->item(i)->isSelected()) columns.push_back(static_cast<std::size_t>(i));
   }
   std::string text;
   if (table.TableOpen()) {
-    text = normality::ShapiroColumnsReport(table.Table1(), columns, CurrentPrompter());
+    text = normality::ShapiroColumnsReport(table.CurrentTable(), columns, CurrentPrompter());
   } else {
     text = normality::ShapiroColumnsReport(Table(), {}, CurrentPrompter());
   }
@@ -106,10 +107,10 @@ void ShapiroProbability() {
   }
 }
 
-void InstallNormalityProcedures(TOndrel1& w) {
-  auto* form = new TSW01(TableWindowSource(), &w);
+void InstallNormalityProcedures(MainWindow& w) {
+  auto* dialog = new ShapiroWilkColumnsDialog(TableWindowSource(), &w);
   w.SetProcedure(QStringLiteral("Aplicar1"),
-                 [form] { ShapiroApplyToSample(*form, TableWindowSource()); });
+                 [dialog] { ShapiroApplyToSample(*dialog, TableWindowSource()); });
   w.SetProcedure(QStringLiteral("Calcularai1"), [] { ShapiroCoefficients(); });
   w.SetProcedure(QStringLiteral("Calcularprobabilidade1"), [] { ShapiroProbability(); });
 }

@@ -15,28 +15,28 @@ class QPieSeries;
 
 namespace ondrel::gui {
 
-class TFormNotaRich;
+class ReportWindow;
 
 // The main window: a decorative pie chart and the main menu that starts every
 // procedure.
 //
-// Each menu command is a QAction whose objectName is the handler's name without
-// "Click" (Manipular1, Sair1, Anava1, Planosexperimentais1,
-// Estimadorkerneldedensidades1, Estatisticasdescritivas1, Aplicar1, Calcularai1,
-// Calcularprobabilidade1, Clculodeprobabilidades1, Estimao1, Testesdehipsteses1,
-// Regressolinear1, Seleo1, Comparaesmltiplas1, Relatrio1, contedo1, About1), and a
-// public slot of the handler's own name runs it. The procedures of the analysis
-// subsystems are attached by SetProcedure (see procedures.h); until then their
-// entries stay disabled.
-class TOndrel1 : public QMainWindow {
+// Each menu command is a QAction with a fixed objectName (Manipular1, Sair1, Anava1,
+// Planosexperimentais1, Estimadorkerneldedensidades1, Estatisticasdescritivas1,
+// Aplicar1, Calcularai1, Calcularprobabilidade1, Clculodeprobabilidades1, Estimao1,
+// Testesdehipsteses1, Regressolinear1, Seleo1, Comparaesmltiplas1, Relatrio1,
+// contedo1, About1), and a public slot named after what the entry does runs it (see
+// docs/glossary.md for the pairs). The procedures of the analysis subsystems are
+// attached by SetProcedure (see procedures.h); until then their entries stay
+// disabled.
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TOndrel1(QWidget* parent = nullptr);
-  ~TOndrel1() override;
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The one main window of the run (null when none exists, e.g. in engine tests).
-  static TOndrel1* Instance();
+  static MainWindow* Instance();
 
   // Attaches the body of a menu handler to the entry named actionName and enables
   // it. The body is the whole handler as the menu table describes it, report steps
@@ -50,10 +50,10 @@ class TOndrel1 : public QMainWindow {
   // The "open numbered report" step: a new, hidden report window owned by this
   // window, captioned "Relatórios em RTF" + the new count, becomes the current
   // report window, empty; with fontSize8 its font size is 8.
-  TFormNotaRich* OpenNumberedReport(bool fontSize8);
-  TFormNotaRich* StartupReport() const;
-  TFormNotaRich* CurrentReport() const;
-  int Count() const { return Count_; }
+  ReportWindow* OpenNumberedReport(bool fontSize8);
+  ReportWindow* StartupReport() const;
+  ReportWindow* CurrentReport() const;
+  int ReportCount() const { return reportCount_; }
 
   // Dialog and desktop hooks, replaced by the tests.
   std::function<std::optional<QColor>(const QColor& initial)> chooseChartColor;
@@ -62,25 +62,25 @@ class TOndrel1 : public QMainWindow {
   QPieSeries* Series1 = nullptr;
 
  public slots:
-  void Manipular1Click();
-  void Sair1Click();
-  void Anava1Click();
-  void Planosexperimentais1Click();
-  void Estimadorkerneldedensidades1Click();
-  void Estatisticasdescritivas1Click();
-  void Aplicar1Click();
-  void Calcularai1Click();
-  void Calcularprobabilidade1Click();
-  void Clculodeprobabilidades1Click();
-  void Estimao1Click();
-  void Testesdehipsteses1Click();
-  void Regressolinear1Click();
-  void Seleo1Click();
-  void Comparaesmltiplas1Click();
-  void Relatrio1Click();
-  void contedo1Click();
-  void About1Click();
-  void Chart1DblClick();
+  void ShowTableWindow();
+  void Quit();
+  void AnalysisOfVariance();
+  void ExperimentalDesigns();
+  void KernelDensity();
+  void DescriptiveStatistics();
+  void ShapiroWilkSample();
+  void ShapiroWilkCoefficients();
+  void ShapiroWilkProbability();
+  void ProbabilityCalculators();
+  void Estimation();
+  void HypothesisTests();
+  void LinearRegression();
+  void ModelSelection();
+  void BootstrapComparisons();
+  void ShowStartupReport();
+  void OpenManual();
+  void ShowAbout();
+  void ChooseChartColour();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -91,10 +91,10 @@ class TOndrel1 : public QMainWindow {
   void BuildChart();
   void RunProcedure(const QString& actionName);
 
-  int Count_ = 0;
+  int reportCount_ = 0;
   QMap<QString, QAction*> actions_;
   QMap<QString, std::function<void()>> procedures_;
-  QPointer<TFormNotaRich> FormNotaRich_;
+  QPointer<ReportWindow> startupReport_;
 };
 
 }  // namespace ondrel::gui

@@ -42,16 +42,16 @@ void SetFileDialogScript(FileDialogScript script);
 // Holder of the program's shared pair of file dialogs ("Escolha o Diretório"). The
 // table window sets them up when it is created; the experimental designs and the
 // analysis of variance use them too.
-class TDirectoryForm {
+class SharedFileDialogs {
  public:
-  FileDialog OpenDialog1;  // hide read-only, file must exist
-  FileDialog SaveDialog1;  // overwrite prompt, hide read-only
+  FileDialog openDialog;  // hide read-only, file must exist
+  FileDialog saveDialog;  // overwrite prompt, hide read-only
 
   // The filter, default extension and filter index the table window gives both.
-  void SetupSharedFileDialogs();
+  void SetUp();
 };
 
-TDirectoryForm& DirectoryForm();
+SharedFileDialogs& SharedDialogs();
 
 // The program's own folder (initial folder of several file dialogs).
 // Where a file dialog starts: the folder of the last file chosen in any of the

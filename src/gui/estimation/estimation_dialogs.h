@@ -18,15 +18,15 @@ class QRadioButton;
 
 namespace ondrel::gui {
 
-class AnovaTableSource;
-class TForm_est_par2;
+class TableSource;
+class TypedEstimationDialog;
 
 // Entry dialog: keyboard or file entry, and the parameter.
-class TForm_Est_Par1 : public AnovaForm {
+class EstimationEntryDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  explicit TForm_Est_Par1(QWidget* parent = nullptr);
+  explicit EstimationEntryDialog(QWidget* parent = nullptr);
 
   estimation::Parameter Parameter() const;
   void SetParameter(estimation::Parameter p);
@@ -41,69 +41,70 @@ class TForm_Est_Par1 : public AnovaForm {
   QRadioButton* Rd_Cv;
   QRadioButton* Rd_difmed;
   QPushButton* Bt_ok;
-  TForm_est_par2* Form_est_par2;
+  TypedEstimationDialog* values;
 
-  void Bt_okClick();
+  void Continue();
 };
 
 // The values dialog of estimation from typed statistics.
-class TForm_est_par2 : public AnovaForm {
+class TypedEstimationDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  TForm_est_par2(TForm_Est_Par1& entry, QWidget* parent = nullptr);
+  TypedEstimationDialog(EstimationEntryDialog& entry, QWidget* parent = nullptr);
 
   std::array<QLabel*, 7> par;
   std::array<QLineEdit*, 7> Ed_par;  // Ed_par1, Ed_par2, Ed_Par3, Ed_par4 .. Ed_par7
   QPushButton* Bt_Cal_rel;
   QPushButton* Bt_Ok;
 
-  void Bt_Cal_relClick();
-  void Bt_OkClick();
+  void CalculateAndCollect();
+  void HandOverReport();
 
  protected:
   void FormActivate() override;
   void hideEvent(QHideEvent* event) override;
 
  private:
-  TForm_Est_Par1& entry_;
+  EstimationEntryDialog& entry_;
 };
 
-class TForm_Est_Desc1 : public AnovaForm {
+class EstimationColumnsDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  explicit TForm_Est_Desc1(QWidget* parent = nullptr);
+  explicit EstimationColumnsDialog(QWidget* parent = nullptr);
   QListWidget* LstBox_var_name;
   QLabel* Lbl_n_t;
   QPushButton* Btn_ok1;
 };
 
-class TForm_Sel_VarClass : public AnovaForm {
+class ClassificationColumnDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  explicit TForm_Sel_VarClass(QWidget* parent = nullptr);
+  explicit ClassificationColumnDialog(QWidget* parent = nullptr);
   QListWidget* LstBox_var_name;
   QPushButton* Bt_Fim;
 };
 
 // Estimation from a table: the main parameters of columns, or the difference of
 // two population means.
-class TForm_Est_Par4 : public AnovaForm {
+class TableEstimationDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  TForm_Est_Par4(TForm_Est_Par1& entry, AnovaTableSource& table, QWidget* parent = nullptr);
+  TableEstimationDialog(EstimationEntryDialog& entry, TableSource& table,
+                        QWidget* parent = nullptr);
 
   QRadioButton* Rd_MCVSa3;
   QRadioButton* Rd_difmed;
   QLineEdit* Ed_Alpha;
   QPushButton* Btn_Ok;
-  TForm_Est_Desc1* Form_Est_Desc1;
-  TForm_Sel_VarClass* Form_Sel_VarClass;
+  EstimationColumnsDialog* columns;
+  ClassificationColumnDialog* classification;
 
-  void Btn_OkClick();
+  void Estimate();
 
  private:
   bool OpenTable();
@@ -111,18 +112,18 @@ class TForm_Est_Par4 : public AnovaForm {
   void SeveralParameters();
   void DifferenceOfMeans();
 
-  TForm_Est_Par1& entry_;
-  AnovaTableSource& table_;
+  EstimationEntryDialog& entry_;
+  TableSource& table_;
 };
 
-class TForm_Teste_Hipo2;
+class HypothesisTestValuesDialog;
 
 // Parameter dialog of the hypothesis tests.
-class TForm_Teste_Hipo1 : public AnovaForm {
+class HypothesisTestDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  explicit TForm_Teste_Hipo1(QWidget* parent = nullptr);
+  explicit HypothesisTestDialog(QWidget* parent = nullptr);
 
   estimation::Parameter Parameter() const;
 
@@ -131,16 +132,16 @@ class TForm_Teste_Hipo1 : public AnovaForm {
   QRadioButton* Rd_var;
   QRadioButton* Rd_difmed;
   QPushButton* Bt_Sair_H;
-  TForm_Teste_Hipo2* Form_Teste_Hipo2;
+  HypothesisTestValuesDialog* values;
 
-  void Bt_Sair_HClick();
+  void Continue();
 };
 
-class TForm_Teste_Hipo2 : public AnovaForm {
+class HypothesisTestValuesDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  TForm_Teste_Hipo2(TForm_Teste_Hipo1& parameter, QWidget* parent = nullptr);
+  HypothesisTestValuesDialog(HypothesisTestDialog& parameter, QWidget* parent = nullptr);
 
   std::array<QLabel*, 7> No;
   std::array<QLineEdit*, 7> P;
@@ -149,15 +150,15 @@ class TForm_Teste_Hipo2 : public AnovaForm {
   QPushButton* Bt_Cal_rel;
   QPushButton* Bt_OK;
 
-  void Bt_Cal_relClick();
-  void Bt_OKClick();
+  void CalculateAndCollect();
+  void HandOverReport();
 
  protected:
   void FormActivate() override;
   void hideEvent(QHideEvent* event) override;
 
  private:
-  TForm_Teste_Hipo1& parameter_;
+  HypothesisTestDialog& parameter_;
 };
 
 }  // namespace ondrel::gui

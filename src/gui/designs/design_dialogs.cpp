@@ -1,4 +1,4 @@
-#include "gui/designs/design_forms.h"
+#include "gui/designs/design_dialogs.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -12,13 +12,13 @@
 #include "designs/block_plan.h"
 #include "designs/lattice_plan.h"
 #include "gui/anova/anova_widgets.h"
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 #include "gui/app/run_time_random.h"
 #include "gui/common/gui_prompter.h"
 #include "gui/designs/design_run.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
-#include "gui/table/graph_form.h"
+#include "gui/table/table_window.h"
 
 namespace ondrel::gui {
 
@@ -39,9 +39,9 @@ QHBoxLayout* Buttons(std::initializer_list<QPushButton*> buttons) {
 
 }  // namespace
 
-// --- TForm_Plan_Exp -----------------------------------------------------------------
+// --- DesignChoiceDialog --------------------------------------------------------------
 
-TForm_Plan_Exp::TForm_Plan_Exp(QWidget* parent) : QDialog(parent) {
+DesignChoiceDialog::DesignChoiceDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_Plan_Exp"));
   setWindowTitle(QStringLiteral("Planos experimentais"));
   Gr_Delineamentos = Group(this, "Gr_Delineamentos", QStringLiteral("Delineamentos"));
@@ -61,22 +61,22 @@ TForm_Plan_Exp::TForm_Plan_Exp(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Gr_Delineamentos);
   layout->addLayout(Buttons({Bt_Ok}));
-  connect(Bt_Ok, &QPushButton::clicked, this, &TForm_Plan_Exp::Bt_OkClick);
+  connect(Bt_Ok, &QPushButton::clicked, this, &DesignChoiceDialog::Accept);
 }
 
-void TForm_Plan_Exp::showEvent(QShowEvent* event) {
-  Fechou = true;
+void DesignChoiceDialog::showEvent(QShowEvent* event) {
+  closedWithoutOk = true;
   QDialog::showEvent(event);
 }
 
-void TForm_Plan_Exp::Bt_OkClick() {
-  Fechou = false;
+void DesignChoiceDialog::Accept() {
+  closedWithoutOk = false;
   accept();
 }
 
-// --- TForm_Dic ----------------------------------------------------------------------
+// --- BlockDesignDialog ---------------------------------------------------------------
 
-TForm_Dic::TForm_Dic(QWidget* parent) : QDialog(parent) {
+BlockDesignDialog::BlockDesignDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_Dic"));
   setWindowTitle(QStringLiteral("Delineamento Inteiramente Casualizado - DIC"));
   Lb_nr = Label(this, "Lb_nr", QStringLiteral("Número de Repetições:"));
@@ -99,19 +99,19 @@ TForm_Dic::TForm_Dic(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(Buttons({Bt_Ok, Bt_cancel}));
-  connect(Bt_Ok, &QPushButton::clicked, this, &TForm_Dic::Bt_OkClick);
-  connect(Bt_cancel, &QPushButton::clicked, this, &TForm_Dic::Bt_cancelClick);
+  connect(Bt_Ok, &QPushButton::clicked, this, &BlockDesignDialog::Accept);
+  connect(Bt_cancel, &QPushButton::clicked, this, &BlockDesignDialog::Cancel);
 }
 
-void TForm_Dic::showEvent(QShowEvent* event) {
+void BlockDesignDialog::showEvent(QShowEvent* event) {
   setWindowTitle(layout_ == designs::BlockLayout::Completely
                      ? QStringLiteral("Delineamento Inteiramente Casualizado - DIC")
                      : QStringLiteral("Delineamento em Blocos Casualizado - DBC"));
-  Ok = false;
+  accepted = false;
   QDialog::showEvent(event);
 }
 
-void TForm_Dic::Bt_OkClick() {
+void BlockDesignDialog::Accept() {
   std::vector<designs::CheckMessage> messages;
   const auto counts = designs::CheckBlockCounts(S(Ed_nr->text()), S(Ed_NFP->text()),
                                                 S(Ed_NFS->text()), S(Ed_Pn->text()), messages);
@@ -121,24 +121,24 @@ void TForm_Dic::Bt_OkClick() {
   nfp = counts->plotFactors;
   nfs = counts->subplotFactors;
   np = counts->firstPlot;
-  Ok = true;
+  accepted = true;
   accept();
 }
 
-void TForm_Dic::Bt_cancelClick() {
-  Abandonou = true;
+void BlockDesignDialog::Cancel() {
+  abandoned = true;
   QDialog::reject();
 }
 
-void TForm_Dic::reject() {
+void BlockDesignDialog::reject() {
   // Closing without a valid "Ok" gives up the plan.
-  if (!Ok) Abandonou = true;
+  if (!accepted) abandoned = true;
   QDialog::reject();
 }
 
-// --- TForm_DIC_Var ------------------------------------------------------------------
+// --- FactorLevelsDialog --------------------------------------------------------------
 
-TForm_DIC_Var::TForm_DIC_Var(TForm_Dic& counts, QWidget* parent)
+FactorLevelsDialog::FactorLevelsDialog(BlockDesignDialog& counts, QWidget* parent)
     : QDialog(parent), counts_(counts) {
   setObjectName(QStringLiteral("Form_DIC_Var"));
   setWindowTitle(QStringLiteral("Nome e número de níveis dos fatores"));
@@ -169,17 +169,17 @@ TForm_DIC_Var::TForm_DIC_Var(TForm_Dic& counts, QWidget* parent)
   layout->addLayout(form);
   layout->addLayout(Buttons({Bt_Ant, Bt_Prox, Bt_Ok}));
   layout->addWidget(Panel1);
-  connect(Bt_Prox, &QPushButton::clicked, this, &TForm_DIC_Var::Bt_ProxClick);
-  connect(Bt_Ant, &QPushButton::clicked, this, &TForm_DIC_Var::Bt_AntClick);
-  connect(Bt_Ok, &QPushButton::clicked, this, &TForm_DIC_Var::Bt_OkClick);
+  connect(Bt_Prox, &QPushButton::clicked, this, &FactorLevelsDialog::NextFactor);
+  connect(Bt_Ant, &QPushButton::clicked, this, &FactorLevelsDialog::PreviousFactor);
+  connect(Bt_Ok, &QPushButton::clicked, this, &FactorLevelsDialog::Accept);
 }
 
-void TForm_DIC_Var::showEvent(QShowEvent* event) {
-  Nome_Fat.fill(QStringLiteral("Var1"));
-  Nivel_Fat.fill(1);
-  Ok_Fat.fill(false);
-  Gerado = false;
-  Conta_Fat = 1;
+void FactorLevelsDialog::showEvent(QShowEvent* event) {
+  factorName.fill(QStringLiteral("Var1"));
+  factorLevelCount.fill(1);
+  factorConfirmed.fill(false);
+  planSaved = false;
+  currentFactor = 1;
   Ed_Nome->clear();
   Ed_Nivel->clear();
   ShowFactor();
@@ -187,50 +187,51 @@ void TForm_DIC_Var::showEvent(QShowEvent* event) {
   Ed_Nome->setFocus();
 }
 
-void TForm_DIC_Var::ShowFactor() {
-  const int i = Conta_Fat;
+void FactorLevelsDialog::ShowFactor() {
+  const int i = currentFactor;
   Lb_Fator->setText(i <= counts_.nfp
                         ? QStringLiteral("Fator %1 da parcela").arg(i)
                         : QStringLiteral("Fator %1 da subparcela").arg(i - counts_.nfp));
 }
 
-void TForm_DIC_Var::MoveTo(int factor) {
+void FactorLevelsDialog::MoveTo(int factor) {
   if (factor < 1 || factor > Total()) return;
-  Conta_Fat = factor;
+  currentFactor = factor;
   Ed_Nome->clear();
   Ed_Nivel->clear();
   const auto f = static_cast<std::size_t>(factor - 1);
-  if (Ok_Fat[f]) {
-    Ed_Nome->setText(Nome_Fat[f]);
-    Ed_Nivel->setText(QString::number(Nivel_Fat[f]));
+  if (factorConfirmed[f]) {
+    Ed_Nome->setText(factorName[f]);
+    Ed_Nivel->setText(QString::number(factorLevelCount[f]));
   }
   ShowFactor();
   Ed_Nome->setFocus();
 }
 
-void TForm_DIC_Var::Bt_ProxClick() {
-  MoveTo(Conta_Fat + 1);
+void FactorLevelsDialog::NextFactor() {
+  MoveTo(currentFactor + 1);
 }
 
-void TForm_DIC_Var::Bt_AntClick() {
-  MoveTo(Conta_Fat - 1);
+void FactorLevelsDialog::PreviousFactor() {
+  MoveTo(currentFactor - 1);
 }
 
-void TForm_DIC_Var::Bt_OkClick() {
-  const auto f = static_cast<std::size_t>(Conta_Fat - 1);
+void FactorLevelsDialog::Accept() {
+  const auto f = static_cast<std::size_t>(currentFactor - 1);
   const QString name = Ed_Nome->text().trimmed();
-  if (!name.isEmpty()) Nome_Fat[f] = name;
-  if (const auto levels = designs::ParseDialogInteger(S(Ed_Nivel->text()))) Nivel_Fat[f] = *levels;
+  if (!name.isEmpty()) factorName[f] = name;
+  if (const auto levels = designs::ParseDialogInteger(S(Ed_Nivel->text())))
+    factorLevelCount[f] = *levels;
   std::string message;
-  Ok_Fat[f] = designs::ConfirmFactor(S(name), S(Ed_Nivel->text()), message).has_value();
+  factorConfirmed[f] = designs::ConfirmFactor(S(name), S(Ed_Nivel->text()), message).has_value();
   if (!message.empty()) CurrentPrompter().Warning(message);
-  if (Ok_Fat[f] && Conta_Fat < Total()) {
-    MoveTo(Conta_Fat + 1);
+  if (factorConfirmed[f] && currentFactor < Total()) {
+    MoveTo(currentFactor + 1);
     return;
   }
-  if (Conta_Fat < Total()) return;
+  if (currentFactor < Total()) return;
   for (int i = 0; i < Total(); ++i) {
-    if (!Ok_Fat[static_cast<std::size_t>(i)]) return;
+    if (!factorConfirmed[static_cast<std::size_t>(i)]) return;
   }
   designs::BlockDesignRequest request;
   request.layout = counts_.Layout();
@@ -239,36 +240,36 @@ void TForm_DIC_Var::Bt_OkClick() {
   for (int i = 0; i < Total(); ++i) {
     const auto x = static_cast<std::size_t>(i);
     auto& side = i < counts_.nfp ? request.plotFactors : request.subplotFactors;
-    side.push_back({S(Nome_Fat[x]), Nivel_Fat[x]});
+    side.push_back({S(factorName[x]), factorLevelCount[x]});
   }
   const auto fault = designs::CheckFactorSet(request);
   for (int i = 0; i < Total(); ++i) {
     const auto x = static_cast<std::size_t>(i);
-    Nome_Fat[x] = Q(designs::UpperAsciiLetters(S(Nome_Fat[x])));
+    factorName[x] = Q(designs::UpperAsciiLetters(S(factorName[x])));
   }
   if (fault) {
     CurrentPrompter().Warning(*fault);
     return;
   }
   if (!CurrentPrompter().YesNo(designs::msg::kAllOk)) {
-    MoveTo(Conta_Fat);
+    MoveTo(currentFactor);
     return;
   }
   Generate(std::move(request));
 }
 
-void TForm_DIC_Var::Generate(designs::BlockDesignRequest request) {
-  TableWindow().CloseTable();
+void FactorLevelsDialog::Generate(designs::BlockDesignRequest request) {
+  TableWindow::Instance().CloseTable();
   accept();
-  Gerado = SaveAndReportPlan(
+  planSaved = SaveAndReportPlan(
       parentWidget(),
       [&request](std::uint64_t seed) { return designs::DrawBlockPlan(request, seed); },
       designs::msg::kStructureError, true);
 }
 
-// --- TForm_LAT ----------------------------------------------------------------------
+// --- LatticeDesignDialog -------------------------------------------------------------
 
-TForm_LAT::TForm_LAT(QWidget* parent) : QDialog(parent) {
+LatticeDesignDialog::LatticeDesignDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_LAT"));
   setWindowTitle(QStringLiteral("Delineamento em látices"));
   Lb_nr = Label(this, "Lb_nr", QStringLiteral("Número de Repetições (r):"));
@@ -289,21 +290,21 @@ TForm_LAT::TForm_LAT(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(Buttons({Bt_Ok}));
-  connect(Bt_Ok, &QPushButton::clicked, this, &TForm_LAT::Bt_OkClick);
+  connect(Bt_Ok, &QPushButton::clicked, this, &LatticeDesignDialog::Accept);
 }
 
-void TForm_LAT::showEvent(QShowEvent* event) {
+void LatticeDesignDialog::showEvent(QShowEvent* event) {
   RunTimeRandom().SeedFromClock();
-  ok = false;
+  accepted = false;
   QDialog::showEvent(event);
 }
 
-void TForm_LAT::reject() {
-  if (!ok) finalizou = true;
+void LatticeDesignDialog::reject() {
+  if (!accepted) closedWithoutPlan = true;
   QDialog::reject();
 }
 
-void TForm_LAT::Bt_OkClick() {
+void LatticeDesignDialog::Accept() {
   std::vector<designs::CheckMessage> messages;
   const auto request = designs::CheckLatticeFields(S(Ed_nr->text()), S(Ed_K->text()),
                                                    S(Ed_V->text()), S(Ed_Pn->text()), messages);
@@ -314,45 +315,45 @@ void TForm_LAT::Bt_OkClick() {
   k = request->blockSize;
   v = k * s;
   np = request->firstPlot;
-  ok = true;
-  TableWindow().CloseTable();
+  accepted = true;
+  TableWindow::Instance().CloseTable();
   accept();
   const designs::LatticeRequest r = *request;
   if (!SaveAndReportPlan(
           parentWidget(),
           [&r](std::uint64_t seed) { return designs::DrawLatticePlan(r, seed, CurrentPrompter()); },
           designs::msg::kLatticeStructureError, false)) {
-    finalizou = true;
+    closedWithoutPlan = true;
   }
 }
 
-// --- The chain ----------------------------------------------------------------------
+// --- The chain -----------------------------------------------------------------------
 
-DesignForms::DesignForms(QWidget* parent)
-    : Form_Dic(new TForm_Dic(parent)),
-      Form_DIC_Var(new TForm_DIC_Var(*Form_Dic, parent)),
-      Form_LAT(new TForm_LAT(parent)),
-      Form_Plan_Exp(new TForm_Plan_Exp(parent)) {}
+DesignDialogs::DesignDialogs(QWidget* parent)
+    : blockDesign(new BlockDesignDialog(parent)),
+      factorLevels(new FactorLevelsDialog(*blockDesign, parent)),
+      lattice(new LatticeDesignDialog(parent)),
+      designChoice(new DesignChoiceDialog(parent)) {}
 
-void RunDesignChain(TOndrel1& w, DesignForms& forms) {
-  if (TFormNotaRich* startup = w.StartupReport()) startup->ClearReport();
+void RunDesignChain(MainWindow& w, DesignDialogs& dialogs) {
+  if (ReportWindow* startup = w.StartupReport()) startup->ClearReport();
   w.OpenNumberedReport(true);
-  forms.Form_Plan_Exp->exec();
-  if (forms.Form_Plan_Exp->Fechou) return;
-  forms.Form_LAT->finalizou = false;
-  forms.Form_Dic->Abandonou = false;
-  if (forms.Form_Plan_Exp->Rd_DIC->isChecked() || forms.Form_Plan_Exp->Rd_Dbc->isChecked()) {
-    forms.Form_Dic->SetLayout(forms.Form_Plan_Exp->Rd_DIC->isChecked()
-                                  ? designs::BlockLayout::Completely
-                                  : designs::BlockLayout::Blocks);
-    forms.Form_Dic->exec();
-    if (forms.Form_Dic->Ok) forms.Form_DIC_Var->exec();
+  dialogs.designChoice->exec();
+  if (dialogs.designChoice->closedWithoutOk) return;
+  dialogs.lattice->closedWithoutPlan = false;
+  dialogs.blockDesign->abandoned = false;
+  if (dialogs.designChoice->Rd_DIC->isChecked() || dialogs.designChoice->Rd_Dbc->isChecked()) {
+    dialogs.blockDesign->SetLayout(dialogs.designChoice->Rd_DIC->isChecked()
+                                       ? designs::BlockLayout::Completely
+                                       : designs::BlockLayout::Blocks);
+    dialogs.blockDesign->exec();
+    if (dialogs.blockDesign->accepted) dialogs.factorLevels->exec();
   }
-  if (forms.Form_Plan_Exp->Rd_Lat->isChecked()) forms.Form_LAT->exec();
-  if (forms.Form_Dic->Abandonou || forms.Form_LAT->finalizou) return;
-  TGraphForm& tables = TableWindow();
+  if (dialogs.designChoice->Rd_Lat->isChecked()) dialogs.lattice->exec();
+  if (dialogs.blockDesign->abandoned || dialogs.lattice->closedWithoutPlan) return;
+  TableWindow& tables = TableWindow::Instance();
   if (tables.TableOpen()) tables.CloseTable();
-  TFormNotaRich* current = HandStartupTextToCurrentReport();
+  ReportWindow* current = HandStartupTextToCurrentReport();
   if (current != nullptr && !current->ReportText().empty()) {
     current->show();
     current->raise();

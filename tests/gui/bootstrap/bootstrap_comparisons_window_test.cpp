@@ -12,25 +12,27 @@
 #include <random>
 
 #include "bootstrap/bootstrap_request.h"
-#include "gui/bootstrap/bootstrap_table_source.h"
-#include "gui/bootstrap/mcp_main.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/bootstrap/bootstrap_comparisons_window.h"
+#include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
 #include "gui/support/gui_test_support.h"
+#include "gui/table/table_source.h"
 
 namespace ondrel {
 namespace {
 
-class FakeSource : public gui::BootstrapTableSource {
+class FakeSource : public gui::TableSource {
  public:
   bool TableOpen() const override { return open; }
-  const Table& Table1() const override { return open ? table : empty; }
+  const Table& CurrentTable() const override { return open ? table : empty; }
   std::string FileName() const override { return "exemplo.csv"; }
   void LoadTable() override {
     table = toLoad;
     open = toLoad.ColumnCount() > 0;
   }
   void CloseTable() override { open = false; }
+  void DisableControls() override {}
+  void EnableControls() override {}
   void ShowTableWindow() override {}
 
   Table toLoad, table, empty;
@@ -85,16 +87,16 @@ struct BootstrapWindow : ::testing::Test {
   }
   // Clicks "Analisar" and waits for the run to end; returns whether it reported.
   bool Analyse(int timeoutMs = 60000) {
-    QSignalSpy spy(&window, &gui::TMCPMain::RunFinished);
+    QSignalSpy spy(&window, &gui::BootstrapComparisonsWindow::RunFinished);
     window.Panel1->click();
     if (spy.isEmpty() && !spy.wait(timeoutMs)) return false;
     return spy.takeFirst().at(0).toBool();
   }
 
   test::ScriptedPrompterScope prompts;
-  gui::TFormNotaRich report;
+  gui::ReportWindow report;
   FakeSource source;
-  gui::TMCPMain window{source};
+  gui::BootstrapComparisonsWindow window{source};
 };
 
 TEST_F(BootstrapWindow, ControlsAndDefaults) {
@@ -164,7 +166,7 @@ TEST_F(BootstrapWindow, CancelledRunWritesNothing) {
   window.MCP->setChecked(true);
   window.nsimboot->setText("1000000");
   report.SetReportText("anterior\r\n");
-  QSignalSpy spy(&window, &gui::TMCPMain::RunFinished);
+  QSignalSpy spy(&window, &gui::BootstrapComparisonsWindow::RunFinished);
   window.Panel1->click();
   EXPECT_TRUE(window.Running());
   EXPECT_TRUE(window.Bt_cancelar->isEnabled());
@@ -218,7 +220,7 @@ TEST_F(BootstrapWindow, WithoutATableTheReportHoldsTheHeaderAndTheMessage) {
 }  // namespace
 }  // namespace ondrel
 
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 #include "gui/app/procedures.h"
 
 namespace ondrel {
@@ -226,7 +228,7 @@ namespace {
 
 TEST(BootstrapMenu, TheMenuEntryShowsTheWindowModally) {
   test::ScriptedPrompterScope prompts;
-  gui::TOndrel1 w;
+  gui::MainWindow w;
   gui::InstallBootstrapProcedures(w);
   QAction* entry = w.Action(QStringLiteral("Comparaesmltiplas1"));
   ASSERT_NE(entry, nullptr);
@@ -235,7 +237,7 @@ TEST(BootstrapMenu, TheMenuEntryShowsTheWindowModally) {
   test::WhenModalOpens([&shown](QWidget* modal) {
     ASSERT_NE(modal, nullptr);
     shown = modal->windowTitle();
-    EXPECT_NE(qobject_cast<gui::TMCPMain*>(modal), nullptr);
+    EXPECT_NE(qobject_cast<gui::BootstrapComparisonsWindow*>(modal), nullptr);
     modal->close();
   });
   entry->trigger();

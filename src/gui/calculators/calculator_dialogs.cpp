@@ -1,4 +1,4 @@
-#include "gui/calculators/calculator_forms.h"
+#include "gui/calculators/calculator_dialogs.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -70,23 +70,23 @@ class TableProgressDialog {
 
 // ---------------------------------------------------------------------------
 
-CalculatorForm::CalculatorForm(QWidget* parent) : AnovaForm(parent) {
+CalculatorDialog::CalculatorDialog(QWidget* parent) : AnovaForm(parent) {
   Bt_Rel = Button(this, "Bt_Rel", QStringLiteral("Relatório"));
-  connect(Bt_Rel, &QPushButton::clicked, this, &CalculatorForm::Bt_RelClick);
+  connect(Bt_Rel, &QPushButton::clicked, this, &CalculatorDialog::HandOverReport);
 }
 
-char CalculatorForm::Separator() const {
+char CalculatorDialog::Separator() const {
   return LocaleDecimalSeparator();
 }
 
-void CalculatorForm::Bt_RelClick() {
+void CalculatorDialog::HandOverReport() {
   HandOverCollectedText();
   CloseForm();
 }
 
 // ---------------------------------------------------------------------------
 
-TForm_Dist_Bin::TForm_Dist_Bin(QWidget* parent) : CalculatorForm(parent) {
+BinomialCalculatorDialog::BinomialCalculatorDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("Form_Dist_Bin"));
   setWindowTitle(QStringLiteral("Distribuição binomial"));
   Edt_P = Edit(this, "Edt_P");
@@ -118,11 +118,11 @@ TForm_Dist_Bin::TForm_Dist_Bin(QWidget* parent) : CalculatorForm(parent) {
   layout->addWidget(events);
   layout->addLayout(buttons);
 
-  connect(Btn_calc, &QPushButton::clicked, this, &TForm_Dist_Bin::Btn_calcClick);
-  connect(Button1, &QPushButton::clicked, this, &TForm_Dist_Bin::Button1Click);
+  connect(Btn_calc, &QPushButton::clicked, this, &BinomialCalculatorDialog::Calculate);
+  connect(Button1, &QPushButton::clicked, this, &BinomialCalculatorDialog::WriteTable);
 }
 
-void TForm_Dist_Bin::Btn_calcClick() {
+void BinomialCalculatorDialog::Calculate() {
   RunGuarded([this] {
     const calc::BinomialFields f{S(Edt_P->text()), S(Edt_n->text()), S(Edt_y->text()),
                                  EventOf(Rbt_PI, Rbt_PM)};
@@ -133,7 +133,7 @@ void TForm_Dist_Bin::Btn_calcClick() {
   });
 }
 
-void TForm_Dist_Bin::Button1Click() {
+void BinomialCalculatorDialog::WriteTable() {
   RunGuarded(
       [this] {
         const calc::BinomialFields f{S(Edt_P->text()), S(Edt_n->text()), S(Edt_y->text()),
@@ -150,7 +150,7 @@ void TForm_Dist_Bin::Button1Click() {
 
 // ---------------------------------------------------------------------------
 
-TForm_Dist_Poi::TForm_Dist_Poi(QWidget* parent) : CalculatorForm(parent) {
+PoissonCalculatorDialog::PoissonCalculatorDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("Form_Dist_Poi"));
   setWindowTitle(QStringLiteral("Distribuição de Poisson"));
   Edit_k = Edit(this, "Edit_k");
@@ -180,11 +180,11 @@ TForm_Dist_Poi::TForm_Dist_Poi(QWidget* parent) : CalculatorForm(parent) {
   layout->addWidget(events);
   layout->addLayout(buttons);
 
-  connect(Btn_Calc, &QPushButton::clicked, this, &TForm_Dist_Poi::Btn_CalcClick);
-  connect(Button1, &QPushButton::clicked, this, &TForm_Dist_Poi::Button1Click);
+  connect(Btn_Calc, &QPushButton::clicked, this, &PoissonCalculatorDialog::Calculate);
+  connect(Button1, &QPushButton::clicked, this, &PoissonCalculatorDialog::WriteTable);
 }
 
-void TForm_Dist_Poi::Btn_CalcClick() {
+void PoissonCalculatorDialog::Calculate() {
   RunGuarded([this] {
     const calc::PoissonFields f{S(Edit_k->text()), S(Edit_y->text()), EventOf(Rbt_PI, Rbt_PM)};
     if (const auto a = calc::PoissonProbability(f, Separator(), CurrentPrompter())) {
@@ -194,7 +194,7 @@ void TForm_Dist_Poi::Btn_CalcClick() {
   });
 }
 
-void TForm_Dist_Poi::Button1Click() {
+void PoissonCalculatorDialog::WriteTable() {
   RunGuarded(
       [this] {
         const calc::PoissonFields f{S(Edit_k->text()), S(Edit_y->text()), calc::Event::Equal};
@@ -210,9 +210,9 @@ void TForm_Dist_Poi::Button1Click() {
 
 // ---------------------------------------------------------------------------
 
-ModeCalculatorForm::ModeCalculatorForm(QWidget* parent, const QString& probabilityCaption,
-                                       const QString& quantileCaption)
-    : CalculatorForm(parent) {
+ModeCalculatorDialog::ModeCalculatorDialog(QWidget* parent, const QString& probabilityCaption,
+                                           const QString& quantileCaption)
+    : CalculatorDialog(parent) {
   QGroupBox* modes = Group(this, "RadioGroup1", QStringLiteral("Escolha a opção"));
   RdBt_C_Prob = Radio(modes, "RdBt_C_Prob", probabilityCaption);
   Rd_C_Q = Radio(modes, "Rd_C_Q", quantileCaption);
@@ -245,15 +245,15 @@ ModeCalculatorForm::ModeCalculatorForm(QWidget* parent, const QString& probabili
   connect(Rd_C_Q, &QRadioButton::toggled, this, [this](bool on) {
     if (on) ApplyMode(true);
   });
-  connect(Bt_calcular, &QPushButton::clicked, this, [this] { Bt_calcularClick(); });
+  connect(Bt_calcular, &QPushButton::clicked, this, [this] { Calculate(); });
 }
 
-bool ModeCalculatorForm::QuantileMode() const {
+bool ModeCalculatorDialog::QuantileMode() const {
   return Rd_C_Q->isChecked();
 }
 
-QLineEdit* ModeCalculatorForm::AddField(const char* name, const QString& label,
-                                        const QString& text) {
+QLineEdit* ModeCalculatorDialog::AddField(const char* name, const QString& label,
+                                          const QString& text) {
   const int row = fields_->rowCount();
   QLineEdit* e = Edit(this, name, text);
   QLabel* l = Label(this, (std::string("Lb_") + name).c_str(), label);
@@ -262,19 +262,19 @@ QLineEdit* ModeCalculatorForm::AddField(const char* name, const QString& label,
   return e;
 }
 
-QLabel* ModeCalculatorForm::LabelOf(QLineEdit* e) const {
+QLabel* ModeCalculatorDialog::LabelOf(QLineEdit* e) const {
   return findChild<QLabel*>(QStringLiteral("Lb_") + e->objectName());
 }
 
-void ModeCalculatorForm::Finish(QLineEdit* critical, QLineEdit* probability,
-                                QLineEdit* hiddenInQuantile) {
+void ModeCalculatorDialog::Finish(QLineEdit* critical, QLineEdit* probability,
+                                  QLineEdit* hiddenInQuantile) {
   critical_ = critical;
   probability_ = probability;
   hiddenInQuantile_ = hiddenInQuantile;
   ApplyMode(false);
 }
 
-void ModeCalculatorForm::ApplyMode(bool clear) {
+void ModeCalculatorDialog::ApplyMode(bool clear) {
   const bool quantile = QuantileMode();
   critical_->setVisible(!quantile);
   LabelOf(critical_)->setVisible(!quantile);
@@ -287,22 +287,22 @@ void ModeCalculatorForm::ApplyMode(bool clear) {
   if (clear) (quantile ? probability_ : critical_)->clear();
 }
 
-void ModeCalculatorForm::ShowResult(const QString& text) {
+void ModeCalculatorDialog::ShowResult(const QString& text) {
   Ed_res->setText(text);
 }
 
 namespace {
-calc::Mode ModeOf(const ModeCalculatorForm& f) {
+calc::Mode ModeOf(const ModeCalculatorDialog& f) {
   return f.QuantileMode() ? calc::Mode::Quantile : calc::Mode::Probability;
 }
 }  // namespace
 
 // ---------------------------------------------------------------------------
 
-TForm_Calc_Prob4::TForm_Calc_Prob4(QWidget* parent)
-    : ModeCalculatorForm(parent,
-                         QStringLiteral("Cálculo da probabilidade (p), dado xc => P(X > xc) = p"),
-                         QStringLiteral("Cálculo dos quantis (xc), dado p => P(X > xc) = p")) {
+NormalCalculatorDialog::NormalCalculatorDialog(QWidget* parent)
+    : ModeCalculatorDialog(parent,
+                           QStringLiteral("Cálculo da probabilidade (p), dado xc => P(X > xc) = p"),
+                           QStringLiteral("Cálculo dos quantis (xc), dado p => P(X > xc) = p")) {
   setObjectName(QStringLiteral("Form_Calc_Prob4"));
   setWindowTitle(QStringLiteral("Distribuição normal"));
   Ed_med = AddField("Ed_med", QStringLiteral("Média:"), QStringLiteral("0"));
@@ -312,7 +312,7 @@ TForm_Calc_Prob4::TForm_Calc_Prob4(QWidget* parent)
   Finish(Ed_xc, Ed_p);
 }
 
-void TForm_Calc_Prob4::Bt_calcularClick() {
+void NormalCalculatorDialog::Calculate() {
   RunGuarded([this] {
     const calc::NormalFields f{S(Ed_med->text()), S(Ed_var->text()), S(Ed_xc->text()),
                                S(Ed_p->text()), ModeOf(*this)};
@@ -323,10 +323,10 @@ void TForm_Calc_Prob4::Bt_calcularClick() {
   });
 }
 
-TForm_Calc_t::TForm_Calc_t(QWidget* parent)
-    : ModeCalculatorForm(parent,
-                         QStringLiteral("Cálculo da probabilidade (p), dado tc => P( T > tc ) = p"),
-                         QStringLiteral("Cálculo dos quantis (tc), dado p => P( T > tc ) = p")) {
+StudentTCalculatorDialog::StudentTCalculatorDialog(QWidget* parent)
+    : ModeCalculatorDialog(
+          parent, QStringLiteral("Cálculo da probabilidade (p), dado tc => P( T > tc ) = p"),
+          QStringLiteral("Cálculo dos quantis (tc), dado p => P( T > tc ) = p")) {
   setObjectName(QStringLiteral("Form_Calc_t"));
   setWindowTitle(QStringLiteral("Distribuição de t"));
   lambda =
@@ -337,7 +337,7 @@ TForm_Calc_t::TForm_Calc_t(QWidget* parent)
   Finish(Ed_tc, Ed_pr);
 }
 
-void TForm_Calc_t::Bt_calcularClick() {
+void StudentTCalculatorDialog::Calculate() {
   RunGuarded([this] {
     const calc::TFields f{S(lambda->text()), S(Ed_GL->text()), S(Ed_tc->text()), S(Ed_pr->text()),
                           ModeOf(*this)};
@@ -348,8 +348,8 @@ void TForm_Calc_t::Bt_calcularClick() {
   });
 }
 
-TForm_Calc_Qui::TForm_Calc_Qui(QWidget* parent)
-    : ModeCalculatorForm(
+ChiSquareCalculatorDialog::ChiSquareCalculatorDialog(QWidget* parent)
+    : ModeCalculatorDialog(
           parent, QStringLiteral("Cálculo da probabilidade (p), dado x2c => P( X2 > X2c ) = p"),
           QStringLiteral("Cálculo dos quantis (x2c), dado p => P( X2 > x2c ) = p")) {
   setObjectName(QStringLiteral("Form_Calc_Qui"));
@@ -362,7 +362,7 @@ TForm_Calc_Qui::TForm_Calc_Qui(QWidget* parent)
   Finish(Ed_x2c, Ed_pr, lambda);
 }
 
-void TForm_Calc_Qui::Bt_calcularClick() {
+void ChiSquareCalculatorDialog::Calculate() {
   RunGuarded([this] {
     const calc::ChiSquareFields f{S(lambda->text()), S(Ed_GL->text()), S(Ed_x2c->text()),
                                   S(Ed_pr->text()), ModeOf(*this)};
@@ -373,10 +373,10 @@ void TForm_Calc_Qui::Bt_calcularClick() {
   });
 }
 
-TForm_Calc_F::TForm_Calc_F(QWidget* parent)
-    : ModeCalculatorForm(parent,
-                         QStringLiteral("Cálculo da probabilidade (p), dado fc => P( F > fc ) = p"),
-                         QStringLiteral("Cálculo dos quantis (fc), dado p => P( F > fc ) = p")) {
+FCalculatorDialog::FCalculatorDialog(QWidget* parent)
+    : ModeCalculatorDialog(
+          parent, QStringLiteral("Cálculo da probabilidade (p), dado fc => P( F > fc ) = p"),
+          QStringLiteral("Cálculo dos quantis (fc), dado p => P( F > fc ) = p")) {
   setObjectName(QStringLiteral("Form_Calc_F"));
   setWindowTitle(QStringLiteral("Distribuição F"));
   Ed_v1 = AddField("Ed_v1", QStringLiteral("Graus de liberdade do numerador (V1): "));
@@ -391,7 +391,7 @@ TForm_Calc_F::TForm_Calc_F(QWidget* parent)
   Finish(Ed_fc, Ed_p);
 }
 
-void TForm_Calc_F::Bt_calcularClick() {
+void FCalculatorDialog::Calculate() {
   RunGuarded([this] {
     const calc::FFields f{S(Ed_v1->text()), S(Ed_v2->text()), S(Ed_fc->text()), S(Ed_p->text()),
                           ModeOf(*this)};
@@ -404,7 +404,7 @@ void TForm_Calc_F::Bt_calcularClick() {
 
 // ---------------------------------------------------------------------------
 
-TForm_Calc_Prb::TForm_Calc_Prb(QWidget* parent) : AnovaForm(parent) {
+DistributionChoiceDialog::DistributionChoiceDialog(QWidget* parent) : AnovaForm(parent) {
   setObjectName(QStringLiteral("Form_Calc_Prb"));
   setWindowTitle(QStringLiteral("Cálculo de Probabilidades"));
   QGroupBox* g =
@@ -426,38 +426,38 @@ TForm_Calc_Prb::TForm_Calc_Prb(QWidget* parent) : AnovaForm(parent) {
   layout->addWidget(g);
   layout->addLayout(buttons);
 
-  Form_Dist_Bin = new TForm_Dist_Bin(this);
-  Form_Dist_Poi = new TForm_Dist_Poi(this);
-  Form_Calc_Prob4 = new TForm_Calc_Prob4(this);
-  Form_Calc_t = new TForm_Calc_t(this);
-  Form_Calc_Qui = new TForm_Calc_Qui(this);
-  Form_Calc_F = new TForm_Calc_F(this);
+  binomial = new BinomialCalculatorDialog(this);
+  poisson = new PoissonCalculatorDialog(this);
+  normal = new NormalCalculatorDialog(this);
+  studentT = new StudentTCalculatorDialog(this);
+  chiSquare = new ChiSquareCalculatorDialog(this);
+  fisherF = new FCalculatorDialog(this);
 
-  connect(BitBtn_OK, &QPushButton::clicked, this, &TForm_Calc_Prb::BitBtn_OKClick);
+  connect(BitBtn_OK, &QPushButton::clicked, this, &DistributionChoiceDialog::OpenChosenCalculator);
 }
 
-void TForm_Calc_Prb::BitBtn_OKClick() {
+void DistributionChoiceDialog::OpenChosenCalculator() {
   calc::Distribution d = calc::Distribution::Binomial;
-  CalculatorForm* form = Form_Dist_Bin;
+  CalculatorDialog* calculator = binomial;
   if (Rbt_Poi->isChecked()) {
     d = calc::Distribution::Poisson;
-    form = Form_Dist_Poi;
+    calculator = poisson;
   } else if (Rbt_Norm->isChecked()) {
     d = calc::Distribution::Normal;
-    form = Form_Calc_Prob4;
+    calculator = normal;
   } else if (Rbt_t->isChecked()) {
     d = calc::Distribution::StudentT;
-    form = Form_Calc_t;
+    calculator = studentT;
   } else if (Rbt_X2->isChecked()) {
     d = calc::Distribution::ChiSquare;
-    form = Form_Calc_Qui;
+    calculator = chiSquare;
   } else if (Rbt_F->isChecked()) {
     d = calc::Distribution::F;
-    form = Form_Calc_F;
+    calculator = fisherF;
   }
   ClearCollectingBuffer();
   AppendToCollectingBuffer(calc::TitleLine(d) + "\r\n");
-  form->exec();
+  calculator->exec();
   CloseForm();
 }
 

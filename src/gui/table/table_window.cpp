@@ -1,4 +1,4 @@
-#include "gui/table/graph_form.h"
+#include "gui/table/table_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -16,8 +16,8 @@
 
 #include "core/number_format.h"
 #include "gui/common/gui_prompter.h"
-#include "gui/table/directory_form.h"
-#include "gui/table/field_dialogs.h"
+#include "gui/table/column_dialogs.h"
+#include "gui/table/file_dialogs.h"
 #include "gui/table/import_export.h"
 #include "gui/table/table_model.h"
 #include "table/fdt_file.h"
@@ -55,14 +55,14 @@ int IntegerOrZero(const std::string& text) {
   return ok ? v : 0;
 }
 
-QPointer<TGraphForm>& Instance() {
-  static QPointer<TGraphForm> instance;
+QPointer<TableWindow>& TheWindow() {
+  static QPointer<TableWindow> instance;
   return instance;
 }
 
 }  // namespace
 
-TGraphForm::TGraphForm(QWidget* parent) : QDialog(parent) {
+TableWindow::TableWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("GraphForm"));
   setWindowTitle(QStringLiteral("Arquivos"));
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -75,41 +75,41 @@ TGraphForm::TGraphForm(QWidget* parent) : QDialog(parent) {
   layout->setMenuBar(bar);
 
   model_ = new TableModel(this);
-  DBGrid1 = new TableGrid(this);
-  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  DBGrid1->setModel(model_);
-  DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-  DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-  DBGrid1->setShowGrid(true);
-  DBGrid1->setTabKeyNavigation(true);
-  layout->addWidget(DBGrid1, 1);
+  grid_ = new TableGrid(this);
+  grid_->setObjectName(QStringLiteral("DBGrid1"));
+  grid_->setModel(model_);
+  grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+  grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  grid_->setShowGrid(true);
+  grid_->setTabKeyNavigation(true);
+  layout->addWidget(grid_, 1);
 
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-  StatusBar1->setSizeGripEnabled(false);
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setObjectName(QStringLiteral("StatusBar1"));
+  statusBar_->setSizeGripEnabled(false);
   const int widths[3] = {200, 300, 400};
   for (int i = 0; i < 3; ++i) {
-    panels_[i] = new QLabel(StatusBar1);
+    panels_[i] = new QLabel(statusBar_);
     panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
     panels_[i]->setFixedWidth(widths[i]);
-    StatusBar1->addWidget(panels_[i]);
+    statusBar_->addWidget(panels_[i]);
   }
-  layout->addWidget(StatusBar1);
+  layout->addWidget(statusBar_);
 
-  fieldDel_ = new TField_Del(this);
-  nomes_ = new TForm_nomes(this, this);
+  columnDeletion_ = new ColumnDeletionDialog(this);
+  columnRenaming_ = new ColumnRenamingDialog(this, this);
 
   BuildMenus(bar);
 
-  connect(DBGrid1, &TableGrid::EnterPressed, this, &TGraphForm::EnterWalk);
-  connect(DBGrid1, &TableGrid::DeleteRecordPressed, this, &TGraphForm::DeleteCurrentRecord);
-  connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          &TGraphForm::OnCurrentChanged);
-  connect(model_, &QAbstractItemModel::dataChanged, this, &TGraphForm::DataSourceDataChange);
-  connect(model_, &QAbstractItemModel::rowsInserted, this, &TGraphForm::DataSourceDataChange);
-  connect(model_, &QAbstractItemModel::modelReset, this, &TGraphForm::DataSourceDataChange);
+  connect(grid_, &TableGrid::EnterPressed, this, &TableWindow::EnterWalk);
+  connect(grid_, &TableGrid::DeleteRecordPressed, this, &TableWindow::DeleteCurrentRecord);
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &TableWindow::OnCurrentChanged);
+  connect(model_, &QAbstractItemModel::dataChanged, this, &TableWindow::OnDataChanged);
+  connect(model_, &QAbstractItemModel::rowsInserted, this, &TableWindow::OnDataChanged);
+  connect(model_, &QAbstractItemModel::modelReset, this, &TableWindow::OnDataChanged);
   // Edits in the grid make the table differ from its file until it is saved.
   auto edited = [this] {
     if (open_) modified_ = true;
@@ -123,62 +123,62 @@ TGraphForm::TGraphForm(QWidget* parent) : QDialog(parent) {
   });
 
   // FormCreate: the shared file dialogs and the last folder.
-  DirectoryForm().SetupSharedFileDialogs();
-  FLastOpenDir = ProgramFolder();
+  SharedDialogs().SetUp();
+  lastOpenFolder = ProgramFolder();
   SetGridMode(GridMode::Browse);
   UpdateStatusLine();
 }
 
-TGraphForm::~TGraphForm() = default;
+TableWindow::~TableWindow() = default;
 
-void TGraphForm::BuildMenus(QMenuBar* bar) {
+void TableWindow::BuildMenus(QMenuBar* bar) {
   QMenu* arquivo = Menu(bar, "Arquivo1", QStringLiteral("&Arquivo"));
   connect(Action(arquivo, "Abrir1", QStringLiteral("&Abrir")), &QAction::triggered, this,
-          &TGraphForm::Abrir1Click);
+          &TableWindow::OpenTableFile);
   connect(Action(arquivo, "Criar1", QStringLiteral("&Criar")), &QAction::triggered, this,
-          &TGraphForm::Criar1Click);
+          &TableWindow::NewTable);
   connect(Action(arquivo, "SalvarComo1", QStringLiteral("&Salvar Como")), &QAction::triggered, this,
-          &TGraphForm::SalvarComo1Click);
+          &TableWindow::SaveTableAs);
   connect(Action(arquivo, "FEchar1", QStringLiteral("&Fechar")), &QAction::triggered, this,
-          &TGraphForm::FEchar1Click);
+          &TableWindow::CloseTableAskingToSave);
   connect(Action(arquivo, "Deletar1", QStringLiteral("&Deletar")), &QAction::triggered, this,
-          &TGraphForm::Deletar1Click);
+          &TableWindow::DeleteTableFile);
   connect(Action(arquivo, "Sair1", QStringLiteral("&Sair")), &QAction::triggered, this,
-          &TGraphForm::Sair1Click);
+          &TableWindow::CloseWindow);
 
   QAction* importar = bar->addAction(QStringLiteral("&Importar"));
   importar->setObjectName(QStringLiteral("Importar1"));
-  connect(importar, &QAction::triggered, this, &TGraphForm::Importar1Click);
+  connect(importar, &QAction::triggered, this, &TableWindow::ImportTable);
   QAction* exportar = bar->addAction(QStringLiteral("&Exportar"));
   exportar->setObjectName(QStringLiteral("Exportar1"));
-  connect(exportar, &QAction::triggered, this, &TGraphForm::Exportar1Click);
+  connect(exportar, &QAction::triggered, this, &TableWindow::ExportTable);
 
   QMenu* registros = Menu(bar, "Registros1", QStringLiteral("&Registros"));
-  Deletar2 = Action(registros, "Deletar2", QStringLiteral("&Deletar"));
-  connect(Deletar2, &QAction::triggered, this, &TGraphForm::Deletar2Click);
-  Desativar1 = Action(registros, "Desativar1", QStringLiteral("D&esativar"));
-  Desativar1->setVisible(false);
-  connect(Desativar1, &QAction::triggered, this, &TGraphForm::Desativar1Click);
+  deleteRecordsAction_ = Action(registros, "Deletar2", QStringLiteral("&Deletar"));
+  connect(deleteRecordsAction_, &QAction::triggered, this, &TableWindow::StartRecordDeletion);
+  deleteSelectedAction_ = Action(registros, "Desativar1", QStringLiteral("D&esativar"));
+  deleteSelectedAction_->setVisible(false);
+  connect(deleteSelectedAction_, &QAction::triggered, this, &TableWindow::DeleteSelectedRecords);
 
   QMenu* campos = Menu(bar, "Campos2", QStringLiteral("&Campos"));
   connect(Action(campos, "Acrescentar1", QStringLiteral("&Acrescentar")), &QAction::triggered, this,
-          &TGraphForm::Acrescentar1Click);
+          &TableWindow::AppendColumns);
   connect(Action(campos, "Deletar3", QStringLiteral("&Deletar")), &QAction::triggered, this,
-          &TGraphForm::Deletar3Click);
+          &TableWindow::DeleteColumn);
   connect(Action(campos, "Renomear1", QStringLiteral("&Renomear")), &QAction::triggered, this,
-          &TGraphForm::Renomear1Click);
+          &TableWindow::RenameColumns);
   connect(Action(campos, "AlterarTipoColuna", QStringLiteral("Alterar &Tipo de coluna")),
-          &QAction::triggered, this, &TGraphForm::AlterarTipoColunaClick);
+          &QAction::triggered, this, &TableWindow::ChangeColumnType);
 }
 
-char TGraphForm::DecimalSeparator() const {
+char TableWindow::DecimalSeparator() const {
   return QLocale().decimalPoint() == QStringLiteral(",") ? ',' : '.';
 }
 
 // ---- the table ----
 
-void TGraphForm::CloseTable() {
-  DBGrid1->DiscardEditor();
+void TableWindow::CloseTable() {
+  grid_->DiscardEditor();
   open_ = false;
   modified_ = false;
   table_ = Table();
@@ -187,147 +187,146 @@ void TGraphForm::CloseTable() {
   UpdateStatusLine();
 }
 
-void TGraphForm::OpenTable(Table table) {
-  DBGrid1->DiscardEditor();
+void TableWindow::OpenTable(Table table) {
+  grid_->DiscardEditor();
   table_ = std::move(table);
   open_ = true;
   atEnd_ = false;
   model_->SetTable(&table_);
   AlignFieldsRight();
   if (model_->rowCount() > 0 && model_->columnCount() > 0) {
-    DBGrid1->setCurrentIndex(model_->index(0, 0));
+    grid_->setCurrentIndex(model_->index(0, 0));
   }
   modified_ = false;
   UpdateStatusLine();
 }
 
-void TGraphForm::TableChanged() {
+void TableWindow::TableChanged() {
   modified_ = true;
-  const QModelIndex current = DBGrid1->currentIndex();
+  const QModelIndex current = grid_->currentIndex();
   model_->SetTable(open_ ? &table_ : nullptr);
   if (current.isValid() && current.row() < model_->rowCount() &&
       current.column() < model_->columnCount()) {
-    DBGrid1->setCurrentIndex(model_->index(current.row(), current.column()));
+    grid_->setCurrentIndex(model_->index(current.row(), current.column()));
   }
   UpdateStatusLine();
 }
 
-void TGraphForm::DisableControls() {
-  DBGrid1->setUpdatesEnabled(false);
+void TableWindow::DisableControls() {
+  grid_->setUpdatesEnabled(false);
 }
 
-void TGraphForm::EnableControls() {
-  DBGrid1->setUpdatesEnabled(true);
-  DBGrid1->viewport()->update();
+void TableWindow::EnableControls() {
+  grid_->setUpdatesEnabled(true);
+  grid_->viewport()->update();
 }
 
-void TGraphForm::AlignFieldsRight() {
+void TableWindow::AlignFieldsRight() {
   // Alignment and the "#,##0.00" display of numbers come from the model; what is
   // left is AjustarLarguraColunas: 80 pixels, or the title's width plus 20.
-  const QFontMetrics metrics(DBGrid1->horizontalHeader()->font());
+  const QFontMetrics metrics(grid_->horizontalHeader()->font());
   for (int c = 0; c < model_->columnCount(); ++c) {
     const int title = metrics.horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString());
-    DBGrid1->setColumnWidth(c, title > 60 ? title + 20 : 80);
+    grid_->setColumnWidth(c, title > 60 ? title + 20 : 80);
   }
-  DBGrid1->viewport()->update();
+  grid_->viewport()->update();
 }
 
 // ---- grid ----
 
-void TGraphForm::SetGridMode(GridMode mode) {
+void TableWindow::SetGridMode(GridMode mode) {
   mode_ = mode;
   const auto editing = QAbstractItemView::AllEditTriggers;
   switch (mode) {
     case GridMode::Browse:
-      DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-      DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-      DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+      grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+      grid_->setSelectionMode(QAbstractItemView::SingleSelection);
       break;
     case GridMode::Edit:
     case GridMode::EditAfterDeletion:
-      DBGrid1->setEditTriggers(editing);
-      DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-      DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+      grid_->setEditTriggers(editing);
+      grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+      grid_->setSelectionMode(QAbstractItemView::SingleSelection);
       break;
     case GridMode::MultiSelect:
-      DBGrid1->setEditTriggers(editing);
-      DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-      DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+      grid_->setEditTriggers(editing);
+      grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+      grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
       break;
   }
-  DBGrid1->clearSelection();
-  if (DBGrid1->currentIndex().isValid()) {
-    DBGrid1->selectionModel()->select(
-        DBGrid1->currentIndex(),
-        mode == GridMode::MultiSelect || mode == GridMode::Browse
-            ? QItemSelectionModel::SelectCurrent | QItemSelectionModel::Rows
-            : QItemSelectionModel::SelectCurrent);
+  grid_->clearSelection();
+  if (grid_->currentIndex().isValid()) {
+    grid_->selectionModel()->select(
+        grid_->currentIndex(), mode == GridMode::MultiSelect || mode == GridMode::Browse
+                                   ? QItemSelectionModel::SelectCurrent | QItemSelectionModel::Rows
+                                   : QItemSelectionModel::SelectCurrent);
   }
 }
 
-void TGraphForm::OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous) {
+void TableWindow::OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous) {
   if (current.row() != previous.row()) atEnd_ = false;
   if (current.column() != previous.column()) {
-    DBGrid1->viewport()->update();  // the selected column's colour moves
+    grid_->viewport()->update();  // the selected column's colour moves
   }
   UpdateStatusLine();
 }
 
-void TGraphForm::EnterWalk() {
+void TableWindow::EnterWalk() {
   if (!open_ || model_->columnCount() == 0) return;
-  DBGrid1->CommitEditor();
-  QModelIndex cur = DBGrid1->currentIndex();
+  grid_->CommitEditor();
+  QModelIndex cur = grid_->currentIndex();
   const int lastColumn = model_->columnCount() - 1;
   if (!cur.isValid()) {
     if (model_->rowCount() == 0) {
       const int row = model_->AppendRecord();
-      DBGrid1->setCurrentIndex(model_->index(row, 0));
+      grid_->setCurrentIndex(model_->index(row, 0));
     } else {
-      DBGrid1->setCurrentIndex(model_->index(0, 0));
+      grid_->setCurrentIndex(model_->index(0, 0));
     }
     return;
   }
   if (cur.column() < lastColumn) {
-    DBGrid1->setCurrentIndex(model_->index(cur.row(), cur.column() + 1));
+    grid_->setCurrentIndex(model_->index(cur.row(), cur.column() + 1));
     return;
   }
   const int lastRow = model_->rowCount() - 1;
   if (cur.row() < lastRow) {
-    DBGrid1->setCurrentIndex(model_->index(cur.row() + 1, 0));
+    grid_->setCurrentIndex(model_->index(cur.row() + 1, 0));
     return;
   }
   // On the last record the first Enter reaches the end of the table; the next
   // one appends a record.
   if (!atEnd_) {
-    DBGrid1->setCurrentIndex(model_->index(cur.row(), 0));
+    grid_->setCurrentIndex(model_->index(cur.row(), 0));
     atEnd_ = true;
     return;
   }
   const int row = model_->AppendRecord();
-  DBGrid1->setCurrentIndex(model_->index(row, 0));
+  grid_->setCurrentIndex(model_->index(row, 0));
   atEnd_ = false;
 }
 
-void TGraphForm::DeleteCurrentRecord() {
-  const QModelIndex cur = DBGrid1->currentIndex();
+void TableWindow::DeleteCurrentRecord() {
+  const QModelIndex cur = grid_->currentIndex();
   if (!open_ || !cur.isValid()) return;
   if (mode_ != GridMode::EditAfterDeletion && !CurrentPrompter().YesNo("Excluir registro?")) {
     return;
   }
-  DBGrid1->DiscardEditor();
+  grid_->DiscardEditor();
   model_->RemoveRows({static_cast<std::size_t>(cur.row())});
   if (model_->rowCount() > 0) {
-    DBGrid1->setCurrentIndex(
+    grid_->setCurrentIndex(
         model_->index(std::min(cur.row(), model_->rowCount() - 1), cur.column()));
   }
 }
 
-QString TGraphForm::StatusText(int panel) const {
+QString TableWindow::StatusText(int panel) const {
   return panels_[panel]->text();
 }
 
-void TGraphForm::UpdateStatusLine() {
-  const QModelIndex cur = DBGrid1->currentIndex();
+void TableWindow::UpdateStatusLine() {
+  const QModelIndex cur = grid_->currentIndex();
   if (open_ && cur.isValid() && model_->rowCount() > 0) {
     panels_[0]->setText(
         QStringLiteral("Registro: %1/%2").arg(cur.row() + 1).arg(model_->rowCount()));
@@ -339,12 +338,12 @@ void TGraphForm::UpdateStatusLine() {
   }
 }
 
-void TGraphForm::DataSourceDataChange() {
+void TableWindow::OnDataChanged() {
   if (!open_) {
     for (QLabel* p : panels_) p->clear();
     return;
   }
-  const QModelIndex cur = DBGrid1->currentIndex();
+  const QModelIndex cur = grid_->currentIndex();
   const int record = cur.isValid() ? cur.row() + 1 : 0;
   panels_[0]->setText(QStringLiteral("Registro: %1 de %2").arg(record).arg(model_->rowCount()));
   panels_[1]->setText(cur.isValid()
@@ -358,14 +357,14 @@ void TGraphForm::DataSourceDataChange() {
 
 // ---- file operations ----
 
-bool TGraphForm::ConfirmDropChanges() {
-  if (!open_ || (!modified_ && !DBGrid1->IsEditing())) return true;
+bool TableWindow::ConfirmDropChanges() {
+  if (!open_ || (!modified_ && !grid_->IsEditing())) return true;
   switch (CurrentPrompter().YesNoCancel(
       "A tabela aberta tem alterações que não foram salvas.\rDeseja salvá-las?")) {
     case Prompter::Answer::Cancel:
       return false;
     case Prompter::Answer::No:
-      DBGrid1->DiscardEditor();
+      grid_->DiscardEditor();
       return true;
     default:
       break;
@@ -373,9 +372,9 @@ bool TGraphForm::ConfirmDropChanges() {
   return SaveAskingWhere();
 }
 
-bool TGraphForm::SaveAskingWhere() {
-  DBGrid1->CommitEditor();
-  if (FCurrentFileName.isEmpty()) {
+bool TableWindow::SaveAskingWhere() {
+  grid_->CommitEditor();
+  if (currentFileName.isEmpty()) {
     // An imported table not saved yet: ask where.
     FileDialog dialog;
     dialog.mode = FileDialog::Mode::Save;
@@ -383,49 +382,49 @@ bool TGraphForm::SaveAskingWhere() {
     dialog.Filter = QStringLiteral("Arquivo FireDAC (*.fdt)|*.fdt");
     dialog.DefaultExt = QStringLiteral("fdt");
     dialog.OverwritePrompt = true;
-    dialog.InitialDir = FLastOpenDir;
+    dialog.InitialDir = lastOpenFolder;
     if (!dialog.Execute(this)) return false;
-    FCurrentFileName = dialog.FileName;
-    if (QFileInfo(FCurrentFileName).suffix().isEmpty()) FCurrentFileName += QStringLiteral(".fdt");
+    currentFileName = dialog.FileName;
+    if (QFileInfo(currentFileName).suffix().isEmpty()) currentFileName += QStringLiteral(".fdt");
   }
   // Anything but a written file keeps the table and its changes.
   return SaveTableOutcome() == SaveOutcome::Written;
 }
 
-void TGraphForm::LoadTable() {
+void TableWindow::LoadTable() {
   if (!ConfirmDropChanges()) return;
-  FileDialog& dialog = DirectoryForm().OpenDialog1;
+  FileDialog& dialog = SharedDialogs().openDialog;
   dialog.Title = QString();
   dialog.Filter = kTableFilter;
   dialog.DefaultExt = QStringLiteral("fdt");
   dialog.FilterIndex = 1;
-  dialog.InitialDir = FLastOpenDir;
+  dialog.InitialDir = lastOpenFolder;
   dialog.FileName.clear();
   if (!dialog.Execute(this)) return;
-  FCurrentFileName = dialog.FileName;
+  currentFileName = dialog.FileName;
   CloseTable();
   try {
-    Table loaded = LoadFdtFile(S(FCurrentFileName));
+    Table loaded = LoadFdtFile(S(currentFileName));
     OpenTable(std::move(loaded));
-    FLastOpenDir = QFileInfo(FCurrentFileName).absolutePath();
+    lastOpenFolder = QFileInfo(currentFileName).absolutePath();
   } catch (const std::exception& e) {
     // No table belongs to that name now; forgetting it keeps a later save from
     // writing over the file that failed to load.
-    FCurrentFileName.clear();
+    currentFileName.clear();
     CurrentPrompter().Error(std::string("Erro ao carregar: ") + e.what() + kLoadAdvice);
   }
 }
 
-TGraphForm::SaveOutcome TGraphForm::SaveTableOutcome() {
-  if (FCurrentFileName.isEmpty() || !open_) return SaveOutcome::Nothing;
-  DBGrid1->CommitEditor();
-  if (QFileInfo::exists(FCurrentFileName) &&
-      !CurrentPrompter().YesNo("O arquivo \"" + S(FCurrentFileName) +
+TableWindow::SaveOutcome TableWindow::SaveTableOutcome() {
+  if (currentFileName.isEmpty() || !open_) return SaveOutcome::Nothing;
+  grid_->CommitEditor();
+  if (QFileInfo::exists(currentFileName) &&
+      !CurrentPrompter().YesNo("O arquivo \"" + S(currentFileName) +
                                "\" já existe. Deseja sobrescrever?")) {
     return SaveOutcome::Declined;
   }
   try {
-    SaveFdtFile(S(FCurrentFileName), table_);
+    SaveFdtFile(S(currentFileName), table_);
     modified_ = false;
     return SaveOutcome::Written;
   } catch (const std::exception& e) {
@@ -434,11 +433,11 @@ TGraphForm::SaveOutcome TGraphForm::SaveTableOutcome() {
   }
 }
 
-bool TGraphForm::SaveTable() {
+bool TableWindow::SaveTable() {
   return SaveTableOutcome() == SaveOutcome::Written;
 }
 
-void TGraphForm::Abrir1Click() {
+void TableWindow::OpenTableFile() {
   try {
     // The open table stays until another is chosen: a cancelled dialog keeps it.
     LoadTable();
@@ -451,7 +450,7 @@ void TGraphForm::Abrir1Click() {
   }
 }
 
-void TGraphForm::Criar1Click() {
+void TableWindow::NewTable() {
   try {
     if (!ConfirmDropChanges()) return;
     CreateNewTable();
@@ -460,7 +459,7 @@ void TGraphForm::Criar1Click() {
   }
 }
 
-std::optional<int> TGraphForm::AskCount(const std::string& caption, const std::string& prompt) {
+std::optional<int> TableWindow::AskCount(const std::string& caption, const std::string& prompt) {
   while (true) {
     const auto typed = CurrentPrompter().InputText(caption, prompt, "");
     if (!typed) return std::nullopt;
@@ -469,8 +468,8 @@ std::optional<int> TGraphForm::AskCount(const std::string& caption, const std::s
   }
 }
 
-void TGraphForm::CreateNewTable() {
-  FileDialog& dialog = DirectoryForm().SaveDialog1;
+void TableWindow::CreateNewTable() {
+  FileDialog& dialog = SharedDialogs().saveDialog;
   dialog.Title = QStringLiteral("Criar nova tabela");
   dialog.Filter = kCreateFilter;
   dialog.DefaultExt = QStringLiteral("fdt");
@@ -480,7 +479,7 @@ void TGraphForm::CreateNewTable() {
   const bool chosen = dialog.Execute(this);
   // The dialogs are shared: give the next user the usual set-up back.
   dialog.Title.clear();
-  DirectoryForm().SetupSharedFileDialogs();
+  SharedDialogs().SetUp();
   if (!chosen) return;
   QString path = dialog.FileName;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".fdt");
@@ -507,7 +506,7 @@ void TGraphForm::CreateNewTable() {
         t.AddTextColumn(name, Table::kDefaultTextLength);
       }
     }
-    FCurrentFileName = path;
+    currentFileName = path;
     OpenTable(std::move(t));
     SaveTable();
     SetGridMode(GridMode::Edit);
@@ -516,18 +515,18 @@ void TGraphForm::CreateNewTable() {
   }
 }
 
-void TGraphForm::SalvarComo1Click() {
+void TableWindow::SaveTableAs() {
   if (!open_) return;
-  DBGrid1->CommitEditor();
+  grid_->CommitEditor();
   FileDialog dialog;
   dialog.mode = FileDialog::Mode::Save;
   dialog.Filter = QStringLiteral("Arquivo FireDAC (*.fdt)|*.fdt");
   dialog.DefaultExt = QStringLiteral("fdt");
   dialog.OverwritePrompt = true;
-  dialog.InitialDir = FLastOpenDir;
+  dialog.InitialDir = lastOpenFolder;
   if (!dialog.Execute(this)) return;
   try {
-    const QModelIndex cur = DBGrid1->currentIndex();
+    const QModelIndex cur = grid_->currentIndex();
     std::optional<std::size_t> current;
     if (cur.isValid()) {
       current = static_cast<std::size_t>(cur.row());
@@ -542,7 +541,7 @@ void TGraphForm::SalvarComo1Click() {
   }
 }
 
-void TGraphForm::FEchar1Click() {
+void TableWindow::CloseTableAskingToSave() {
   if (!open_) return;
   switch (CurrentPrompter().YesNoCancel("Deseja salvar as alterações antes de fechar?")) {
     case Prompter::Answer::Cancel:
@@ -555,10 +554,10 @@ void TGraphForm::FEchar1Click() {
       break;
   }
   CloseTable();
-  FCurrentFileName.clear();
+  currentFileName.clear();
 }
 
-void TGraphForm::Deletar1Click() {
+void TableWindow::DeleteTableFile() {
   if (!ConfirmDropChanges()) return;
   if (open_) CloseTable();
   FileDialog dialog;
@@ -578,12 +577,12 @@ void TGraphForm::Deletar1Click() {
   }
 }
 
-void TGraphForm::Sair1Click() {
+void TableWindow::CloseWindow() {
   close();
 }
 
-bool TGraphForm::FormCloseQuery() {
-  if (!open_ || (!modified_ && !DBGrid1->IsEditing())) return true;
+bool TableWindow::MayClose() {
+  if (!open_ || (!modified_ && !grid_->IsEditing())) return true;
   switch (CurrentPrompter().YesNoCancel("Salvar alterações antes de sair?")) {
     case Prompter::Answer::Cancel:
       return false;
@@ -591,49 +590,49 @@ bool TGraphForm::FormCloseQuery() {
       // A save that did not write (declined, failed, no file chosen) keeps the window.
       return SaveAskingWhere();
     default:
-      DBGrid1->DiscardEditor();
+      grid_->DiscardEditor();
       return true;
   }
 }
 
-void TGraphForm::closeEvent(QCloseEvent* event) {
-  if (!FormCloseQuery()) {
+void TableWindow::closeEvent(QCloseEvent* event) {
+  if (!MayClose()) {
     event->ignore();
     return;
   }
   QDialog::closeEvent(event);
 }
 
-void TGraphForm::reject() {
+void TableWindow::reject() {
   // Escape and the close box come here: the same question, then hide.
-  if (!FormCloseQuery()) return;
+  if (!MayClose()) return;
   QDialog::reject();
 }
 
-void TGraphForm::Importar1Click() {
+void TableWindow::ImportTable() {
   ImportIntoTable(*this);
 }
 
-void TGraphForm::Exportar1Click() {
+void TableWindow::ExportTable() {
   ExportFromTable(*this);
 }
 
 // ---- records ----
 
-void TGraphForm::Deletar2Click() {
+void TableWindow::StartRecordDeletion() {
   if (!open_) return;
   CurrentPrompter().Information(
       "Selecione os registros com Ctrl + Clique ou Shift + Clique. Depois clique em "
       "\"Desativar\" para excluir.");
-  Deletar2->setVisible(false);
-  Desativar1->setVisible(true);
+  deleteRecordsAction_->setVisible(false);
+  deleteSelectedAction_->setVisible(true);
   SetGridMode(GridMode::MultiSelect);
 }
 
-void TGraphForm::Desativar1Click() {
+void TableWindow::DeleteSelectedRecords() {
   if (!open_) return;
-  DBGrid1->CommitEditor();
-  const QModelIndexList rows = DBGrid1->selectionModel()->selectedRows();
+  grid_->CommitEditor();
+  const QModelIndexList rows = grid_->selectionModel()->selectedRows();
   if (rows.isEmpty()) {
     CurrentPrompter().Information("Nenhum registro selecionado para exclusão.");
   } else if (CurrentPrompter().YesNo("Excluir " + std::to_string(rows.size()) +
@@ -647,14 +646,14 @@ void TGraphForm::Desativar1Click() {
     SaveTable();
   }
   CurrentPrompter().Information("Modo de edição normal restaurado.");
-  Deletar2->setVisible(true);
-  Desativar1->setVisible(false);
+  deleteRecordsAction_->setVisible(true);
+  deleteSelectedAction_->setVisible(false);
   SetGridMode(GridMode::EditAfterDeletion);
 }
 
 // ---- columns ----
 
-void TGraphForm::Acrescentar1Click() {
+void TableWindow::AppendColumns() {
   if (!open_) LoadTable();
   if (!open_) return;
   const auto count = AskCount("Número de novos campos", "Digite o número de novos campos:");
@@ -689,23 +688,23 @@ void TGraphForm::Acrescentar1Click() {
   }
 }
 
-void TGraphForm::Deletar3Click() {
+void TableWindow::DeleteColumn() {
   if (!open_) LoadTable();
   if (!open_) return;
   QStringList names;
   for (std::size_t c = 0; c < table_.ColumnCount(); ++c) names << Q(table_.Name(c));
-  fieldDel_->PopulateFields(names);
-  if (fieldDel_->exec() != QDialog::Accepted) return;
-  const int chosen = fieldDel_->SelectedIndex();
+  columnDeletion_->PopulateFields(names);
+  if (columnDeletion_->exec() != QDialog::Accepted) return;
+  const int chosen = columnDeletion_->SelectedIndex();
   if (chosen < 0 || !open_ || static_cast<std::size_t>(chosen) >= table_.ColumnCount()) return;
   try {
     if (table_.ColumnCount() == 1) {
       if (!CurrentPrompter().YesNo("Deletar o único campo apagará todos os dados. Continuar?")) {
         return;
       }
-      const QString file = FCurrentFileName;
+      const QString file = currentFileName;
       CloseTable();
-      FCurrentFileName.clear();
+      currentFileName.clear();
       if (!file.isEmpty() && QFileInfo::exists(file)) {
         QFile f(file);
         if (!f.remove()) {
@@ -714,7 +713,7 @@ void TGraphForm::Deletar3Click() {
       }
       return;
     }
-    DBGrid1->DiscardEditor();
+    grid_->DiscardEditor();
     ModifyTable([chosen](Table& t) { t.RemoveColumn(static_cast<std::size_t>(chosen)); });
     AlignFieldsRight();
     SaveTable();
@@ -723,26 +722,26 @@ void TGraphForm::Deletar3Click() {
   }
 }
 
-void TGraphForm::Renomear1Click() {
+void TableWindow::RenameColumns() {
   if (!open_) {
     CurrentPrompter().Information("Nenhuma tabela aberta para renomear campos.");
     return;
   }
-  DBGrid1->CommitEditor();
-  nomes_->exec();
+  grid_->CommitEditor();
+  columnRenaming_->exec();
 }
 
-void TGraphForm::AlterarTipoColunaClick() {
+void TableWindow::ChangeColumnType() {
   if (!open_ || table_.RecordCount() == 0) {
     CurrentPrompter().Information("Abra uma tabela com dados primeiro.");
     return;
   }
-  const QModelIndex cur = DBGrid1->currentIndex();
+  const QModelIndex cur = grid_->currentIndex();
   if (!cur.isValid()) {
     CurrentPrompter().Information("Clique em uma coluna do Grid para selecioná-la.");
     return;
   }
-  DBGrid1->CommitEditor();
+  grid_->CommitEditor();
   const auto c = static_cast<std::size_t>(cur.column());
   const std::string name = table_.Name(c);
   const bool numeric = table_.IsNumeric(c);
@@ -759,7 +758,7 @@ void TGraphForm::AlterarTipoColunaClick() {
                                 (kind == ColumnKind::Numeric ? "Numérica" : "Texto"));
 }
 
-void TGraphForm::Campos1Click() {
+void TableWindow::ListStructure() {
   if (!open_) {
     CurrentPrompter().Information("Abra uma tabela primeiro.");
     return;
@@ -769,20 +768,20 @@ void TGraphForm::Campos1Click() {
 
 // ---- the one window ----
 
-TGraphForm& TableWindow() {
-  QPointer<TGraphForm>& instance = Instance();
+TableWindow& TableWindow::Instance() {
+  QPointer<TableWindow>& instance = TheWindow();
   if (instance.isNull()) {
-    instance = new TGraphForm(nullptr);
+    instance = new TableWindow(nullptr);
     // A window without an owner goes with the application, before Qt shuts down.
-    qAddPostRoutine([] { delete Instance().data(); });
+    qAddPostRoutine([] { delete TheWindow().data(); });
   }
   return *instance;
 }
 
 void CreateTableWindow(QWidget* parent) {
-  QPointer<TGraphForm>& instance = Instance();
+  QPointer<TableWindow>& instance = TheWindow();
   if (instance.isNull()) {
-    instance = new TGraphForm(parent);
+    instance = new TableWindow(parent);
   } else if (instance->parentWidget() == nullptr && parent != nullptr) {
     instance->setParent(parent, instance->windowFlags());
   }

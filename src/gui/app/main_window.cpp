@@ -1,4 +1,4 @@
-#include "gui/app/ondrel_main_window.h"
+#include "gui/app/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,17 +13,17 @@
 #include <QUrl>
 #include <exception>
 
-#include "gui/app/about_ondrel.h"
+#include "gui/app/about_dialog.h"
 #include "gui/app/desktop_open.h"
 #include "gui/app/run_time_random.h"
 #include "gui/common/gui_prompter.h"
-#include "gui/report/form_nota_rich.h"
+#include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
 
 namespace ondrel::gui {
 namespace {
 
-TOndrel1* g_instance = nullptr;
+MainWindow* g_instance = nullptr;
 
 // The chart's colours, given as 0x00BBGGRR the way the slices were designed.
 QColor FromBgr(unsigned bgr) {
@@ -37,13 +37,13 @@ struct Entry {
   const char* menu;  // objectName of the menu holding the entry; null: on the menu bar
   const char* name;
   const char* caption;
-  void (TOndrel1::*slot)();
+  void (MainWindow::*slot)();
   bool builtIn;
 };
 
 }  // namespace
 
-TOndrel1::TOndrel1(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   g_instance = this;
   setObjectName(QStringLiteral("Ondrel1"));
   setWindowTitle(QStringLiteral("Ondrel"));
@@ -53,9 +53,9 @@ TOndrel1::TOndrel1(QWidget* parent) : QMainWindow(parent) {
   resize(800, 560);
 
   // The start-up report window: hidden until "&Relatório" shows it.
-  FormNotaRich_ = new TFormNotaRich(this);
-  FormNotaRich_->setObjectName(QStringLiteral("FormNotaRich"));
-  SetStartupReportWindow(FormNotaRich_);
+  startupReport_ = new ReportWindow(this);
+  startupReport_->setObjectName(QStringLiteral("FormNotaRich"));
+  SetStartupReportWindow(startupReport_);
 
   chooseChartColor = [this](const QColor& initial) -> std::optional<QColor> {
     QColorDialog d(initial, this);
@@ -65,15 +65,15 @@ TOndrel1::TOndrel1(QWidget* parent) : QMainWindow(parent) {
   };
 }
 
-TOndrel1::~TOndrel1() {
+MainWindow::~MainWindow() {
   if (g_instance == this) g_instance = nullptr;
 }
 
-TOndrel1* TOndrel1::Instance() {
+MainWindow* MainWindow::Instance() {
   return g_instance;
 }
 
-void TOndrel1::BuildMenu() {
+void MainWindow::BuildMenu() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
 
@@ -89,31 +89,32 @@ void TOndrel1::BuildMenu() {
       {"Auxlio1", "Au&xílio", nullptr},
   };
   static const Entry kEntries[] = {
-      {"Arquivo1", "Manipular1", "&Manipular", &TOndrel1::Manipular1Click, false},
-      {"Arquivo1", "Sair1", "&Sair", &TOndrel1::Sair1Click, true},
-      {"Anlise1", "Anava1", "&Anava", &TOndrel1::Anava1Click, false},
-      {"Anlise1", "Planosexperimentais1", "&Planos experimentais",
-       &TOndrel1::Planosexperimentais1Click, false},
-      {"Anlise1", "Estimadorkerneldedensidades1", "Estimador kernel de &densidades",
-       &TOndrel1::Estimadorkerneldedensidades1Click, false},
-      {"Anlise1", "Estatisticasdescritivas1", "&Estatísticas descritivas",
-       &TOndrel1::Estatisticasdescritivas1Click, false},
-      {"ShapiroWilk1", "Aplicar1", "&Aplicar a uma amostra", &TOndrel1::Aplicar1Click, false},
-      {"ShapiroWilk1", "Calcularai1", "&Calcular a(i)", &TOndrel1::Calcularai1Click, false},
-      {"ShapiroWilk1", "Calcularprobabilidade1", "Calcular &probabilidade",
-       &TOndrel1::Calcularprobabilidade1Click, false},
-      {"Anlise1", "Clculodeprobabilidades1", "&Cálculo de probabilidade",
-       &TOndrel1::Clculodeprobabilidades1Click, false},
-      {"Anlise1", "Estimao1", "E&stimação", &TOndrel1::Estimao1Click, false},
-      {"Anlise1", "Testesdehipsteses1", "&Testes de hipóteses", &TOndrel1::Testesdehipsteses1Click,
+      {"Arquivo1", "Manipular1", "&Manipular", &MainWindow::ShowTableWindow, false},
+      {"Arquivo1", "Sair1", "&Sair", &MainWindow::Quit, true},
+      {"Anlise1", "Anava1", "&Anava", &MainWindow::AnalysisOfVariance, false},
+      {"Anlise1", "Planosexperimentais1", "&Planos experimentais", &MainWindow::ExperimentalDesigns,
        false},
-      {"Anlise1", "Regressolinear1", "&Regressão linear", &TOndrel1::Regressolinear1Click, false},
-      {"Anlise1", "Seleo1", "Se&leção de modelos", &TOndrel1::Seleo1Click, false},
+      {"Anlise1", "Estimadorkerneldedensidades1", "Estimador kernel de &densidades",
+       &MainWindow::KernelDensity, false},
+      {"Anlise1", "Estatisticasdescritivas1", "&Estatísticas descritivas",
+       &MainWindow::DescriptiveStatistics, false},
+      {"ShapiroWilk1", "Aplicar1", "&Aplicar a uma amostra", &MainWindow::ShapiroWilkSample, false},
+      {"ShapiroWilk1", "Calcularai1", "&Calcular a(i)", &MainWindow::ShapiroWilkCoefficients,
+       false},
+      {"ShapiroWilk1", "Calcularprobabilidade1", "Calcular &probabilidade",
+       &MainWindow::ShapiroWilkProbability, false},
+      {"Anlise1", "Clculodeprobabilidades1", "&Cálculo de probabilidade",
+       &MainWindow::ProbabilityCalculators, false},
+      {"Anlise1", "Estimao1", "E&stimação", &MainWindow::Estimation, false},
+      {"Anlise1", "Testesdehipsteses1", "&Testes de hipóteses", &MainWindow::HypothesisTests,
+       false},
+      {"Anlise1", "Regressolinear1", "&Regressão linear", &MainWindow::LinearRegression, false},
+      {"Anlise1", "Seleo1", "Se&leção de modelos", &MainWindow::ModelSelection, false},
       {"Anlise1", "Comparaesmltiplas1", "Comparações múltiplas (bootstrap)",
-       &TOndrel1::Comparaesmltiplas1Click, false},
-      {nullptr, "Relatrio1", "&Relatório", &TOndrel1::Relatrio1Click, true},
-      {"Auxlio1", "contedo1", "&Conteúdo", &TOndrel1::contedo1Click, true},
-      {"Auxlio1", "About1", "&Sobre o Ondrel", &TOndrel1::About1Click, true},
+       &MainWindow::BootstrapComparisons, false},
+      {nullptr, "Relatrio1", "&Relatório", &MainWindow::ShowStartupReport, true},
+      {"Auxlio1", "contedo1", "&Conteúdo", &MainWindow::OpenManual, true},
+      {"Auxlio1", "About1", "&Sobre o Ondrel", &MainWindow::ShowAbout, true},
   };
 
   QMap<QString, QMenu*> menus;
@@ -148,7 +149,7 @@ void TOndrel1::BuildMenu() {
   }
 }
 
-void TOndrel1::BuildChart() {
+void MainWindow::BuildChart() {
   Series1 = new QPieSeries(this);
   Series1->setObjectName(QStringLiteral("Series1"));
   // Six slices of random sizes in [0.5, 0.8), colours in the designed order.
@@ -183,27 +184,27 @@ void TOndrel1::BuildChart() {
   setCentralWidget(Chart1);
 }
 
-bool TOndrel1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (Chart1 != nullptr && watched == Chart1->viewport() &&
       event->type() == QEvent::MouseButtonDblClick) {
-    Chart1DblClick();
+    ChooseChartColour();
     return true;
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TOndrel1::Chart1DblClick() {
+void MainWindow::ChooseChartColour() {
   QChart* chart = Chart1->chart();
   if (const auto c = chooseChartColor(chart->backgroundBrush().color())) {
     chart->setBackgroundBrush(*c);
   }
 }
 
-QAction* TOndrel1::Action(const QString& actionName) const {
+QAction* MainWindow::Action(const QString& actionName) const {
   return actions_.value(actionName, nullptr);
 }
 
-void TOndrel1::SetProcedure(const QString& actionName, std::function<void()> run) {
+void MainWindow::SetProcedure(const QString& actionName, std::function<void()> run) {
   QAction* a = Action(actionName);
   if (a == nullptr) {
     qWarning("SetProcedure: no menu entry named %s", qPrintable(actionName));
@@ -213,7 +214,7 @@ void TOndrel1::SetProcedure(const QString& actionName, std::function<void()> run
   a->setEnabled(true);
 }
 
-void TOndrel1::RunProcedure(const QString& actionName) {
+void MainWindow::RunProcedure(const QString& actionName) {
   const auto it = procedures_.constFind(actionName);
   if (it == procedures_.constEnd() || !*it) return;
   // Copied: a procedure may re-register itself while it runs.
@@ -227,36 +228,36 @@ void TOndrel1::RunProcedure(const QString& actionName) {
   }
 }
 
-TFormNotaRich* TOndrel1::OpenNumberedReport(bool fontSize8) {
-  ++Count_;
-  auto* report = new TFormNotaRich(this);
-  report->setObjectName(QStringLiteral("FormNotaRich%1").arg(Count_));
-  report->setWindowTitle(QStringLiteral("Relatórios em RTF") + QString::number(Count_));
+ReportWindow* MainWindow::OpenNumberedReport(bool fontSize8) {
+  ++reportCount_;
+  auto* report = new ReportWindow(this);
+  report->setObjectName(QStringLiteral("FormNotaRich%1").arg(reportCount_));
+  report->setWindowTitle(QStringLiteral("Relatórios em RTF") + QString::number(reportCount_));
   SetCurrentReportWindow(report);
   report->ClearReport();
   if (fontSize8) report->SetReportFontSize(8);
   return report;
 }
 
-TFormNotaRich* TOndrel1::StartupReport() const {
-  return FormNotaRich_;
+ReportWindow* MainWindow::StartupReport() const {
+  return startupReport_;
 }
 
-TFormNotaRich* TOndrel1::CurrentReport() const {
+ReportWindow* MainWindow::CurrentReport() const {
   return CurrentReportWindow();
 }
 
-void TOndrel1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   // Reports the user can still see and has not saved would be lost with the run:
   // each one asks its own save question first, and Cancel keeps the program open.
   // Each is brought to the front before its question, so the question is about the
   // report on screen; one answered No is not asked about again when the windows close.
-  const auto reports = findChildren<TFormNotaRich*>(QString(), Qt::FindDirectChildrenOnly);
-  for (TFormNotaRich* r : reports) {
-    if (!r->isVisible() || !r->Alterado()) continue;
+  const auto reports = findChildren<ReportWindow*>(QString(), Qt::FindDirectChildrenOnly);
+  for (ReportWindow* r : reports) {
+    if (!r->isVisible() || !r->Changed()) continue;
     r->raise();
     r->activateWindow();
-    if (!r->SalvarAlt()) {
+    if (!r->AskToSaveChanges()) {
       event->ignore();
       return;
     }
@@ -265,66 +266,66 @@ void TOndrel1::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TOndrel1::Manipular1Click() {
+void MainWindow::ShowTableWindow() {
   RunProcedure(QStringLiteral("Manipular1"));
 }
-void TOndrel1::Sair1Click() {
+void MainWindow::Quit() {
   close();
 }
-void TOndrel1::Anava1Click() {
+void MainWindow::AnalysisOfVariance() {
   RunProcedure(QStringLiteral("Anava1"));
 }
-void TOndrel1::Planosexperimentais1Click() {
+void MainWindow::ExperimentalDesigns() {
   RunProcedure(QStringLiteral("Planosexperimentais1"));
 }
-void TOndrel1::Estimadorkerneldedensidades1Click() {
+void MainWindow::KernelDensity() {
   RunProcedure(QStringLiteral("Estimadorkerneldedensidades1"));
 }
-void TOndrel1::Estatisticasdescritivas1Click() {
+void MainWindow::DescriptiveStatistics() {
   RunProcedure(QStringLiteral("Estatisticasdescritivas1"));
 }
-void TOndrel1::Aplicar1Click() {
+void MainWindow::ShapiroWilkSample() {
   RunProcedure(QStringLiteral("Aplicar1"));
 }
-void TOndrel1::Calcularai1Click() {
+void MainWindow::ShapiroWilkCoefficients() {
   RunProcedure(QStringLiteral("Calcularai1"));
 }
-void TOndrel1::Calcularprobabilidade1Click() {
+void MainWindow::ShapiroWilkProbability() {
   RunProcedure(QStringLiteral("Calcularprobabilidade1"));
 }
-void TOndrel1::Clculodeprobabilidades1Click() {
+void MainWindow::ProbabilityCalculators() {
   RunProcedure(QStringLiteral("Clculodeprobabilidades1"));
 }
-void TOndrel1::Estimao1Click() {
+void MainWindow::Estimation() {
   RunProcedure(QStringLiteral("Estimao1"));
 }
-void TOndrel1::Testesdehipsteses1Click() {
+void MainWindow::HypothesisTests() {
   RunProcedure(QStringLiteral("Testesdehipsteses1"));
 }
-void TOndrel1::Regressolinear1Click() {
+void MainWindow::LinearRegression() {
   RunProcedure(QStringLiteral("Regressolinear1"));
 }
-void TOndrel1::Seleo1Click() {
+void MainWindow::ModelSelection() {
   RunProcedure(QStringLiteral("Seleo1"));
 }
-void TOndrel1::Comparaesmltiplas1Click() {
+void MainWindow::BootstrapComparisons() {
   RunProcedure(QStringLiteral("Comparaesmltiplas1"));
 }
 
-void TOndrel1::Relatrio1Click() {
-  if (FormNotaRich_ == nullptr) return;
-  FormNotaRich_->show();
-  FormNotaRich_->raise();
-  FormNotaRich_->activateWindow();
+void MainWindow::ShowStartupReport() {
+  if (startupReport_ == nullptr) return;
+  startupReport_->show();
+  startupReport_->raise();
+  startupReport_->activateWindow();
 }
 
-void TOndrel1::contedo1Click() {
+void MainWindow::OpenManual() {
   OpenWithDesktop(QUrl::fromLocalFile(ManualIndexPath()));
 }
 
-void TOndrel1::About1Click() {
+void MainWindow::ShowAbout() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  TAboutOndrel1 about(this);
+  AboutDialog about(this);
   QApplication::restoreOverrideCursor();
   about.exec();
 }

@@ -1,0 +1,28 @@
+#include "gui/table/table_source.h"
+
+#include "gui/common/gui_prompter.h"
+#include "gui/table/table_window.h"
+
+namespace ondrel::gui {
+namespace {
+
+class TableWindowTable : public TableSource {
+ public:
+  bool TableOpen() const override { return TableWindow::Instance().TableOpen(); }
+  const Table& CurrentTable() const override { return TableWindow::Instance().CurrentTable(); }
+  std::string FileName() const override { return S(TableWindow::Instance().currentFileName); }
+  void LoadTable() override { TableWindow::Instance().LoadTable(); }
+  void CloseTable() override { TableWindow::Instance().CloseTable(); }
+  void DisableControls() override { TableWindow::Instance().DisableControls(); }
+  void EnableControls() override { TableWindow::Instance().EnableControls(); }
+  void ShowTableWindow() override { TableWindow::Instance().exec(); }
+};
+
+}  // namespace
+
+TableSource& TableWindowSource() {
+  static TableWindowTable source;
+  return source;
+}
+
+}  // namespace ondrel::gui
