@@ -312,7 +312,7 @@ VarianceRatioTest TestEqualVariances(const TwoSamples& s) {
     f.V1 = s.n2 - 1;
     f.V2 = s.n1 - 1;
   }
-  f.P = 1 - FCdf(f.V1, f.V2, f.Fc);
+  f.P = FUpperTail(f.V1, f.V2, f.Fc);
   return f;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/extended.h"
+#include "numerics/infinite_quantile.h"
+#include "numerics/numerics_fault.h"
 
 namespace ondrel {
 
-// The chi-square quantile of the lower-tail probability p with integer df (AS 91).
-// p < 2e-6 gives 0, p > 0.999998 gives 1e10.
+// The chi-square quantile of the lower-tail probability p with integer df (exact).
+// p < 2e-6 gives 0, p > 0.999998 gives kInfiniteQuantile.
 Extended ChiSquareQuantile(int df, Extended p);
 
 // The Wilson-Hilferty chi-square quantile of p with real df (note: p first).
@@ -15,9 +17,9 @@ Extended ChiSquareQuantileWH(Extended p, Extended df);
 // approximation above); the copy used by Scott-Knott.
 Extended ChiSquareCdf(Extended x, Extended df);
 
-// The chi-square quantile of p with real df, by searching the gamma distribution
-// function. err: 0 success, -1 df <= 0, -2 p < 0 or p >= 1 (result 0), 9 an inner
-// fault.
-Extended ChiSquareQuantileSearch(Extended p, Extended df, int& err);
+// The chi-square quantile of p with real df, through GammaQuantile; 0 for p = 0.
+// df <= 0 throws DomainFault, p < 0 or p >= 1 InvalidProbabilityFault, and
+// GammaQuantile's faults pass on.
+Extended ChiSquareQuantileSearch(Extended p, Extended df);
 
 }  // namespace ondrel

@@ -18,6 +18,7 @@
 #include "numerics/beta.h"
 #include "numerics/gamma.h"
 #include "numerics/normal.h"
+#include "numerics/numerics_fault.h"
 #include "numerics/quantile_search.h"
 
 namespace ondrel {
@@ -36,21 +37,17 @@ struct BetaSeries {
   Extended forwardTerm, backwardTerm;
 };
 
-BetaSeries StartSeries(Extended a, Extended b, Extended x, bool& fault) {
-  int err = 0;
+BetaSeries StartSeries(Extended a, Extended b, Extended x) {
   BetaSeries s{};
   s.a = a;
-  s.forwardB = s.backwardB = IncompleteBeta(x, a, b, err);
-  if (err != 0) fault = true;
-  int e1 = 0, e2 = 0, e3 = 0;
-  s.forwardTerm = std::exp(LnGamma(a + b - 1, e1) - LnGamma(a, e2) - LnGamma(b, e3) +
-                           (a - 1) * std::log(x) + b * std::log(1 - x));
-  if (e1 != 0 || e2 != 0 || e3 != 0) fault = true;
+  s.forwardB = s.backwardB = IncompleteBeta(x, a, b);
+  s.forwardTerm = std::exp(LnGamma(a + b - 1) - LnGamma(a) - LnGamma(b) + (a - 1) * std::log(x) +
+                           b * std::log(1 - x));
   s.backwardTerm = s.forwardTerm * x * (a + b - 1) / a;
   return s;
 }
 
-Extended NoncentralT(Extended delta, Extended df, Extended t, bool& fault) {
+Extended NoncentralT(Extended delta, Extended df, Extended t) {
   if (df <= 0) return 0;
   const bool negative = t < 0;
   if (negative) {
@@ -61,25 +58,21 @@ Extended NoncentralT(Extended delta, Extended df, Extended t, bool& fault) {
   if (t == 0) return base;
   Extended result;
   if (delta == 0) {
-    int err = 0;
     const Extended x = df / (df + t * t);
-    const Extended r = IncompleteBeta(x, df / 2, 0.5L, err) / 2;
-    if (err != 0) fault = true;
+    const Extended r = IncompleteBeta(x, df / 2, 0.5L) / 2;
     result = 1 - r;  // t >= 0 here; the sign is restored below
   } else {
     const Extended x = t * t / (df + t * t);
     const Extended h = delta * delta / 2;
     const Extended k = std::ceil(h);
     const Extended b = df / 2;
-    int e1 = 0, e2 = 0;
     const Extended lnPoisson = k * std::log(h) - h;
-    Extended forwardP = std::exp(lnPoisson - LnGamma(k + 1, e1));
-    Extended forwardQ = std::exp(lnPoisson - LnGamma(k + 1.5L, e2));
-    if (e1 != 0 || e2 != 0) fault = true;
+    Extended forwardP = std::exp(lnPoisson - LnGamma(k + 1));
+    Extended forwardQ = std::exp(lnPoisson - LnGamma(k + 1.5L));
     Extended backwardP = forwardP;
     Extended backwardQ = forwardQ;
-    BetaSeries odd = StartSeries(k + 0.5L, b, x, fault);
-    BetaSeries even = StartSeries(k + 1, b, x, fault);
+    BetaSeries odd = StartSeries(k + 0.5L, b, x);
+    BetaSeries even = StartSeries(k + 1, b, x);
     Extended remain = 1 - forwardP;
     Extended sum = forwardP * odd.forwardB + delta * forwardQ * even.forwardB / kSqrt2;
     for (int i = 1;; ++i) {
@@ -114,26 +107,14 @@ Extended NoncentralT(Extended delta, Extended df, Extended t, bool& fault) {
 }  // namespace
 
 Extended NoncentralTCdf(Extended delta, Extended df, Extended t) {
-  bool fault = false;
-  return NoncentralT(delta, df, t, fault);
+  return NoncentralT(delta, df, t);
 }
 
-Extended NoncentralTQuantile(Extended delta, Extended df, Extended p, int& err) {
-  err = 0;
-  if (df <= 0) {
-    err = 1;
-    return 0;
-  }
-  if (p <= 0) {
-    err = 2;
-    return -9e-161L;
-  }
-  if (p >= 1) {
-    err = 2;
-    return 1e161L;
-  }
-  bool fault = false;
-  const auto cdf = [&](Extended t) { return NoncentralT(delta, df, t, fault); };
+Extended NoncentralTQuantile(Extended delta, Extended df, Extended p) {
+  if (!(df > 0)) throw DomainFault("quantil do t não central com graus de liberdade não positivos");
+  if (p <= 0) return kNoncentralTQuantileAtZero;
+  if (p >= 1) return kNoncentralTQuantileAtOne;
+  const auto cdf = [&](Extended t) { return NoncentralT(delta, df, t); };
   const auto stride = [](Extended v) {
     return std::fabs(v) < 1 ? Extended{2} : 0.1L * std::fabs(v);
   };
@@ -146,9 +127,12 @@ Extended NoncentralTQuantile(Extended delta, Extended df, Extended p, int& err) 
     fLo = cdf(lo);
     fHi = cdf(hi);
     if (fLo <= p && p <= fHi) break;
+    // Returning the last bracket end, as the search once did, printed a number like
+    // 3e208 for delta 30, df 1 and p = 1 - 1e-19.
     if (widening > 5000 || !std::isfinite(lo) || !std::isfinite(hi)) {
-      err = 9;
-      return p > fHi ? hi : lo;
+      throw NoConvergenceFault(
+          "quantil do t não central não calculado: a probabilidade está além do alcance da "
+          "função de distribuição");
     }
     if (p >= fHi) {
       lo = hi;
@@ -175,7 +159,6 @@ Extended NoncentralTQuantile(Extended delta, Extended df, Extended p, int& err) 
   } catch (const std::exception&) {
     result = numerics_detail::FalsePosition(cdf, lo, hi, p, p > 0.9999L ? 999 : 199);
   }
-  if (fault) err = 9;
   return result;
 }
 
@@ -183,17 +166,16 @@ Extended NoncentralChiSquareCdf(Extended lambda, Extended df, Extended x) {
   if (df <= 0 || x < 0 || lambda < 0) return 0;
   // At x = 0 the distribution function is 0; the terms below take ln(x/2).
   if (x == 0) return 0;
-  int err = 0;
   const Extended y = x / 2;
-  if (lambda == 0) return GammaP(df / 2, y, err);
+  if (lambda == 0) return GammaP(df / 2, y);
   const Extended h = lambda / 2;
   const Extended k = std::trunc(h);
   const Extended a = df / 2 + k;
-  Extended forwardP = std::exp(k * std::log(h) - h - LnGamma(k + 1, err));
+  Extended forwardP = std::exp(k * std::log(h) - h - LnGamma(k + 1));
   Extended backwardP = forwardP;
-  Extended forwardGamma = GammaP(a, y, err);
+  Extended forwardGamma = GammaP(a, y);
   Extended backwardGamma = forwardGamma;
-  Extended forwardTerm = std::exp((a - 1) * std::log(y) - y - LnGamma(a, err));
+  Extended forwardTerm = std::exp((a - 1) * std::log(y) - y - LnGamma(a));
   Extended backwardTerm = forwardTerm * y / a;
   Extended sum = forwardP * forwardGamma;
   Extended remain = 1 - forwardP;

@@ -97,27 +97,20 @@ TEST(ChiSquareCdf, SeriesAndApproximation) {
 // better than the analytic approximations.
 TEST(ChiSquareQuantileSearch, AgreesWithBoost) {
   WorstError relative;
-  int err = 0;
   for (long double df : {0.5L, 1.0L, 2.0L, 5.0L, 10.0L, 30.0L, 100.0L, 1000.0L, 10000.0L}) {
     for (long double p : {0.001L, 0.01L, 0.05L, 0.5L, 0.95L, 0.99L, 0.999L}) {
-      relative.Relative(ChiSquareQuantileSearch(p, df, err), ExactQuantile(df, p),
+      relative.Relative(ChiSquareQuantileSearch(p, df), ExactQuantile(df, p),
                         Call("ChiSquareQuantileSearch", p, df));
-      EXPECT_EQ(err, 0);
     }
   }
   EXPECT_LE(relative.Worst(), 3e-11L) << relative.Where();
 }
 
-TEST(ChiSquareQuantileSearch, ErrorCodes) {
-  int err = 5;
-  EXPECT_EQ(ChiSquareQuantileSearch(0.5L, 0, err), 0.0L);
-  EXPECT_EQ(err, -1);
-  EXPECT_EQ(ChiSquareQuantileSearch(-0.1L, 3, err), 0.0L);
-  EXPECT_EQ(err, -2);
-  EXPECT_EQ(ChiSquareQuantileSearch(1, 3, err), 0.0L);
-  EXPECT_EQ(err, -2);
-  EXPECT_EQ(ChiSquareQuantileSearch(0, 3, err), 0.0L);
-  EXPECT_EQ(err, 0);
+TEST(ChiSquareQuantileSearch, Faults) {
+  EXPECT_THROW(ChiSquareQuantileSearch(0.5L, 0), DomainFault);
+  EXPECT_THROW(ChiSquareQuantileSearch(-0.1L, 3), InvalidProbabilityFault);
+  EXPECT_THROW(ChiSquareQuantileSearch(1, 3), InvalidProbabilityFault);
+  EXPECT_EQ(ChiSquareQuantileSearch(0, 3), 0.0L);
 }
 
 }  // namespace

@@ -59,28 +59,27 @@ TEST(NoncentralTCdf, CentralAndZeroT) {
 // (one df, far tail), usually far better.
 TEST(NoncentralTQuantile, AgreesWithBoost) {
   WorstError relative;
-  int err = 3;
   for (long double delta : {-3.0L, 0.0L, 0.5L, 1.0L, 2.0L, 5.0L, 10.0L}) {
     for (long double df : {1.0L, 2.5L, 5.0L, 10.0L, 30.0L, 200.0L}) {
       const boost::math::non_central_t_distribution<long double> d(df, delta);
       for (long double p : {0.001L, 0.01L, 0.05L, 0.5L, 0.95L, 0.99L, 0.999L}) {
-        relative.Relative(NoncentralTQuantile(delta, df, p, err), boost::math::quantile(d, p),
+        relative.Relative(NoncentralTQuantile(delta, df, p), boost::math::quantile(d, p),
                           Call("NoncentralTQuantile", delta, df, p));
-        EXPECT_EQ(err, 0);
       }
     }
   }
   EXPECT_LE(relative.Worst(), 5e-7L) << relative.Where();
 }
 
-TEST(NoncentralTQuantile, ErrorCodes) {
-  int err = 0;
-  EXPECT_EQ(NoncentralTQuantile(1, 0, 0.5L, err), 0.0L);
-  EXPECT_EQ(err, 1);
-  EXPECT_EQ(NoncentralTQuantile(1, 5, 0, err), -9e-161L);
-  EXPECT_EQ(err, 2);
-  EXPECT_EQ(NoncentralTQuantile(1, 5, 1, err), 1e161L);
-  EXPECT_EQ(err, 2);
+TEST(NoncentralTQuantile, Faults) {
+  EXPECT_THROW(NoncentralTQuantile(1, 0, 0.5L), DomainFault);
+  // The values the mean tests print for α = 0 (specified, not a quantile).
+  EXPECT_EQ(NoncentralTQuantile(1, 5, 0), -9e-161L);
+  EXPECT_EQ(NoncentralTQuantile(1, 5, 1), 1e161L);
+  EXPECT_EQ(NoncentralTQuantile(1, 5, -0.5L), kNoncentralTQuantileAtZero);
+  // A p the distribution function cannot reach in Extended: the search used to
+  // return the end of its bracket (3e208) as if it were the quantile.
+  EXPECT_THROW(NoncentralTQuantile(30, 1, 1 - 1e-19L), NoConvergenceFault);
 }
 
 TEST(NoncentralChiSquareCdf, AgreesWithBoost) {
@@ -98,8 +97,7 @@ TEST(NoncentralChiSquareCdf, AgreesWithBoost) {
 }
 
 TEST(NoncentralChiSquareCdf, EdgeCases) {
-  int err = 0;
-  EXPECT_EQ(NoncentralChiSquareCdf(0, 4, 3), GammaP(2, 1.5L, err));
+  EXPECT_EQ(NoncentralChiSquareCdf(0, 4, 3), GammaP(2, 1.5L));
   EXPECT_EQ(NoncentralChiSquareCdf(1, 0, 3), 0.0L);
   EXPECT_EQ(NoncentralChiSquareCdf(1, 4, -3), 0.0L);
   EXPECT_EQ(NoncentralChiSquareCdf(-1, 4, 3), 0.0L);
