@@ -13,7 +13,9 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 #include "numerics/beta.h"
 #include "numerics/gamma.h"
@@ -114,35 +116,60 @@ Extended NoncentralTQuantile(Extended delta, Extended df, Extended p) {
   if (!(df > 0)) throw DomainFault("quantil do t não central com graus de liberdade não positivos");
   if (p <= 0) return kNoncentralTQuantileAtZero;
   if (p >= 1) return kNoncentralTQuantileAtOne;
+  if (std::isnan(p)) throw InvalidProbabilityFault("probabilidade inválida para o quantil do t");
   const auto cdf = [&](Extended t) { return NoncentralT(delta, df, t); };
-  const auto stride = [](Extended v) {
-    return std::fabs(v) < 1 ? Extended{2} : 0.1L * std::fabs(v);
+  // The bracket's moving end steps outward from delta by a tenth of its size (2
+  // near 0) until it passes p; a p the distribution function cannot reach in
+  // Extended would otherwise move it without end. The steps are known in advance,
+  // so the first one past p is found by a galloping and binary search over them
+  // instead of walking them all: the same bracket (the distribution function is
+  // monotone) in a few dozen evaluations instead of hundreds, each a whole series.
+  const Extended atDelta = cdf(delta);
+  if (atDelta == p) return delta;
+  const int direction = p > atDelta ? 1 : -1;
+  constexpr std::size_t kMaxWidenings = 5001;
+  std::vector<Extended> ends{delta};
+  while (ends.size() <= kMaxWidenings) {
+    const Extended v = ends.back();
+    const Extended next = v + direction * (std::fabs(v) < 1 ? Extended{2} : 0.1L * std::fabs(v));
+    if (!std::isfinite(next)) break;
+    ends.push_back(next);
+  }
+  std::vector<Extended> values(ends.size(), std::numeric_limits<Extended>::quiet_NaN());
+  values[0] = atDelta;
+  const auto valueAt = [&](std::size_t i) {
+    if (std::isnan(values[i])) values[i] = cdf(ends[i]);
+    return values[i];
   };
-  Extended lo = delta;
-  Extended hi = delta;
-  Extended fLo = 0, fHi = 0;
-  // The bracket widens geometrically; a p the distribution function cannot reach
-  // in Extended would otherwise widen it without end.
-  for (int widening = 0;; ++widening) {
-    fLo = cdf(lo);
-    fHi = cdf(hi);
-    if (fLo <= p && p <= fHi) break;
-    // Returning the last bracket end, as the search once did, printed a number like
-    // 3e208 for delta 30, df 1 and p = 1 - 1e-19.
-    if (widening > 5000 || !std::isfinite(lo) || !std::isfinite(hi)) {
+  const auto beyond = [&](std::size_t i) {
+    return direction > 0 ? valueAt(i) >= p : valueAt(i) <= p;
+  };
+  std::size_t before = 0;  // not beyond p
+  std::size_t past = 1;    // candidate beyond p
+  while (past < ends.size() && !beyond(past)) {
+    before = past;
+    past *= 2;
+  }
+  if (past >= ends.size()) {
+    past = ends.size() - 1;
+    if (past == before || !beyond(past)) {
+      // Returning the last bracket end, as the search once did, printed a number
+      // like 3e208 for delta 30, df 1 and p = 1 - 1e-19.
       throw NoConvergenceFault(
           "quantil do t não central não calculado: a probabilidade está além do alcance da "
           "função de distribuição");
     }
-    if (p >= fHi) {
-      lo = hi;
-      hi += stride(hi);
-    }
-    if (p <= fLo) {
-      hi = lo;
-      lo -= stride(lo);
-    }
   }
+  while (past - before > 1) {
+    const std::size_t middle = before + (past - before) / 2;
+    (beyond(middle) ? past : before) = middle;
+  }
+  const std::size_t iLo = direction > 0 ? past - 1 : past;
+  const std::size_t iHi = direction > 0 ? past : past - 1;
+  const Extended lo = ends[iLo];
+  const Extended hi = ends[iHi];
+  const Extended fLo = valueAt(iLo);
+  const Extended fHi = valueAt(iHi);
   if (fLo == p) return lo;
   if (fHi == p) return hi;
   // TOMS 748 (Alefeld, Potra and Shi) converges in a few evaluations where false
