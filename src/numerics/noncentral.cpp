@@ -7,6 +7,7 @@
 //   Ceil(delta^2/2).
 #include "numerics/noncentral.h"
 
+#include <boost/math/special_functions/beta.hpp>
 #include <boost/math/tools/roots.hpp>
 #include <cstdint>
 #include <exception>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "numerics/beta.h"
+#include "numerics/exact_policy.h"
 #include "numerics/gamma.h"
 #include "numerics/normal.h"
 #include "numerics/numerics_fault.h"
@@ -39,12 +41,23 @@ struct BetaSeries {
   Extended forwardTerm, backwardTerm;
 };
 
-BetaSeries StartSeries(Extended a, Extended b, Extended x) {
+// x and y = 1 - x are both given, each formed directly: above t^2 = 1e19 df, x =
+// t^2/(df + t^2) rounds to 1 and 1 - x to 0, which once turned the upper tail of
+// delta 30, df 1 at t = 5e9 into 1e-10 instead of 5e-9.
+BetaSeries StartSeries(Extended a, Extended b, Extended x, Extended y) {
+  if (!(x >= 0 && x <= 1) || !(y >= 0 && y <= 1)) {
+    throw DomainFault("t não central fora do domínio");
+  }
   BetaSeries s{};
   s.a = a;
-  s.forwardB = s.backwardB = IncompleteBeta(x, a, b);
-  s.forwardTerm = std::exp(LnGamma(a + b - 1) - LnGamma(a) - LnGamma(b) + (a - 1) * std::log(x) +
-                           b * std::log(1 - x));
+  // I_x(a, b), from its complement I_y(b, a) where x is the larger.
+  s.forwardB = s.backwardB = x <= a / (a + b)
+                                 ? boost::math::ibeta(a, b, x, numerics_detail::ExactPolicy())
+                                 : boost::math::ibetac(b, a, y, numerics_detail::ExactPolicy());
+  if (std::isnan(s.forwardB)) throw DomainFault("t não central fora do domínio");
+  const Extended lnX = x < 0.5L ? std::log(x) : std::log1p(-y);
+  const Extended lnY = y < 0.5L ? std::log(y) : std::log1p(-x);
+  s.forwardTerm = std::exp(LnGamma(a + b - 1) - LnGamma(a) - LnGamma(b) + (a - 1) * lnX + b * lnY);
   s.backwardTerm = s.forwardTerm * x * (a + b - 1) / a;
   return s;
 }
@@ -65,6 +78,7 @@ Extended NoncentralT(Extended delta, Extended df, Extended t) {
     result = 1 - r;  // t >= 0 here; the sign is restored below
   } else {
     const Extended x = t * t / (df + t * t);
+    const Extended y = df / (df + t * t);
     const Extended h = delta * delta / 2;
     const Extended k = std::ceil(h);
     const Extended b = df / 2;
@@ -73,8 +87,8 @@ Extended NoncentralT(Extended delta, Extended df, Extended t) {
     Extended forwardQ = std::exp(lnPoisson - LnGamma(k + 1.5L));
     Extended backwardP = forwardP;
     Extended backwardQ = forwardQ;
-    BetaSeries odd = StartSeries(k + 0.5L, b, x);
-    BetaSeries even = StartSeries(k + 1, b, x);
+    BetaSeries odd = StartSeries(k + 0.5L, b, x, y);
+    BetaSeries even = StartSeries(k + 1, b, x, y);
     Extended remain = 1 - forwardP;
     Extended sum = forwardP * odd.forwardB + delta * forwardQ * even.forwardB / kSqrt2;
     for (int i = 1;; ++i) {

@@ -55,6 +55,32 @@ TEST(NoncentralTCdf, CentralAndZeroT) {
   EXPECT_EQ(NoncentralTCdf(1, -3, 2), 0.0L);
 }
 
+// Far out, t^2/(df + t^2) rounds to 1 in long double; the series once lost the
+// whole tail there (delta 30, df 1 put the quantile of p = 1e-10 at 5e9 instead of
+// 2.4e11). Upper tails by mpmath at 40 digits, tests/data/numerics/
+// noncentral_t_far_tail.py. The tail is 1 - F with F summed in long double over
+// hundreds of Poisson terms at delta 30, so 2.6e-6 relative at 1e-10 there, 1e-7
+// at delta 1.
+TEST(NoncentralTCdf, FarTailWhereXRoundsToOne) {
+  struct Case {
+    long double delta, df, t, upper;
+  };
+  const Case cases[] = {
+      {30, 1, 5e9L, 4.7873073648171921065e-9L},
+      {30, 1, 2.4e11L, 9.9735570100358169485e-11L},
+      {0.5L, 1, 6e9L, 9.2793516621982081038e-11L},
+      {1, 1, 1e10L, 8.6436068846080548442e-11L},
+  };
+  for (const Case& c : cases) {
+    const long double upper = 1 - NoncentralTCdf(c.delta, c.df, c.t);
+    EXPECT_NEAR(upper / c.upper, 1, 5e-6L) << c.delta << " " << c.df << " " << c.t;
+    // The lower tail at -t with -delta is the same number.
+    EXPECT_NEAR(NoncentralTCdf(-c.delta, c.df, -c.t) / c.upper, 1, 5e-6L);
+  }
+  const long double q = NoncentralTQuantile(30, 1, 1 - 1e-10L);
+  EXPECT_NEAR(q / 2.3936e11L, 1, 1e-3L);  // 2.4e11 has the upper tail 0.9974e-10
+}
+
 // Bracketing and false position on NoncentralTCdf: about 1e-7 relative at worst
 // (one df, far tail), usually far better.
 TEST(NoncentralTQuantile, AgreesWithBoost) {
