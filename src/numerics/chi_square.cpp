@@ -40,6 +40,21 @@ Extended ChiSquareQuantile(int df, Extended p) {
   return 2 * x;
 }
 
+bool UsesWilsonHilferty(ChiSquareQuantileMethod method, long long df) {
+  switch (method) {
+    case ChiSquareQuantileMethod::kApproximateFromDf999:
+      return df >= 999;
+    case ChiSquareQuantileMethod::kApproximateFromDf3000:
+      return df >= 3000;
+  }
+  return false;
+}
+
+Extended ChiSquareQuantile(long long df, Extended p, ChiSquareQuantileMethod method) {
+  if (UsesWilsonHilferty(method, df)) return ChiSquareQuantileWH(p, static_cast<Extended>(df));
+  return ChiSquareQuantile(static_cast<int>(df), p);
+}
+
 Extended ChiSquareCdf(Extended x, Extended df) {
   if (std::isnan(x) || !(df > 0) || std::isinf(df)) nd::InvalidOperation();
   // The distribution function is 0 at and below 0.

@@ -115,3 +115,35 @@ TEST(ChiSquareQuantileSearch, Faults) {
 
 }  // namespace
 }  // namespace ondrel
+
+namespace ondrel {
+namespace {
+
+// Each report's switch to Wilson-Hilferty: estimation from a table from df 999 (a
+// sample of more than 999), the Poisson bounds of a proportion from df 3000. The
+// two quantiles differ there (in the last printed digits), so a slipped boundary shows.
+TEST(ChiSquareQuantile, EachMethodSwitchesAtItsDf) {
+  struct Case {
+    ChiSquareQuantileMethod method;
+    long long df;
+    bool approximate;
+  };
+  const Case cases[] = {
+      {ChiSquareQuantileMethod::kApproximateFromDf999, 998, false},
+      {ChiSquareQuantileMethod::kApproximateFromDf999, 999, true},
+      {ChiSquareQuantileMethod::kApproximateFromDf3000, 2999, false},
+      {ChiSquareQuantileMethod::kApproximateFromDf3000, 3000, true},
+  };
+  for (const Case& c : cases) {
+    for (long double p : {0.025L, 0.975L}) {
+      const long double wh = ChiSquareQuantileWH(p, static_cast<long double>(c.df));
+      const long double exact = ChiSquareQuantile(static_cast<int>(c.df), p);
+      ASSERT_NE(wh, exact);
+      EXPECT_EQ(ChiSquareQuantile(c.df, p, c.method), c.approximate ? wh : exact)
+          << c.df << " " << p;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ondrel
