@@ -116,7 +116,7 @@ void CompleteFTest(AnovaRow& row, const AnovaRow& e) {
   row.f = e.qm > 0 ? row.qm / e.qm : Extended{999999999};
   if (row.f <= 0) row.f = 1e-11L;
   if (row.gl > 0 && e.gl > 0) {
-    row.prf = row.f < 100 ? 1 - FCdf(row.gl, e.gl, row.f) : 1 - FCdfApprox(row.gl, e.gl, row.f);
+    row.prf = FUpperTail(row.gl, e.gl, row.f, FTailMethod::kApproximateFromF100);
   } else {
     row.prf = 1e-6L;
   }

@@ -48,7 +48,7 @@ OneWay AnalyseData(const GroupedResponse& g) {
   a.harmonicCount = inverseCounts > 0 ? static_cast<Extended>(k) / inverseCounts : 0;
   a.meanVariance = a.harmonicCount > 0 ? a.qme / a.harmonicCount : 0;
   if (a.dfTreatments > 0 && a.dfError > 0) {
-    a.parametricP = 1 - FCdf(static_cast<int>(a.dfTreatments), static_cast<int>(a.dfError), a.f);
+    a.parametricP = FUpperTail(static_cast<int>(a.dfTreatments), static_cast<int>(a.dfError), a.f);
   }
   return a;
 }

@@ -22,7 +22,7 @@ struct OneWay {
   long dfTreatments = 0, dfError = 0, dfTotal = 0;
   Extended harmonicCount = 0;  // r_h = k / sum(1/n_i)
   Extended meanVariance = 0;   // V = QME / r_h
-  Extended parametricP = 1;    // 1 - FCdf(k - 1, N - k, F)
+  Extended parametricP = 1;    // FUpperTail(k - 1, N - k, F)
 };
 OneWay AnalyseData(const GroupedResponse& g);
 

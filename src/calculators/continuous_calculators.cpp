@@ -32,9 +32,6 @@ Answer Result(Extended value, char sep) {
 constexpr Extended kLargestTDf = 1e15L;
 // Above this many degrees of freedom the chi-square quantile is Wilson-Hilferty's.
 constexpr Extended kLargestSearchedChiDf = 150000;
-// The F distribution function's series is used while both degrees of freedom are
-// at most this; above it, the Peizer-Pratt approximation.
-constexpr int kLargestSeriesFDf = 25000;
 constexpr int kLargestFDf = 3500000;
 
 }  // namespace
@@ -109,8 +106,7 @@ std::optional<Answer> TCalculation(const TFields& f, char sep, Prompter& prompte
     }
     p = *q;
     if (*v <= kLargestTDf) {
-      int err = 0;
-      tc = NoncentralTQuantile(*delta, *v, 1 - p, err);
+      tc = NoncentralTQuantile(*delta, *v, 1 - p);
     } else {
       tc = NormalQuantile(1 - p);
       prompter.Information(
@@ -154,8 +150,7 @@ std::optional<Answer> ChiSquareCalculation(const ChiSquareFields& f, char sep, P
     }
     p = *q;
     if (*v <= kLargestSearchedChiDf) {
-      int err = 0;
-      x2c = ChiSquareQuantileSearch(1 - p, *v, err);
+      x2c = ChiSquareQuantileSearch(1 - p, *v);
     } else {
       x2c = ChiSquareQuantileWH(1 - p, *v);
     }
@@ -185,11 +180,7 @@ std::optional<Answer> FCalculation(const FFields& f, char sep, Prompter& prompte
       return std::nullopt;
     }
     fc = *x;
-    if (*v1 <= kLargestSeriesFDf && *v2 <= kLargestSeriesFDf) {
-      p = 1 - FCdf(*v1, *v2, fc);
-    } else {
-      p = 1 - FCdfApprox(*v1, *v2, fc);
-    }
+    p = FUpperTail(*v1, *v2, fc, FTailMethod::kApproximateAboveDf25000);
     if (p < 0) p = 0;
   } else {
     const auto q = ParseTypedReal(f.p);

@@ -30,8 +30,7 @@ const char* const kOmittedNote =
     "Obs Se alguns valores de Y forem omitidos é porque P(Y=y)<=1e-19 ou P(Y<=y)>=1-1e-19)";
 
 Extended Binomial(Extended P, int n, long long k) {
-  int err = 0;
-  return BinomialCdf(P, static_cast<Extended>(n), static_cast<Extended>(k), err);
+  return BinomialCdf(P, static_cast<Extended>(n), static_cast<Extended>(k));
 }
 
 // The last y in [0, hi] whose cumulative probability is below kSkippable, or -1

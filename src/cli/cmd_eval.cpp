@@ -1,7 +1,8 @@
 // ondrel-batch eval FUNCTION ARG...: evaluates one distribution, quantile or special
-// function by its name, with the arguments in the order of its declaration and the
-// error out-parameter left out. Prints the value with 21 significant digits and,
-// for a function with an error out-parameter, "err N" on a second line.
+// function by its name, with the arguments in the order of its declaration. Prints
+// the value with 21 significant digits and, for a function that refuses arguments
+// outside its domain, "err 0" on a second line (the line the manual shows); a
+// refused argument ends the command through the fault, with its message and exit 1.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -42,7 +43,7 @@ struct Function {
   bool hasErr;
   bool hasCopy;  // differs in the copy used by the mean-comparison tests
   const char* meaning;
-  std::function<Extended(const Args&, int& err, ProbabilityCopy copy)> eval;
+  std::function<Extended(const Args&, bool comparisonsCopy)> eval;
 };
 
 const std::vector<Function>& Functions() {
@@ -53,222 +54,191 @@ const std::vector<Function>& Functions() {
        false,
        false,
        "Phi(z)",
-       [](const Args& a, int&, ProbabilityCopy) { return NormalCdf(a[0].real); }},
+       [](const Args& a, bool) { return NormalCdf(a[0].real); }},
       {"NormalQuantile",
        {{"p", K::kReal}},
        false,
        false,
        "Phi^-1(p), AS 241",
-       [](const Args& a, int&, ProbabilityCopy) { return NormalQuantile(a[0].real); }},
+       [](const Args& a, bool) { return NormalQuantile(a[0].real); }},
       {"TCdf",
        {{"df", K::kInteger}, {"t", K::kReal}},
        false,
        false,
        "t lower tail",
-       [](const Args& a, int&, ProbabilityCopy) { return TCdf(a[0].Int(), a[1].real); }},
+       [](const Args& a, bool) { return TCdf(a[0].Int(), a[1].real); }},
       {"apinvte",
        {{"df", K::kIntegerOrReal}, {"p", K::kReal}},
        false,
-       true,
+       false,
        "t quantile (df inteiro ou real)",
-       [](const Args& a, int&, ProbabilityCopy c) {
-         return a[0].isInteger ? apinvte(a[0].Int(), a[1].real, c)
-                               : apinvte(a[0].real, a[1].real, c);
+       [](const Args& a, bool) {
+         return a[0].isInteger ? apinvte(a[0].Int(), a[1].real) : apinvte(a[0].real, a[1].real);
        }},
       {"TDensity",
        {{"df", K::kReal}, {"t", K::kReal}},
        false,
        false,
        "t density (Double)",
-       [](const Args& a, int&, ProbabilityCopy) {
-         return static_cast<Extended>(TDensity(a[0].real, a[1].real));
-       }},
+       [](const Args& a, bool) { return static_cast<Extended>(TDensity(a[0].real, a[1].real)); }},
       {"FCdf",
        {{"df1", K::kInteger}, {"df2", K::kInteger}, {"f", K::kReal}},
        false,
        true,
        "F lower tail, AS 63",
-       [](const Args& a, int&, ProbabilityCopy c) {
-         return FCdf(a[0].Int(), a[1].Int(), a[2].real, c);
+       [](const Args& a, bool copy) {
+         return copy ? comparisons_copy::FCdf(a[0].Int(), a[1].Int(), a[2].real)
+                     : FCdf(a[0].Int(), a[1].Int(), a[2].real);
        }},
       {"FCdfApprox",
        {{"df1", K::kInteger}, {"df2", K::kInteger}, {"f", K::kReal}},
        false,
        true,
        "F lower tail, Peizer-Pratt",
-       [](const Args& a, int&, ProbabilityCopy c) {
-         return FCdfApprox(a[0].Int(), a[1].Int(), a[2].real, c);
+       [](const Args& a, bool copy) {
+         return copy ? comparisons_copy::FCdfApprox(a[0].Int(), a[1].Int(), a[2].real)
+                     : FCdfApprox(a[0].Int(), a[1].Int(), a[2].real);
        }},
       {"FQuantile",
        {{"df1", K::kInteger}, {"df2", K::kInteger}, {"p", K::kReal}},
        false,
-       true,
+       false,
        "F quantile, secant",
-       [](const Args& a, int&, ProbabilityCopy c) {
-         return FQuantile(a[0].Int(), a[1].Int(), a[2].real, c);
-       }},
+       [](const Args& a, bool) { return FQuantile(a[0].Int(), a[1].Int(), a[2].real); }},
       {"FQuantileApprox",
        {{"df1", K::kInteger}, {"df2", K::kInteger}, {"p", K::kReal}},
        false,
        false,
        "F quantile, cube-root normal approximation",
-       [](const Args& a, int&, ProbabilityCopy) {
-         return FQuantileApprox(a[0].Int(), a[1].Int(), a[2].real);
-       }},
+       [](const Args& a, bool) { return FQuantileApprox(a[0].Int(), a[1].Int(), a[2].real); }},
       {"ChiSquareQuantile",
        {{"df", K::kInteger}, {"p", K::kReal}},
        false,
        false,
        "chi-square quantile, AS 91",
-       [](const Args& a, int&, ProbabilityCopy) {
-         return ChiSquareQuantile(a[0].Int(), a[1].real);
-       }},
+       [](const Args& a, bool) { return ChiSquareQuantile(a[0].Int(), a[1].real); }},
       {"ChiSquareQuantileWH",
        {{"p", K::kReal}, {"df", K::kReal}},
        false,
        false,
        "chi-square quantile, Wilson-Hilferty",
-       [](const Args& a, int&, ProbabilityCopy) {
-         return ChiSquareQuantileWH(a[0].real, a[1].real);
-       }},
+       [](const Args& a, bool) { return ChiSquareQuantileWH(a[0].real, a[1].real); }},
       {"ChiSquareCdf",
        {{"x", K::kReal}, {"df", K::kReal}},
        false,
        false,
        "chi-square lower tail",
-       [](const Args& a, int&, ProbabilityCopy) { return ChiSquareCdf(a[0].real, a[1].real); }},
+       [](const Args& a, bool) { return ChiSquareCdf(a[0].real, a[1].real); }},
       {"LnGamma",
        {{"x", K::kReal}},
        true,
        false,
        "ln Gamma(x), Lanczos",
-       [](const Args& a, int& err, ProbabilityCopy) { return LnGamma(a[0].real, err); }},
+       [](const Args& a, bool) { return LnGamma(a[0].real); }},
       {"LnGammaStirling",
        {{"x", K::kReal}},
        false,
        false,
        "ln Gamma(x), Stirling",
-       [](const Args& a, int&, ProbabilityCopy) { return LnGammaStirling(a[0].real); }},
+       [](const Args& a, bool) { return LnGammaStirling(a[0].real); }},
       {"GammaP",
        {{"a", K::kReal}, {"x", K::kReal}},
        true,
        false,
        "P(a, x), AS 239",
-       [](const Args& a, int& err, ProbabilityCopy) { return GammaP(a[0].real, a[1].real, err); }},
+       [](const Args& a, bool) { return GammaP(a[0].real, a[1].real); }},
       {"GammaIncLower",
        {{"lnGammaA", K::kReal}, {"a", K::kReal}, {"x", K::kReal}},
        false,
        false,
        "P(a, x) given ln Gamma(a), AS 91",
-       [](const Args& a, int&, ProbabilityCopy) {
-         return GammaIncLower(a[0].real, a[1].real, a[2].real);
-       }},
+       [](const Args& a, bool) { return GammaIncLower(a[0].real, a[1].real, a[2].real); }},
       {"GammaCdf",
        {{"s", K::kReal}, {"a", K::kReal}, {"x", K::kReal}},
        false,
        false,
        "gamma lower tail (scale s, shape a)",
-       [](const Args& a, int&, ProbabilityCopy) {
-         return GammaCdf(a[0].real, a[1].real, a[2].real);
-       }},
+       [](const Args& a, bool) { return GammaCdf(a[0].real, a[1].real, a[2].real); }},
       {"PoissonCdf",
        {{"k", K::kInteger}, {"m", K::kReal}},
        false,
        false,
        "P(Y <= k), Poisson",
-       [](const Args& a, int&, ProbabilityCopy) { return PoissonCdf(a[0].Int(), a[1].real); }},
+       [](const Args& a, bool) { return PoissonCdf(a[0].Int(), a[1].real); }},
       {"IncompleteBeta",
        {{"x", K::kReal}, {"p", K::kReal}, {"q", K::kReal}},
        true,
        false,
        "I_x(p, q)",
-       [](const Args& a, int& err, ProbabilityCopy) {
-         return IncompleteBeta(a[0].real, a[1].real, a[2].real, err);
-       }},
+       [](const Args& a, bool) { return IncompleteBeta(a[0].real, a[1].real, a[2].real); }},
       {"BetaContinuedFraction",
        {{"x", K::kReal}, {"p", K::kReal}, {"q", K::kReal}},
        false,
        false,
        "continued fraction of I_x(p, q)",
-       [](const Args& a, int&, ProbabilityCopy) {
-         return BetaContinuedFraction(a[0].real, a[1].real, a[2].real);
-       }},
+       [](const Args& a, bool) { return BetaContinuedFraction(a[0].real, a[1].real, a[2].real); }},
       {"BinomialCdf",
        {{"pi", K::kReal}, {"n", K::kReal}, {"y", K::kReal}},
        true,
        false,
        "P(Y <= y), binomial",
-       [](const Args& a, int& err, ProbabilityCopy) {
-         return BinomialCdf(a[0].real, a[1].real, a[2].real, err);
-       }},
+       [](const Args& a, bool) { return BinomialCdf(a[0].real, a[1].real, a[2].real); }},
       {"GammaQuantile",
        {{"s", K::kReal}, {"a", K::kReal}, {"p", K::kReal}},
        true,
        false,
        "gamma quantile by search",
-       [](const Args& a, int& err, ProbabilityCopy) {
-         return GammaQuantile(a[0].real, a[1].real, a[2].real, err);
-       }},
+       [](const Args& a, bool) { return GammaQuantile(a[0].real, a[1].real, a[2].real); }},
       {"ChiSquareQuantileSearch",
        {{"p", K::kReal}, {"df", K::kReal}},
        true,
        false,
        "chi-square quantile through GammaQuantile",
-       [](const Args& a, int& err, ProbabilityCopy) {
-         return ChiSquareQuantileSearch(a[0].real, a[1].real, err);
-       }},
+       [](const Args& a, bool) { return ChiSquareQuantileSearch(a[0].real, a[1].real); }},
       {"NoncentralTCdf",
        {{"delta", K::kReal}, {"df", K::kReal}, {"t", K::kReal}},
        false,
        false,
        "noncentral t lower tail",
-       [](const Args& a, int&, ProbabilityCopy) {
-         return NoncentralTCdf(a[0].real, a[1].real, a[2].real);
-       }},
+       [](const Args& a, bool) { return NoncentralTCdf(a[0].real, a[1].real, a[2].real); }},
       {"NoncentralTQuantile",
        {{"delta", K::kReal}, {"df", K::kReal}, {"p", K::kReal}},
        true,
        false,
        "noncentral t quantile",
-       [](const Args& a, int& err, ProbabilityCopy) {
-         return NoncentralTQuantile(a[0].real, a[1].real, a[2].real, err);
-       }},
+       [](const Args& a, bool) { return NoncentralTQuantile(a[0].real, a[1].real, a[2].real); }},
       {"NoncentralChiSquareCdf",
        {{"lambda", K::kReal}, {"df", K::kReal}, {"x", K::kReal}},
        false,
        false,
        "noncentral chi-square lower tail",
-       [](const Args& a, int&, ProbabilityCopy) {
-         return NoncentralChiSquareCdf(a[0].real, a[1].real, a[2].real);
-       }},
+       [](const Args& a, bool) { return NoncentralChiSquareCdf(a[0].real, a[1].real, a[2].real); }},
       {"PeizerPrattG",
        {{"x", K::kReal}},
        false,
        false,
        "g(x) of Peizer-Pratt",
-       [](const Args& a, int&, ProbabilityCopy) { return PeizerPrattG(a[0].real); }},
+       [](const Args& a, bool) { return PeizerPrattG(a[0].real); }},
       {"StudentizedRangeCdf",
        {{"q", K::kReal}, {"r", K::kReal}, {"nu", K::kReal}},
        true,
        false,
        "P(Q <= q), studentized range, AS 190",
-       [](const Args& a, int& err, ProbabilityCopy) {
-         return StudentizedRangeCdf(a[0].real, a[1].real, a[2].real, err);
-       }},
+       [](const Args& a, bool) { return StudentizedRangeCdf(a[0].real, a[1].real, a[2].real); }},
       {"StudentizedRangeQuantile",
        {{"r", K::kReal}, {"nu", K::kReal}, {"p", K::kReal}},
        true,
        false,
        "studentized range quantile",
-       [](const Args& a, int& err, ProbabilityCopy) {
-         return StudentizedRangeQuantile(a[0].real, a[1].real, a[2].real, err);
+       [](const Args& a, bool) {
+         return StudentizedRangeQuantile(a[0].real, a[1].real, a[2].real);
        }},
       {"WallerDuncanT",
        {{"Fc", K::kReal}, {"f", K::kReal}, {"q", K::kReal}, {"K", K::kReal}},
        false,
        false,
        "Waller-Duncan critical t (Double)",
-       [](const Args& a, int&, ProbabilityCopy) {
+       [](const Args& a, bool) {
          return static_cast<Extended>(
              WallerDuncanT(static_cast<double>(a[0].real), static_cast<double>(a[1].real),
                            static_cast<double>(a[2].real), static_cast<double>(a[3].real)));
@@ -278,7 +248,7 @@ const std::vector<Function>& Functions() {
        false,
        false,
        "log N0(x) of the Waller-Duncan numerator (Double)",
-       [](const Args& a, int&, ProbabilityCopy) {
+       [](const Args& a, bool) {
          const TLogFunc n0 =
              CreateN0LogFunc(static_cast<double>(a[0].real), static_cast<double>(a[1].real),
                              static_cast<double>(a[2].real), static_cast<double>(a[3].real));
@@ -289,7 +259,7 @@ const std::vector<Function>& Functions() {
        false,
        false,
        "log D0(x) of the Waller-Duncan denominator (Double)",
-       [](const Args& a, int&, ProbabilityCopy) {
+       [](const Args& a, bool) {
          const TLogFunc d0 =
              CreateD0LogFunc(static_cast<double>(a[0].real), static_cast<double>(a[1].real),
                              static_cast<double>(a[2].real), static_cast<double>(a[3].real));
@@ -313,12 +283,13 @@ std::string HelpText() {
   std::string text =
       "Uso: ondrel-batch eval [--copia-testes] FUNÇÃO ARG...\n\n"
       "Calcula uma função de probabilidade pelo nome, com os argumentos na ordem abaixo\n"
-      "(\":int\" marca um argumento inteiro; o parâmetro de erro é omitido). Escreve o valor\n"
-      "com 21 algarismos significativos e, para as funções com código de erro, \"err N\"\n"
-      "na linha seguinte. Números com \".\" decimal.\n\n"
-      "  --copia-testes  usa a cópia dos testes de comparação de médias (apinvte devolve 0\n"
-      "                  para p fora de [0, 1]; FCdf e FCdfApprox não substituem f pequeno\n"
-      "                  nem limitam o valor a [0, 1]); vale para as funções marcadas com *.\n\n"
+      "(\":int\" marca um argumento inteiro). Escreve o valor com 21 algarismos\n"
+      "significativos e, para as funções marcadas com [err], que recusam argumentos fora do\n"
+      "seu domínio, \"err 0\" na linha seguinte. Um argumento recusado termina o comando\n"
+      "com a mensagem do erro e o código de saída 1. Números com \".\" decimal.\n\n"
+      "  --copia-testes  usa a cópia dos testes de comparação de médias (FCdf e FCdfApprox\n"
+      "                  tomam f como dado, sem substituir f pequeno); vale para as funções\n"
+      "                  marcadas com *.\n\n"
       "Funções:\n";
   for (const Function& f : Functions()) {
     std::string line = "  " + Signature(f);
@@ -348,11 +319,11 @@ bool ParseArg(const std::string& text, Kind kind, Arg& arg) {
 }
 
 int Run(const std::vector<std::string>& args) {
-  ProbabilityCopy copy = ProbabilityCopy::kMain;
+  bool comparisonsCopy = false;
   std::vector<std::string> rest;
   for (const std::string& a : args) {
     if (a == "--copia-testes") {
-      copy = ProbabilityCopy::kComparisons;
+      comparisonsCopy = true;
     } else {
       rest.push_back(a);
     }
@@ -381,12 +352,11 @@ int Run(const std::vector<std::string>& args) {
       return kBadUsage;
     }
   }
-  int err = 0;
-  const Extended value = function->eval(values, err, copy);
+  const Extended value = function->eval(values, comparisonsCopy);
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%#.21Lg", value);
   std::cout << buffer << "\n";
-  if (function->hasErr) std::cout << "err " << err << "\n";
+  if (function->hasErr) std::cout << "err 0\n";
   return kDone;
 }
 

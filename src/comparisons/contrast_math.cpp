@@ -42,20 +42,19 @@ ContrastResult ComputeContrast(const ContrastInputs& in) {
   if (!(r.standardError > 0)) r.standardError = 1e-8L;
 
   r.t = r.estimate / r.standardError;
-  r.probT = 2 * (1 - TCdf(in.nu, std::fabs(r.t)));
+  r.probT = TTwoSidedProbability(in.nu, r.t);
   r.f = r.t * r.t;
-  r.probF = r.f > 1 ? 1 - FCdf(1, in.nu, r.f, in.copy) : 1 - FCdfApprox(1, in.nu, r.f, in.copy);
+  r.probF = in.fUpperTail(1, in.nu, r.f, FTailMethod::kApproximateUpToF1);
 
   r.alpha = ContrastAlpha(in.slotAlpha);
   const int k1 = static_cast<int>(in.means.size()) - 1;
-  r.dmsScheffe = std::sqrt(FQuantile(k1, in.nu, 1 - r.alpha, in.copy) * k1 * r.variance);
+  r.dmsScheffe = std::sqrt(FQuantile(k1, in.nu, 1 - r.alpha) * k1 * r.variance);
   // A variance of 0 (an error mean square of 0) would divide by zero here; the
   // floor already given to the standard error keeps Scheffé's F finite too, as it
   // keeps t.
   const Extended vs = r.variance > 0 ? r.variance : r.standardError * r.standardError;
   r.fScheffe = r.estimate * r.estimate / (k1 * vs);
-  r.probScheffe = r.fScheffe > 1 ? 1 - FCdf(k1, in.nu, r.fScheffe, in.copy)
-                                 : 1 - FCdfApprox(k1, in.nu, r.fScheffe, in.copy);
+  r.probScheffe = in.fUpperTail(k1, in.nu, r.fScheffe, FTailMethod::kApproximateUpToF1);
   r.sumOfSquares = r.f * in.qme;
   return r;
 }

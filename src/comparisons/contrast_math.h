@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/extended.h"
-#include "numerics/probability_copy.h"
+#include "numerics/f_distribution.h"
 
 namespace ondrel::comparisons {
 
@@ -19,7 +19,8 @@ struct ContrastInputs {
   Extended rh = 1;                     // harmonic mean of the repetitions
   int nu = 0;                          // error degrees of freedom
   Extended slotAlpha = 0.05L;          // the level held in the option slot
-  ProbabilityCopy copy = ProbabilityCopy::kMain;
+  // The splitting of interactions takes its own copy of the F functions.
+  FUpperTailFunction fUpperTail = &FUpperTail;
 };
 
 struct ContrastResult {

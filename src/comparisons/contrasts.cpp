@@ -48,7 +48,7 @@ void RunContrasts(SlotContext& context) {
     in.rh = context.rh;
     in.nu = context.Nu();
     in.slotAlpha = context.alpha;
-    in.copy = context.inSplit ? ProbabilityCopy::kComparisons : ProbabilityCopy::kMain;
+    in.fUpperTail = context.inSplit ? &comparisons_copy::FUpperTail : &FUpperTail;
     const ContrastResult result = ComputeContrast(in);
 
     ++number;

@@ -12,28 +12,26 @@
 namespace ondrel::comparisons {
 namespace {
 
+// Fewer than two means or no degrees of freedom: no critical value, and the
+// difference is 0. (A search that finds no value throws instead: it must not pass
+// for a difference of 0, which would separate every pair of means.)
+bool HasCriticalValue(std::size_t means, int nu) {
+  return means >= 2 && nu >= 1;
+}
+
 Extended ComputeStudentizedRange(std::size_t means, int nu, Extended alpha) {
-  int err = 0;
-  const Extended q = StudentizedRangeQuantile(static_cast<Extended>(means),
-                                              static_cast<Extended>(nu), 1 - alpha, err);
-  // Fewer than two means or no degrees of freedom: no critical value, and the
-  // difference is 0.
-  if (err == 1) return 0;
-  // A search that faulted before finding any value must not pass for a difference
-  // of 0, which would separate every pair of means.
-  if (err != 0 && !(q > 0)) throw RuntimeFault("amplitude estudentizada não calculada");
-  return q;
+  if (!HasCriticalValue(means, nu)) return 0;
+  return StudentizedRangeQuantile(static_cast<Extended>(means), static_cast<Extended>(nu),
+                                  1 - alpha);
 }
 
 // q for every range size 2..maxMeans in one pass (SNK): at thousands of means one
 // search per size would take minutes.
 std::vector<Extended> ComputeStudentizedRanges(std::size_t maxMeans, int nu, Extended alpha) {
-  int err = 0;
-  std::vector<Extended> q =
-      StudentizedRangeQuantiles(maxMeans, static_cast<Extended>(nu), 1 - alpha, err);
-  if (err == 1) return std::vector<Extended>(q.size(), 0);
-  if (err != 0) throw RuntimeFault("amplitude estudentizada não calculada");
-  return q;
+  if (!HasCriticalValue(maxMeans, nu)) {
+    return std::vector<Extended>(std::max<std::size_t>(maxMeans + 1, 2), 0);
+  }
+  return StudentizedRangeQuantiles(maxMeans, static_cast<Extended>(nu), 1 - alpha);
 }
 
 Extended StudentizedRange(std::size_t means, int nu, Extended alpha, StudentizedRangeCache* cache) {
@@ -85,13 +83,11 @@ CriticalDifference ComputeCriticalDifference(const CriticalDifferenceInput& in,
       if (in.k < 2) break;
       const Extended kk = static_cast<Extended>(in.k);
       const Extended pairs = kk * (kk - 1) / 2;
-      out.dms = apinvte(in.nu, 1 - in.alpha / 2 / pairs, ProbabilityCopy::kComparisons) *
-                StandardErrorOfMean(2 * in.qme, in.rh);
+      out.dms = apinvte(in.nu, 1 - in.alpha / 2 / pairs) * StandardErrorOfMean(2 * in.qme, in.rh);
       break;
     }
     case anova::kLsd:
-      out.dms = apinvte(in.nu, 1 - in.alpha / 2, ProbabilityCopy::kComparisons) *
-                StandardErrorOfMean(2 * in.qme, in.rh);
+      out.dms = apinvte(in.nu, 1 - in.alpha / 2) * StandardErrorOfMean(2 * in.qme, in.rh);
       break;
     default:
       break;

@@ -107,7 +107,6 @@ void CompleteSplitRow(SplitRow& row, const anova::AnovaRow& error) {
     row.p = 1e-6L;
     return;
   }
-  constexpr auto kCopy = ProbabilityCopy::kComparisons;
   // Beyond 1e15 the upper tail lies below 1e-6 for any degrees of freedom (its
   // largest case, 1 and 1, is 2/π·atan(1/√F) < 2e-8), while the normal
   // approximation loses it to rounding and can return any value: F = 1e99 of an
@@ -116,11 +115,9 @@ void CompleteSplitRow(SplitRow& row, const anova::AnovaRow& error) {
     row.p = 1e-6L;
     return;
   }
-  if (row.f >= 100) {
-    row.p = 1 - FCdfApprox(row.gl, error.gl, row.f, kCopy);
-  } else {
-    row.p = row.f <= 1e-10L ? Extended{1} : 1 - FCdf(row.gl, error.gl, row.f, kCopy);
-  }
+  row.p = row.f <= 1e-10L ? Extended{1}
+                          : comparisons_copy::FUpperTail(row.gl, error.gl, row.f,
+                                                         FTailMethod::kApproximateFromF100);
   if (row.p <= 0) row.p = 1e-6L;
 }
 

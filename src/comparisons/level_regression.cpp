@@ -33,7 +33,7 @@ void RunLevelRegression(SlotContext& context) {
   in.rh = context.rh;
   in.qme = context.Qme();
   in.nu = context.Nu();
-  in.copy = context.inSplit ? ProbabilityCopy::kComparisons : ProbabilityCopy::kMain;
+  in.fUpperTail = context.inSplit ? &comparisons_copy::FUpperTail : &FUpperTail;
   std::vector<Extended> x;
   for (const auto& level : context.levels) {
     x.push_back(level.value.number);

@@ -27,7 +27,7 @@ ReducedModel Model(const LevelRegressionInputs& in, const SweepMatrix& m, std::s
     model.estimate.push_back(b);
     model.standardError.push_back(se);
     model.t.push_back(tv);
-    model.probT.push_back(2 * (1 - TCdf(in.nu, std::fabs(tv))));
+    model.probT.push_back(TTwoSidedProbability(in.nu, tv));
   }
   const Extended base = l0 == 0 ? 1e-5L : l0;
   model.r2 = 100 * (l0 - li) / base;
@@ -39,8 +39,8 @@ ReducedModel Model(const LevelRegressionInputs& in, const SweepMatrix& m, std::s
   return model;
 }
 
-Extended UpperTail(int df1, int df2, Extended f, ProbabilityCopy copy) {
-  const Extended p = 1 - FCdf(df1, df2, f, copy);
+Extended UpperTail(const LevelRegressionInputs& in, int df1, Extended f) {
+  const Extended p = in.fUpperTail(df1, in.nu, f, FTailMethod::kExact);
   return p < 0 ? 0.0001L : p;
 }
 
@@ -71,7 +71,7 @@ LevelRegressionFit FitLevelRegression(const LevelRegressionInputs& in) {
     lack -= line.ss;
     previous = r;
     line.f = in.qme > 0 ? line.ss / in.qme : 1e-5L;
-    line.prob = UpperTail(1, in.nu, line.f, in.copy);
+    line.prob = UpperTail(in, 1, line.f);
     fit.sequential.push_back(line);
     fit.models.push_back(Model(in, m, i, fit.sourceSs, lack));
   }
@@ -83,7 +83,7 @@ LevelRegressionFit FitLevelRegression(const LevelRegressionInputs& in) {
   fit.lackSs = lack;
   fit.lackMs = fit.lackDf > 0 ? lack / fit.lackDf : 0;
   fit.lackF = in.qme > 0 ? fit.lackMs / in.qme : 1e-5L;
-  fit.lackProb = fit.lackDf > 0 ? UpperTail(fit.lackDf, in.nu, fit.lackF, in.copy) : 1e-5L;
+  fit.lackProb = fit.lackDf > 0 ? UpperTail(in, fit.lackDf, fit.lackF) : 1e-5L;
   return fit;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/extended.h"
-#include "numerics/probability_copy.h"
+#include "numerics/f_distribution.h"
 
 namespace ondrel::comparisons {
 
@@ -21,7 +21,8 @@ struct LevelRegressionInputs {
   Extended rh = 1;
   Extended qme = 0;
   int nu = 0;
-  ProbabilityCopy copy = ProbabilityCopy::kMain;
+  // The splitting of interactions takes its own copy of the F functions.
+  FUpperTailFunction fUpperTail = &FUpperTail;
 };
 
 // The model of the intercept and the first i terms.

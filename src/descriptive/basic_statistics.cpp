@@ -73,9 +73,7 @@ BasicStatistics ComputeBasicStatistics(const std::vector<Extended>& sorted, Exte
   s.moment3 = m3 / (nn - 1);
   s.moment4 = m4 / (nn - 1);
   s.sd = std::sqrt(s.variance);
-  int err = 0;
-  const Extended lnq =
-      0.5L * std::log((nn - 1) / 2) + LnGamma((nn - 1) / 2, err) - LnGamma(nn / 2, err);
+  const Extended lnq = 0.5L * std::log((nn - 1) / 2) + LnGamma((nn - 1) / 2) - LnGamma(nn / 2);
   s.unbiasedSd = s.sd * std::exp(lnq);
   s.stdError = s.sd / std::sqrt(nn);
   s.cv = (m == 0) ? 0 : s.sd / m * 100;

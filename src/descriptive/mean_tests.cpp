@@ -73,9 +73,8 @@ TTestResult RunTTest(const BasicStatistics& s, const MeanTestOptions& o, Extende
     r.crit = cache->full;
     return r;
   }
-  int err = 0;
-  r.critHalf = NoncentralTQuantile(0, df, 1 - alpha / 2, err);
-  r.crit = NoncentralTQuantile(0, df, 1 - alpha, err);
+  r.critHalf = NoncentralTQuantile(0, df, 1 - alpha / 2);
+  r.crit = NoncentralTQuantile(0, df, 1 - alpha);
   if (cache != nullptr) *cache = {r.df, alpha, r.critHalf, r.crit};
   return r;
 }
@@ -87,8 +86,7 @@ SignTestResult RunSignTest(const BasicStatistics& s, const MeanTestOptions& o) {
   r.ran = true;
   const long nPlus = s.nPlus;
   const long nMinus = s.nEffective - nPlus;
-  int err = 0;
-  const auto B = [&](long y) { return BinomialCdf(0.5L, s.nEffective, y, err); };
+  const auto B = [&](long y) { return BinomialCdf(0.5L, s.nEffective, y); };
   switch (o.alternative) {
     case Alternative::kTwoSided:
       r.s = std::min(nPlus, nMinus);

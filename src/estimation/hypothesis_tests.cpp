@@ -201,7 +201,7 @@ bool RunTest(Parameter p, const TestFields& fields, Report& out, Prompter& promp
 MeanTest TestMean(Extended mean, int n, Extended variance, Extended h0) {
   MeanTest t;
   t.tc = (mean - h0) / std::sqrt(variance / n);
-  t.P = 2 * (1 - TCdf(n - 1, std::fabs(t.tc)));
+  t.P = TTwoSidedProbability(n - 1, t.tc);
   return t;
 }
 
@@ -234,7 +234,7 @@ DifferenceTest TestDifference(const TwoSamples& s, Extended d0) {
   t.df = static_cast<long long>(s.n1) + s.n2 - 2;
   t.pooledVariance = ((n1 - 1) * s.var1 + (n2 - 1) * s.var2) / static_cast<Extended>(t.df);
   t.tc = (s.mean1 - s.mean2 - d0) / std::sqrt((1 / n1 + 1 / n2) * t.pooledVariance);
-  t.P = 2 * (1 - TCdf(static_cast<int>(t.df), std::fabs(t.tc)));
+  t.P = TTwoSidedProbability(static_cast<int>(t.df), t.tc);
   const Extended a1 = s.var1 / n1;
   const Extended a2 = s.var2 / n2;
   t.nu = (a1 + a2) * (a1 + a2) / (a1 * a1 / (n1 - 1) + a2 * a2 / (n2 - 1));
@@ -242,7 +242,7 @@ DifferenceTest TestDifference(const TwoSamples& s, Extended d0) {
   t.tcWelch = (s.mean1 - s.mean2 - d0) / std::sqrt(a1 + a2);
   // Halves to even, as the platform's Round.
   const int df = static_cast<int>(numerics_detail::RoundHalfEven(t.nu));
-  t.PWelch = 2 * (1 - TCdf(df, std::fabs(t.tcWelch)));
+  t.PWelch = TTwoSidedProbability(df, t.tcWelch);
   return t;
 }
 

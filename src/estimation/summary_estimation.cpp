@@ -22,9 +22,7 @@ bool InOpenUnit(const std::optional<Extended>& a) {
 }
 
 Extended ChiQuantile(long long df, Extended p) {
-  // The Poisson bounds of a proportion switch to Wilson-Hilferty for large df.
-  if (df >= 3000) return ChiSquareQuantileWH(p, static_cast<Extended>(df));
-  return ChiSquareQuantile(static_cast<int>(df), p);
+  return ChiSquareQuantile(df, p, ChiSquareQuantileMethod::kApproximateFromDf3000);
 }
 
 const char* EstimateLabel(Parameter p) {
@@ -312,7 +310,7 @@ VarianceRatioTest TestEqualVariances(const TwoSamples& s) {
     f.V1 = s.n2 - 1;
     f.V2 = s.n1 - 1;
   }
-  f.P = 1 - FCdf(f.V1, f.V2, f.Fc);
+  f.P = FUpperTail(f.V1, f.V2, f.Fc);
   return f;
 }
 

@@ -159,15 +159,9 @@ void EstimateColumn(const Table& table, std::size_t c, const std::string& alphaT
   }
 
   const Interval mean = MeanInterval(m, static_cast<int>(n), alpha, s2);
-  Extended u = 0;
-  Extended l = 0;
-  if (n > 999) {
-    u = ChiSquareQuantileWH(1 - alpha / 2, N - 1);
-    l = ChiSquareQuantileWH(alpha / 2, N - 1);
-  } else {
-    u = ChiSquareQuantile(static_cast<int>(n - 1), 1 - alpha / 2);
-    l = ChiSquareQuantile(static_cast<int>(n - 1), alpha / 2);
-  }
+  constexpr auto kMethod = ChiSquareQuantileMethod::kApproximateFromDf999;  // n > 999
+  const Extended u = ChiSquareQuantile(n - 1, 1 - alpha / 2, kMethod);
+  const Extended l = ChiSquareQuantile(n - 1, alpha / 2, kMethod);
   // A level so small that a chi-square quantile is 0 faults here, as the
   // arithmetic of the original platform did, instead of printing an infinity.
   const Interval variance{numerics_detail::Div((N - 1) * s2, u),

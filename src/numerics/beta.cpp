@@ -10,8 +10,16 @@
 #include "numerics/exact_policy.h"
 
 #include "numerics/gamma.h"
+#include "numerics/numerics_fault.h"
 
 namespace ondrel {
+
+namespace {
+
+constexpr const char* kBetaDomain = "função beta incompleta fora do domínio";
+constexpr const char* kBinomialDomain = "distribuição binomial fora do domínio";
+
+}  // namespace
 
 Extended BetaContinuedFraction(Extended x, Extended p, Extended q) {
   constexpr Extended kTiny = 1e-30L;
@@ -47,42 +55,27 @@ Extended BetaContinuedFraction(Extended x, Extended p, Extended q) {
   return h;
 }
 
-Extended IncompleteBeta(Extended x, Extended p, Extended q, int& err) {
-  err = 0;
-  // p <= 0 or q <= 0 has no incomplete beta function either; flagging it keeps a
+Extended IncompleteBeta(Extended x, Extended p, Extended q) {
+  // p <= 0 or q <= 0 has no incomplete beta function either; refusing it keeps a
   // meaningless value out of the caller's hands.
   if (!(x >= 0 && x <= 1) || !(p > 0) || !(q > 0) || std::isinf(p) || std::isinf(q)) {
-    err = 1;
-    return 0;
+    throw DomainFault(kBetaDomain);
   }
   const Extended value = x <= p / (p + q)
                              ? boost::math::ibeta(p, q, x, numerics_detail::ExactPolicy())
                              : 1 - boost::math::ibetac(p, q, x, numerics_detail::ExactPolicy());
-  if (std::isnan(value)) {
-    err = 1;
-    return 0;
-  }
+  if (std::isnan(value)) throw DomainFault(kBetaDomain);
   return value;
 }
 
-Extended BinomialCdf(Extended pi, Extended n, Extended y, int& err) {
-  err = 0;
-  if (n <= 0 || pi <= 0 || pi >= 1) {
-    err = 1;
-    return 0;
-  }
+Extended BinomialCdf(Extended pi, Extended n, Extended y) {
+  if (!(n > 0) || !(pi > 0) || !(pi < 1)) throw DomainFault(kBinomialDomain);
   if (y < 0) return 0;
   if (n <= y) return 1;
-  if (std::isnan(y) || std::isinf(n)) {
-    err = 1;
-    return 0;
-  }
+  if (std::isnan(y) || std::isinf(n)) throw DomainFault(kBinomialDomain);
   // P(Y <= y) = I_{1-pi}(n - y, y + 1), the upper tail of the beta directly.
   const Extended value = boost::math::ibetac(y + 1, n - y, pi, numerics_detail::ExactPolicy());
-  if (std::isnan(value)) {
-    err = 1;
-    return 0;
-  }
+  if (std::isnan(value)) throw DomainFault(kBinomialDomain);
   return value;
 }
 

@@ -3,7 +3,7 @@
 //     its inverse in long double, exact to a few units in the last place (AS 91
 //     with a 5e-7 tolerance, and a Peizer-Pratt approximation above 10 df, served
 //     before; the latter's series could run without end). ChiSquareQuantile keeps
-//     its 0 below p = 2e-6 and 1e10 above p = 0.999998.
+//     its 0 below p = 2e-6 and kInfiniteQuantile above p = 0.999998.
 //   ChiSquareQuantileWH: E. B. Wilson and M. M. Hilferty (1931).
 #include "numerics/chi_square.h"
 
@@ -15,6 +15,7 @@
 #include "numerics/f_distribution.h"
 #include "numerics/gamma.h"
 #include "numerics/normal.h"
+#include "numerics/numerics_fault.h"
 #include "numerics/stirling.h"
 
 namespace ondrel {
@@ -30,13 +31,28 @@ Extended ChiSquareQuantileWH(Extended p, Extended df) {
 Extended ChiSquareQuantile(int df, Extended p) {
   if (std::isnan(p)) nd::InvalidOperation();
   if (p < 2e-6L) return 0;
-  if (p > 0.999998L) return 1e10L;
+  if (p > 0.999998L) return kInfiniteQuantile;
   if (df < 1) nd::InvalidOperation();
   const Extended a = df / 2.0L;
   const Extended x = p <= 0.5L ? boost::math::gamma_p_inv(a, p, nd::ExactPolicy())
                                : boost::math::gamma_q_inv(a, 1 - p, nd::ExactPolicy());
   nd::RequireFinite(x);
   return 2 * x;
+}
+
+bool UsesWilsonHilferty(ChiSquareQuantileMethod method, long long df) {
+  switch (method) {
+    case ChiSquareQuantileMethod::kApproximateFromDf999:
+      return df >= 999;
+    case ChiSquareQuantileMethod::kApproximateFromDf3000:
+      return df >= 3000;
+  }
+  return false;
+}
+
+Extended ChiSquareQuantile(long long df, Extended p, ChiSquareQuantileMethod method) {
+  if (UsesWilsonHilferty(method, df)) return ChiSquareQuantileWH(p, static_cast<Extended>(df));
+  return ChiSquareQuantile(static_cast<int>(df), p);
 }
 
 Extended ChiSquareCdf(Extended x, Extended df) {
@@ -49,18 +65,15 @@ Extended ChiSquareCdf(Extended x, Extended df) {
   return value;
 }
 
-Extended ChiSquareQuantileSearch(Extended p, Extended df, int& err) {
-  err = 0;
+Extended ChiSquareQuantileSearch(Extended p, Extended df) {
   if (!(df > 0) || std::isinf(df)) {
-    err = -1;
-    return 0;
+    throw DomainFault("quantil de qui-quadrado com graus de liberdade não positivos");
   }
   if (!(p >= 0 && p < 1)) {
-    err = -2;
-    return 0;
+    throw InvalidProbabilityFault("probabilidade inválida para o quantil de qui-quadrado");
   }
   if (p == 0) return 0;
-  return 4 * GammaQuantile(0.5L, df / 2, p, err);
+  return 4 * GammaQuantile(0.5L, df / 2, p);
 }
 
 }  // namespace ondrel

@@ -28,9 +28,11 @@ namespace ondrel {
 
 namespace nd = numerics_detail;
 
-Extended FCdf(int df1, int df2, Extended f, ProbabilityCopy copy) {
+namespace {
+
+// Both copies' distribution function of f as given.
+Extended ExactCdf(int df1, int df2, Extended f) {
   if (df1 < 1 || df2 < 1 || std::isnan(f)) nd::InvalidOperation();
-  if (copy == ProbabilityCopy::kMain && f < 1e-8L) f = 1e-5L;
   if (f <= 0) return 0;
   if (std::isinf(f)) return 1;
   const Extended a = df1 / 2.0L;
@@ -45,8 +47,8 @@ Extended FCdf(int df1, int df2, Extended f, ProbabilityCopy copy) {
   return value;
 }
 
-Extended FCdfApprox(int df1, int df2, Extended f, ProbabilityCopy copy) {
-  if (copy == ProbabilityCopy::kMain && f <= 0) f = 1e-11L;
+// Both copies' Peizer-Pratt approximation of f as given.
+Extended PeizerPrattCdf(int df1, int df2, Extended f) {
   if (df1 == 1) return 2 * TCdf(df2, nd::Sqrt(f)) - 1;
   if (df2 == 1) return 2 - 2 * TCdf(df1, nd::Sqrt(nd::Div(1, f)));
   if (df1 < 1 || df2 < 1) nd::InvalidOperation();
@@ -62,6 +64,54 @@ Extended FCdfApprox(int df1, int df2, Extended f, ProbabilityCopy copy) {
                                           (N + 1.0L / 6) * P * Q));
   return NormalCdf(z);
 }
+
+}  // namespace
+
+Extended FCdf(int df1, int df2, Extended f) {
+  return ExactCdf(df1, df2, f < 1e-8L ? 1e-5L : f);
+}
+
+Extended FCdfApprox(int df1, int df2, Extended f) {
+  return PeizerPrattCdf(df1, df2, f <= 0 ? 1e-11L : f);
+}
+
+bool UsesFApproximation(FTailMethod method, int df1, int df2, Extended f) {
+  // A NaN goes to the exact function, which refuses it, rather than to the
+  // approximation, which can return NaN.
+  switch (method) {
+    case FTailMethod::kExact:
+      return false;
+    case FTailMethod::kApproximateFromF100:
+      return f >= 100;
+    case FTailMethod::kApproximateUpToF1:
+      return f <= 1;
+    case FTailMethod::kApproximateAboveDf25000:
+      return df1 > 25000 || df2 > 25000;
+  }
+  return false;
+}
+
+Extended FUpperTail(int df1, int df2, Extended f, FTailMethod method) {
+  return 1 -
+         (UsesFApproximation(method, df1, df2, f) ? FCdfApprox(df1, df2, f) : FCdf(df1, df2, f));
+}
+
+namespace comparisons_copy {
+
+Extended FCdf(int df1, int df2, Extended f) {
+  return ExactCdf(df1, df2, f);
+}
+
+Extended FCdfApprox(int df1, int df2, Extended f) {
+  return PeizerPrattCdf(df1, df2, f);
+}
+
+Extended FUpperTail(int df1, int df2, Extended f, FTailMethod method) {
+  return 1 -
+         (UsesFApproximation(method, df1, df2, f) ? FCdfApprox(df1, df2, f) : FCdf(df1, df2, f));
+}
+
+}  // namespace comparisons_copy
 
 Extended PeizerPrattG(Extended x) {
   if (x < 1e-9L) return 1;
@@ -93,8 +143,7 @@ Extended FQuantileApprox(int df1, int df2, Extended p) {
   return w * w * w;
 }
 
-Extended FQuantile(int df1, int df2, Extended p, ProbabilityCopy copy) {
-  (void)copy;
+Extended FQuantile(int df1, int df2, Extended p) {
   if (df1 < 1 || df2 < 1 || std::isnan(p)) nd::InvalidOperation();
   if (p == 0) return 0;
   if (!(p > 0 && p < 1))

@@ -15,18 +15,15 @@
 #include "numerics/checked_math.h"
 #include "numerics/exact_policy.h"
 #include "numerics/normal.h"
+#include "numerics/numerics_fault.h"
 #include "numerics/stirling.h"
 
 namespace ondrel {
 
 namespace nd = numerics_detail;
 
-Extended LnGamma(Extended x, int& err) {
-  err = 0;
-  if (!(x > 0) || std::isinf(x)) {
-    err = 1;
-    return 0;
-  }
+Extended LnGamma(Extended x) {
+  if (!(x > 0) || std::isinf(x)) throw DomainFault("ln Gamma de um argumento não positivo");
   return boost::math::lgamma(x, nd::ExactPolicy());
 }
 
@@ -40,19 +37,14 @@ Extended LnGammaStirling(Extended x) {
   return 0;
 }
 
-Extended GammaP(Extended a, Extended x, int& err) {
-  err = 0;
+Extended GammaP(Extended a, Extended x) {
   if (!(a > 0) || !(x >= 0) || std::isinf(a)) {
-    err = 1;
-    return 0;
+    throw DomainFault("função gama incompleta fora do domínio");
   }
   if (x == 0) return 0;
   if (std::isinf(x)) return 1;
   const Extended value = boost::math::gamma_p(a, x, nd::ExactPolicy());
-  if (std::isnan(value)) {
-    err = 1;
-    return 0;
-  }
+  if (std::isnan(value)) throw DomainFault("função gama incompleta fora do domínio");
   return value;
 }
 
@@ -104,8 +96,7 @@ Extended GammaIncLower(Extended lnGammaA, Extended a, Extended x) {
 
 Extended GammaCdf(Extended s, Extended a, Extended x) {
   if (x <= 0) return 0;
-  int err = 0;
-  return GammaP(a, x / s, err);
+  return GammaP(a, x / s);
 }
 
 Extended PoissonCdf(int k, Extended m) {
@@ -115,24 +106,17 @@ Extended PoissonCdf(int k, Extended m) {
   return boost::math::gamma_q(k + 1.0L, m, nd::ExactPolicy());
 }
 
-Extended GammaQuantile(Extended s, Extended a, Extended p, int& err) {
-  err = 0;
+Extended GammaQuantile(Extended s, Extended a, Extended p) {
   if (!(s > 0) || !(a > 0) || std::isinf(s) || std::isinf(a)) {
-    err = 1;
-    return 0;
+    throw DomainFault("quantil da gama com escala ou forma não positiva");
   }
   if (std::fabs(p) < 1e-19L) return 0;
   // p >= 1 or below 0 has no quantile.
-  if (!(p > 0 && p < 1)) {
-    err = 1;
-    return 0;
-  }
+  if (!(p > 0 && p < 1))
+    throw InvalidProbabilityFault("probabilidade inválida para o quantil da gama");
   const Extended x = p <= 0.5L ? boost::math::gamma_p_inv(a, p, nd::ExactPolicy())
                                : boost::math::gamma_q_inv(a, 1 - p, nd::ExactPolicy());
-  if (!std::isfinite(x)) {
-    err = 9;
-    return 0;
-  }
+  if (!std::isfinite(x)) throw NoConvergenceFault("quantil da gama não calculado");
   return s * x;
 }
 

@@ -7,17 +7,22 @@
 //   Ceil(delta^2/2).
 #include "numerics/noncentral.h"
 
+#include <boost/math/special_functions/beta.hpp>
 #include <boost/math/tools/roots.hpp>
 #include <cstdint>
 #include <exception>
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 #include "numerics/beta.h"
+#include "numerics/exact_policy.h"
 #include "numerics/gamma.h"
 #include "numerics/normal.h"
+#include "numerics/numerics_fault.h"
 #include "numerics/quantile_search.h"
 
 namespace ondrel {
@@ -36,21 +41,28 @@ struct BetaSeries {
   Extended forwardTerm, backwardTerm;
 };
 
-BetaSeries StartSeries(Extended a, Extended b, Extended x, bool& fault) {
-  int err = 0;
+// x and y = 1 - x are both given, each formed directly: above t^2 = 1e19 df, x =
+// t^2/(df + t^2) rounds to 1 and 1 - x to 0, which once turned the upper tail of
+// delta 30, df 1 at t = 5e9 into 1e-10 instead of 5e-9.
+BetaSeries StartSeries(Extended a, Extended b, Extended x, Extended y) {
+  if (!(x >= 0 && x <= 1) || !(y >= 0 && y <= 1)) {
+    throw DomainFault("t não central fora do domínio");
+  }
   BetaSeries s{};
   s.a = a;
-  s.forwardB = s.backwardB = IncompleteBeta(x, a, b, err);
-  if (err != 0) fault = true;
-  int e1 = 0, e2 = 0, e3 = 0;
-  s.forwardTerm = std::exp(LnGamma(a + b - 1, e1) - LnGamma(a, e2) - LnGamma(b, e3) +
-                           (a - 1) * std::log(x) + b * std::log(1 - x));
-  if (e1 != 0 || e2 != 0 || e3 != 0) fault = true;
+  // I_x(a, b), from its complement I_y(b, a) where x is the larger.
+  s.forwardB = s.backwardB = x <= a / (a + b)
+                                 ? boost::math::ibeta(a, b, x, numerics_detail::ExactPolicy())
+                                 : boost::math::ibetac(b, a, y, numerics_detail::ExactPolicy());
+  if (std::isnan(s.forwardB)) throw DomainFault("t não central fora do domínio");
+  const Extended lnX = x < 0.5L ? std::log(x) : std::log1p(-y);
+  const Extended lnY = y < 0.5L ? std::log(y) : std::log1p(-x);
+  s.forwardTerm = std::exp(LnGamma(a + b - 1) - LnGamma(a) - LnGamma(b) + (a - 1) * lnX + b * lnY);
   s.backwardTerm = s.forwardTerm * x * (a + b - 1) / a;
   return s;
 }
 
-Extended NoncentralT(Extended delta, Extended df, Extended t, bool& fault) {
+Extended NoncentralT(Extended delta, Extended df, Extended t) {
   if (df <= 0) return 0;
   const bool negative = t < 0;
   if (negative) {
@@ -61,25 +73,22 @@ Extended NoncentralT(Extended delta, Extended df, Extended t, bool& fault) {
   if (t == 0) return base;
   Extended result;
   if (delta == 0) {
-    int err = 0;
     const Extended x = df / (df + t * t);
-    const Extended r = IncompleteBeta(x, df / 2, 0.5L, err) / 2;
-    if (err != 0) fault = true;
+    const Extended r = IncompleteBeta(x, df / 2, 0.5L) / 2;
     result = 1 - r;  // t >= 0 here; the sign is restored below
   } else {
     const Extended x = t * t / (df + t * t);
+    const Extended y = df / (df + t * t);
     const Extended h = delta * delta / 2;
     const Extended k = std::ceil(h);
     const Extended b = df / 2;
-    int e1 = 0, e2 = 0;
     const Extended lnPoisson = k * std::log(h) - h;
-    Extended forwardP = std::exp(lnPoisson - LnGamma(k + 1, e1));
-    Extended forwardQ = std::exp(lnPoisson - LnGamma(k + 1.5L, e2));
-    if (e1 != 0 || e2 != 0) fault = true;
+    Extended forwardP = std::exp(lnPoisson - LnGamma(k + 1));
+    Extended forwardQ = std::exp(lnPoisson - LnGamma(k + 1.5L));
     Extended backwardP = forwardP;
     Extended backwardQ = forwardQ;
-    BetaSeries odd = StartSeries(k + 0.5L, b, x, fault);
-    BetaSeries even = StartSeries(k + 1, b, x, fault);
+    BetaSeries odd = StartSeries(k + 0.5L, b, x, y);
+    BetaSeries even = StartSeries(k + 1, b, x, y);
     Extended remain = 1 - forwardP;
     Extended sum = forwardP * odd.forwardB + delta * forwardQ * even.forwardB / kSqrt2;
     for (int i = 1;; ++i) {
@@ -114,51 +123,67 @@ Extended NoncentralT(Extended delta, Extended df, Extended t, bool& fault) {
 }  // namespace
 
 Extended NoncentralTCdf(Extended delta, Extended df, Extended t) {
-  bool fault = false;
-  return NoncentralT(delta, df, t, fault);
+  return NoncentralT(delta, df, t);
 }
 
-Extended NoncentralTQuantile(Extended delta, Extended df, Extended p, int& err) {
-  err = 0;
-  if (df <= 0) {
-    err = 1;
-    return 0;
+Extended NoncentralTQuantile(Extended delta, Extended df, Extended p) {
+  if (!(df > 0)) throw DomainFault("quantil do t não central com graus de liberdade não positivos");
+  if (p <= 0) return kNoncentralTQuantileAtZero;
+  if (p >= 1) return kNoncentralTQuantileAtOne;
+  if (std::isnan(p)) throw InvalidProbabilityFault("probabilidade inválida para o quantil do t");
+  const auto cdf = [&](Extended t) { return NoncentralT(delta, df, t); };
+  // The bracket's moving end steps outward from delta by a tenth of its size (2
+  // near 0) until it passes p; a p the distribution function cannot reach in
+  // Extended would otherwise move it without end. The steps are known in advance,
+  // so the first one past p is found by a galloping and binary search over them
+  // instead of walking them all: the same bracket (the distribution function is
+  // monotone) in a few dozen evaluations instead of hundreds, each a whole series.
+  const Extended atDelta = cdf(delta);
+  if (atDelta == p) return delta;
+  const int direction = p > atDelta ? 1 : -1;
+  constexpr std::size_t kMaxWidenings = 5001;
+  std::vector<Extended> ends{delta};
+  while (ends.size() <= kMaxWidenings) {
+    const Extended v = ends.back();
+    const Extended next = v + direction * (std::fabs(v) < 1 ? Extended{2} : 0.1L * std::fabs(v));
+    if (!std::isfinite(next)) break;
+    ends.push_back(next);
   }
-  if (p <= 0) {
-    err = 2;
-    return -9e-161L;
-  }
-  if (p >= 1) {
-    err = 2;
-    return 1e161L;
-  }
-  bool fault = false;
-  const auto cdf = [&](Extended t) { return NoncentralT(delta, df, t, fault); };
-  const auto stride = [](Extended v) {
-    return std::fabs(v) < 1 ? Extended{2} : 0.1L * std::fabs(v);
+  std::vector<Extended> values(ends.size(), std::numeric_limits<Extended>::quiet_NaN());
+  values[0] = atDelta;
+  const auto valueAt = [&](std::size_t i) {
+    if (std::isnan(values[i])) values[i] = cdf(ends[i]);
+    return values[i];
   };
-  Extended lo = delta;
-  Extended hi = delta;
-  Extended fLo = 0, fHi = 0;
-  // The bracket widens geometrically; a p the distribution function cannot reach
-  // in Extended would otherwise widen it without end.
-  for (int widening = 0;; ++widening) {
-    fLo = cdf(lo);
-    fHi = cdf(hi);
-    if (fLo <= p && p <= fHi) break;
-    if (widening > 5000 || !std::isfinite(lo) || !std::isfinite(hi)) {
-      err = 9;
-      return p > fHi ? hi : lo;
-    }
-    if (p >= fHi) {
-      lo = hi;
-      hi += stride(hi);
-    }
-    if (p <= fLo) {
-      hi = lo;
-      lo -= stride(lo);
+  const auto beyond = [&](std::size_t i) {
+    return direction > 0 ? valueAt(i) >= p : valueAt(i) <= p;
+  };
+  std::size_t before = 0;  // not beyond p
+  std::size_t past = 1;    // candidate beyond p
+  while (past < ends.size() && !beyond(past)) {
+    before = past;
+    past *= 2;
+  }
+  if (past >= ends.size()) {
+    past = ends.size() - 1;
+    if (past == before || !beyond(past)) {
+      // Returning the last bracket end, as the search once did, printed a number
+      // like 3e208 for delta 30, df 1 and p = 1 - 1e-19.
+      throw NoConvergenceFault(
+          "quantil do t não central não calculado: a probabilidade está além do alcance da "
+          "função de distribuição");
     }
   }
+  while (past - before > 1) {
+    const std::size_t middle = before + (past - before) / 2;
+    (beyond(middle) ? past : before) = middle;
+  }
+  const std::size_t iLo = direction > 0 ? past - 1 : past;
+  const std::size_t iHi = direction > 0 ? past : past - 1;
+  const Extended lo = ends[iLo];
+  const Extended hi = ends[iHi];
+  const Extended fLo = valueAt(iLo);
+  const Extended fHi = valueAt(iHi);
   if (fLo == p) return lo;
   if (fHi == p) return hi;
   // TOMS 748 (Alefeld, Potra and Shi) converges in a few evaluations where false
@@ -175,7 +200,6 @@ Extended NoncentralTQuantile(Extended delta, Extended df, Extended p, int& err) 
   } catch (const std::exception&) {
     result = numerics_detail::FalsePosition(cdf, lo, hi, p, p > 0.9999L ? 999 : 199);
   }
-  if (fault) err = 9;
   return result;
 }
 
@@ -183,17 +207,16 @@ Extended NoncentralChiSquareCdf(Extended lambda, Extended df, Extended x) {
   if (df <= 0 || x < 0 || lambda < 0) return 0;
   // At x = 0 the distribution function is 0; the terms below take ln(x/2).
   if (x == 0) return 0;
-  int err = 0;
   const Extended y = x / 2;
-  if (lambda == 0) return GammaP(df / 2, y, err);
+  if (lambda == 0) return GammaP(df / 2, y);
   const Extended h = lambda / 2;
   const Extended k = std::trunc(h);
   const Extended a = df / 2 + k;
-  Extended forwardP = std::exp(k * std::log(h) - h - LnGamma(k + 1, err));
+  Extended forwardP = std::exp(k * std::log(h) - h - LnGamma(k + 1));
   Extended backwardP = forwardP;
-  Extended forwardGamma = GammaP(a, y, err);
+  Extended forwardGamma = GammaP(a, y);
   Extended backwardGamma = forwardGamma;
-  Extended forwardTerm = std::exp((a - 1) * std::log(y) - y - LnGamma(a, err));
+  Extended forwardTerm = std::exp((a - 1) * std::log(y) - y - LnGamma(a));
   Extended backwardTerm = forwardTerm * y / a;
   Extended sum = forwardP * forwardGamma;
   Extended remain = 1 - forwardP;

@@ -7,8 +7,8 @@
 
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
-#include <iostream>
 #include <numbers>
+#include <string>
 
 #include "numerics/checked_math.h"
 #include "numerics/exact_policy.h"
@@ -34,19 +34,17 @@ Extended ExactQuantile(Extended n, Extended p) {
   return value;
 }
 
-// p outside [0, 1]. The program used to stop here; it now reports the same line
-// and leaves the decision to the copy in use.
-Extended ImpossibleProbability(Extended p, ProbabilityCopy copy) {
+// p outside [0, 1]: the program used to stop here with this line; it is now the
+// fault's message.
+[[noreturn]] void ImpossibleProbability(Extended p) {
   const char* what = p < 0 ? "menor que zero " : "maior que 1 ";
-  std::cerr << "probabilidade em apinvte " << what << std::endl;
-  if (copy == ProbabilityCopy::kComparisons) return 0;
   throw InvalidProbabilityFault(std::string("probabilidade em apinvte ") + what);
 }
 
-Extended Quantile(Extended n, Extended p, ProbabilityCopy copy) {
-  if (p == 0) return -1e10L;
-  if (p == 1) return 1e10L;
-  if (p < 0 || p > 1 || std::isnan(p)) return ImpossibleProbability(p, copy);
+Extended Quantile(Extended n, Extended p) {
+  if (p == 0) return -kInfiniteQuantile;
+  if (p == 1) return kInfiniteQuantile;
+  if (p < 0 || p > 1 || std::isnan(p)) ImpossibleProbability(p);
   if (!(n > 0)) nd::InvalidOperation();
   return ExactQuantile(n, p);
 }
@@ -60,20 +58,27 @@ Extended TCdf(int df, Extended t) {
   return boost::math::cdf(dist, t);
 }
 
-Extended apinvte(int df, Extended p, ProbabilityCopy copy) {
-  return Quantile(df, p, copy);
+Extended TUpperTail(int df, Extended t) {
+  return 1 - TCdf(df, t);
 }
 
-Extended apinvte(Extended df, Extended p, ProbabilityCopy copy) {
+Extended TTwoSidedProbability(int df, Extended t) {
+  return 2 * TUpperTail(df, std::fabs(t));
+}
+
+Extended apinvte(int df, Extended p) {
+  return Quantile(df, p);
+}
+
+Extended apinvte(Extended df, Extended p) {
   if (std::isnan(df) || std::isinf(df)) nd::InvalidOperation();
-  return Quantile(df, p, copy);
+  return Quantile(df, p);
 }
 
 double TDensity(Extended df, Extended t) {
   if (!(df > 0)) nd::InvalidOperation();
-  int err = 0;
-  const Extended logDensity = LnGamma((df + 1) / 2, err) - LnGamma(df / 2, err) -
-                              0.5L * std::log(df * kPi) - ((df + 1) / 2) * std::log(t * t / df + 1);
+  const Extended logDensity = LnGamma((df + 1) / 2) - LnGamma(df / 2) - 0.5L * std::log(df * kPi) -
+                              ((df + 1) / 2) * std::log(t * t / df + 1);
   return static_cast<double>(std::exp(logDensity));
 }
 

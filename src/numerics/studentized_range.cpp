@@ -233,6 +233,10 @@ bool SolveQuantile(const StudentizedRange& distribution, double p, double guess,
   return true;
 }
 
+constexpr const char* kDomain =
+    "amplitude estudentizada com menos de duas médias ou menos de um grau de liberdade";
+constexpr const char* kNotFound = "amplitude estudentizada não calculada";
+
 bool ValidProbability(Extended p) {
   return p > 0 && p < 1;
 }
@@ -244,22 +248,11 @@ Extended TwoMeans(Extended nu, Extended p) {
 
 }  // namespace
 
-Extended StudentizedRangeCdf(Extended q, Extended r, Extended nu, int& err) {
-  err = 0;
-  if (!(nu >= 1) || !(r >= 2)) {
-    err = 1;
-    return 0;
-  }
-  if (std::isnan(q)) {
-    err = 1;
-    return 0;
-  }
+Extended StudentizedRangeCdf(Extended q, Extended r, Extended nu) {
+  if (!(nu >= 1) || !(r >= 2) || std::isnan(q)) throw DomainFault(kDomain);
   if (q <= 0) return 0;
   if (std::isinf(q)) return 1;
-  if (!std::isfinite(r) || !std::isfinite(nu)) {
-    err = 1;
-    return 0;
-  }
+  if (!std::isfinite(r) || !std::isfinite(nu)) throw DomainFault(kDomain);
   if (r == 2) {
     // The range of two normals is |Z1 - Z2|: 2 T(nu, q / sqrt 2) - 1 exactly.
     const boost::math::students_t_distribution<Extended> t(nu);
@@ -269,11 +262,9 @@ Extended StudentizedRangeCdf(Extended q, Extended r, Extended nu, int& err) {
       .Cdf(static_cast<double>(q));
 }
 
-Extended StudentizedRangeQuantile(Extended r, Extended nu, Extended p, int& err) {
-  err = 0;
+Extended StudentizedRangeQuantile(Extended r, Extended nu, Extended p) {
   if (!(nu >= 1) || !(r >= 2) || !std::isfinite(r) || !std::isfinite(nu)) {
-    err = 1;
-    return 0;
+    throw DomainFault(kDomain);
   }
   if (!ValidProbability(p)) {
     throw InvalidProbabilityFault("probabilidade inválida para a amplitude estudentizada");
@@ -283,21 +274,15 @@ Extended StudentizedRangeQuantile(Extended r, Extended nu, Extended p, int& err)
   double q = 0;
   if (!SolveQuantile(distribution, static_cast<double>(p),
                      static_cast<double>(InitialQuantile(p, r, nu)), 0.015, q)) {
-    err = 9;
-    return 0;
+    throw NoConvergenceFault(kNotFound);
   }
   return q;
 }
 
-std::vector<Extended> StudentizedRangeQuantiles(std::size_t maxMeans, Extended nu, Extended p,
-                                                int& err) {
-  err = 0;
+std::vector<Extended> StudentizedRangeQuantiles(std::size_t maxMeans, Extended nu, Extended p) {
   std::vector<Extended> out(std::max<std::size_t>(maxMeans + 1, 2), 0);
   if (maxMeans < 2) return out;
-  if (!(nu >= 1) || !std::isfinite(nu)) {
-    err = 1;
-    return out;
-  }
+  if (!(nu >= 1) || !std::isfinite(nu)) throw DomainFault(kDomain);
   if (!ValidProbability(p)) {
     throw InvalidProbabilityFault("probabilidade inválida para a amplitude estudentizada");
   }
@@ -311,8 +296,7 @@ std::vector<Extended> StudentizedRangeQuantiles(std::size_t maxMeans, Extended n
   const auto solve = [&](double r, double guess) {
     double q = 0;
     if (!SolveQuantile(StudentizedRange(r, nud), pd, guess, 0.003, q)) {
-      err = 9;
-      return 0.0;
+      throw NoConvergenceFault(kNotFound);
     }
     return q;
   };
@@ -321,7 +305,6 @@ std::vector<Extended> StudentizedRangeQuantiles(std::size_t maxMeans, Extended n
     const double guess = r >= 5 ? static_cast<double>(2 * out[r - 1] - out[r - 2])
                                 : static_cast<double>(InitialQuantile(p, r, nu));
     out[r] = solve(static_cast<double>(r), guess);
-    if (err != 0) return out;
   }
   if (maxMeans <= kDirect) return out;
 
@@ -337,7 +320,6 @@ std::vector<Extended> StudentizedRangeQuantiles(std::size_t maxMeans, Extended n
   for (; r <= last; r *= kRatio) {
     const double guess = gridQ.size() >= 2 ? 2 * previous - beforePrevious : previous;
     const double q = solve(r, guess);
-    if (err != 0) return out;
     gridLnR.push_back(std::log(r));
     gridQ.push_back(q);
     beforePrevious = previous;

@@ -4,24 +4,26 @@
 #include <vector>
 
 #include "core/extended.h"
+#include "numerics/numerics_fault.h"
 
 namespace ondrel {
 
 // P(Q <= q) of the studentized range of r means with nu error degrees of freedom
-// (the double integral of AS 190, to about 4e-11 absolute). err: 0 success, 1 for nu < 1 or r < 2;
-// the result is 0 for q <= 0 or err = 1.
-Extended StudentizedRangeCdf(Extended q, Extended r, Extended nu, int& err);
+// (the double integral of AS 190, to about 4e-11 absolute); 0 for q <= 0. nu < 1,
+// r < 2, a NaN q or an infinite r or nu throws DomainFault.
+Extended StudentizedRangeCdf(Extended q, Extended r, Extended nu);
 
 // The q with StudentizedRangeCdf(q; r, nu) = p (callers pass p = 1 - alpha).
-// err: 0 success, 1 for nu < 1 or r < 2 (result 0), 9 when the distribution function
-// faulted during the search. r = 2 is answered through apinvte; p outside (0, 1)
-// throws InvalidProbabilityFault.
-Extended StudentizedRangeQuantile(Extended r, Extended nu, Extended p, int& err);
+// r = 2 is answered through apinvte. nu < 1 or r < 2 (no critical value: callers
+// that print 0 for it check first) throws DomainFault, p outside (0, 1)
+// InvalidProbabilityFault, and a search that finds no bracket NoConvergenceFault
+// ("amplitude estudentizada não calculada").
+Extended StudentizedRangeQuantile(Extended r, Extended nu, Extended p);
 
 // q(r; nu, p) for every r = 2..maxMeans at once (index r; 0 and 1 hold 0), as the
 // SNK test needs them: much faster than maxMeans separate searches at large
-// maxMeans, to the same accuracy. err as for StudentizedRangeQuantile.
-std::vector<Extended> StudentizedRangeQuantiles(std::size_t maxMeans, Extended nu, Extended p,
-                                                int& err);
+// maxMeans, to the same accuracy. All 0 when maxMeans < 2; otherwise the faults of
+// StudentizedRangeQuantile.
+std::vector<Extended> StudentizedRangeQuantiles(std::size_t maxMeans, Extended nu, Extended p);
 
 }  // namespace ondrel

@@ -87,14 +87,14 @@ std::optional<Extended> FProbability(Extended f, int v1, long long dfE) {
   if (f <= 0) f = 1e-9L;
   if (v1 == 0) return 1;
   if (f >= 1e8L) return 1e-8L;
-  return 1 - FCdf(v1, static_cast<int>(std::min<long long>(dfE, 2147483647)), f);
+  return FUpperTail(v1, static_cast<int>(std::min<long long>(dfE, 2147483647)), f);
 }
 
 std::optional<Extended> TProbability(Extended t, long long dfE) {
   if (dfE < 1) return std::nullopt;
   const Extended a = std::fabs(t);
   if (a >= 1e8L) return 1e-8L;
-  return 2 * (1 - TCdf(static_cast<int>(std::min<long long>(dfE, 2147483647)), a));
+  return TTwoSidedProbability(static_cast<int>(std::min<long long>(dfE, 2147483647)), a);
 }
 
 FitStatistics Statistics(const Fit& fit, bool step) {

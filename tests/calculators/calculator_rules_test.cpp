@@ -79,8 +79,7 @@ TEST(BinomialTable, SkippingLeadingRowsChangesNoRow) {
   std::string rows;
   long double previous = 0;
   for (int y = 0; y <= 4000; ++y) {
-    int err = 0;
-    const long double F = BinomialCdf(0.5L, 4000, y, err);
+    const long double F = BinomialCdf(0.5L, 4000, y);
     const long double d = F - previous;
     previous = F;
     if (d >= 1e-18L) {

@@ -1,6 +1,7 @@
 // The calculators against R: tests/data/calculators/reference.csv was made once by
 // make_reference.R beside it (dbinom/pbinom, dpois/ppois, pnorm/qnorm, pt/qt with
-// ncp, pchisq with ncp/qchisq, pf/qf). Every printed digit must agree.
+// ncp, pchisq with ncp/qchisq, pf/qf); the noncentral t against mpmath
+// (noncentral_t_reference.csv). Every printed digit must agree.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +21,15 @@ using test::CsvRow;
 const std::vector<CsvRow>& Reference() {
   static const std::vector<CsvRow> rows =
       test::ReadCsv(std::string(ONDREL_TEST_DATA) + "/calculators/reference.csv");
+  return rows;
+}
+
+// The noncentral t rows again, at 40 digits by mpmath
+// (make_noncentral_t_reference.py beside the file): R's pt/qt with ncp agree with
+// the calculator only to about 1e-12, short of the 14 decimals printed.
+const std::vector<CsvRow>& NoncentralTReference() {
+  static const std::vector<CsvRow> rows =
+      test::ReadCsv(std::string(ONDREL_TEST_DATA) + "/calculators/noncentral_t_reference.csv");
   return rows;
 }
 
@@ -63,10 +73,11 @@ std::optional<Answer> Run(const CsvRow& r, Prompter& prompter) {
 
 // Runs every reference row of one calculator and mode for which `pick` holds.
 template <class Pick>
-void CheckRows(const std::string& calc, const std::string& mode, Pick pick) {
-  ASSERT_FALSE(Reference().empty()) << "reference.csv not found";
+void CheckRows(const std::string& calc, const std::string& mode, Pick pick,
+               const std::vector<CsvRow>& reference = Reference()) {
+  ASSERT_FALSE(reference.empty()) << "reference file not found";
   int checked = 0;
-  for (const CsvRow& r : Reference()) {
+  for (const CsvRow& r : reference) {
     if (r.at("calc") != calc || (mode != "*" && r.at("mode") != mode) || !pick(r)) continue;
     ++checked;
     ScriptedPrompter prompter;
@@ -117,19 +128,13 @@ TEST(CalculatorReference, CentralTProbability) {
   CheckRows("t", "probability", kCentral);
 }
 TEST(CalculatorReference, NoncentralTProbability) {
-  // NoncentralTCdf and R's pt(ncp =) differ from the 12th significant digit, within the
-  // accuracy R states for its own algorithm (about 1e-12): a third, more precise
-  // reference is needed before these 14-decimal texts can be compared.
-  GTEST_SKIP() << "needs a reference more precise than R's pt(ncp =)";
-  CheckRows("t", "probability", kNoncentral);
+  CheckRows("t", "probability", kNoncentral, NoncentralTReference());
 }
 TEST(CalculatorReference, CentralTQuantile) {
   CheckRows("t", "quantile", kCentral);
 }
 TEST(CalculatorReference, NoncentralTQuantile) {
-  // As above: R's qt(ncp =) is accurate to about 1e-12.
-  GTEST_SKIP() << "needs a reference more precise than R's qt(ncp =)";
-  CheckRows("t", "quantile", kNoncentral);
+  CheckRows("t", "quantile", kNoncentral, NoncentralTReference());
 }
 TEST(CalculatorReference, CentralChiSquareProbability) {
   CheckRows("chisquare", "probability", kCentral);

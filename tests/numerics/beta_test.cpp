@@ -18,33 +18,26 @@ using testing::WorstError;
 // about 1e-13 absolute, limited by ln Gamma at large p and q.
 TEST(IncompleteBeta, AgreesWithBoost) {
   WorstError absolute;
-  int err = 2;
   for (long double p : {0.5L, 1.0L, 2.0L, 5.5L, 20.0L, 100.0L, 1000.0L}) {
     for (long double q : {0.5L, 1.0L, 2.0L, 5.5L, 20.0L, 100.0L, 1000.0L}) {
       for (long double x = 0.001L; x < 1; x += 0.001L) {
-        absolute.Absolute(IncompleteBeta(x, p, q, err), boost::math::ibeta(p, q, x),
+        absolute.Absolute(IncompleteBeta(x, p, q), boost::math::ibeta(p, q, x),
                           Call("IncompleteBeta", x, p, q));
       }
     }
   }
-  EXPECT_EQ(err, 0);
   EXPECT_LE(absolute.Worst(), 5e-13L) << absolute.Where();
 }
 
 TEST(IncompleteBeta, EdgeCases) {
-  int err = 0;
-  EXPECT_EQ(IncompleteBeta(-0.1L, 2, 3, err), 0.0L);
-  EXPECT_EQ(err, 1);
-  EXPECT_EQ(IncompleteBeta(1.1L, 2, 3, err), 0.0L);
-  EXPECT_EQ(err, 1);
+  EXPECT_THROW(IncompleteBeta(-0.1L, 2, 3), DomainFault);
+  EXPECT_THROW(IncompleteBeta(1.1L, 2, 3), DomainFault);
   // Non-positive parameters have no incomplete beta function either.
-  EXPECT_EQ(IncompleteBeta(0.5L, 0, 3, err), 0.0L);
-  EXPECT_EQ(err, 1);
-  EXPECT_EQ(IncompleteBeta(0, 2, 3, err), 0.0L);
-  EXPECT_EQ(err, 0);
-  EXPECT_EQ(IncompleteBeta(1, 2, 3, err), 1.0L);
+  EXPECT_THROW(IncompleteBeta(0.5L, 0, 3), DomainFault);
+  EXPECT_EQ(IncompleteBeta(0, 2, 3), 0.0L);
+  EXPECT_EQ(IncompleteBeta(1, 2, 3), 1.0L);
   // By hand: I_x(2, 3) = 6x^2 - 8x^3 + 3x^4; at 0.3 that is 0.3483.
-  EXPECT_NEAR(IncompleteBeta(0.3L, 2, 3, err), 0.3483L, 1e-15L);
+  EXPECT_NEAR(IncompleteBeta(0.3L, 2, 3), 0.3483L, 1e-15L);
 }
 
 TEST(BetaContinuedFraction, ClosedFormForOneOne) {
@@ -56,34 +49,27 @@ TEST(BetaContinuedFraction, ClosedFormForOneOne) {
 
 TEST(BinomialCdf, AgreesWithBoost) {
   WorstError absolute;
-  int err = 3;
   for (long double n : {1.0L, 5.0L, 10.0L, 50.0L, 200.0L}) {
     for (long double pi : {0.01L, 0.1L, 0.3L, 0.5L, 0.9L, 0.99L}) {
       const boost::math::binomial_distribution<long double> d(n, pi);
       for (long double y = 0; y < n; y += 1) {
-        absolute.Absolute(BinomialCdf(pi, n, y, err), boost::math::cdf(d, y),
+        absolute.Absolute(BinomialCdf(pi, n, y), boost::math::cdf(d, y),
                           Call("BinomialCdf", pi, n, y));
       }
     }
   }
-  EXPECT_EQ(err, 0);
   EXPECT_LE(absolute.Worst(), 1e-13L) << absolute.Where();
 }
 
 TEST(BinomialCdf, EdgeCases) {
-  int err = 0;
   // Sum of C(10, k) 0.3^k 0.7^(10 - k) for k = 0..3, by hand: 0.6496107184.
-  EXPECT_NEAR(BinomialCdf(0.3L, 10, 3, err), 0.6496107184L, 1e-15L);
-  EXPECT_EQ(BinomialCdf(0.3L, 10, 10, err), 1.0L);
-  EXPECT_EQ(BinomialCdf(0.3L, 10, 12.5L, err), 1.0L);
-  EXPECT_EQ(err, 0);
-  EXPECT_EQ(BinomialCdf(0.3L, 10, -1, err), 0.0L);
-  EXPECT_EQ(BinomialCdf(1, 10, 3, err), 0.0L);
-  EXPECT_EQ(err, 1);
-  EXPECT_EQ(BinomialCdf(0, 10, 3, err), 0.0L);
-  EXPECT_EQ(err, 1);
-  EXPECT_EQ(BinomialCdf(0.5L, 0, 0, err), 0.0L);
-  EXPECT_EQ(err, 1);
+  EXPECT_NEAR(BinomialCdf(0.3L, 10, 3), 0.6496107184L, 1e-15L);
+  EXPECT_EQ(BinomialCdf(0.3L, 10, 10), 1.0L);
+  EXPECT_EQ(BinomialCdf(0.3L, 10, 12.5L), 1.0L);
+  EXPECT_EQ(BinomialCdf(0.3L, 10, -1), 0.0L);
+  EXPECT_THROW(BinomialCdf(1, 10, 3), DomainFault);
+  EXPECT_THROW(BinomialCdf(0, 10, 3), DomainFault);
+  EXPECT_THROW(BinomialCdf(0.5L, 0, 0), DomainFault);
 }
 
 }  // namespace

@@ -97,27 +97,52 @@ TEST(ChiSquareCdf, SeriesAndApproximation) {
 // better than the analytic approximations.
 TEST(ChiSquareQuantileSearch, AgreesWithBoost) {
   WorstError relative;
-  int err = 0;
   for (long double df : {0.5L, 1.0L, 2.0L, 5.0L, 10.0L, 30.0L, 100.0L, 1000.0L, 10000.0L}) {
     for (long double p : {0.001L, 0.01L, 0.05L, 0.5L, 0.95L, 0.99L, 0.999L}) {
-      relative.Relative(ChiSquareQuantileSearch(p, df, err), ExactQuantile(df, p),
+      relative.Relative(ChiSquareQuantileSearch(p, df), ExactQuantile(df, p),
                         Call("ChiSquareQuantileSearch", p, df));
-      EXPECT_EQ(err, 0);
     }
   }
   EXPECT_LE(relative.Worst(), 3e-11L) << relative.Where();
 }
 
-TEST(ChiSquareQuantileSearch, ErrorCodes) {
-  int err = 5;
-  EXPECT_EQ(ChiSquareQuantileSearch(0.5L, 0, err), 0.0L);
-  EXPECT_EQ(err, -1);
-  EXPECT_EQ(ChiSquareQuantileSearch(-0.1L, 3, err), 0.0L);
-  EXPECT_EQ(err, -2);
-  EXPECT_EQ(ChiSquareQuantileSearch(1, 3, err), 0.0L);
-  EXPECT_EQ(err, -2);
-  EXPECT_EQ(ChiSquareQuantileSearch(0, 3, err), 0.0L);
-  EXPECT_EQ(err, 0);
+TEST(ChiSquareQuantileSearch, Faults) {
+  EXPECT_THROW(ChiSquareQuantileSearch(0.5L, 0), DomainFault);
+  EXPECT_THROW(ChiSquareQuantileSearch(-0.1L, 3), InvalidProbabilityFault);
+  EXPECT_THROW(ChiSquareQuantileSearch(1, 3), InvalidProbabilityFault);
+  EXPECT_EQ(ChiSquareQuantileSearch(0, 3), 0.0L);
+}
+
+}  // namespace
+}  // namespace ondrel
+
+namespace ondrel {
+namespace {
+
+// Each report's switch to Wilson-Hilferty: estimation from a table from df 999 (a
+// sample of more than 999), the Poisson bounds of a proportion from df 3000. The
+// two quantiles differ there (in the last printed digits), so a slipped boundary shows.
+TEST(ChiSquareQuantile, EachMethodSwitchesAtItsDf) {
+  struct Case {
+    ChiSquareQuantileMethod method;
+    long long df;
+    bool approximate;
+  };
+  const Case cases[] = {
+      {ChiSquareQuantileMethod::kApproximateFromDf999, 998, false},
+      {ChiSquareQuantileMethod::kApproximateFromDf999, 999, true},
+      {ChiSquareQuantileMethod::kApproximateFromDf3000, 2999, false},
+      {ChiSquareQuantileMethod::kApproximateFromDf3000, 3000, true},
+  };
+  for (const Case& c : cases) {
+    for (long double p : {0.025L, 0.975L}) {
+      const long double wh = ChiSquareQuantileWH(p, static_cast<long double>(c.df));
+      const long double exact = ChiSquareQuantile(static_cast<int>(c.df), p);
+      ASSERT_NE(wh, exact);
+      EXPECT_EQ(ChiSquareQuantile(c.df, p, c.method), c.approximate ? wh : exact)
+          << c.df << " " << p;
+    }
+  }
 }
 
 }  // namespace

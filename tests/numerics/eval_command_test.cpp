@@ -1,5 +1,6 @@
 // ondrel-batch eval: every function answers by its name, with the value in 21
-// significant digits and "err N" for the functions with an error code.
+// significant digits and "err 0" for the functions that refuse arguments; a refused
+// argument is a fault: its message on standard error and exit 1.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,7 +48,7 @@ long double FirstValue(const std::string& out) {
 
 // 21 significant digits carry the whole 64-bit mantissa: the printed value reads
 // back as the library's own.
-TEST(EvalCommand, PrintsTheValueAndTheErrorCode) {
+TEST(EvalCommand, PrintsTheValueAndTheErrorLine) {
   BatchRun run = Batch("eval FCdf 3 12 2.5");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(FirstValue(run.out), FCdf(3, 12, 2.5L));
@@ -56,16 +57,17 @@ TEST(EvalCommand, PrintsTheValueAndTheErrorCode) {
   EXPECT_EQ(run.out.substr(0, 20), "0.890845287604993717");
 
   run = Batch("eval BinomialCdf 0.3 10 3");
-  int err = 0;
-  EXPECT_EQ(FirstValue(run.out), BinomialCdf(0.3L, 10, 3, err));
+  EXPECT_EQ(FirstValue(run.out), BinomialCdf(0.3L, 10, 3));
   EXPECT_NE(run.out.find("\nerr 0\n"), std::string::npos) << run.out;
 
   run = Batch("eval StudentizedRangeQuantile 3 10 0.95");
-  EXPECT_EQ(FirstValue(run.out), StudentizedRangeQuantile(3, 10, 0.95L, err));
+  EXPECT_EQ(FirstValue(run.out), StudentizedRangeQuantile(3, 10, 0.95L));
   EXPECT_NE(run.out.find("\nerr 0\n"), std::string::npos) << run.out;
 
   run = Batch("eval LnGamma -1");
-  EXPECT_EQ(run.out, "0.00000000000000000000\nerr 1\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "ondrel-batch: ln Gamma de um argumento não positivo\n");
 
   run = Batch("eval apinvte 4.5 0.975");  // a real df takes the real overload
   EXPECT_EQ(FirstValue(run.out), apinvte(4.5L, 0.975L));
@@ -120,18 +122,21 @@ TEST(EvalCommand, EveryFunctionAnswers) {
 }
 
 TEST(EvalCommand, ImpossibleProbabilityAndTheComparisonsCopy) {
+  // The message once written by apinvte itself now comes once, from the fault.
   BatchRun run = Batch("eval apinvte 5 1.5");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("probabilidade em apinvte maior que 1 \n"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err, "ondrel-batch: probabilidade em apinvte maior que 1 \n");
 
+  // No analysis can hand the comparisons' apinvte such a p (their α is clamped
+  // below 0.5), so both copies refuse it alike.
   run = Batch("eval --copia-testes apinvte 5 1.5");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "0.00000000000000000000\n");
-  EXPECT_EQ(run.err, "probabilidade em apinvte maior que 1 \n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
 
   run = Batch("eval --copia-testes FCdf 4 7 1e-9");
-  EXPECT_EQ(FirstValue(run.out), FCdf(4, 7, 1e-9L, ProbabilityCopy::kComparisons));
+  EXPECT_EQ(FirstValue(run.out), comparisons_copy::FCdf(4, 7, 1e-9L));
+  EXPECT_NE(FirstValue(run.out), FCdf(4, 7, 1e-9L));
 }
 
 TEST(EvalCommand, BadUsage) {

@@ -43,37 +43,44 @@ void Call(const std::function<void()>& f, const std::string& what, std::vector<s
 
 std::vector<std::string> RunGrid() {
   std::vector<std::string> bad;
-  int err = 0;
   for (long double x : kReals) {
     Call([&] { NormalCdf(x); }, "NormalCdf", bad);
-    Call([&] { LnGamma(x, err); }, "LnGamma", bad);
+    Call([&] { LnGamma(x); }, "LnGamma", bad);
     for (int d : kInts) {
       Call([&] { TCdf(d, x); }, "TCdf", bad);
       Call([&] { ChiSquareQuantile(d, x); }, "ChiSquareQuantile", bad);
       for (int e : kInts) {
         Call([&] { FCdf(d, e, x); }, "FCdf", bad);
-        Call([&] { FCdf(d, e, x, ProbabilityCopy::kComparisons); }, "FCdf copy", bad);
+        Call([&] { comparisons_copy::FCdf(d, e, x); }, "FCdf copy", bad);
         Call([&] { FCdfApprox(d, e, x); }, "FCdfApprox", bad);
+        Call([&] { comparisons_copy::FCdfApprox(d, e, x); }, "FCdfApprox copy", bad);
+        for (FTailMethod m :
+             {FTailMethod::kExact, FTailMethod::kApproximateFromF100,
+              FTailMethod::kApproximateUpToF1, FTailMethod::kApproximateAboveDf25000}) {
+          Call([&] { FUpperTail(d, e, x, m); }, "FUpperTail", bad);
+          Call([&] { comparisons_copy::FUpperTail(d, e, x, m); }, "FUpperTail copy", bad);
+        }
         Call([&] { FQuantile(d, e, x); }, "FQuantile", bad);
       }
     }
     for (long double y : kReals) {
       Call([&] { ChiSquareCdf(x, y); }, "ChiSquareCdf", bad);
-      Call([&] { GammaP(x, y, err); }, "GammaP", bad);
+      Call([&] { GammaP(x, y); }, "GammaP", bad);
       Call([&] { GammaCdf(1, x, y); }, "GammaCdf", bad);
       Call([&] { apinvte(x, y); }, "apinvte", bad);
-      Call([&] { ChiSquareQuantileSearch(y, x, err); }, "ChiSquareQuantileSearch", bad);
-      Call([&] { GammaQuantile(1, x, y, err); }, "GammaQuantile", bad);
-      Call([&] { IncompleteBeta(0.3L, x, y, err); }, "IncompleteBeta", bad);
-      Call([&] { BinomialCdf(0.3L, x, y, err); }, "BinomialCdf", bad);
+      Call([&] { ChiSquareQuantileSearch(y, x); }, "ChiSquareQuantileSearch", bad);
+      Call([&] { GammaQuantile(1, x, y); }, "GammaQuantile", bad);
+      Call([&] { IncompleteBeta(0.3L, x, y); }, "IncompleteBeta", bad);
+      Call([&] { BinomialCdf(0.3L, x, y); }, "BinomialCdf", bad);
       Call([&] { PoissonCdf(3, x); }, "PoissonCdf", bad);
+      Call([&] { NoncentralTCdf(1.5L, x, y); }, "NoncentralTCdf", bad);
     }
   }
   for (long double p : kProbabilities) {
     for (long double nu : {0.5L, 1.0L, 7.0L, 1e6L, 1e9L, (long double)INFINITY, (long double)NAN}) {
       for (long double r : {1.0L, 2.0L, 3.0L, 50.0L}) {
-        Call([&] { StudentizedRangeQuantile(r, nu, p, err); }, "StudentizedRangeQuantile", bad);
-        Call([&] { StudentizedRangeCdf(p * 10, r, nu, err); }, "StudentizedRangeCdf", bad);
+        Call([&] { StudentizedRangeQuantile(r, nu, p); }, "StudentizedRangeQuantile", bad);
+        Call([&] { StudentizedRangeCdf(p * 10, r, nu); }, "StudentizedRangeCdf", bad);
       }
     }
   }

@@ -62,9 +62,9 @@ TEST(FCdf, EdgeCasesAndTheTwoCopies) {
   EXPECT_EQ(FCdf(3, 10, 0), FCdf(3, 10, 1e-5L));
   EXPECT_EQ(FCdf(4, 7, 1e-9L), FCdf(4, 7, 1e-5L));
   // The comparisons copy takes f as it is.
-  EXPECT_EQ(FCdf(3, 10, 0, ProbabilityCopy::kComparisons), 0.0L);
-  EXPECT_NE(FCdf(4, 7, 1e-9L, ProbabilityCopy::kComparisons), FCdf(4, 7, 1e-5L));
-  EXPECT_EQ(FCdf(3, 12, 2.5L, ProbabilityCopy::kComparisons), FCdf(3, 12, 2.5L));
+  EXPECT_EQ(comparisons_copy::FCdf(3, 10, 0), 0.0L);
+  EXPECT_NE(comparisons_copy::FCdf(4, 7, 1e-9L), FCdf(4, 7, 1e-5L));
+  EXPECT_EQ(comparisons_copy::FCdf(3, 12, 2.5L), FCdf(3, 12, 2.5L));
   EXPECT_EQ(FCdf(3, 12, INFINITY), 1.0L);
   EXPECT_THROW(FCdf(0, 10, 2), FloatingPointFault);
   EXPECT_THROW(FCdf(3, 10, NAN), FloatingPointFault);
@@ -101,7 +101,49 @@ TEST(FCdfApprox, EdgeCases) {
   // f <= 0 is evaluated at 1e-11 in the main copy, taken as it is in the other.
   EXPECT_EQ(FCdfApprox(4, 9, 0), FCdfApprox(4, 9, 1e-11L));
   EXPECT_EQ(FCdfApprox(4, 9, -3), FCdfApprox(4, 9, 1e-11L));
-  EXPECT_THROW(FCdfApprox(1, 9, -3, ProbabilityCopy::kComparisons), FloatingPointFault);
+  EXPECT_THROW(comparisons_copy::FCdfApprox(1, 9, -3), FloatingPointFault);
+  EXPECT_EQ(comparisons_copy::FCdfApprox(4, 9, 2.5L), FCdfApprox(4, 9, 2.5L));
+}
+
+// Each report's rule for taking the approximation: the analysis-of-variance table
+// from F = 100 on, contrasts up to F = 1, the calculator above 25000 df. The
+// boundaries are the reports' own; a slip moves a printed probability in its
+// fourth digit (Peizer-Pratt against the exact function).
+TEST(FUpperTail, EachMethodSwitchesAtItsBoundary) {
+  struct Case {
+    FTailMethod method;
+    int df1, df2;
+    long double f;
+    bool approximate;
+  };
+  const Case cases[] = {
+      {FTailMethod::kExact, 3, 10, 150, false},
+      {FTailMethod::kExact, 3, 10, 0.5L, false},
+      {FTailMethod::kApproximateFromF100, 3, 10, 99.99L, false},
+      {FTailMethod::kApproximateFromF100, 3, 10, 100, true},
+      {FTailMethod::kApproximateFromF100, 3, 10, 0, false},
+      {FTailMethod::kApproximateUpToF1, 3, 10, 1, true},
+      {FTailMethod::kApproximateUpToF1, 3, 10, 1.0001L, false},
+      {FTailMethod::kApproximateUpToF1, 3, 10, 0.2L, true},
+      {FTailMethod::kApproximateAboveDf25000, 25000, 25000, 1.02L, false},
+      {FTailMethod::kApproximateAboveDf25000, 25001, 10, 1.02L, true},
+      {FTailMethod::kApproximateAboveDf25000, 10, 25001, 1.02L, true},
+  };
+  for (const Case& c : cases) {
+    const long double approximate = 1 - FCdfApprox(c.df1, c.df2, c.f);
+    const long double exact = 1 - FCdf(c.df1, c.df2, c.f);
+    ASSERT_NE(approximate, exact) << c.df1 << " " << c.df2 << " " << c.f;
+    EXPECT_EQ(FUpperTail(c.df1, c.df2, c.f, c.method), c.approximate ? approximate : exact)
+        << static_cast<int>(c.method) << " " << c.df1 << " " << c.df2 << " " << c.f;
+  }
+  // The comparisons' copy takes F = 0 as given: its upper tail is exactly 1, where
+  // the main copy's is that of F = 1e-5.
+  EXPECT_EQ(comparisons_copy::FUpperTail(1, 10, 0), 1.0L);
+  EXPECT_LT(FUpperTail(1, 10, 0), 0.998L);
+  // Boost's complement, an independent route to the exact upper tail.
+  const boost::math::fisher_f_distribution<long double> f(4, 20);
+  EXPECT_NEAR(FUpperTail(4, 20, 2.87L), boost::math::cdf(boost::math::complement(f, 2.87L)),
+              1e-17L);
 }
 
 // The g function, by hand: g(2) = (1 - 4 + 4 ln 2)/1, g(1/2) = (3/4 + ln(1/2))/(1/4).

@@ -18,17 +18,13 @@ using testing::WorstError;
 // Lanczos with g = 7 and nine coefficients: about 15 significant digits.
 TEST(LnGamma, AgreesWithBoost) {
   WorstError error;
-  int err = 7;
   for (long double x = 0.01L; x < 1000; x *= 1.03L) {
     const long double exact = boost::math::lgamma(x);
-    error.Note(LnGamma(x, err), exact, std::fmax(1.0L, std::fabs(exact)), Call("LnGamma", x));
-    EXPECT_EQ(err, 0);
+    error.Note(LnGamma(x), exact, std::fmax(1.0L, std::fabs(exact)), Call("LnGamma", x));
   }
   EXPECT_LE(error.Worst(), 2e-15L) << error.Where();
-  EXPECT_EQ(LnGamma(0, err), 0.0L);
-  EXPECT_EQ(err, 1);
-  EXPECT_EQ(LnGamma(-2.5L, err), 0.0L);
-  EXPECT_EQ(err, 1);
+  EXPECT_THROW(LnGamma(0), DomainFault);
+  EXPECT_THROW(LnGamma(-2.5L), DomainFault);
 }
 
 // Four Stirling terms: 1.2e-5 at 1.5, falling fast with x (the next term is
@@ -52,44 +48,37 @@ TEST(LnGammaStirling, HalfIntegersAndItsSpecialValues) {
 TEST(GammaP, AgreesWithBoost) {
   WorstError exact;
   WorstError wilsonHilferty;
-  int err = 3;
   for (long double a : {0.1L, 0.5L, 1.0L, 2.5L, 10.0L, 100.0L, 1000.0L, 4999.0L, 5000.0L}) {
     for (long double x = 1e-3L; x < 2e4; x *= 1.1L) {
-      exact.Absolute(GammaP(a, x, err), boost::math::gamma_p(a, x), Call("GammaP", a, x));
+      exact.Absolute(GammaP(a, x), boost::math::gamma_p(a, x), Call("GammaP", a, x));
     }
   }
   for (long double a : {5000.5L, 6000.0L, 1e5L}) {
     for (long double x = a / 2; x < 2 * a; x *= 1.01L) {
-      wilsonHilferty.Absolute(GammaP(a, x, err), boost::math::gamma_p(a, x), Call("GammaP", a, x));
+      wilsonHilferty.Absolute(GammaP(a, x), boost::math::gamma_p(a, x), Call("GammaP", a, x));
     }
   }
-  EXPECT_EQ(err, 0);
   EXPECT_LE(exact.Worst(), 1e-12L) << exact.Where();
   EXPECT_LE(wilsonHilferty.Worst(), 1.5e-6L) << wilsonHilferty.Where();
 }
 
 TEST(GammaP, EdgeCases) {
-  int err = 0;
-  EXPECT_EQ(GammaP(0, 1, err), 0.0L);
-  EXPECT_EQ(err, 1);
-  EXPECT_EQ(GammaP(2, -1, err), 0.0L);
-  EXPECT_EQ(err, 1);
-  EXPECT_EQ(GammaP(2, 0, err), 0.0L);
-  EXPECT_EQ(err, 0);
-  EXPECT_EQ(GammaP(3000, 2e18L, err), 1.0L);
+  EXPECT_THROW(GammaP(0, 1), DomainFault);
+  EXPECT_THROW(GammaP(2, -1), DomainFault);
+  EXPECT_EQ(GammaP(2, 0), 0.0L);
+  EXPECT_EQ(GammaP(3000, 2e18L), 1.0L);
   // P(a, x) <= x^a / Gamma(a + 1): below 1e-600 / 200! here, and not negative.
-  EXPECT_LT(GammaP(200, 1e-3L, err), 1e-900L);
-  EXPECT_GE(GammaP(200, 1e-3L, err), 0.0L);
+  EXPECT_LT(GammaP(200, 1e-3L), 1e-900L);
+  EXPECT_GE(GammaP(200, 1e-3L), 0.0L);
 }
 
 // The incomplete gamma inside AS 91: tolerance 5e-7 on the series and the
 // continued fraction.
 TEST(GammaIncLower, AgreesWithBoostToItsTolerance) {
   WorstError absolute;
-  int err = 0;
   for (long double a : {0.5L, 1.0L, 2.5L, 10.0L, 100.0L, 1000.0L}) {
     for (long double x = 1e-3L; x < 2e4; x *= 1.1L) {
-      absolute.Absolute(GammaIncLower(LnGamma(a, err), a, x), boost::math::gamma_p(a, x),
+      absolute.Absolute(GammaIncLower(LnGamma(a), a, x), boost::math::gamma_p(a, x),
                         Call("GammaIncLower", a, x));
     }
   }
@@ -130,31 +119,24 @@ TEST(PoissonCdf, AgreesWithBoost) {
 // Stepping by 0.1 and 99 false-position steps: to the precision of GammaP.
 TEST(GammaQuantile, AgreesWithBoost) {
   WorstError relative;
-  int err = 4;
   for (long double s : {0.5L, 1.0L, 3.0L}) {
     for (long double a : {0.5L, 1.0L, 2.5L, 10.0L, 100.0L}) {
       const boost::math::gamma_distribution<long double> d(a, s);
       for (long double p : {0.001L, 0.05L, 0.5L, 0.95L, 0.999L}) {
-        relative.Relative(GammaQuantile(s, a, p, err), boost::math::quantile(d, p),
+        relative.Relative(GammaQuantile(s, a, p), boost::math::quantile(d, p),
                           Call("GammaQuantile", s, a, p));
-        EXPECT_EQ(err, 0);
       }
     }
   }
   EXPECT_LE(relative.Worst(), 1e-11L) << relative.Where();
 }
 
-TEST(GammaQuantile, ErrorCodes) {
-  int err = 0;
-  EXPECT_EQ(GammaQuantile(0, 2, 0.5L, err), 0.0L);
-  EXPECT_EQ(err, 1);
-  EXPECT_EQ(GammaQuantile(1, -2, 0.5L, err), 0.0L);
-  EXPECT_EQ(err, 1);
-  EXPECT_EQ(GammaQuantile(1, 2, 0, err), 0.0L);
-  EXPECT_EQ(err, 0);
+TEST(GammaQuantile, Faults) {
+  EXPECT_THROW(GammaQuantile(0, 2, 0.5L), DomainFault);
+  EXPECT_THROW(GammaQuantile(1, -2, 0.5L), DomainFault);
+  EXPECT_EQ(GammaQuantile(1, 2, 0), 0.0L);
   // p = 1 has no quantile; the upward walk would never end.
-  EXPECT_EQ(GammaQuantile(1, 2, 1, err), 0.0L);
-  EXPECT_EQ(err, 1);
+  EXPECT_THROW(GammaQuantile(1, 2, 1), InvalidProbabilityFault);
 }
 
 }  // namespace

@@ -55,32 +55,57 @@ TEST(NoncentralTCdf, CentralAndZeroT) {
   EXPECT_EQ(NoncentralTCdf(1, -3, 2), 0.0L);
 }
 
+// Far out, t^2/(df + t^2) rounds to 1 in long double; the series once lost the
+// whole tail there (delta 30, df 1 put the quantile of p = 1e-10 at 5e9 instead of
+// 2.4e11). Upper tails by mpmath at 40 digits, tests/data/numerics/
+// noncentral_t_far_tail.py. The tail is 1 - F with F summed in long double over
+// hundreds of Poisson terms at delta 30, so 2.6e-6 relative at 1e-10 there, 1e-7
+// at delta 1.
+TEST(NoncentralTCdf, FarTailWhereXRoundsToOne) {
+  struct Case {
+    long double delta, df, t, upper;
+  };
+  const Case cases[] = {
+      {30, 1, 5e9L, 4.7873073648171921065e-9L},
+      {30, 1, 2.4e11L, 9.9735570100358169485e-11L},
+      {0.5L, 1, 6e9L, 9.2793516621982081038e-11L},
+      {1, 1, 1e10L, 8.6436068846080548442e-11L},
+  };
+  for (const Case& c : cases) {
+    const long double upper = 1 - NoncentralTCdf(c.delta, c.df, c.t);
+    EXPECT_NEAR(upper / c.upper, 1, 5e-6L) << c.delta << " " << c.df << " " << c.t;
+    // The lower tail at -t with -delta is the same number.
+    EXPECT_NEAR(NoncentralTCdf(-c.delta, c.df, -c.t) / c.upper, 1, 5e-6L);
+  }
+  const long double q = NoncentralTQuantile(30, 1, 1 - 1e-10L);
+  EXPECT_NEAR(q / 2.3936e11L, 1, 1e-3L);  // 2.4e11 has the upper tail 0.9974e-10
+}
+
 // Bracketing and false position on NoncentralTCdf: about 1e-7 relative at worst
 // (one df, far tail), usually far better.
 TEST(NoncentralTQuantile, AgreesWithBoost) {
   WorstError relative;
-  int err = 3;
   for (long double delta : {-3.0L, 0.0L, 0.5L, 1.0L, 2.0L, 5.0L, 10.0L}) {
     for (long double df : {1.0L, 2.5L, 5.0L, 10.0L, 30.0L, 200.0L}) {
       const boost::math::non_central_t_distribution<long double> d(df, delta);
       for (long double p : {0.001L, 0.01L, 0.05L, 0.5L, 0.95L, 0.99L, 0.999L}) {
-        relative.Relative(NoncentralTQuantile(delta, df, p, err), boost::math::quantile(d, p),
+        relative.Relative(NoncentralTQuantile(delta, df, p), boost::math::quantile(d, p),
                           Call("NoncentralTQuantile", delta, df, p));
-        EXPECT_EQ(err, 0);
       }
     }
   }
   EXPECT_LE(relative.Worst(), 5e-7L) << relative.Where();
 }
 
-TEST(NoncentralTQuantile, ErrorCodes) {
-  int err = 0;
-  EXPECT_EQ(NoncentralTQuantile(1, 0, 0.5L, err), 0.0L);
-  EXPECT_EQ(err, 1);
-  EXPECT_EQ(NoncentralTQuantile(1, 5, 0, err), -9e-161L);
-  EXPECT_EQ(err, 2);
-  EXPECT_EQ(NoncentralTQuantile(1, 5, 1, err), 1e161L);
-  EXPECT_EQ(err, 2);
+TEST(NoncentralTQuantile, Faults) {
+  EXPECT_THROW(NoncentralTQuantile(1, 0, 0.5L), DomainFault);
+  // The values the mean tests print for α = 0 (specified, not a quantile).
+  EXPECT_EQ(NoncentralTQuantile(1, 5, 0), -9e-161L);
+  EXPECT_EQ(NoncentralTQuantile(1, 5, 1), 1e161L);
+  EXPECT_EQ(NoncentralTQuantile(1, 5, -0.5L), kNoncentralTQuantileAtZero);
+  // A p the distribution function cannot reach in Extended: the search used to
+  // return the end of its bracket (3e208) as if it were the quantile.
+  EXPECT_THROW(NoncentralTQuantile(30, 1, 1 - 1e-19L), NoConvergenceFault);
 }
 
 TEST(NoncentralChiSquareCdf, AgreesWithBoost) {
@@ -98,8 +123,7 @@ TEST(NoncentralChiSquareCdf, AgreesWithBoost) {
 }
 
 TEST(NoncentralChiSquareCdf, EdgeCases) {
-  int err = 0;
-  EXPECT_EQ(NoncentralChiSquareCdf(0, 4, 3), GammaP(2, 1.5L, err));
+  EXPECT_EQ(NoncentralChiSquareCdf(0, 4, 3), GammaP(2, 1.5L));
   EXPECT_EQ(NoncentralChiSquareCdf(1, 0, 3), 0.0L);
   EXPECT_EQ(NoncentralChiSquareCdf(1, 4, -3), 0.0L);
   EXPECT_EQ(NoncentralChiSquareCdf(-1, 4, 3), 0.0L);

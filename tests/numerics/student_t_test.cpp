@@ -3,6 +3,7 @@
 
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
+#include <string>
 
 #include "core/errors.h"
 #include "numerics/accuracy.h"
@@ -108,31 +109,36 @@ TEST(Apinvte, EdgeCasesAndRealDf) {
   EXPECT_NEAR(between, ExactQuantile(7.5L, 0.975L), 1e-4L * between);
 }
 
-// An impossible probability used to stop the whole program; it now writes the
-// same line to standard error and raises a fault the analyses already catch.
+// An impossible probability used to stop the whole program; it is now a fault the
+// analyses already catch, carrying the program's line as its message, and nothing
+// is written anywhere.
 TEST(Apinvte, ImpossibleProbabilityIsAFaultNotAnExit) {
   ::testing::internal::CaptureStderr();
-  EXPECT_THROW(apinvte(5, -0.1L), InvalidProbabilityFault);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "probabilidade em apinvte menor que zero \n");
-  ::testing::internal::CaptureStderr();
-  try {
-    apinvte(5.5L, 1.5L);
-    ADD_FAILURE() << "no fault";
-  } catch (const RuntimeFault& fault) {  // caught where analyses catch their faults
-    EXPECT_STREQ(fault.what(), "probabilidade em apinvte maior que 1 ");
-  }
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "probabilidade em apinvte maior que 1 \n");
+  ::testing::internal::CaptureStdout();
+  const auto message = [](auto call) -> std::string {
+    try {
+      call();
+    } catch (const InvalidProbabilityFault& fault) {  // a RuntimeFault, as analyses catch
+      return fault.what();
+    }
+    return "no fault";
+  };
+  EXPECT_EQ(message([] { apinvte(5, -0.1L); }), "probabilidade em apinvte menor que zero ");
+  EXPECT_EQ(message([] { apinvte(5.5L, 1.5L); }), "probabilidade em apinvte maior que 1 ");
+  EXPECT_EQ(message([] { apinvte(5, 1.2L); }), "probabilidade em apinvte maior que 1 ");
+  EXPECT_EQ(message([] { apinvte(5.0L, -1e-9L); }), "probabilidade em apinvte menor que zero ");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
-// The copy used by the mean-comparison tests writes the line and returns 0.
-TEST(Apinvte, ComparisonsCopyReturnsZero) {
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(apinvte(5, 1.2L, ProbabilityCopy::kComparisons), 0.0L);
-  EXPECT_EQ(apinvte(5.0L, -1e-9L, ProbabilityCopy::kComparisons), 0.0L);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "probabilidade em apinvte maior que 1 \nprobabilidade em apinvte menor que zero \n");
-  // Inside [0, 1] both copies are the same function.
-  EXPECT_EQ(apinvte(9, 0.99L, ProbabilityCopy::kComparisons), apinvte(9, 0.99L));
+// The two-sided probability of a t test against Boost's complement: t = 2.228 with
+// 10 df is the 97.5 % point of the tables, so about 0.05.
+TEST(TTwoSidedProbability, AgreesWithBoost) {
+  const boost::math::students_t_distribution<long double> t(10);
+  const long double expected = 2 * boost::math::cdf(boost::math::complement(t, 2.228L));
+  EXPECT_NEAR(TTwoSidedProbability(10, 2.228L), expected, 1e-17L);
+  EXPECT_EQ(TTwoSidedProbability(10, -2.228L), TTwoSidedProbability(10, 2.228L));
+  EXPECT_NEAR(TUpperTail(10, 2.228L), expected / 2, 1e-17L);
 }
 
 // Lanczos' ln Gamma carries about 1e-15 relative; the density keeps it.

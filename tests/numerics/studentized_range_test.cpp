@@ -45,26 +45,19 @@ TEST(StudentizedRangeCdf, AgreesWithTheExactTable) {
   ASSERT_GT(rows.size(), 700u);
   WorstError worst;
   for (const ReferenceRow& row : rows) {
-    int err = 1;
-    worst.Absolute(StudentizedRangeCdf(row.a, row.r, row.df, err), row.b,
+    worst.Absolute(StudentizedRangeCdf(row.a, row.r, row.df), row.b,
                    Call("StudentizedRangeCdf", row.a, row.r, row.df));
-    EXPECT_EQ(err, 0);
   }
   EXPECT_LE(worst.Worst(), 1e-10L) << worst.Where();
 }
 
 TEST(StudentizedRangeCdf, InvalidArguments) {
-  int err = 0;
-  EXPECT_EQ(StudentizedRangeCdf(3, 3, 0.5L, err), 0.0L);
-  EXPECT_EQ(err, 1);
-  EXPECT_EQ(StudentizedRangeCdf(3, 1, 10, err), 0.0L);
-  EXPECT_EQ(err, 1);
-  EXPECT_EQ(StudentizedRangeCdf(NAN, 3, 10, err), 0.0L);
-  EXPECT_EQ(err, 1);
-  EXPECT_EQ(StudentizedRangeCdf(0, 3, 10, err), 0.0L);
-  EXPECT_EQ(err, 0);
-  EXPECT_EQ(StudentizedRangeCdf(-1, 3, 10, err), 0.0L);
-  EXPECT_EQ(StudentizedRangeCdf(INFINITY, 3, 10, err), 1.0L);
+  EXPECT_THROW(StudentizedRangeCdf(3, 3, 0.5L), DomainFault);
+  EXPECT_THROW(StudentizedRangeCdf(3, 1, 10), DomainFault);
+  EXPECT_THROW(StudentizedRangeCdf(NAN, 3, 10), DomainFault);
+  EXPECT_EQ(StudentizedRangeCdf(0, 3, 10), 0.0L);
+  EXPECT_EQ(StudentizedRangeCdf(-1, 3, 10), 0.0L);
+  EXPECT_EQ(StudentizedRangeCdf(INFINITY, 3, 10), 1.0L);
 }
 
 // The quantile file holds 12 significant digits; measured worst 8e-9 relative, at
@@ -74,9 +67,7 @@ TEST(StudentizedRangeQuantile, AgreesWithTheExactTable) {
   ASSERT_GT(rows.size(), 400u);
   WorstError worst;
   for (const ReferenceRow& row : rows) {
-    int err = 1;
-    const long double q = StudentizedRangeQuantile(row.r, row.df, row.a, err);
-    EXPECT_EQ(err, 0);
+    const long double q = StudentizedRangeQuantile(row.r, row.df, row.a);
     worst.Relative(q, row.b, Call("StudentizedRangeQuantile", row.r, row.df, row.a));
   }
   EXPECT_LE(worst.Worst(), 1e-8L) << worst.Where();
@@ -87,10 +78,8 @@ TEST(StudentizedRangeQuantile, AgreesWithTheExactTable) {
 // Harter (1960) for nu = infinity; 5.0% q(10; inf) = 4.474 (Pearson and Hartley,
 // Biometrika Tables, table 29).
 TEST(StudentizedRangeQuantile, LargeDegreesOfFreedomTendToTheRangeOfNormals) {
-  int err = 1;
-  EXPECT_NEAR(StudentizedRangeQuantile(3, 1e6L, 0.95L, err), 3.3145L, 1e-3L);
-  EXPECT_EQ(err, 0);
-  EXPECT_NEAR(StudentizedRangeQuantile(10, 1e6L, 0.95L, err), 4.474L, 1e-3L);
+  EXPECT_NEAR(StudentizedRangeQuantile(3, 1e6L, 0.95L), 3.3145L, 1e-3L);
+  EXPECT_NEAR(StudentizedRangeQuantile(10, 1e6L, 0.95L), 4.474L, 1e-3L);
 }
 
 // The batch form that SNK uses gives each r's quantile to the same accuracy,
@@ -98,14 +87,11 @@ TEST(StudentizedRangeQuantile, LargeDegreesOfFreedomTendToTheRangeOfNormals) {
 TEST(StudentizedRangeQuantiles, MatchOneByOne) {
   const double cases[][2] = {{3, 0.95}, {20, 0.99}, {1000, 0.95}};
   for (const auto& c : cases) {
-    int err = 1;
-    const std::vector<Extended> all = StudentizedRangeQuantiles(400, c[0], c[1], err);
-    ASSERT_EQ(err, 0);
+    const std::vector<Extended> all = StudentizedRangeQuantiles(400, c[0], c[1]);
     ASSERT_EQ(all.size(), 401u);
     WorstError worst;
     for (std::size_t r : {2, 3, 7, 64, 65, 66, 97, 150, 233, 398, 399, 400}) {
-      int one = 1;
-      worst.Relative(all[r], StudentizedRangeQuantile(static_cast<Extended>(r), c[0], c[1], one),
+      worst.Relative(all[r], StudentizedRangeQuantile(static_cast<Extended>(r), c[0], c[1]),
                      Call("StudentizedRangeQuantiles", r, c[0], c[1]));
     }
     EXPECT_LE(worst.Worst(), 1e-9L) << worst.Where();
@@ -113,34 +99,27 @@ TEST(StudentizedRangeQuantiles, MatchOneByOne) {
 }
 
 TEST(StudentizedRangeQuantile, ExampleValuesAndEdgeCases) {
-  int err = 5;
   // r = 2: sqrt(2) times the t quantile at (1 + p)/2 (Boost.Math's t quantile).
   const long double exactR2 =
       std::sqrt(2.0L) *
       boost::math::quantile(boost::math::students_t_distribution<long double>(10), 0.975L);
-  EXPECT_NEAR(StudentizedRangeQuantile(2, 10, 0.95L, err), exactR2, 1e-15L * exactR2);
-  EXPECT_EQ(err, 0);
+  EXPECT_NEAR(StudentizedRangeQuantile(2, 10, 0.95L), exactR2, 1e-15L * exactR2);
   // q(0.99; 3, 20) = 4.63922 (SciPy, see the header of the reference file; the
   // published tables give 4.64).
-  EXPECT_NEAR(StudentizedRangeQuantile(3, 20, 0.99L, err), 4.63922L, 1e-5L);
+  EXPECT_NEAR(StudentizedRangeQuantile(3, 20, 0.99L), 4.63922L, 1e-5L);
   // Invalid r or nu.
-  EXPECT_EQ(StudentizedRangeQuantile(3, 0.5L, 0.95L, err), 0.0L);
-  EXPECT_EQ(err, 1);
-  EXPECT_EQ(StudentizedRangeQuantile(1, 10, 0.95L, err), 0.0L);
-  EXPECT_EQ(err, 1);
-  EXPECT_EQ(StudentizedRangeQuantile(2, 0, 0.95L, err), 0.0L);
-  EXPECT_EQ(err, 1);
-  EXPECT_EQ(StudentizedRangeQuantile(NAN, 10, 0.95L, err), 0.0L);
-  EXPECT_EQ(err, 1);
+  EXPECT_THROW(StudentizedRangeQuantile(3, 0.5L, 0.95L), DomainFault);
+  EXPECT_THROW(StudentizedRangeQuantile(1, 10, 0.95L), DomainFault);
+  EXPECT_THROW(StudentizedRangeQuantile(2, 0, 0.95L), DomainFault);
+  EXPECT_THROW(StudentizedRangeQuantile(NAN, 10, 0.95L), DomainFault);
 }
 
 // p outside (0, 1) has no quantile.
 TEST(StudentizedRangeQuantile, ImpossibleProbabilityIsAFault) {
-  int err = 0;
-  EXPECT_THROW(StudentizedRangeQuantile(4, 12, 1, err), InvalidProbabilityFault);
-  EXPECT_THROW(StudentizedRangeQuantile(4, 12, 0, err), InvalidProbabilityFault);
-  EXPECT_THROW(StudentizedRangeQuantile(4, 12, 1.05L, err), RuntimeFault);
-  EXPECT_THROW(StudentizedRangeQuantile(4, 12, NAN, err), RuntimeFault);
+  EXPECT_THROW(StudentizedRangeQuantile(4, 12, 1), InvalidProbabilityFault);
+  EXPECT_THROW(StudentizedRangeQuantile(4, 12, 0), InvalidProbabilityFault);
+  EXPECT_THROW(StudentizedRangeQuantile(4, 12, 1.05L), RuntimeFault);
+  EXPECT_THROW(StudentizedRangeQuantile(4, 12, NAN), RuntimeFault);
 }
 
 }  // namespace

@@ -27,8 +27,7 @@ void BM_StudentizedRangeQuantile(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const RangeCase& c = kRangeCases[i++ % kRangeCases.size()];
-    int err = 0;
-    benchmark::DoNotOptimize(ondrel::StudentizedRangeQuantile(c.r, c.nu, c.p, err));
+    benchmark::DoNotOptimize(ondrel::StudentizedRangeQuantile(c.r, c.nu, c.p));
   }
   state.counters["calls/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
