@@ -212,8 +212,12 @@ class WallerDuncanRatio {
     }
   }
 
-  // (ln N - ln D, its derivative in t); +inf when D is below the double range.
-  std::pair<double, double> LogRatio(double t) {
+  // (ln N - ln D - lnK, its derivative in t); +inf when D is below the double
+  // range. Near the root both integrals are taken to 1e-13 relative; farther off
+  // only as closely as the sign and a Newton step need (a thousandth of the
+  // value), which spares the bracket end t = 40, where D is some e^-500 of N and
+  // W(-t s), a difference of nearly equal terms, is too rough for 1e-13.
+  std::pair<double, double> LogRatio(double t, double lnK) {
     constexpr double kTolerance = 1e-13;
     constexpr int kMaxPanels = 4000;
     Sums::Value total{};
@@ -238,9 +242,11 @@ class WallerDuncanRatio {
         }
       }
       if ((errorN <= kTolerance * total.n && errorD <= kTolerance * total.d) ||
-          panels_.size() >= kMaxPanels || !(total.d > 0)) {
+          panels_.size() >= kMaxPanels || !(total.d > 0) || !(total.n > 0)) {
         break;
       }
+      const double g = std::log(total.n) - std::log(total.d) - lnK;
+      if (errorN / total.n + errorD / total.d <= 1e-3 * std::fabs(g)) break;
       const Panel old = panels_[worstAt];
       const double middle = (old.a + old.b) / 2;
       panels_[worstAt] = MakePanel(old.a, middle);
@@ -253,7 +259,7 @@ class WallerDuncanRatio {
       }
     }
     if (!(total.d > 0)) return {INFINITY, 0.0};
-    return {std::log(total.n) - std::log(total.d), total.dn / total.n - total.dd / total.d};
+    return {std::log(total.n) - std::log(total.d) - lnK, total.dn / total.n - total.dd / total.d};
   }
 
  private:
@@ -366,10 +372,7 @@ double WallerDuncanT(double Fc, double f, double q, double K) {
   try {
     WallerDuncanRatio ratio(Fc, f, q);
     const double lnK = std::log(K);
-    const auto g = [&](double t) {
-      const auto [value, slope] = ratio.LogRatio(t);
-      return std::pair{value - lnK, slope};
-    };
+    const auto g = [&](double t) { return ratio.LogRatio(t, lnK); };
     // N/D grows with t; the critical value is the root in [1, 40] and the bracket
     // end where there is none.
     double lo = 1;
@@ -378,15 +381,18 @@ double WallerDuncanT(double Fc, double f, double q, double K) {
     if (gLo >= 0) return lo;
     const auto [gHi, slopeHi] = g(hi);
     if (gHi < 0) return hi;
-    // Newton's method kept inside the bracket: a step that leaves it, or does not
-    // halve the last one, gives way to regula falsi on the bracket.
+    // Newton's method kept inside the bracket: a step that leaves it gives way to
+    // regula falsi on the bracket (bisection if that fails too).
     double gA = gLo, gB = gHi;
+    const auto falsePosition = [&] {
+      const double point = lo - gA * (hi - lo) / (gB - gA);
+      return point > lo && point < hi ? point : (lo + hi) / 2;
+    };
     double t = lo - gLo / slopeLo;
-    if (!(t > lo && t < hi)) t = lo - gLo * (hi - lo) / (gHi - gLo);
-    double lastStep = hi - lo;
+    if (!(t > lo && t < hi)) t = falsePosition();
     for (int iteration = 0; iteration < 100; ++iteration) {
       const auto [value, slope] = g(t);
-      nd::RequireFinite(value);
+      if (std::isnan(value)) nd::InvalidOperation();
       if (value == 0) return t;
       if (value < 0) {
         lo = t;
@@ -395,14 +401,12 @@ double WallerDuncanT(double Fc, double f, double q, double K) {
         hi = t;
         gB = value;
       }
-      double next = t - value / slope;
-      if (!(next > lo && next < hi) || std::fabs(next - t) > lastStep / 2) {
-        next = lo - gA * (hi - lo) / (gB - gA);
-        if (!(next > lo && next < hi)) next = (lo + hi) / 2;
-      }
-      lastStep = std::fabs(next - t);
+      // +inf (D below the double range) only says the root lies to the left.
+      double next = std::isinf(value) ? (lo + hi) / 2 : t - value / slope;
+      if (!(next > lo && next < hi)) next = std::isinf(gB) ? (lo + hi) / 2 : falsePosition();
+      const double step = std::fabs(next - t);
       t = next;
-      if (lastStep <= 1e-14 * t || hi - lo <= 4e-16 * t) break;
+      if (step <= 1e-13 * t || hi - lo <= 4e-16 * t) break;
     }
     return t;
   } catch (const RuntimeFault&) {
