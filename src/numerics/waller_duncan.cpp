@@ -171,8 +171,8 @@ using DoublePolicy = boost::math::policies::policy<
 // next t starts from the panels the last one needed. W(t s) and W(-t s) share one
 // t distribution value (W(y) - W(-y) = y), and dW/dy = P(T <= y) gives the
 // derivative for Newton's method for free. With the t distribution function taken
-// at double precision (the long double one cost most of the time at large f) a
-// call costs about a millisecond at any f.
+// at double precision, and the t-free factor written without its constant
+// -((q+f-1)/2) ln f (see StableBase), a call costs about a millisecond at any f.
 class WallerDuncanRatio {
  public:
   WallerDuncanRatio(double Fc, double f, double q) : Fc_(Fc), f_(f), q_(q), nu_(f + q), t_(1.0) {
