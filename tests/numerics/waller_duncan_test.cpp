@@ -10,6 +10,8 @@
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <boost/math/tools/roots.hpp>
 #include <cmath>
+#include <fstream>
+#include <string>
 
 #include "core/errors.h"
 #include "numerics/accuracy.h"
@@ -126,6 +128,24 @@ TEST(WallerDuncanT, AgreesWithTheIndependentIntegration) {
     const double got = WallerDuncanT(c.Fc, c.f, c.q, c.K);
     EXPECT_NEAR(got / expected, 1.0, c.tolerance) << Call("WallerDuncanT", c.Fc, c.f, c.q, c.K);
   }
+}
+
+// The critical value to 1e-9 relative against a table made outside the program
+// (tests/data/numerics/waller_duncan_reference.py: SciPy's Cephes t distribution
+// and QUADPACK), over q 2..200, f 1..1e7 and F 1e-3..1e8, where large f is what
+// field trials with thousands of records give.
+TEST(WallerDuncanT, AgreesWithTheScipyTableUpToTenMillionDf) {
+  std::ifstream in(std::string(ONDREL_TEST_DATA) + "/numerics/waller_duncan_reference.txt");
+  ASSERT_TRUE(in) << "waller_duncan_reference.txt";
+  WorstError relative;
+  double Fc = 0, f = 0, q = 0, K = 0, expected = 0;
+  bool largeF = false;
+  while (in >> Fc >> f >> q >> K >> expected) {
+    largeF = largeF || f >= 1e7;
+    relative.Relative(WallerDuncanT(Fc, f, q, K), expected, Call("WallerDuncanT", Fc, f, q, K));
+  }
+  EXPECT_TRUE(largeF) << "the table stopped before f = 1e7";
+  EXPECT_LE(relative.Worst(), 1e-9L) << relative.Where();
 }
 
 TEST(WallerDuncanT, BracketAndLimits) {

@@ -94,6 +94,28 @@ void BM_WallerDuncanT(benchmark::State& state) {
 }
 BENCHMARK(BM_WallerDuncanT);
 
+// Large field trials: the error degrees of freedom of a few thousand to a million
+// records, where the critical value once took one to two seconds a call.
+void BM_WallerDuncanTLargeDf(benchmark::State& state) {
+  struct WCase {
+    double Fc, f, q, K;
+  };
+  constexpr std::array<WCase, 6> kCases = {{{0.5, 17500, 2, 100},
+                                            {5, 17500, 50, 100},
+                                            {1000, 17500, 2, 100},
+                                            {0.5, 1e6, 50, 100},
+                                            {2, 1e6, 2, 100},
+                                            {50, 1e7, 200, 500}}};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const WCase& c = kCases[i++ % kCases.size()];
+    benchmark::DoNotOptimize(ondrel::WallerDuncanT(c.Fc, c.f, c.q, c.K));
+  }
+  state.counters["calls/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WallerDuncanTLargeDf);
+
 }  // namespace
 
 BENCHMARK_MAIN();
