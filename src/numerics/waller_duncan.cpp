@@ -201,9 +201,8 @@ class WallerDuncanRatio {
     if (roundedNu < 1 || roundedNu > 2147483647LL || !(nu_ > 0)) nd::InvalidOperation();
     if (nu_ - 1 == 0) nd::DivisionByZero();
     t_ = boost::math::students_t_distribution<double, DoublePolicy>(static_cast<double>(roundedNu));
-    int err = 0;
     const Extended nu = nu_;
-    logDensityConstant_ = static_cast<double>(LnGamma((nu + 1) / 2, err) - LnGamma(nu / 2, err) -
+    logDensityConstant_ = static_cast<double>(LnGamma((nu + 1) / 2) - LnGamma(nu / 2) -
                                               0.5L * std::log(nu * std::numbers::pi_v<Extended>));
     constexpr int kStartPanels = 16;
     for (int i = 0; i < kStartPanels; ++i) {
