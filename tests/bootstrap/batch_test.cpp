@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -14,7 +15,9 @@ struct Outcome {
 
 // Runs ondrel-batch bootstrap on a table of tests/data/bootstrap.
 Outcome Batch(const std::string& args) {
-  const std::string errFile = testing::TempDir() + "bootstrap_batch_err.txt";
+  // One file per test process: ctest runs this file's tests side by side.
+  const std::string errFile =
+      testing::TempDir() + "bootstrap_batch_err_" + std::to_string(getpid()) + ".txt";
   const std::string command = std::string("'") + ONDREL_BATCH + "' bootstrap --table '" +
                               ONDREL_TEST_DATA + "/bootstrap/separados.csv' " + args + " 2>'" +
                               errFile + "'";
