@@ -31,11 +31,11 @@ Extended CoefficientOfVariation(const AnovaRequest& request, const AnovaTable& t
 std::string TableReport(const AnovaRequest& request, const AnovaTable& table) {
   std::string out;
   out += kDashes + "\r\n\r\n" + " Variável analisada: " + table.response + "\r\n\r\n" +
-         " Opção de transformação: " + TransformationReportName(table.transformation) +
-         "\r\n\r\n" + kDashes + "\r\n\r\n\r\n" + std::string(21, ' ') +
-         "TABELA DE ANÁLISE DE VARIÂNCIA" + "\r\n\r\n\r\n" + kDashes + "\r\n" +
-         "FV                  " + " " + "  GL" + " " + "                SQ" + " " +
-         "               QM" + " " + "       Fc " + "P(F>Fc)" + "\r\n" + kDashes + "\r\n";
+         " Opção de transformação: " + TransformationReportName(table.transformation) + "\r\n\r\n" +
+         kDashes + "\r\n\r\n\r\n" + std::string(21, ' ') + "TABELA DE ANÁLISE DE VARIÂNCIA" +
+         "\r\n\r\n\r\n" + kDashes + "\r\n" + "FV                  " + " " + "  GL" + " " +
+         "                SQ" + " " + "               QM" + " " + "       Fc " + "P(F>Fc)" +
+         "\r\n" + kDashes + "\r\n";
   const int errors = request.ErrorCount();
   bool cut = false;
   for (int i = 1; i <= request.SourceCount(); ++i) {

@@ -88,10 +88,10 @@ struct ResponseRequest {
 };
 
 struct AnovaRequest {
-  std::string fileName;               // of the analysed table, for the report header
-  std::vector<ModelSource> sources;   // the model's lines in order, the residual last
+  std::string fileName;              // of the analysed table, for the report header
+  std::vector<ModelSource> sources;  // the model's lines in order, the residual last
   std::vector<ResponseRequest> responses;
-  Extended kRatio = 100;              // of the Waller-Duncan test
+  Extended kRatio = 100;  // of the Waller-Duncan test
 
   // Sources are numbered from 1 as the report and the dialogs number them.
   const ModelSource& Source(int line) const { return sources[static_cast<std::size_t>(line - 1)]; }

@@ -28,31 +28,31 @@ struct AnovaRow {
 // The level means one option of a source compared (or one combination of a split
 // of it), and the groups of means its test declared not different.
 struct LevelMeans {
-  int line = 0;       // the source
-  int option = 0;     // its option
-  int splitCode = 0;  // the combination of a split ("codificação"); 0 for the source itself
-  std::string factor;                   // the factor whose levels these are
-  std::vector<std::string> labels;      // in level order
-  std::vector<std::size_t> counts;      // observations of each level
-  std::vector<Extended> means;          // of the (transformed) response
-  std::uint8_t test = 0;                // the option's test code
-  Extended alpha = 0;                   // the level the test used
+  int line = 0;        // the source
+  int option = 0;      // its option
+  int splitCode = 0;   // the combination of a split ("codificação"); 0 for the source itself
+  std::string factor;  // the factor whose levels these are
+  std::vector<std::string> labels;  // in level order
+  std::vector<std::size_t> counts;  // observations of each level
+  std::vector<Extended> means;      // of the (transformed) response
+  std::uint8_t test = 0;            // the option's test code
+  Extended alpha = 0;               // the level the test used
   // Each group: positions (level order) of the means it holds, as the report
   // letters them.
   std::vector<std::vector<std::size_t>> groups;
 };
 
 struct AnovaTable {
-  std::string response;            // the analysed variable's name
+  std::string response;             // the analysed variable's name
   std::uint8_t transformation = 0;  // its transformation code (0 none)
-  std::vector<AnovaRow> rows;      // one per source of the request, the residual last
-  AnovaRow total;                  // corrected total
-  Extended mean = 0;               // overall mean of the analysed (transformed) response
-  Extended observations = 0;       // observations analysed
+  std::vector<AnovaRow> rows;       // one per source of the request, the residual last
+  AnovaRow total;                   // corrected total
+  Extended mean = 0;                // overall mean of the analysed (transformed) response
+  Extended observations = 0;        // observations analysed
   // The cells of the model's factors were unbalanced, so the rows hold sequential
   // least-squares sums of squares, each source adjusted for the lines above it.
   bool sequentialSums = false;
-  std::size_t leftOutRecords = 0;  // records left out for a blank response or factor cell
+  std::size_t leftOutRecords = 0;       // records left out for a blank response or factor cell
   std::vector<LevelMeans> comparisons;  // of the mean comparison tests, in report order
 
   // Rows are numbered from 1 as the sources are.
@@ -61,7 +61,7 @@ struct AnovaTable {
 };
 
 struct AnovaResult {
-  std::vector<AnovaTable> tables;  // in report order
+  std::vector<AnovaTable> tables;     // in report order
   std::vector<std::string> messages;  // shown to the user during the run, in order
   // The analysis could not start (too many fields, a name that is no field):
   // nothing was computed.

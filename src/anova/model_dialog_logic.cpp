@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "anova/anova_report.h"
 #include "anova/anova_messages.h"
+#include "anova/anova_report.h"
 #include "anova/model_language.h"
 
 namespace ondrel::anova {

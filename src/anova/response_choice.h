@@ -24,8 +24,7 @@ void OpenResponseChoice(AnovaRequest& request);
 
 // Why a field cannot be chosen as a response (empty when it can): used as a
 // source, already chosen (its name occurs inside a chosen name), or a text field.
-std::string ResponseRefusal(const AnovaRequest& request, const std::string& fieldName,
-                            bool isText);
+std::string ResponseRefusal(const AnovaRequest& request, const std::string& fieldName, bool isText);
 
 // A click on a field: appends it when it can be chosen; returns the refusal
 // message otherwise (empty on success).

@@ -136,9 +136,9 @@ std::string StoreSlot(AnovaRequest& request, int j, int k, TestCode code, Extend
   return {};
 }
 
-std::optional<ComplexVariance> ValidateComplexVariance(std::string_view qmea,
-                                                       std::string_view qmeb, std::string_view b,
-                                                       std::string_view k, int errorCount) {
+std::optional<ComplexVariance> ValidateComplexVariance(std::string_view qmea, std::string_view qmeb,
+                                                       std::string_view b, std::string_view k,
+                                                       int errorCount) {
   const auto a = ReadFieldNumber(qmea);
   const auto e = ReadFieldNumber(qmeb);
   const auto vb = ReadFieldNumber(b);
@@ -151,8 +151,8 @@ std::optional<ComplexVariance> ValidateComplexVariance(std::string_view qmea,
   v.b = std::nearbyint(*vb);
   v.k = std::nearbyint(*vk);
   // Orders below 1 name no error line, and k = 0 divides by zero: both refused.
-  if (orderA > errorCount || orderB > errorCount || orderA == orderB || orderA < 1 ||
-      orderB < 1 || v.k == 0) {
+  if (orderA > errorCount || orderB > errorCount || orderA == orderB || orderA < 1 || orderB < 1 ||
+      v.k == 0) {
     return std::nullopt;
   }
   v.errorA = static_cast<int>(orderA);

@@ -56,8 +56,7 @@ void ReleaseSlot(AnovaRequest& request, int j);
 // The factor list of the option dialog for an interaction or nested line: its
 // distinct names in order. *unknownName is set when a name is no field's name.
 std::vector<std::string> SplitFactorList(const AnovaRequest& request, int j,
-                                         const std::vector<std::string>& fields,
-                                         bool* unknownName);
+                                         const std::vector<std::string>& fields, bool* unknownName);
 
 // Whether opening an option of line j asks the complex-variance question: an
 // interaction or nested line in a model with "erro=" lines.
@@ -93,9 +92,9 @@ std::string StoreSlot(AnovaRequest& request, int j, int k, TestCode code, Extend
 // against the model's error lines: all must read, each order must lie in
 // 1..errorCount, the orders must differ and k must not be 0. Returns the complex
 // variance or nullopt (show kComplexVarianceErrorMessage and keep the dialog open).
-std::optional<ComplexVariance> ValidateComplexVariance(std::string_view qmea,
-                                                       std::string_view qmeb, std::string_view b,
-                                                       std::string_view k, int errorCount);
+std::optional<ComplexVariance> ValidateComplexVariance(std::string_view qmea, std::string_view qmeb,
+                                                       std::string_view b, std::string_view k,
+                                                       int errorCount);
 
 // Code of a slot from its batch/GUI name ("tukey", "snk"...); nullopt if unknown.
 std::optional<TestCode> TestCodeOfName(std::string_view name);

@@ -344,8 +344,8 @@ int Run(const std::vector<std::string>& args) {
     }
     const auto values = SplitAt(cv.values, ',');
     if (values.size() != 4) return Usage("--complex-variance espera QMEa,QMEb,b,k: " + cv.values);
-    const auto variance = ValidateComplexVariance(values[0], values[1], values[2], values[3],
-                                                  request.ErrorCount());
+    const auto variance =
+        ValidateComplexVariance(values[0], values[1], values[2], values[3], request.ErrorCount());
     if (!variance) return Usage(kComplexVarianceErrorMessage);
     StoreComplexVariance(request, j, *k, *variance);
   }

@@ -23,10 +23,10 @@ struct ComparisonOutcome {
 };
 
 // Codes 1 to 5 and 8: computes, writes into context.report and, for Tukey and SNK,
-// writes the level used back into the run's option. Throws RuntimeFault on arithmetic that cannot be done (a
-// negative error mean square, a source without levels); nothing is written then.
-// A cache shared by the calls of one slot (the combinations of a split) spares
-// recomputing the studentized range quantiles.
+// writes the level used back into the run's option. Throws RuntimeFault on arithmetic that cannot
+// be done (a negative error mean square, a source without levels); nothing is written then. A cache
+// shared by the calls of one slot (the combinations of a split) spares recomputing the studentized
+// range quantiles.
 ComparisonOutcome RunComparisonTest(SlotContext& context, StudentizedRangeCache* cache = nullptr);
 
 // Dispatches on context.code: 0 nothing, 6 RunContrasts, 7 RunLevelRegression, the

@@ -34,11 +34,11 @@ struct SlotContext {
   // The run's copy of the option: the tests write the level they used back into
   // it; the regression on levels reads its terms.
   anova::SourceOption& option;
-  int j = 0;                         // model line
-  int k = 0;                         // option number
+  int j = 0;  // model line
+  int k = 0;  // option number
   anova::TestCode code = anova::kNoTest;
-  std::string sourceLine;            // the model line as typed
-  Extended kRatio = 100;             // of the Waller-Duncan test
+  std::string sourceLine;  // the model line as typed
+  Extended kRatio = 100;   // of the Waller-Duncan test
 
   // The factor named in the titles: the source itself on a factor line, the split
   // factor in a split. Its field name, and whether its column holds text.

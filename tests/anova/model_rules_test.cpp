@@ -83,7 +83,7 @@ TEST(ModelDialog, LineChecksOfFim) {
             std::vector<std::string>{"Erro: mais de 12 fatores em, \r" + thirteen + "!"});
   EXPECT_TRUE(
       LineCheckWarnings({"a*b*c*d*e*f*g*h*i*j*k*l", "m(a*b*c*d*e*f*g*h*i*j*k*l*n)"}).empty());
-  // More lines than the store holds.
+  // More lines than an analysis holds.
   EXPECT_EQ(LineCheckWarnings(std::vector<std::string>(199, "A")).size(), 0u);
   EXPECT_EQ(LineCheckWarnings(std::vector<std::string>(200, "A")),
             std::vector<std::string>{"Erro: o modelo tem mais de 199 fontes de variação!"});

@@ -120,8 +120,9 @@ TEST_F(BatchRtf, GoldenReportSurvivesTheFileByteForByte) {
   const std::string golden = ReadFile(fs::path(ONDREL_TEST_DATA) / "anova/dic_contagens.golden");
   ASSERT_FALSE(golden.empty());
   const fs::path file = dir / "dic.rtf";
-  const BatchRun r = Batch("anova --table dic_contagens.csv --model trat --response lagartas --rtf '" +
-                      file.string() + "'");
+  const BatchRun r =
+      Batch("anova --table dic_contagens.csv --model trat --response lagartas --rtf '" +
+            file.string() + "'");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, golden);
   EXPECT_EQ(ReportText(ReadRtf(ReadFile(file))), golden);

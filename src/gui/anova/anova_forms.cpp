@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "gui/table/table_source.h"
 #include "gui/anova/complex_variance_dialog.h"
 #include "gui/anova/model_dialog.h"
 #include "gui/anova/response_dialog.h"
@@ -11,6 +10,7 @@
 #include "gui/anova/source_option_dialog.h"
 #include "gui/anova/transformation_dialog.h"
 #include "gui/anova/transformation_list_dialog.h"
+#include "gui/table/table_source.h"
 
 namespace ondrel::gui {
 namespace {

@@ -31,8 +31,7 @@ const QString kLeaveVariablesStatus =
 
 }  // namespace
 
-ModelDialog::ModelDialog(TableSource& table, QWidget* parent)
-    : AnovaForm(parent), table_(table) {
+ModelDialog::ModelDialog(TableSource& table, QWidget* parent) : AnovaForm(parent), table_(table) {
   setObjectName(QStringLiteral("Form_modelo"));
   setWindowTitle(QStringLiteral("TABELA DE ANÁLISE DE VARIÂNCIA"));
 

@@ -16,8 +16,7 @@ namespace ondrel::gui {
 
 using namespace anova_widgets;
 
-ResponseDialog::ResponseDialog(anova::AnovaDialogState& state, TableSource& table,
-                               QWidget* parent)
+ResponseDialog::ResponseDialog(anova::AnovaDialogState& state, TableSource& table, QWidget* parent)
     : AnovaForm(parent), state_(state), table_(table) {
   setObjectName(QStringLiteral("Form_VarToAnal"));
   setWindowTitle(QStringLiteral("Variáveis a serem analisadas"));

@@ -17,8 +17,7 @@ class ResponseDialog : public AnovaForm {
   Q_OBJECT
 
  public:
-  ResponseDialog(anova::AnovaDialogState& state, TableSource& table,
-                 QWidget* parent = nullptr);
+  ResponseDialog(anova::AnovaDialogState& state, TableSource& table, QWidget* parent = nullptr);
 
   // "Finalizar" was used.
   bool press_fim = false;

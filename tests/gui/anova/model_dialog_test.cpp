@@ -39,7 +39,7 @@ class ModelDialog : public ::testing::Test {
     for (const auto& m : Shown()) texts.push_back(m.text);
     return texts;
   }
-  anova::AnovaDialogState& Store() { return form->State; }
+  anova::AnovaDialogState& State() { return form->State; }
 
   test::ScriptedPrompterScope scope;
   test::FakeTableSource table;
@@ -101,21 +101,21 @@ TEST_F(ModelDialog, LinesAreTypedWithTheButtonsAndCountedWithTheirErrorLines) {
   Type("erro=A*B");
 
   EXPECT_EQ(Items(form->LB_Anova), QStringList({"erro=bloco*A", "B(A)", "erro=A*B"}));
-  EXPECT_EQ(static_cast<int>(Store().lines.size()), 3);
-  EXPECT_EQ(Store().ErrorLineCount(), 3);
+  EXPECT_EQ(static_cast<int>(State().lines.size()), 3);
+  EXPECT_EQ(State().ErrorLineCount(), 3);
 
   test::ClickRow(form->LB_Anova, 0);
   Click("Btn_Remove");
   EXPECT_EQ(Items(form->LB_Anova), QStringList({"B(A)", "erro=A*B"}));
-  EXPECT_EQ(static_cast<int>(Store().lines.size()), 2);
-  EXPECT_EQ(Store().ErrorLineCount(), 2);
+  EXPECT_EQ(static_cast<int>(State().lines.size()), 2);
+  EXPECT_EQ(State().ErrorLineCount(), 2);
   Click("Btn_Remove");  // nothing selected: nothing removed
-  EXPECT_EQ(static_cast<int>(Store().lines.size()), 2);
+  EXPECT_EQ(static_cast<int>(State().lines.size()), 2);
 
   Click("Bt_limp");
   EXPECT_EQ(form->LB_Anova->count(), 0);
-  EXPECT_EQ(static_cast<int>(Store().lines.size()), 0);
-  EXPECT_EQ(Store().ErrorLineCount(), 1);
+  EXPECT_EQ(static_cast<int>(State().lines.size()), 0);
+  EXPECT_EQ(State().ErrorLineCount(), 1);
 }
 
 TEST_F(ModelDialog, FimWithoutLinesWarnsAndYesClosesWithTheErrorFlag) {
@@ -125,8 +125,8 @@ TEST_F(ModelDialog, FimWithoutLinesWarnsAndYesClosesWithTheErrorFlag) {
                                       "Cuidado arquivo esta desativado!!",
                                       "Quer encerrar o quadro de análise de variância?"}));
   EXPECT_FALSE(form->isVisible());
-  EXPECT_TRUE(Store().abandoned);
-  EXPECT_EQ(Store().lines, std::vector<std::string>{"Fim"});
+  EXPECT_TRUE(State().abandoned);
+  EXPECT_EQ(State().lines, std::vector<std::string>{"Fim"});
 }
 
 TEST_F(ModelDialog, FimReportsEachFaultyLineAndNoKeepsTheDialogOpen) {
@@ -139,8 +139,8 @@ TEST_F(ModelDialog, FimReportsEachFaultyLineAndNoKeepsTheDialogOpen) {
                               "Quer encerrar o quadro de análise de variância?"}));
   // No: the faults are forgotten, the model is still open for editing.
   EXPECT_TRUE(form->isVisible());
-  EXPECT_FALSE(Store().abandoned);
-  EXPECT_EQ(static_cast<int>(Store().lines.size()), 4);
+  EXPECT_FALSE(State().abandoned);
+  EXPECT_EQ(static_cast<int>(State().lines.size()), 4);
   EXPECT_TRUE(report.Empty());
 }
 
@@ -163,9 +163,9 @@ TEST_F(ModelDialog, FimClosesTheModelAndWritesTheAnalysedFileAtTheTop) {
   EXPECT_EQ(ShownTexts(),
             std::vector<std::string>{"Quer encerrar o quadro de análise de variância?"});
   EXPECT_FALSE(form->isVisible());
-  EXPECT_FALSE(Store().abandoned);
-  EXPECT_TRUE(Store().closed);
-  EXPECT_EQ(static_cast<int>(Store().lines.size()), 3);
+  EXPECT_FALSE(State().abandoned);
+  EXPECT_TRUE(State().closed);
+  EXPECT_EQ(static_cast<int>(State().lines.size()), 3);
   EXPECT_EQ(Items(form->LB_Anova), QStringList({"trat", "erro=bloco", "Fim"}));
   EXPECT_EQ(report.Text(), "Arquivo analisado:\r\n\r\n/dados/ensaio.fdt\r\n\r\n");
 }
@@ -175,7 +175,7 @@ TEST_F(ModelDialog, EscapeInTheLineAsksAndTheCloseQueryStillRuns) {
   scope.prompter.Push("no");
   QTest::keyClick(form->Edit_FV, Qt::Key_Escape);
   EXPECT_TRUE(form->isVisible());
-  EXPECT_FALSE(Store().abandoned);
+  EXPECT_FALSE(State().abandoned);
 
   // Yes abandons; the close query asks its own question and closes whatever the
   // answer, the flag being set already.
@@ -186,7 +186,7 @@ TEST_F(ModelDialog, EscapeInTheLineAsksAndTheCloseQueryStillRuns) {
   EXPECT_EQ(ShownTexts(), (std::vector<std::string>{" Deseja realmente abandonar a ANAVA?",
                                                     "Abandonar a análise?"}));
   EXPECT_FALSE(form->isVisible());
-  EXPECT_TRUE(Store().abandoned);
+  EXPECT_TRUE(State().abandoned);
 }
 
 TEST_F(ModelDialog, TheCloseBoxAsksBeforeAbandoning) {
@@ -203,15 +203,15 @@ TEST_F(ModelDialog, TheCloseBoxAsksBeforeAbandoning) {
   for (const Case& c : cases) {
     form->hide();
     form->show();  // a new opening: empty model, flags cleared
-    EXPECT_EQ(static_cast<int>(Store().lines.size()), 0);
-    EXPECT_FALSE(Store().abandoned);
+    EXPECT_EQ(static_cast<int>(State().lines.size()), 0);
+    EXPECT_FALSE(State().abandoned);
     if (c.withLine) Type("trat");
     scope.prompter.ClearMessages();
     scope.prompter.Push(c.answer);
     form->close();
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{c.question}) << c.question << c.answer;
     EXPECT_EQ(form->isVisible(), !c.closes) << c.question << c.answer;
-    EXPECT_EQ(Store().abandoned, c.closes) << c.question << c.answer;
+    EXPECT_EQ(State().abandoned, c.closes) << c.question << c.answer;
   }
 }
 
@@ -225,11 +225,11 @@ TEST_F(ModelDialog, OpeningAgainStartsFromAnEmptyModel) {
   form->show();
   EXPECT_EQ(form->LB_Anova->count(), 0);
   EXPECT_EQ(form->ListBox_Variaveis->count(), 0);
-  EXPECT_EQ(static_cast<int>(Store().lines.size()), 0);
-  EXPECT_EQ(Store().ErrorLineCount(), 1);
-  EXPECT_FALSE(Store().closed);
-  EXPECT_TRUE(Store().lines.empty());
-  EXPECT_TRUE(Store().fields.empty());
+  EXPECT_EQ(static_cast<int>(State().lines.size()), 0);
+  EXPECT_EQ(State().ErrorLineCount(), 1);
+  EXPECT_FALSE(State().closed);
+  EXPECT_TRUE(State().lines.empty());
+  EXPECT_TRUE(State().fields.empty());
 }
 
 TEST_F(ModelDialog, FileButtonsOpenAndCloseTheTable) {
@@ -244,12 +244,12 @@ TEST_F(ModelDialog, FileButtonsOpenAndCloseTheTable) {
   table.toLoad = test::ColumnsTable({"x"}, {"nome"});
   Click("Bt_Ab_Arq");
   EXPECT_EQ(Items(form->ListBox_Variaveis), QStringList({"x", "nome"}));
-  EXPECT_EQ(Store().fields, (std::vector<std::string>{"x", "nome"}));
+  EXPECT_EQ(State().fields, (std::vector<std::string>{"x", "nome"}));
 
   Click("But_fechar");
   EXPECT_FALSE(table.open);
   EXPECT_EQ(form->ListBox_Variaveis->count(), 0);
-  EXPECT_TRUE(Store().fields.empty());
+  EXPECT_TRUE(State().fields.empty());
   EXPECT_TRUE(Shown().empty());
   Click("But_fechar");
   EXPECT_EQ(ShownTexts(), std::vector<std::string>{"O arquivo já está fechado!"});

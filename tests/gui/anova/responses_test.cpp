@@ -31,15 +31,15 @@ class Responses : public ::testing::Test {
   void SetUp() override {
     table.table = test::ColumnsTable({"bloco", "trat", "A", "PH", "PH2", "peso"}, {"obs"});
     table.open = true;
-    anova::OpenModelDialog(Store());
-    for (const char* l : {"trat", "erro=bloco*trat", "B(A)"}) anova::AddModelLine(Store(), l);
-    anova::CloseModel(Store());
+    anova::OpenModelDialog(State());
+    for (const char* l : {"trat", "erro=bloco*trat", "B(A)"}) anova::AddModelLine(State(), l);
+    anova::CloseModel(State());
   }
 
-  anova::AnovaDialogState& Store() { return forms.modelDialog->State; }
+  anova::AnovaDialogState& State() { return forms.modelDialog->State; }
   std::vector<std::string> ResponseNames() {
     std::vector<std::string> names;
-    for (const auto& r : Store().request.responses) names.push_back(r.name);
+    for (const auto& r : State().request.responses) names.push_back(r.name);
     return names;
   }
   gui::ResponseDialog* vars() { return forms.responses; }
@@ -96,7 +96,7 @@ TEST_F(Responses, ChoiceRulesForResponseVariables) {
   }
   EXPECT_EQ(Items(vars()->LB_VToA), QStringList({"PH2", "peso"}));
   EXPECT_EQ(ResponseNames(), (std::vector<std::string>{"PH2", "peso"}));
-  EXPECT_EQ(static_cast<int>(Store().request.responses.size()), 2);
+  EXPECT_EQ(static_cast<int>(State().request.responses.size()), 2);
   EXPECT_EQ(vars()->Lb_numVar->text(), QString("N. variáveis: 2"));
 
   test::ClickRow(vars()->LB_VToA, 0);
@@ -112,7 +112,7 @@ TEST_F(Responses, ChoiceRulesForResponseVariables) {
   EXPECT_TRUE(scope.prompter.Messages().empty());
   EXPECT_FALSE(vars()->isVisible());
   EXPECT_TRUE(vars()->press_fim);
-  EXPECT_FALSE(Store().abandoned);
+  EXPECT_FALSE(State().abandoned);
 }
 
 TEST_F(Responses, FinishingWithoutAResponseAsksAndAbandons) {
@@ -123,8 +123,8 @@ TEST_F(Responses, FinishingWithoutAResponseAsksAndAbandons) {
   };
   for (const Case c :
        {Case{true, "no"}, Case{true, "yes"}, Case{false, "no"}, Case{false, "yes"}}) {
-    Store().abandoned = false;
-    Store().status = 0;
+    State().abandoned = false;
+    State().status = 0;
     vars()->show();
     EXPECT_FALSE(vars()->press_fim);
     scope.prompter.ClearMessages();
@@ -137,8 +137,8 @@ TEST_F(Responses, FinishingWithoutAResponseAsksAndAbandons) {
     const bool yes = std::string(c.answer) == "yes";
     EXPECT_EQ(ShownTexts(), std::vector<std::string>{question});
     EXPECT_EQ(vars()->isVisible(), !yes);
-    EXPECT_EQ(Store().abandoned, yes);
-    EXPECT_EQ(Store().status, yes ? 10 : 0);
+    EXPECT_EQ(State().abandoned, yes);
+    EXPECT_EQ(State().status, yes ? 10 : 0);
     vars()->hide();
   }
 }
@@ -149,7 +149,7 @@ TEST_F(Responses, OpeningAgainStartsFromNoResponse) {
   vars()->Bt_fim->click();
   vars()->show();
   EXPECT_EQ(vars()->LB_VToA->count(), 0);
-  EXPECT_EQ(static_cast<int>(Store().request.responses.size()), 0);
+  EXPECT_EQ(static_cast<int>(State().request.responses.size()), 0);
   EXPECT_FALSE(vars()->press_fim);
   // With responses chosen the close box closes without a question.
   Pick("PH");
@@ -160,13 +160,13 @@ TEST_F(Responses, OpeningAgainStartsFromNoResponse) {
 }
 
 TEST_F(Responses, FiveTransformationsThenTheLimit) {
-  Store().request.responses = {{"peso", {1, 1, 1, 1}},
+  State().request.responses = {{"peso", {1, 1, 1, 1}},
                                {"PH", {}}};  // left from an earlier analysis
   transf()->show();
   EXPECT_EQ(transf()->windowTitle(),
             QString("Se desejar, escolha a transformação que lhe convier"));
   EXPECT_EQ(Items(transf()->Lb_VA), QStringList({"peso", "PH"}));
-  EXPECT_EQ(static_cast<int>(Store().request.responses[1 - 1].transformations.size()), 0);
+  EXPECT_EQ(static_cast<int>(State().request.responses[1 - 1].transformations.size()), 0);
 
   OnModal<TransformationDialog>([](TransformationDialog* d) {
     EXPECT_EQ(d->windowTitle(), QString("Opções de transformação"));
@@ -191,41 +191,41 @@ TEST_F(Responses, FiveTransformationsThenTheLimit) {
   test::ClickRow(transf()->Lb_VA, 0);  // a sixth: no dialog, the limit message
   EXPECT_EQ(ShownTexts(),
             std::vector<std::string>{"Limite de opções para essa FV foi ultrapassado!"});
-  EXPECT_EQ(Store().request.responses[0].transformations,
+  EXPECT_EQ(State().request.responses[0].transformations,
             (std::vector<std::uint8_t>{5, 1, 4, 4, 3}));
-  EXPECT_EQ(static_cast<int>(Store().request.responses[2 - 1].transformations.size()), 0);
+  EXPECT_EQ(static_cast<int>(State().request.responses[2 - 1].transformations.size()), 0);
 
   transf()->Bt_fim->click();
   EXPECT_FALSE(transf()->isVisible());
 }
 
 TEST_F(Responses, NoneAndTheCloseBoxGiveTheTransformationSlotBack) {
-  Store().request.responses = {{"peso", {}}};
+  State().request.responses = {{"peso", {}}};
   transf()->show();
   Transform(1, "rd_sqrt05");
   Transform(1, "Rd_original");  // "Nenhuma": the slot is given back
-  EXPECT_EQ(static_cast<int>(Store().request.responses[1 - 1].transformations.size()), 1);
-  EXPECT_EQ(Store().request.responses[0].transformations[0], 2);
+  EXPECT_EQ(static_cast<int>(State().request.responses[1 - 1].transformations.size()), 1);
+  EXPECT_EQ(State().request.responses[0].transformations[0], 2);
 
   OnModal<TransformationDialog>([](TransformationDialog* d) {
     d->rd_log->setChecked(true);
     d->close();
   });
   test::ClickRow(transf()->Lb_VA, 0);
-  EXPECT_EQ(static_cast<int>(Store().request.responses[1 - 1].transformations.size()), 1);
+  EXPECT_EQ(static_cast<int>(State().request.responses[1 - 1].transformations.size()), 1);
   // The radio buttons keep the last choice.
   OnModal<TransformationDialog>([](TransformationDialog* d) {
     EXPECT_TRUE(d->rd_log->isChecked());
     d->Bt_fim->click();
   });
   test::ClickRow(transf()->Lb_VA, 0);
-  EXPECT_EQ(static_cast<int>(Store().request.responses[1 - 1].transformations.size()), 2);
-  EXPECT_EQ(Store().request.responses[0].transformations[1], 4);
+  EXPECT_EQ(static_cast<int>(State().request.responses[1 - 1].transformations.size()), 2);
+  EXPECT_EQ(State().request.responses[0].transformations[1], 4);
 }
 
 TEST_F(Responses, ADialogAskingDuringTheBusyAnalysisShowsThePointer) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  Store().request.responses = {{"peso", {}}};
+  State().request.responses = {{"peso", {}}};
   transf()->show();
   ASSERT_NE(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
@@ -240,7 +240,7 @@ TEST_F(Responses, ADialogAskingDuringTheBusyAnalysisShowsThePointer) {
 }
 
 TEST_F(Responses, StatusBarTellsWhatToDo) {
-  Store().request.responses = {{"peso", {}}};
+  State().request.responses = {{"peso", {}}};
   transf()->show();
   QEvent enter(QEvent::Enter);
   QApplication::sendEvent(transf()->Lb_VA, &enter);

@@ -31,14 +31,14 @@ class SourceOptions : public ::testing::Test {
  protected:
   // A closed model over the table's fields, as "Fim" leaves it.
   void Model(const std::vector<std::string>& lines, const std::vector<std::string>& fields) {
-    anova::OpenModelDialog(Store());
-    Store().fields = fields;
-    for (const auto& l : lines) anova::AddModelLine(Store(), l);
-    anova::CloseModel(Store());
+    anova::OpenModelDialog(State());
+    State().fields = fields;
+    for (const auto& l : lines) anova::AddModelLine(State(), l);
+    anova::CloseModel(State());
     anova1()->show();
   }
 
-  anova::AnovaDialogState& Store() { return forms.modelDialog->State; }
+  anova::AnovaDialogState& State() { return forms.modelDialog->State; }
   gui::SourceListDialog* anova1() { return forms.sourceList; }
   gui::SourceOptionDialog* opcao() { return forms.sourceOption; }
   std::vector<std::string> ShownTexts() const { return scope.prompter.Texts(); }
@@ -61,13 +61,13 @@ class SourceOptions : public ::testing::Test {
 };
 
 TEST_F(SourceOptions, OpeningListsTheSourcesAndKindsAndResetsTheCounts) {
-  anova::OpenModelDialog(Store());
-  Store().fields = {"A", "B", "C", "bloco", "y"};
+  anova::OpenModelDialog(State());
+  State().fields = {"A", "B", "C", "bloco", "y"};
   for (const char* l : {"A", "bloco", "erro=bloco*A", "B", "A*B", "C(A)"}) {
-    anova::AddModelLine(Store(), l);
+    anova::AddModelLine(State(), l);
   }
-  anova::CloseModel(Store());
-  Store().request.Source(1).options.resize(3);  // as if left from an earlier opening
+  anova::CloseModel(State());
+  State().request.Source(1).options.resize(3);  // as if left from an earlier opening
   anova1()->show();
   EXPECT_EQ(anova1()->windowTitle(), QString("Opções do quadro da análise de variância"));
   EXPECT_EQ(anova1()->Lab_mensagem->text(),
@@ -79,8 +79,8 @@ TEST_F(SourceOptions, OpeningListsTheSourcesAndKindsAndResetsTheCounts) {
   const SourceKind kinds[] = {SourceKind::kFactor, SourceKind::kFactor, SourceKind::kFactor,
                               SourceKind::kError,  SourceKind::kFactor, SourceKind::kInteraction,
                               SourceKind::kNested, SourceKind::kError};
-  for (int j = 1; j <= 7; ++j) EXPECT_EQ(Store().request.Source(j).kind, kinds[j]) << j;
-  EXPECT_EQ(static_cast<int>(Store().request.Source(1).options.size()), 0);
+  for (int j = 1; j <= 7; ++j) EXPECT_EQ(State().request.Source(j).kind, kinds[j]) << j;
+  EXPECT_EQ(static_cast<int>(State().request.Source(1).options.size()), 0);
   EXPECT_FALSE(anova1()->windowFlags() & Qt::WindowCloseButtonHint);
 }
 
@@ -89,13 +89,13 @@ TEST_F(SourceOptions, SevenSlotsFillThenTheLimitMessage) {
   const char* radios[] = {"RB_op1", "RB_op2", "RB_op3", "RB_op4", "RB_op5", "RB_op6", "RB_op7"};
   for (const char* r : radios) ChooseTest(1, r);
   EXPECT_TRUE(scope.prompter.Messages().empty());
-  EXPECT_EQ(static_cast<int>(Store().request.Source(1).options.size()), 7);
-  for (int k = 1; k <= 7; ++k) EXPECT_EQ(Store().request.Option(1, k).test, k) << k;
+  EXPECT_EQ(static_cast<int>(State().request.Source(1).options.size()), 7);
+  for (int k = 1; k <= 7; ++k) EXPECT_EQ(State().request.Option(1, k).test, k) << k;
 
   test::ClickRow(anova1()->LstBox_FV1, 0);  // no option dialog opens now
   EXPECT_EQ(ShownTexts(),
             std::vector<std::string>{"Limite de opções para essa FV foi ultrapassado!"});
-  EXPECT_EQ(static_cast<int>(Store().request.Source(1).options.size()), 7);
+  EXPECT_EQ(static_cast<int>(State().request.Source(1).options.size()), 7);
 }
 
 TEST_F(SourceOptions, ErrorLinesTakeNoTest) {
@@ -103,7 +103,7 @@ TEST_F(SourceOptions, ErrorLinesTakeNoTest) {
   test::ClickRow(anova1()->LstBox_FV1, 1);
   EXPECT_EQ(ShownTexts(),
             std::vector<std::string>{"Essa fonte de variação é erro e não se pode fazer teste!"});
-  EXPECT_EQ(static_cast<int>(Store().request.Source(2).options.size()), 0);
+  EXPECT_EQ(static_cast<int>(State().request.Source(2).options.size()), 0);
 }
 
 TEST_F(SourceOptions, SignificanceLevelAndChoicesAreKeptBetweenOpenings) {
@@ -139,15 +139,15 @@ TEST_F(SourceOptions, SignificanceLevelAndChoicesAreKeptBetweenOpenings) {
   });
   EXPECT_EQ(ShownTexts(),
             std::vector<std::string>{"nível de significância errado!\rCorrigido para alpha:=0.05"});
-  EXPECT_EQ(Store().request.Option(1, 1).alpha, 0.01L);
-  EXPECT_EQ(Store().request.Option(1, 2).alpha, 0.05L);
-  EXPECT_EQ(Store().request.Option(1, 1).test, anova::kSnk);
-  EXPECT_EQ(Store().request.Option(1, 2).test, anova::kSnk);
+  EXPECT_EQ(State().request.Option(1, 1).alpha, 0.01L);
+  EXPECT_EQ(State().request.Option(1, 2).alpha, 0.05L);
+  EXPECT_EQ(State().request.Option(1, 1).test, anova::kSnk);
+  EXPECT_EQ(State().request.Option(1, 2).test, anova::kSnk);
 }
 
 TEST_F(SourceOptions, WallerDuncanAsksKUntilItIsAboveOne) {
   Model({"trat"}, {"trat", "y"});
-  Store().request.kRatio = 100;
+  State().request.kRatio = 100;
   // Refused twice (1 is not above 1; a word is no number), then accepted.
   scope.prompter.Push("1");
   scope.prompter.Push("muito");
@@ -159,17 +159,17 @@ TEST_F(SourceOptions, WallerDuncanAsksKUntilItIsAboveOne) {
                                       "Entre com K: |(K: 50: 10%, 100: 5% e 500:1%, > 1):",
                                       "O valor deve ser um número maior que 1.",
                                       "Entre com K: |(K: 50: 10%, 100: 5% e 500:1%, > 1):"}));
-  EXPECT_EQ(Store().request.kRatio, 500);
-  EXPECT_EQ(Store().request.Option(1, 1).test, anova::kWallerDuncan);
+  EXPECT_EQ(State().request.kRatio, 500);
+  EXPECT_EQ(State().request.Option(1, 1).test, anova::kWallerDuncan);
 
   // Cancel keeps the K there is; the slot is stored all the same.
   scope.prompter.ClearMessages();
   scope.prompter.Push("cancel");
   ChooseTest(1, "RB_op8");
   EXPECT_EQ(scope.prompter.Messages().size(), 1u);
-  EXPECT_EQ(Store().request.kRatio, 500);
-  EXPECT_EQ(static_cast<int>(Store().request.Source(1).options.size()), 2);
-  EXPECT_EQ(Store().request.Option(1, 2).test, anova::kWallerDuncan);
+  EXPECT_EQ(State().request.kRatio, 500);
+  EXPECT_EQ(static_cast<int>(State().request.Source(1).options.size()), 2);
+  EXPECT_EQ(State().request.Option(1, 2).test, anova::kWallerDuncan);
 }
 
 TEST_F(SourceOptions, InteractionSlotsNeedTheFactorToSplit) {
@@ -181,7 +181,7 @@ TEST_F(SourceOptions, InteractionSlotsNeedTheFactorToSplit) {
     d->RB_op1->setChecked(true);
     d->Bt_Fim->click();  // no factor chosen: refused, the dialog stays
     EXPECT_TRUE(d->isVisible());
-    EXPECT_EQ(Store().request.Option(3, 1).test, 0);
+    EXPECT_EQ(State().request.Option(3, 1).test, 0);
     test::ClickRow(d->LB_var, 1);
     d->Bt_Fim->click();
   });
@@ -189,10 +189,10 @@ TEST_F(SourceOptions, InteractionSlotsNeedTheFactorToSplit) {
             std::vector<std::string>{"Você não escolheu nenhuma variável na listagem "
                                      "apresentada!\rEscolha uma para ser dedobrada em relação a "
                                      "todos os níveis das demais"});
-  EXPECT_EQ(static_cast<int>(Store().request.Source(3).options.size()), 1);
-  EXPECT_EQ(Store().request.Option(3, 1).test, anova::kTukey);
-  EXPECT_EQ(Store().request.Option(3, 1).splitFactor, 2);
-  EXPECT_FALSE(Store().request.Option(3, 1).complexVariance.has_value());
+  EXPECT_EQ(static_cast<int>(State().request.Source(3).options.size()), 1);
+  EXPECT_EQ(State().request.Option(3, 1).test, anova::kTukey);
+  EXPECT_EQ(State().request.Option(3, 1).splitFactor, 2);
+  EXPECT_FALSE(State().request.Option(3, 1).complexVariance.has_value());
 }
 
 TEST_F(SourceOptions, NoComplexVarianceQuestionWithoutErrorLines) {
@@ -203,13 +203,13 @@ TEST_F(SourceOptions, NoComplexVarianceQuestionWithoutErrorLines) {
     d->Bt_Fim->click();
   });
   EXPECT_TRUE(scope.prompter.Messages().empty());
-  EXPECT_FALSE(Store().request.Option(3, 1).complexVariance.has_value());
-  EXPECT_EQ(Store().request.Option(3, 1).splitFactor, 1);
+  EXPECT_FALSE(State().request.Option(3, 1).complexVariance.has_value());
+  EXPECT_EQ(State().request.Option(3, 1).splitFactor, 1);
 }
 
 TEST_F(SourceOptions, ComplexVarianceEntriesAreValidatedAgainstTheErrorLines) {
   Model({"A", "bloco", "erro=bloco*A", "B", "A*B"}, {"A", "B", "bloco", "y"});
-  ASSERT_EQ(Store().ErrorLineCount(), 2);
+  ASSERT_EQ(State().ErrorLineCount(), 2);
   OnModal<ComplexVarianceDialog>([](ComplexVarianceDialog* v) {
     EXPECT_EQ(v->windowTitle(), QString("Variâncias complexas"));
     EXPECT_EQ(v->Lb_numerros->text(), QString("Número de erros da TABELA de ANAVA é: 2"));
@@ -247,13 +247,13 @@ TEST_F(SourceOptions, ComplexVarianceEntriesAreValidatedAgainstTheErrorLines) {
   std::vector<std::string> expected{"Voce vai usar variância complexa?"};
   for (int i = 0; i < 5; ++i) expected.push_back("Favor alterar valores pois esses possuem erros");
   EXPECT_EQ(ShownTexts(), expected);
-  ASSERT_TRUE(Store().request.Option(5, 1).complexVariance.has_value());
-  const anova::ComplexVariance& vc = *Store().request.Option(5, 1).complexVariance;
+  ASSERT_TRUE(State().request.Option(5, 1).complexVariance.has_value());
+  const anova::ComplexVariance& vc = *State().request.Option(5, 1).complexVariance;
   EXPECT_EQ(vc.errorA, 1);
   EXPECT_EQ(vc.errorB, 2);
   EXPECT_EQ(vc.b, 2);
   EXPECT_EQ(vc.k, 4);
-  EXPECT_EQ(static_cast<int>(Store().request.Source(5).options.size()), 1);
+  EXPECT_EQ(static_cast<int>(State().request.Source(5).options.size()), 1);
 
   // No to the question: the slot's complex variance is not active.
   scope.prompter.Push("no");
@@ -261,14 +261,14 @@ TEST_F(SourceOptions, ComplexVarianceEntriesAreValidatedAgainstTheErrorLines) {
     test::ClickRow(d->LB_var, 1);
     d->Bt_Fim->click();
   });
-  EXPECT_FALSE(Store().request.Option(5, 2).complexVariance.has_value());
-  EXPECT_EQ(static_cast<int>(Store().request.Source(5).options.size()), 2);
+  EXPECT_FALSE(State().request.Option(5, 2).complexVariance.has_value());
+  EXPECT_EQ(static_cast<int>(State().request.Source(5).options.size()), 2);
 }
 
 TEST_F(SourceOptions, TheCloseBoxGivesTheSlotBack) {
   Model({"A", "bloco", "erro=bloco*A", "B", "A*B"}, {"A", "B", "bloco", "y"});
   ChooseTest(1, "RB_op1");
-  ASSERT_EQ(static_cast<int>(Store().request.Source(1).options.size()), 1);
+  ASSERT_EQ(static_cast<int>(State().request.Source(1).options.size()), 1);
 
   // SourceOptionDialog closed by its close box: the slot is not counted, and the next
   // click fills slot 2 again.
@@ -276,10 +276,10 @@ TEST_F(SourceOptions, TheCloseBoxGivesTheSlotBack) {
     d->RB_op3->setChecked(true);
     d->close();
   });
-  EXPECT_EQ(static_cast<int>(Store().request.Source(1).options.size()), 1);
+  EXPECT_EQ(static_cast<int>(State().request.Source(1).options.size()), 1);
   ChooseTest(1, "RB_op4");
-  EXPECT_EQ(static_cast<int>(Store().request.Source(1).options.size()), 2);
-  EXPECT_EQ(Store().request.Option(1, 2).test, anova::kLsd);
+  EXPECT_EQ(static_cast<int>(State().request.Source(1).options.size()), 2);
+  EXPECT_EQ(State().request.Option(1, 2).test, anova::kLsd);
 
   // ComplexVarianceDialog closed by its close box: the slot is given back and the option
   // dialog does not open for it.
@@ -289,8 +289,8 @@ TEST_F(SourceOptions, TheCloseBoxGivesTheSlotBack) {
   test::ClickRow(anova1()->LstBox_FV1, 4);
   opcaoOpened = opcao()->isVisible();
   EXPECT_FALSE(opcaoOpened);
-  EXPECT_EQ(static_cast<int>(Store().request.Source(5).options.size()), 0);
-  EXPECT_FALSE(Store().request.Option(5, 1).complexVariance.has_value());
+  EXPECT_EQ(static_cast<int>(State().request.Source(5).options.size()), 0);
+  EXPECT_FALSE(State().request.Option(5, 1).complexVariance.has_value());
 }
 
 TEST_F(SourceOptions, AModelNameThatIsNoVariableIsToldAndStopsTheAnalysis) {
@@ -302,7 +302,7 @@ TEST_F(SourceOptions, AModelNameThatIsNoVariableIsToldAndStopsTheAnalysis) {
   EXPECT_EQ(ShownTexts(),
             std::vector<std::string>{"Fontes de variação com digitação errada, \rou faltando * ou "
                                      "parenteses!"});
-  EXPECT_TRUE(Store().abandoned);
+  EXPECT_TRUE(State().abandoned);
 }
 
 TEST_F(SourceOptions, OkLeavesTheDialogWithItsSlots) {
@@ -310,8 +310,8 @@ TEST_F(SourceOptions, OkLeavesTheDialogWithItsSlots) {
   ChooseTest(1, "RB_op5");
   anova1()->Bt_Ok->click();
   EXPECT_FALSE(anova1()->isVisible());
-  EXPECT_EQ(static_cast<int>(Store().request.Source(1).options.size()), 1);
-  EXPECT_EQ(Store().request.Option(1, 1).test, anova::kScottKnott);
+  EXPECT_EQ(static_cast<int>(State().request.Source(1).options.size()), 1);
+  EXPECT_EQ(State().request.Option(1, 1).test, anova::kScottKnott);
 }
 
 }  // namespace
