@@ -84,6 +84,25 @@ void CalculatorDialog::HandOverReport() {
   CloseForm();
 }
 
+void CalculatorDialog::LayOutFields(const std::vector<std::pair<QLabel*, QWidget*>>& rows,
+                                    QGroupBox* events, QPushButton* calculate,
+                                    QPushButton* table) {
+  auto* grid = new QGridLayout;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    grid->addWidget(rows[r].first, static_cast<int>(r), 0);
+    grid->addWidget(rows[r].second, static_cast<int>(r), 1);
+  }
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(calculate);
+  buttons->addWidget(table);
+  buttons->addStretch(1);
+  buttons->addWidget(Bt_Rel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addWidget(events);
+  layout->addLayout(buttons);
+}
+
 // ---------------------------------------------------------------------------
 
 BinomialCalculatorDialog::BinomialCalculatorDialog(QWidget* parent) : CalculatorDialog(parent) {
@@ -99,24 +118,11 @@ BinomialCalculatorDialog::BinomialCalculatorDialog(QWidget* parent) : Calculator
   Edit_resul = Edit(this, "Edit_resul");
   Edit_resul->setReadOnly(true);
 
-  auto* grid = new QGridLayout;
-  grid->addWidget(Label(this, "Label1", QStringLiteral("Probabilidade de  sucessos (P):")), 0, 0);
-  grid->addWidget(Edt_P, 0, 1);
-  grid->addWidget(Label(this, "Label2", QStringLiteral("Tamanho da amostra (n): ")), 1, 0);
-  grid->addWidget(Edt_n, 1, 1);
-  grid->addWidget(Label(this, "Label3", QStringLiteral("Número de sucessos (y):")), 2, 0);
-  grid->addWidget(Edt_y, 2, 1);
-  grid->addWidget(Label(this, "Label4", QStringLiteral("Resultados")), 3, 0);
-  grid->addWidget(Edit_resul, 3, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(Btn_calc);
-  buttons->addWidget(Button1);
-  buttons->addStretch(1);
-  buttons->addWidget(Bt_Rel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(grid);
-  layout->addWidget(events);
-  layout->addLayout(buttons);
+  LayOutFields({{Label(this, "Label1", QStringLiteral("Probabilidade de  sucessos (P):")), Edt_P},
+                {Label(this, "Label2", QStringLiteral("Tamanho da amostra (n): ")), Edt_n},
+                {Label(this, "Label3", QStringLiteral("Número de sucessos (y):")), Edt_y},
+                {Label(this, "Label4", QStringLiteral("Resultados")), Edit_resul}},
+               events, Btn_calc, Button1);
 
   connect(Btn_calc, &QPushButton::clicked, this, &BinomialCalculatorDialog::Calculate);
   connect(Button1, &QPushButton::clicked, this, &BinomialCalculatorDialog::WriteTable);
@@ -163,22 +169,10 @@ PoissonCalculatorDialog::PoissonCalculatorDialog(QWidget* parent) : CalculatorDi
   Edt_Res->setReadOnly(true);
   Bt_Rel->setText(QStringLiteral(" Relatório"));
 
-  auto* grid = new QGridLayout;
-  grid->addWidget(Label(this, "Label1", QStringLiteral("Digite a média de Poisson (k):")), 0, 0);
-  grid->addWidget(Edit_k, 0, 1);
-  grid->addWidget(Label(this, "Label2", QStringLiteral("Digite o valor de y:")), 1, 0);
-  grid->addWidget(Edit_y, 1, 1);
-  grid->addWidget(Label(this, "Label3", QStringLiteral("Resultados:")), 2, 0);
-  grid->addWidget(Edt_Res, 2, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(Btn_Calc);
-  buttons->addWidget(Button1);
-  buttons->addStretch(1);
-  buttons->addWidget(Bt_Rel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(grid);
-  layout->addWidget(events);
-  layout->addLayout(buttons);
+  LayOutFields({{Label(this, "Label1", QStringLiteral("Digite a média de Poisson (k):")), Edit_k},
+                {Label(this, "Label2", QStringLiteral("Digite o valor de y:")), Edit_y},
+                {Label(this, "Label3", QStringLiteral("Resultados:")), Edt_Res}},
+               events, Btn_Calc, Button1);
 
   connect(Btn_Calc, &QPushButton::clicked, this, &PoissonCalculatorDialog::Calculate);
   connect(Button1, &QPushButton::clicked, this, &PoissonCalculatorDialog::WriteTable);

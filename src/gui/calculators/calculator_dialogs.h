@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 // The probability calculators: the selector and the six calculators. Each is made
 // once and reused, so what the user typed stays from one use to the next.
 #include "gui/anova/anova_form.h"
@@ -27,6 +30,10 @@ class CalculatorDialog : public AnovaForm {
  protected:
   char Separator() const;
   void HandOverReport();
+  // The layout of the binomial and Poisson calculators: a labelled field a row, the
+  // event choice, then the two action buttons, and "Relatório" at the right.
+  void LayOutFields(const std::vector<std::pair<QLabel*, QWidget*>>& rows, QGroupBox* events,
+                    QPushButton* calculate, QPushButton* table);
 };
 
 class BinomialCalculatorDialog : public CalculatorDialog {

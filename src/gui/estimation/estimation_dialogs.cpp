@@ -168,10 +168,7 @@ void TypedEstimationDialog::FormActivate() {
 
 void TypedEstimationDialog::hideEvent(QHideEvent* event) {
   AnovaForm::hideEvent(event);
-  for (int i = 0; i < 7; ++i) {
-    par[i]->hide();
-    Ed_par[i]->hide();
-  }
+  SetUpFields({}, par, Ed_par);  // every row hidden
 }
 
 void TypedEstimationDialog::CalculateAndCollect() {
@@ -398,10 +395,7 @@ void HypothesisTestValuesDialog::FormActivate() {
 
 void HypothesisTestValuesDialog::hideEvent(QHideEvent* event) {
   AnovaForm::hideEvent(event);
-  for (int i = 0; i < 7; ++i) {
-    No[i]->hide();
-    P[i]->hide();
-  }
+  SetUpFields({}, No, P);  // every row hidden
 }
 
 void HypothesisTestValuesDialog::CalculateAndCollect() {
