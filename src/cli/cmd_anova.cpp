@@ -19,6 +19,7 @@
 #include "anova/source_options.h"
 #include "cli/command_registry.h"
 #include "cli/flag_reader.h"
+#include "cli/stderr_prompter.h"
 #include "comparisons/comparison_runner.h"
 #include "comparisons/contrast_entries.h"
 #include "comparisons/regression_terms.h"
@@ -78,37 +79,21 @@ constexpr const char* kHelp =
     "recusada (também quando uma variável resposta não tem valores ou uma lista de\n"
     "--contrast tem erros), 2 uso incorreto.\n";
 
-// Messages go to standard error, with their line breaks; questions are answered
-// Yes/OK, input boxes with their initial text. The contrasts come with the request.
-class BatchPrompter : public Prompter {
+// The batch prompter, which also notes a contrast list the dialog would have sent
+// back for correction: in a batch run there is no one to correct it, and the run
+// must not end as done.
+class BatchPrompter : public StderrPrompter {
  public:
   void Warning(const std::string& text) override {
-    // A contrast list the dialog would have sent back for correction: in a batch
-    // run there is no one to correct it, and the run must not end as done.
     if (text == comparisons::kContrastErrorsMessage ||
         text == comparisons::kContrastFinishErrorMessage)
       refused_ = true;
-    Show(text);
+    StderrPrompter::Warning(text);
   }
   bool Refused() const { return refused_; }
-  void Information(const std::string& text) override { Show(text); }
-  void Error(const std::string& text) override { Show(text); }
-  bool YesNo(const std::string&) override { return true; }
-  Answer YesNoCancel(const std::string&) override { return Answer::Yes; }
-  bool OkCancel(const std::string&) override { return true; }
-  std::optional<std::string> InputText(const std::string&, const std::string&,
-                                       const std::string& initial) override {
-    return initial;
-  }
 
  private:
   bool refused_ = false;
-  static void Show(std::string text) {
-    for (char& c : text) {
-      if (c == '\r') c = '\n';
-    }
-    std::cerr << text << "\n";
-  }
 };
 
 struct TestOption {

@@ -8,6 +8,7 @@
 
 #include "cli/command_registry.h"
 #include "cli/flag_reader.h"
+#include "cli/stderr_prompter.h"
 #include "core/prompter.h"
 #include "core/random_source.h"
 #include "designs/block_plan.h"
@@ -55,27 +56,6 @@ constexpr const char* kHelp =
     "\"Repetições\", \"Blocos\" e \"Tratamentos\". Avisos e erros vão para a saída de\n"
     "erro. Estado de saída: 0 concluído, 1 plano recusado pelas verificações, 2 uso\n"
     "incorreto.\n";
-
-class StderrPrompter : public Prompter {
- public:
-  void Warning(const std::string& text) override { Show(text); }
-  void Information(const std::string& text) override { Show(text); }
-  void Error(const std::string& text) override { Show(text); }
-  bool YesNo(const std::string&) override { return true; }
-  Answer YesNoCancel(const std::string&) override { return Answer::Yes; }
-  bool OkCancel(const std::string&) override { return true; }
-  std::optional<std::string> InputText(const std::string&, const std::string&,
-                                       const std::string& initial) override {
-    return initial;
-  }
-
-  static void Show(std::string text) {
-    for (char& c : text) {
-      if (c == '\r') c = '\n';
-    }
-    std::cerr << text << "\n";
-  }
-};
 
 int Usage(const std::string& message) {
   std::cerr << "ondrel-batch design: " << message << "\n" << kUsage;

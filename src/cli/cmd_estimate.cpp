@@ -10,6 +10,7 @@
 
 #include "cli/command_registry.h"
 #include "cli/flag_reader.h"
+#include "cli/stderr_prompter.h"
 #include "core/errors.h"
 #include "core/locale_separator.h"
 #include "core/prompter.h"
@@ -61,30 +62,6 @@ constexpr const char* kHelp =
     "Os números digitados aceitam \".\" ou \",\" decimal. O relatório vai para a saída\n"
     "padrão; as mensagens, para a saída de erro. Estado de saída: 0 concluído,\n"
     "1 valores recusados, 2 uso incorreto.\n";
-
-class BatchPrompter : public Prompter {
- public:
-  void Warning(const std::string& text) override { Show(text); }
-  void Information(const std::string& text) override { Show(text); }
-  void Error(const std::string& text) override { Show(text); }
-  bool YesNo(const std::string&) override { return true; }
-  Answer YesNoCancel(const std::string&) override { return Answer::Yes; }
-  bool OkCancel(const std::string&) override { return true; }
-  std::optional<std::string> InputText(const std::string&, const std::string&,
-                                       const std::string& initial) override {
-    return initial;
-  }
-  int shown = 0;
-
- private:
-  void Show(std::string text) {
-    ++shown;
-    for (char& c : text) {
-      if (c == '\r') c = '\n';
-    }
-    std::cerr << text << "\n";
-  }
-};
 
 int Usage(const std::string& message) {
   std::cerr << "ondrel-batch estimate: " << message << "\n" << kUsage;
@@ -159,7 +136,7 @@ int RunTable(const Flags& f) {
     if (by < 0) return Usage("coluna inexistente: " + f.values.at("--by"));
   }
   const std::string alpha = f.values.count("--alpha") ? f.values.at("--alpha") : "0.05";
-  BatchPrompter prompter;
+  StderrPrompter prompter;
   Report current;
   Report buffer;
   // Each column is one run that ends by handing the buffer to the report.
@@ -188,7 +165,7 @@ int RunTable(const Flags& f) {
     return kRefused;
   }
   std::cout << current.Text();
-  return prompter.shown > 0 ? kRefused : kDone;
+  return prompter.Shown() > 0 ? kRefused : kDone;
 }
 
 int RunSummary(const Flags& f) {
@@ -234,7 +211,7 @@ int RunSummary(const Flags& f) {
       return Usage(flag + " não se aplica a " + f.what);
     }
   }
-  BatchPrompter prompter;
+  StderrPrompter prompter;
   Report out;
   out.AppendLine(estimation::EstimationTitle(p));
   try {

@@ -9,6 +9,7 @@
 #include "calculators/calculators.h"
 #include "cli/command_registry.h"
 #include "cli/flag_reader.h"
+#include "cli/stderr_prompter.h"
 #include "core/errors.h"
 #include "core/locale_separator.h"
 #include "core/prompter.h"
@@ -37,33 +38,6 @@ constexpr const char* kHelp =
     "padrão; as mensagens, para a saída de erro. Estado de saída: 0 concluído,\n"
     "1 valores recusados, 2 uso incorreto.\n";
 
-class BatchPrompter : public Prompter {
- public:
-  explicit BatchPrompter(bool yes) : yes_(yes) {}
-  void Warning(const std::string& text) override { Show(text); }
-  void Information(const std::string& text) override { Show(text); }
-  void Error(const std::string& text) override { Show(text); }
-  bool YesNo(const std::string& text) override {
-    Show(text + (yes_ ? " Sim" : " Não"));
-    return yes_;
-  }
-  Answer YesNoCancel(const std::string&) override { return yes_ ? Answer::Yes : Answer::No; }
-  bool OkCancel(const std::string&) override { return yes_; }
-  std::optional<std::string> InputText(const std::string&, const std::string&,
-                                       const std::string& initial) override {
-    return initial;
-  }
-
- private:
-  static void Show(std::string text) {
-    for (char& c : text) {
-      if (c == '\r') c = '\n';
-    }
-    std::cerr << text << "\n";
-  }
-  bool yes_;
-};
-
 int Usage(const std::string& message) {
   std::cerr << "ondrel-batch table: " << message << "\n" << kUsage;
   return kBadUsage;
@@ -88,7 +62,7 @@ int Run(const std::vector<std::string>& args) {
     }
   }
   if (positional.empty()) return Usage("falta a distribuição (binomial ou poisson)");
-  BatchPrompter prompter(yes);
+  StderrPrompter prompter(yes, true);  // the answer to --yes/--no is written too
   std::optional<std::string> block;
   std::string title;
   try {

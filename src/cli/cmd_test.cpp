@@ -11,6 +11,7 @@
 
 #include "cli/command_registry.h"
 #include "cli/flag_reader.h"
+#include "cli/stderr_prompter.h"
 #include "core/errors.h"
 #include "core/locale_separator.h"
 #include "core/prompter.h"
@@ -54,28 +55,6 @@ constexpr const char* kHelp =
     "Os números digitados aceitam \".\" ou \",\" decimal. O relatório vai para a saída\n"
     "padrão; as mensagens, para a saída de erro. Estado de saída: 0 concluído,\n"
     "1 valores recusados, 2 uso incorreto.\n";
-
-class BatchPrompter : public Prompter {
- public:
-  void Warning(const std::string& text) override { Show(text); }
-  void Information(const std::string& text) override { Show(text); }
-  void Error(const std::string& text) override { Show(text); }
-  bool YesNo(const std::string&) override { return true; }
-  Answer YesNoCancel(const std::string&) override { return Answer::Yes; }
-  bool OkCancel(const std::string&) override { return true; }
-  std::optional<std::string> InputText(const std::string&, const std::string&,
-                                       const std::string& initial) override {
-    return initial;
-  }
-
- private:
-  static void Show(std::string text) {
-    for (char& c : text) {
-      if (c == '\r') c = '\n';
-    }
-    std::cerr << text << "\n";
-  }
-};
 
 int Usage(const std::string& message) {
   std::cerr << "ondrel-batch test: " << message << "\n" << kUsage;
@@ -145,7 +124,7 @@ int Run(const std::vector<std::string>& args) {
       names = {"--mean1", "--n1", "--mean2", "--n2", "--var1", "--var2", "--alpha"};
       break;
   }
-  BatchPrompter prompter;
+  StderrPrompter prompter;
   Report out;
   out.AppendLine(estimation::TestTitle(p));
   if (v.count("--table")) {
