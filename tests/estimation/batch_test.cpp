@@ -1,32 +1,19 @@
 // ondrel-batch table, estimate and test: exit statuses and the report on standard
 // output; expected lines by hand or from the R reference beside the data.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
+
+#include "support/batch_process.h"
 
 namespace ondrel {
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-};
+using Result = test::BatchResult;
 
+// Runs in the folder of the estimation data, so --table names its files bare.
 Result Batch(const std::string& args) {
-  const std::string command = std::string("cd '") + ONDREL_TEST_DATA + "/estimation' && '" +
-                              ONDREL_BATCH + "' " + args + " 2>/dev/null";
-  Result r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n = 0;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return test::RunBatchIn(std::string(ONDREL_TEST_DATA) + "/estimation", args);
 }
 
 TEST(Batch, ExitStatuses) {

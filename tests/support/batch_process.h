@@ -17,11 +17,11 @@ struct BatchResult {
   std::string out;
 };
 
-// Runs ondrel-batch in the examples folder, so the report names the file as given;
-// standard error is dropped.
-inline BatchResult RunBatchInExamples(const std::string& args) {
-  const std::string command = std::string("cd '") + ONDREL_EXAMPLES + "' && '" + ONDREL_BATCH +
-                              "' " + args + " 2>/dev/null";
+// Runs ondrel-batch in `folder`, so the report names the files as given; standard
+// error is dropped.
+inline BatchResult RunBatchIn(const std::string& folder, const std::string& args) {
+  const std::string command =
+      std::string("cd '") + folder + "' && '" + ONDREL_BATCH + "' " + args + " 2>/dev/null";
   BatchResult r;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
@@ -31,6 +31,11 @@ inline BatchResult RunBatchInExamples(const std::string& args) {
   const int status = pclose(pipe);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// The same in the examples folder.
+inline BatchResult RunBatchInExamples(const std::string& args) {
+  return RunBatchIn(ONDREL_EXAMPLES, args);
 }
 
 inline std::string ReadWholeFile(const std::string& path) {
