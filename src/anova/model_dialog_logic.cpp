@@ -171,25 +171,34 @@ std::optional<std::string> UnknownNameWarning(const std::vector<std::string>& li
   return std::nullopt;
 }
 
+ModelLinesCheck CheckModelLines(const std::vector<std::string>& lines,
+                                const std::vector<std::string>& fields) {
+  ModelLinesCheck check;
+  check.lineFaults = LineCheckWarnings(lines);
+  if (!check.lineFaults.empty()) return check;
+  check.duplicate = DuplicateWarning(lines);
+  if (!fields.empty()) check.unknownName = UnknownNameWarning(lines, fields);
+  return check;
+}
+
 bool FinishModel(AnovaDialogState& state, bool tableOpen, Prompter& prompter, Report& report) {
-  const auto warnings = LineCheckWarnings(state.lines);
-  for (const auto& w : warnings) prompter.Warning(w);
-  if (!warnings.empty()) {
+  const ModelLinesCheck check =
+      CheckModelLines(state.lines, tableOpen ? state.fields : std::vector<std::string>{});
+  for (const auto& w : check.lineFaults) prompter.Warning(w);
+  if (!check.lineFaults.empty()) {
     state.abandoned = true;
-  } else if (const auto dup = DuplicateWarning(state.lines)) {
-    prompter.Warning(*dup);
+  } else if (check.duplicate) {
+    prompter.Warning(*check.duplicate);
     state.abandoned = true;
     state.status = 4;
   }
   if (!tableOpen) prompter.Warning(kTableClosedWarning);
-  if (tableOpen && warnings.empty() && !state.fields.empty()) {
+  if (check.unknownName) {
     // A misspelt factor is caught here, naming it, while the lines can still be
     // corrected, rather than after every later dialog of the chain.
-    if (const auto unknown = UnknownNameWarning(state.lines, state.fields)) {
-      prompter.Warning(*unknown);
-      state.abandoned = false;
-      return false;
-    }
+    prompter.Warning(*check.unknownName);
+    state.abandoned = false;
+    return false;
   }
   if (!prompter.YesNo(kCloseModelQuestion)) {
     state.abandoned = false;

@@ -56,6 +56,18 @@ std::string UnknownNameMessage(std::size_t lineNumber, const std::string& line,
 // The model's sources: every typed line parsed once, then the residual.
 std::vector<ModelSource> SourcesOfLines(const std::vector<std::string>& lines);
 
+// Steps 1 and 2 of "Fim" and the names check, on the typed lines: the line faults;
+// without them, the first duplicate and, given the table's fields, the first name
+// that is no field. The model dialog and the batch tool both run it.
+struct ModelLinesCheck {
+  std::vector<std::string> lineFaults;
+  std::optional<std::string> duplicate;
+  std::optional<std::string> unknownName;
+  bool Passes() const { return lineFaults.empty() && !duplicate && !unknownName; }
+};
+ModelLinesCheck CheckModelLines(const std::vector<std::string>& lines,
+                                const std::vector<std::string>& fields);
+
 // Step 5 of "Fim": appends "Fim", marks the model closed and makes the lines the
 // request's sources.
 void CloseModel(AnovaDialogState& state);

@@ -160,21 +160,13 @@ int SourceLine(const AnovaRequest& request, const std::string& source) {
 
 // The model's checks of "Fim", each fault shown; false when the model cannot close.
 bool CheckModel(const std::vector<std::string>& lines, const Table& table, Prompter& prompter) {
-  const auto warnings = LineCheckWarnings(lines);
-  for (const auto& w : warnings) prompter.Warning(w);
-  if (!warnings.empty()) return false;
-  bool closes = true;
-  if (const auto dup = DuplicateWarning(lines)) {
-    prompter.Warning(*dup);
-    closes = false;
-  }
   std::vector<std::string> fields;
   for (std::size_t c = 0; c < table.ColumnCount(); ++c) fields.push_back(table.Name(c));
-  if (const auto unknown = UnknownNameWarning(lines, fields)) {
-    prompter.Warning(*unknown);
-    closes = false;
-  }
-  return closes;
+  const ModelLinesCheck check = CheckModelLines(lines, fields);
+  for (const auto& w : check.lineFaults) prompter.Warning(w);
+  if (check.duplicate) prompter.Warning(*check.duplicate);
+  if (check.unknownName) prompter.Warning(*check.unknownName);
+  return check.Passes();
 }
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
