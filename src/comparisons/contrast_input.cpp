@@ -26,24 +26,4 @@ ContrastAnswer GivenContrast(const std::vector<std::vector<std::string>>& lists,
   return {{}, true};
 }
 
-void ContrastScript::Add(int line, std::vector<std::string> coefficients) {
-  lists_.emplace_back(line, std::move(coefficients));
-}
-
-bool ContrastScript::Has(int line) const {
-  for (const auto& l : lists_) {
-    if (l.first == line) return true;
-  }
-  return false;
-}
-
-ContrastAnswer ContrastScript::AskContrast(const ContrastRequest& request) {
-  int seen = 0;
-  for (const auto& l : lists_) {
-    if (l.first != request.line) continue;
-    if (seen++ == request.attempt) return {l.second, false};
-  }
-  return {{}, true};
-}
-
 }  // namespace ondrel::comparisons

@@ -1,9 +1,10 @@
 #pragma once
 
-// How the contrast procedure asks for the coefficients of the next contrast. A
-// prompter that can show the contrast dialog (the GUI's) or answer per source (the
-// batch tool's) also implements ContrastInput; any other prompter is asked through
-// Prompter::InputList, one list per contrast, nullopt to finish.
+// How the contrast procedure gets the coefficients of the next contrast: from the
+// request when they were given ahead (the batch tool's), else from the user. A
+// prompter that can show the contrast dialog (the GUI's) implements ContrastInput;
+// any other prompter is asked through Prompter::InputList, one list per contrast,
+// nullopt to finish.
 
 #include <optional>
 #include <string>
@@ -45,18 +46,5 @@ ContrastAnswer AskContrast(Prompter& prompter, const ContrastRequest& request);
 // The answer of attempt `attempt` when the contrasts were given ahead of the run
 // (the request's): the next list, then the end.
 ContrastAnswer GivenContrast(const std::vector<std::vector<std::string>>& lists, int attempt);
-
-// Contrasts given per model line ahead of the run (the batch tool's options): every
-// run of the procedure on that line is answered with the same lists, in order,
-// then finished.
-class ContrastScript : public ContrastInput {
- public:
-  void Add(int line, std::vector<std::string> coefficients);
-  bool Has(int line) const;
-  ContrastAnswer AskContrast(const ContrastRequest& request) override;
-
- private:
-  std::vector<std::pair<int, std::vector<std::string>>> lists_;
-};
 
 }  // namespace ondrel::comparisons

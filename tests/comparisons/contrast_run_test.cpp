@@ -214,22 +214,13 @@ TEST(ContrastRun, FinishWithAnInvalidListWarnsAndKeepsEarlierContrasts) {
             "Aviso: ERROS foram encontrados!\rNada foi feito para esse contraste!");
 }
 
-TEST(ContrastRun, ScriptPerLineReplaysForEveryRun) {
-  ContrastScript script;
-  script.Add(2, {"1", "-1"});
-  script.Add(3, {"1", "0", "-1"});
-  script.Add(2, {"1", "1", "-2"});
-  EXPECT_TRUE(script.Has(2));
-  EXPECT_FALSE(script.Has(1));
-  ContrastRequest rq;
-  rq.line = 2;
+TEST(ContrastRun, ContrastsGivenAheadReplayForEveryRun) {
+  const std::vector<std::vector<std::string>> lists{{"1", "-1"}, {"1", "1", "-2"}};
   for (int run = 0; run < 2; ++run) {  // a second response or combination: same answers
-    rq.attempt = 0;
-    EXPECT_EQ(script.AskContrast(rq).entries, (std::vector<std::string>{"1", "-1"}));
-    rq.attempt = 1;
-    EXPECT_EQ(script.AskContrast(rq).entries, (std::vector<std::string>{"1", "1", "-2"}));
-    rq.attempt = 2;
-    const ContrastAnswer end = script.AskContrast(rq);
+    EXPECT_EQ(GivenContrast(lists, 0).entries, (std::vector<std::string>{"1", "-1"}));
+    EXPECT_FALSE(GivenContrast(lists, 0).finish);
+    EXPECT_EQ(GivenContrast(lists, 1).entries, (std::vector<std::string>{"1", "1", "-2"}));
+    const ContrastAnswer end = GivenContrast(lists, 2);
     EXPECT_TRUE(end.finish);
     EXPECT_TRUE(end.entries.empty());
   }
