@@ -149,8 +149,13 @@ std::vector<PercentileRow> ComputePercentiles(const std::vector<Extended>& x, Pe
   // x(i), 1-based, with x(0) read as x(1); clamped so that no definition reads past x(n).
   const auto X = [&](long i) { return x[static_cast<std::size_t>(std::clamp(i, 1L, n) - 1)]; };
   for (int i = 1; i <= count; ++i) {
-    Extended p = static_cast<Extended>(i) / count;
-    if (std::fabs(p - 1) < 1e-8L) p = 0.9999999L;
+    const Extended p = static_cast<Extended>(i) / count;
+    // The ends are the sample's extremes under every definition: computing the
+    // 100 % row just below p = 1 printed a value short of the maximum.
+    if (i == count) {
+      rows.push_back({100, X(n)});
+      continue;
+    }
     const Extended np = (method == 4 ? n + 1 : n) * p;
     const long j = static_cast<long>(std::floor(np));
     const Extended g = np - j;

@@ -109,6 +109,31 @@ TEST(Percentiles, FiveDefinitionsMatchRQuantileTypes) {
             PercentilesReport(r1, 1, 2).rfind("            100.0000"));
 }
 
+TEST(Percentiles, HundredPercentIsTheMaximumUnderEveryDefinition) {
+  // The last row of every step is the largest value itself, not a value computed
+  // just below p = 1 (which printed 6.309999520 for a maximum of 6.31).
+  const std::vector<std::vector<Extended>> samples = {
+      {4.02L, 5.5L, 5.87L, 6.31L}, {6.31L}, {-3, -1, 2.5L, 2.5L, 7.25L, 9.125L}};
+  for (const auto& x : samples) {
+    for (const PercentileStep step :
+         {PercentileStep::kFive, PercentileStep::kTwoAndHalf, PercentileStep::kOne}) {
+      for (int def = 1; def <= 5; ++def) {
+        SCOPED_TRACE("n " + std::to_string(x.size()) + " def " + std::to_string(def));
+        const auto rows = ComputePercentiles(x, step, def);
+        EXPECT_EQ(rows.back().percent, 100);
+        EXPECT_EQ(rows.back().value, x.back());
+        for (const auto& r : rows) {
+          EXPECT_GE(r.value, x.front());
+          EXPECT_LE(r.value, x.back());
+        }
+      }
+    }
+  }
+  const auto rows = ComputePercentiles({4.02L, 5.5L, 5.87L, 6.31L}, PercentileStep::kFive, 1);
+  EXPECT_NE(PercentilesReport(rows, 1, 9).find("            100.0000          6.310000000\r\n"),
+            std::string::npos);
+}
+
 TEST(Normality, KolmogorovSmirnovMatchesR) {
   // D from R's ks.test against the normal with the sample's mean and sd; Q from the
   // series summed in R with Stephens' factor.

@@ -21,8 +21,8 @@ moments <- function(tag, x) {
   out(paste0(tag, ".harmonic"), 1 / mean(1 / x))
   out(paste0(tag, ".geometric"), exp(mean(log(x))))
   out(paste0(tag, ".unbiasedSd"), sd(x) * sqrt((n - 1) / 2) * gamma((n - 1) / 2) / gamma(n / 2))
-  # Percentiles at i/20; the 100 % row is taken at 0.9999999.
-  p <- (1:20) / 20; p[20] <- 0.9999999
+  # Percentiles at i/20; the 100 % row is the maximum under every type.
+  p <- (1:20) / 20
   types <- c(4, 3, 1, 6, 2)  # the five definitions, in the dialog's order
   for (def in 1:5) {
     q <- quantile(x, p, type = types[def], names = FALSE)
