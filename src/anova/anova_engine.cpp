@@ -45,6 +45,7 @@ void RunPostAnalyses(AnovaRequest& run, AnovaTable& table, const WorkingData& da
                                     k,
                                     ColumnsOf(data, source.term),
                                     {},
+                                    ErrorTermName(run, j, option),
                                     report,
                                     prompter,
                                     options.decimalSeparator};
@@ -106,8 +107,10 @@ class RecordingPrompter : public Prompter {
 void CompleteFTest(AnovaRow& row, const AnovaRow& e) {
   // Both mean squares 0 (constant data): 0/0 is no evidence at all, and the
   // 999999999 kept for a positive source over a null error would read as highly
-  // significant.
-  if (e.qm <= 0 && row.qm <= 0) {
+  // significant. A source or an error without degrees of freedom (an aliased
+  // line, a saturated model) has no F either: its probability of old, 1e-6, read
+  // as highly significant too.
+  if ((e.qm <= 0 && row.qm <= 0) || row.gl <= 0 || e.gl <= 0) {
     row.fUndefined = true;
     row.f = 0;
     row.prf = 1;
@@ -115,11 +118,7 @@ void CompleteFTest(AnovaRow& row, const AnovaRow& e) {
   }
   row.f = e.qm > 0 ? row.qm / e.qm : Extended{999999999};
   if (row.f <= 0) row.f = 1e-11L;
-  if (row.gl > 0 && e.gl > 0) {
-    row.prf = FUpperTail(row.gl, e.gl, row.f, FTailMethod::kApproximateFromF100);
-  } else {
-    row.prf = 1e-6L;
-  }
+  row.prf = FUpperTail(row.gl, e.gl, row.f, FTailMethod::kApproximateFromF100);
   if (row.prf < 0) row.prf = 1e-6L;
 }
 

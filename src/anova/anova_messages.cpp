@@ -36,4 +36,19 @@ std::string NotFiniteResponseMessage(const std::string& name, std::size_t record
          name + (records == 1 ? " foi deixado" : " foram deixados") + "\rde fora da análise!";
 }
 
+std::string NoSourceDfNote(const std::string& row) {
+  return "Obs. " + row + ": sem graus de liberdade; Fc e P(F>Fc) indefinidos.\r\n";
+}
+
+std::string NoErrorDfNote(const std::string& row, const std::string& errorName) {
+  return "Obs. " + row + ": o erro (" + errorName +
+         ") não tem graus de liberdade; Fc e P(F>Fc)\r\n     indefinidos, e nenhum teste de "
+         "médias é feito contra esse erro.\r\n";
+}
+
+std::string ZeroOverZeroNote(const std::string& row) {
+  return "Obs. " + row + ": quadrados médios da FV e do erro nulos (0/0); Fc e P(F>Fc) " +
+         "indefinidos.\r\n";
+}
+
 }  // namespace ondrel::anova

@@ -23,6 +23,13 @@ inline constexpr const char* kNotNumericResponseMessage =
 inline constexpr const char* kUndefinedFText = "indefinido";
 inline constexpr const char* kUndefinedPText = "  -  ";
 
+// The lines under a table that say why a row's F and P(F>Fc) are not defined: the
+// row has no degrees of freedom, its error has none (and no mean test runs against
+// it), or both mean squares are 0.
+std::string NoSourceDfNote(const std::string& row);
+std::string NoErrorDfNote(const std::string& row, const std::string& errorName);
+std::string ZeroOverZeroNote(const std::string& row);
+
 // A term with more factors than the inclusion-exclusion handles.
 std::string TooManyFactorsMessage(const std::string& line);
 // A model longer than an analysis holds.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "anova/anova_messages.h"
+#include "anova/error_terms.h"
 #include "anova/transformations.h"
 #include "core/number_format.h"
 #include "core/utf8.h"
@@ -38,6 +39,7 @@ std::string TableReport(const AnovaRequest& request, const AnovaTable& table) {
          "\r\n" + kDashes + "\r\n";
   const int errors = request.ErrorCount();
   bool cut = false;
+  std::string notes;
   for (int i = 1; i <= request.SourceCount(); ++i) {
     const AnovaRow& row = table.Row(i);
     const bool error = request.IsErrorAt(i);
@@ -54,6 +56,14 @@ std::string TableReport(const AnovaRequest& request, const AnovaTable& table) {
     std::string line = utf8::PadRight(name, 20) + " " + FormatInteger(row.gl, 4) + " " +
                        SqText(row.sq, 18) + " " + SqText(row.qm, 17);
     if (!error && row.fUndefined) {
+      const AnovaRow& e = table.Row(request.ErrorLineOf(i));
+      if (row.gl <= 0) {
+        notes += NoSourceDfNote(name);
+      } else if (e.gl <= 0) {
+        notes += NoErrorDfNote(name, ErrorTermName(request, i, SourceOption{}));
+      } else {
+        notes += ZeroOverZeroNote(name);
+      }
       line += ' ';
       line += kUndefinedFText;
       line += ' ';
@@ -79,6 +89,7 @@ std::string TableReport(const AnovaRequest& request, const AnovaTable& table) {
          "      Número de observações: " + FormatFixed(table.observations, 12, 0) + "\r\n" +
          kDashes + "\r\n";
   if (table.sequentialSums) out += UnbalancedNote(table.leftOutRecords) + "\r\n";
+  if (!notes.empty()) out += notes + kDashes + "\r\n";
   out += "\r\n";
   if (cut) {
     out += "Obs. Codificações usadas para as FV do quadro de ANAVA\r\n" + kDashes + "\r\n";

@@ -46,4 +46,22 @@ AnovaRow ErrorTermOfOption(const AnovaRequest& request, const AnovaTable& table,
   return r;
 }
 
+std::string ErrorTermName(const AnovaRequest& request, int j, const SourceOption& option) {
+  if (option.complexVariance) {
+    return "variância complexa dos erros " + std::to_string(option.complexVariance->errorA) +
+           " e " + std::to_string(option.complexVariance->errorB);
+  }
+  const int e = request.ErrorLineOf(j);
+  if (request.ErrorCount() <= 1) return "erro";
+  std::string name = "erro " + std::to_string(request.ErrorNumberOf(e));
+  if (e < request.SourceCount()) {
+    const std::string& typed = request.Source(e).line;
+    const auto equals = typed.find('=');
+    name += " (" + (equals == std::string::npos ? typed : typed.substr(equals + 1)) + ")";
+  } else {
+    name += " (resíduo)";
+  }
+  return name;
+}
+
 }  // namespace ondrel::anova

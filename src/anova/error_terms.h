@@ -6,6 +6,8 @@
 #include "anova/anova_request.h"
 #include "anova/anova_result.h"
 
+#include <string>
+
 namespace ondrel::anova {
 
 // The complex variance VC = (QMEa + b·QMEb)/k with Satterthwaite's degrees of
@@ -19,5 +21,10 @@ AnovaRow ComplexVarianceRow(const AnovaRequest& request, const AnovaTable& table
 // else gl, sq and qm of the first error line at or below j.
 AnovaRow ErrorTermOfOption(const AnovaRequest& request, const AnovaTable& table, int j,
                            const SourceOption& option);
+
+// What the reports of an option call its error term: the error line as the table
+// names it ("erro", "erro 2"), with its term when it is not the residual, or the
+// complex variance and the error lines it combines.
+std::string ErrorTermName(const AnovaRequest& request, int j, const SourceOption& option);
 
 }  // namespace ondrel::anova

@@ -41,7 +41,8 @@ struct PostAnalysisRequest {
   // The error term of the option (its complex variance when it has one, else the
   // first error line at or below j).
   AnovaRow errorTerm;
-  Report& report;  // the current report window
+  std::string errorName;  // its name in the reports (ErrorTermName)
+  Report& report;         // the current report window
   Prompter& prompter;
   char decimalSeparator = ',';  // for the general number text
 

@@ -54,7 +54,9 @@ ContrastResult ComputeContrast(const ContrastInputs& in) {
   // keeps t.
   const Extended vs = r.variance > 0 ? r.variance : r.standardError * r.standardError;
   r.fScheffe = r.estimate * r.estimate / (k1 * vs);
-  r.probScheffe = in.fUpperTail(k1, in.nu, r.fScheffe, FTailMethod::kApproximateUpToF1);
+  // Printed as the exact probability: the F tail itself at every F, small ones
+  // included (the approximation there was off in the third decimal).
+  r.probScheffe = in.fUpperTail(k1, in.nu, r.fScheffe, FTailMethod::kExact);
   r.sumOfSquares = r.f * in.qme;
   return r;
 }

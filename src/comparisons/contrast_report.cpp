@@ -22,6 +22,7 @@ std::string ContrastBlock(const ContrastBlockInput& in) {
   s += "Média harmonica do número de repetições (r): " + GeneralNumberText(in.rh, sep) + kCrLf;
   s += "Erro padrão de cada média dessa FV:  " + GeneralNumberText(std::sqrt(in.qme / in.rh), sep) +
        kCrLf;
+  s += in.errorLine;
   s += "CONTRASTE NÚMERO " + std::to_string(in.number) + kCrLf + kD + kCrLf;
   s += kD + "O contraste testado está apresentado a seguir:" + kCrLf + kD;
   s += std::string("Nível dessa Fonte de Variação ") + " " + "  Coeficientes " + kCrLf + kD;

@@ -16,6 +16,7 @@ struct ContrastBlockInput {
   std::string factorName;  // field name of the factor in the title
   Extended rh = 1;
   Extended qme = 0;
+  std::string errorLine;                 // which error the contrast used (ErrorUsedLine)
   int number = 1;                        // the contrast's number within the source
   std::vector<std::string> levelLabels;  // of the levels with a coefficient
   std::vector<Extended> coefficients;

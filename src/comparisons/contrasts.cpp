@@ -4,6 +4,7 @@
 #include "comparisons/contrast_input.h"
 #include "comparisons/contrast_math.h"
 #include "comparisons/contrast_report.h"
+#include "comparisons/means_report.h"
 
 namespace ondrel::comparisons {
 
@@ -56,6 +57,7 @@ void RunContrasts(SlotContext& context) {
     block.factorName = context.factorName;
     block.rh = context.rh;
     block.qme = context.Qme();
+    block.errorLine = ErrorUsedLine(context.errorName, context.errorTerm, context.decimalSeparator);
     block.number = number;
     block.levelLabels.assign(
         request.levelLabels.begin(),

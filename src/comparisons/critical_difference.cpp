@@ -66,9 +66,11 @@ Extended StandardErrorOfMean(Extended qme, Extended rh) {
 CriticalDifference ComputeCriticalDifference(const CriticalDifferenceInput& in,
                                              StudentizedRangeCache* cache) {
   CriticalDifference out;
-  if (in.code == anova::kWallerDuncan) {
+  if (in.code == anova::kWallerDuncan && in.k >= 2) {
+    // The rule's q is the numerator degrees of freedom of the source's F (k − 1),
+    // the df that goes with F in the integrands, not the number of means.
     out.t = WallerDuncanT(static_cast<double>(in.sourceF), static_cast<double>(in.nu),
-                          static_cast<double>(in.k), static_cast<double>(in.kRatio));
+                          static_cast<double>(in.k - 1), static_cast<double>(in.kRatio));
   }
   if (in.nu <= 0) return out;
   switch (in.code) {

@@ -52,8 +52,8 @@ struct CriticalDifference {
 };
 
 // DMS = 0 when nu <= 0. Tukey: q(k, ν, 1 − α)·√(QME/r_h); Waller-Duncan:
-// t(F, ν, k, K)·√(2·QME/r_h); Bonferroni: t(ν, 1 − α/(2m))·√(2·QME/r_h) with
-// m = k(k − 1)/2; LSD: t(ν, 1 − α/2)·√(2·QME/r_h).
+// t(F, ν, k − 1, K)·√(2·QME/r_h) (t = 0 below two means); Bonferroni: t(ν, 1 − α/(2m))·√(2·QME/r_h)
+// with m = k(k − 1)/2; LSD: t(ν, 1 − α/2)·√(2·QME/r_h).
 CriticalDifference ComputeCriticalDifference(const CriticalDifferenceInput& in,
                                              StudentizedRangeCache* cache = nullptr);
 

@@ -95,18 +95,17 @@ std::vector<std::string> SplitFactorOrder(const std::vector<std::string>& names,
 
 void CompleteSplitRow(SplitRow& row, const anova::AnovaRow& error) {
   // Both mean squares 0 (a constant response within the combination and a null
-  // error): 0/0 is no evidence at all, as in the main table.
-  if (error.qm <= 0 && row.qm <= 0) {
+  // error): 0/0 is no evidence at all, as in the main table; and so is an F with no
+  // degrees of freedom on either side (a combination with one level of the split
+  // factor, an error without degrees of freedom), whose 1e-6 of old read as highly
+  // significant.
+  if ((error.qm <= 0 && row.qm <= 0) || error.gl < 1 || row.gl < 1) {
     row.fUndefined = true;
     row.f = 0;
     row.p = 1;
     return;
   }
   row.f = error.qm > 0 ? row.qm / error.qm : Extended{1e99L};
-  if (error.gl < 1 || row.gl < 1) {
-    row.p = 1e-6L;
-    return;
-  }
   // Beyond 1e15 the upper tail lies below 1e-6 for any degrees of freedom (its
   // largest case, 1 and 1, is 2/π·atan(1/√F) < 2e-8), while the normal
   // approximation loses it to rounding and can return any value: F = 1e99 of an
@@ -231,6 +230,8 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
     return true;
   };
   StudentizedRangeCache quantiles;
+  std::string notes;
+  if (error.gl < 1) notes = anova::NoErrorDfNote("todas as linhas", request.errorName);
   int code = 1;
   std::size_t countBefore = 0;
   for (std::size_t first = 0; first < cells.CellCount(); ++code) {
@@ -270,6 +271,10 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
     row.qm = row.gl >= 1 ? row.sq / row.gl : Extended{0};
     CompleteSplitRow(row, error);
     report.Append(SplitRowText(splitName, row));
+    if (row.fUndefined && error.gl >= 1) {
+      const std::string name = splitName + "/" + std::to_string(code);
+      notes += row.gl < 1 ? anova::NoSourceDfNote(name) : anova::ZeroOverZeroNote(name);
+    }
 
     SlotContext ctx{
         .option = request.option,
@@ -284,6 +289,7 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
         .levels = LevelsOfCells(cells, first, last, splitFactor, splitCoding, countBefore),
         .rh = 0,
         .errorTerm = error,
+        .errorName = request.errorName,
         .sourceF = row.f,
         .alpha = request.option.alpha,
         .report = buffer,
@@ -300,7 +306,8 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
     first = last;
   }
 
-  report.Append(SplitErrorRow(error) + kDashes + "\r\n\r\n" + legend + "\r\n\r\n");
+  if (!notes.empty()) notes += kDashes + "\r\n";
+  report.Append(SplitErrorRow(error) + kDashes + "\r\n" + notes + "\r\n" + legend + "\r\n\r\n");
   report.Append(buffer.Text());
   buffer.Clear();
 }

@@ -2,6 +2,7 @@
 
 #include "comparisons/level_regression_fit.h"
 #include "comparisons/level_regression_report.h"
+#include "comparisons/means_report.h"
 #include "comparisons/regression_terms.h"
 #include "core/errors.h"
 
@@ -61,6 +62,7 @@ void RunLevelRegression(SlotContext& context) {
   report.x = std::move(x);
   report.means = in.means;
   report.error = context.errorTerm;
+  report.errorLine = ErrorUsedLine(context.errorName, context.errorTerm, context.decimalSeparator);
   report.decimalSeparator = context.decimalSeparator;
   context.report.Append(LevelRegressionReport(report, fit));
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "anova/anova_messages.h"
 #include "comparisons/regression_terms.h"
 #include "core/number_format.h"
 #include "core/report.h"
@@ -59,7 +60,7 @@ std::string LevelRegressionReport(const LevelRegressionReportInput& in,
   s += kD;
   s += "Média harmonica do número de repetições (r): " + GeneralNumberText(in.rh, sep) + kCrLf;
   s += "Erro padrão de cada média dessa FV: " +
-       GeneralNumberText(std::sqrt(in.error.qm / in.rh), sep) + kCrLf + kD;
+       GeneralNumberText(std::sqrt(in.error.qm / in.rh), sep) + kCrLf + in.errorLine + kD;
   for (std::size_t t = 0; t < in.terms.size(); ++t) {
     s += std::string("b") + std::to_string(t + 1) + " : " +
          std::string(TermReportName(in.terms[t])) + kCrLf;
@@ -70,18 +71,33 @@ std::string LevelRegressionReport(const LevelRegressionReportInput& in,
   s += " Somas de quadrados seqüenciais  - Tipo I (Type I)" + kCrLf + kD;
   s += std::string("Causas de Variação  G.L.            S.Q.              Q.M.") +
        "         Fc      Pr>F" + kCrLf + kD;
+  bool undefined = false;
+  // F and its probability of a line without degrees of freedom (a collinear term, a
+  // lack of fit with as many parameters as levels) are not defined: printed as the
+  // table prints 0/0, not as a highly significant 0.000.
+  auto fAndProb = [&](int df, Extended f, Extended prob) {
+    if (df <= 0) {
+      undefined = true;
+      return std::string(anova::kUndefinedFText) + " " + std::string(anova::kUndefinedPText);
+    }
+    return FormatFixed(f, 8, 3) + " " + FormatFixed(prob, 8, 3);
+  };
   for (std::size_t t = 0; t < fit.sequential.size(); ++t) {
     const SequentialLine& l = fit.sequential[t];
     s += std::string("b") + std::to_string(t + 1) + std::string(17, ' ') + FormatInteger(l.df, 4) +
          " " + FormatFixed(l.ss, 18, 6) + " " + FormatFixed(l.ss, 18, 6) + " " +
-         FormatFixed(l.f, 8, 3) + " " + FormatFixed(l.prob, 8, 3) + kCrLf;
+         fAndProb(l.df, l.f, l.prob) + kCrLf;
   }
   s += "Desvio             " + FormatInteger(fit.lackDf, 4) + " " + FormatFixed(fit.lackSs, 18, 6) +
-       " " + FormatFixed(fit.lackMs, 18, 6) + " " + FormatFixed(fit.lackF, 8, 3) + " " +
-       FormatFixed(fit.lackProb, 8, 3) + kCrLf;
+       " " + FormatFixed(fit.lackMs, 18, 6) + " " + fAndProb(fit.lackDf, fit.lackF, fit.lackProb) +
+       kCrLf;
   s += "Erro               " + FormatInteger(in.error.gl, 4) + " " +
        FormatFixed(in.error.sq, 18, 6) + " " + FormatFixed(in.error.qm, 18, 6) + kCrLf;
-  s += kD + kCrLf + kCrLf;
+  s += kD;
+  if (undefined) {
+    s += "Obs. Fc e Pr>F indefinidos: a linha não tem graus de liberdade." + kCrLf + kD;
+  }
+  s += kCrLf + kCrLf;
   return s;
 }
 

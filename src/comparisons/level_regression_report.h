@@ -20,6 +20,7 @@ struct LevelRegressionReportInput {
   std::vector<Extended> x;      // level values
   std::vector<Extended> means;  // level means
   anova::AnovaRow error;
+  std::string errorLine;  // which error the tests used (ErrorUsedLine)
   char decimalSeparator = ',';
 };
 

@@ -74,7 +74,7 @@ ComparisonOutcome RunComparisonTest(SlotContext& ctx, StudentizedRangeCache* cac
       out.t = cd.t;
       out.groups = GroupsByCriticalDifference(sorted, cd.dms);
       text = CriticalDifferenceBlock(code, ctx.factorName, ctx.inSplit, cd.dms, out.alpha,
-                                     ctx.kRatio, cd.t, ctx.decimalSeparator);
+                                     ctx.kRatio, cd.t, ctx.sourceF, ctx.decimalSeparator);
       break;
     }
     case kSnk:
@@ -91,7 +91,8 @@ ComparisonOutcome RunComparisonTest(SlotContext& ctx, StudentizedRangeCache* cac
     default:
       return out;
   }
-  text += MeansTable(ctx.levels, out.order, out.groups, rh, se, ownGroupOnly, ctx.decimalSeparator);
+  text += MeansTable(ctx.levels, out.order, out.groups, rh, se, ownGroupOnly, ctx.decimalSeparator,
+                     ErrorUsedLine(ctx.errorName, ctx.errorTerm, ctx.decimalSeparator));
 
   if (WritesAlphaBack(code)) ctx.option.alpha = out.alpha;
   if (ctx.comparisons != nullptr) ctx.comparisons->push_back(RecordOf(ctx, out));
@@ -100,9 +101,15 @@ ComparisonOutcome RunComparisonTest(SlotContext& ctx, StudentizedRangeCache* cac
 }
 
 void RunSlot(SlotContext& ctx, StudentizedRangeCache* cache) {
+  if (ctx.code == anova::kNoTest) return;
+  // Without error degrees of freedom there is no error variance to test against:
+  // a test would separate every pair of means and a contrast would read as highly
+  // significant. Say so instead.
+  if (ctx.Nu() <= 0) {
+    ctx.report.Append(NoErrorDfBlock(ctx.code, ctx.factorName, ctx.inSplit, ctx.errorName));
+    return;
+  }
   switch (ctx.code) {
-    case anova::kNoTest:
-      return;
     case anova::kContrasts:
       RunContrasts(ctx);
       return;

@@ -23,18 +23,62 @@ std::string TitleOf(std::uint8_t code) {
   }
 }
 
+std::string ProcedureName(std::uint8_t code) {
+  switch (code) {
+    case anova::kSnk:
+      return "Teste SNK";
+    case anova::kScottKnott:
+      return "Teste Scott-Knott (1974)";
+    case anova::kContrasts:
+      return "Contrastes";
+    case anova::kRegression:
+      return "Regressão";
+    default: {
+      const std::string title = TitleOf(code);  // "   Teste ... para a FV "
+      return title.substr(3, title.find(" para a FV ") - 3);
+    }
+  }
+}
+
 }  // namespace
+
+std::string DifferenceText(Extended value, char sep) {
+  std::string text = FormatFixed(value, 1, kMeanDecimals);
+  if (sep != '.') {
+    for (char& c : text) {
+      if (c == '.') c = sep;
+    }
+  }
+  return text;
+}
+
+std::string ErrorUsedLine(const std::string& errorName, const anova::AnovaRow& error, char sep) {
+  return "Erro usado: " + errorName + "  GL: " + std::to_string(error.gl) +
+         "  QM: " + GeneralNumberText(error.qm, sep) + "\r\n";
+}
+
+std::string NoErrorDfBlock(std::uint8_t code, const std::string& factorName, bool inSplit,
+                           const std::string& errorName) {
+  std::string out = kD;
+  out += ProcedureName(code) + (inSplit ? std::string() : " para a FV " + factorName) +
+         ": não realizado.\r\n";
+  out += "O erro usado (" + errorName +
+         ") não tem graus de liberdade: não há variância do erro para testar.\r\n";
+  out += kD + "\r\n\r\n";
+  return out;
+}
 
 std::string CriticalDifferenceBlock(std::uint8_t code, const std::string& factorName, bool inSplit,
                                     Extended dms, Extended alpha, Extended kRatio, Extended t,
-                                    char sep) {
+                                    Extended sourceF, char sep) {
   const bool waller = code == anova::kWallerDuncan;
   std::string out = kD;
   if (!(waller && inSplit)) out += TitleOf(code) + factorName;
   out += "\r\n" + kD + "\r\n\r\n";
-  out += "DMS: " + GeneralNumberText(dms, sep);
+  out += "DMS: " + DifferenceText(dms, sep);
   if (waller) {
-    out += "  K: " + GeneralNumberText(kRatio, sep) + "\r\n";
+    out += "  K: " + GeneralNumberText(kRatio, sep) + "  F: " + GeneralNumberText(sourceF, sep) +
+           "\r\n";
     out += "t crítico: " + GeneralNumberText(t, sep) + "\r\n";
   } else {
     out += "  NMS: " + GeneralNumberText(alpha, sep) + "\r\n";
@@ -51,7 +95,7 @@ std::string SnkBlock(const std::string& factorName, bool inSplit, Extended alpha
   out += "  NMS: " + GeneralNumberText(alpha, sep) + "\r\n";
   out += kD;
   for (std::size_t p = k; p >= 2; --p) {
-    out += std::to_string(p) + "          " + GeneralNumberText(dmsOfRange[p], sep) + "\r\n";
+    out += std::to_string(p) + "          " + DifferenceText(dmsOfRange[p], sep) + "\r\n";
   }
   out += kD;
   return out;
@@ -68,10 +112,11 @@ std::string ScottKnottBlock(const std::string& factorName, bool inSplit, Extende
 
 std::string MeansTable(const std::vector<SlotLevel>& levels, const std::vector<std::size_t>& order,
                        const std::vector<MeanGroup>& groups, Extended rh, Extended standardError,
-                       bool ownGroupOnly, char sep) {
+                       bool ownGroupOnly, char sep, const std::string& errorLine) {
   std::string out;
   out += "Média harmonica do número de repetições (r): " + GeneralNumberText(rh, sep) + "\r\n";
   out += "Erro padrão: " + GeneralNumberText(standardError, sep) + "\r\n";
+  out += errorLine;
   out += kD + "\r\n\r\n";
   out += "Tratamentos                             Médias      Resultados do teste \r\n";
   out += kD;

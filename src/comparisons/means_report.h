@@ -14,11 +14,29 @@
 
 namespace ondrel::comparisons {
 
-// Tukey, Bonferroni t, LSD t (dms and alpha) and Waller-Duncan (dms, K and t). In a
-// split Waller-Duncan leaves its title line empty; the others keep theirs.
+// The decimals of the means in the table of means: a minimum difference is
+// printed with them, so that it reads against the means it separates.
+inline constexpr int kMeanDecimals = 6;
+
+// A difference with the decimals of the means, with the report's separator.
+std::string DifferenceText(Extended value, char decimalSeparator);
+
+// The line that says which error a test, contrast or regression used: its name
+// (anova::ErrorTermName), degrees of freedom and mean square.
+std::string ErrorUsedLine(const std::string& errorName, const anova::AnovaRow& error,
+                          char decimalSeparator);
+
+// In place of a test, contrast or regression whose error has no degrees of
+// freedom: why nothing was tested.
+std::string NoErrorDfBlock(std::uint8_t code, const std::string& factorName, bool inSplit,
+                           const std::string& errorName);
+
+// Tukey, Bonferroni t, LSD t (dms and alpha) and Waller-Duncan (dms, K with the F
+// it used, and t). In a split Waller-Duncan leaves its title line empty; the others
+// keep theirs.
 std::string CriticalDifferenceBlock(std::uint8_t code, const std::string& factorName, bool inSplit,
                                     Extended dms, Extended alpha, Extended kRatio, Extended t,
-                                    char decimalSeparator);
+                                    Extended sourceF, char decimalSeparator);
 
 // SNK: its title (left out in a split), the level and one line per range p = k..2
 // with its critical difference.
@@ -29,12 +47,12 @@ std::string SnkBlock(const std::string& factorName, bool inSplit, Extended alpha
 std::string ScottKnottBlock(const std::string& factorName, bool inSplit, Extended alpha,
                             char decimalSeparator);
 
-// The harmonic mean and standard error, then one row per mean in the sorted order
-// (order[i] is the level at sorted position i) with the labels "a1", "a2"... of
-// the groups: every group's column (blank when the row is outside it), or, with
-// ownGroupOnly (Scott-Knott), only the label of the row's own group.
+// The harmonic mean, standard error and errorLine (ErrorUsedLine), then one row per mean in the
+// sorted order (order[i] is the level at sorted position i) with the labels "a1", "a2"... of the
+// groups: every group's column (blank when the row is outside it), or, with ownGroupOnly
+// (Scott-Knott), only the label of the row's own group.
 std::string MeansTable(const std::vector<SlotLevel>& levels, const std::vector<std::size_t>& order,
                        const std::vector<MeanGroup>& groups, Extended rh, Extended standardError,
-                       bool ownGroupOnly, char decimalSeparator);
+                       bool ownGroupOnly, char decimalSeparator, const std::string& errorLine = "");
 
 }  // namespace ondrel::comparisons

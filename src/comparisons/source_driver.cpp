@@ -24,6 +24,7 @@ SlotContext MakeFactorSlotContext(anova::PostAnalysisRequest& request) {
                   .levels = {},
                   .rh = 0,
                   .errorTerm = request.errorTerm,
+                  .errorName = request.errorName,
                   .sourceF = request.table.Row(request.j).f,
                   .alpha = request.option.alpha,
                   .report = request.report,

@@ -1,5 +1,7 @@
 #include "designs/design_request.h"
 
+#include "designs/lattice_plan.h"
+
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -190,9 +192,6 @@ std::optional<LatticeRequest> CheckLatticeFields(const std::string& replications
       messages.push_back({msg::kSTooSmall, true});
       ok = false;
     }
-    if (r && *r > 0 && static_cast<long long>(*r) > static_cast<long long>(*k) + 1) {
-      messages.push_back({msg::kArrangementsRepeat, false});
-    }
     // Blocks larger than their number have no construction here.
     if (*k > 1 && *s > 1 && *k > *s) {
       messages.push_back({msg::kKAboveS, true});
@@ -205,6 +204,15 @@ std::optional<LatticeRequest> CheckLatticeFields(const std::string& replications
     if (auto m = PlanSizeMessage(plots)) {
       messages.push_back({*m, true});
       ok = false;
+    }
+    // More replications than there are arrangements keeping every pair of
+    // treatments apart: the plan would not be balanced. (Asked only of plans that
+    // fit, so the sizes stay small.)
+    if (ok) {
+      if (const auto problem = LatticeReplicationsProblem(*k, *s, *r)) {
+        messages.push_back({*problem, true});
+        ok = false;
+      }
     }
   }
   const auto pn = ParseFirstPlot(firstPlot);

@@ -112,8 +112,6 @@ inline constexpr const char* kSTooSmall = "Erro: s deve ser maior igual a 2";
 inline constexpr const char* kKAboveS =
     "Erro: k não pode ser maior que s (o tamanho dos blocos não pode exceder o número de "
     "blocos)";
-inline constexpr const char* kArrangementsRepeat =
-    "Aviso: arranjos básicos originais podem estar sendo repetidos";
 inline constexpr const char* kAllOk = "Esta tudo certo com as definições dos fatores?";
 inline constexpr const char* kCancelled = "Operação cancelada pelo usuário";
 inline constexpr const char* kCancelledOrFailed = "Operação cancelada ou erro na criação da tabela";

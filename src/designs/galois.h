@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -19,28 +20,33 @@ std::optional<PrimePower> AsPrimePower(int k);
 // there is none (p = 2, whose group has only the element 1).
 int SmallestPrimitiveRoot(int p);
 
-// Arithmetic of a field of k elements, k a prime or 4. Elements are the codes
-// 0..k-1: the residue itself modulo a prime; for k = 4 the pair (a0, a1) of residues
-// modulo 2 as a0 + 2*a1, standing for a0 + a1*x with x^2 = x + 1.
+// Arithmetic of the field of k elements, k a prime power p^q. Elements are the codes
+// 0..k-1: the residue itself modulo a prime; for q >= 2 the polynomial
+// a0 + a1*x + ... + a(q-1)*x^(q-1) over the residues modulo p as the code
+// a0 + a1*p + ... + a(q-1)*p^(q-1), reduced by the first primitive polynomial of
+// degree q (coefficients counted up as such a code), so x generates the non-zero
+// elements. For k = 4 that is x^2 = x + 1.
 class SmallField {
  public:
-  // nullopt when k is neither a prime nor 4.
+  // nullopt when k is not a prime power.
   static std::optional<SmallField> Make(int k);
 
   int Size() const { return k_; }
-  int Add(int a, int b) const { return add_[Index(a, b)]; }
-  int Multiply(int a, int b) const { return mul_[Index(a, b)]; }
+  int Add(int a, int b) const;
+  int Multiply(int a, int b) const;
   // The elements listed as 0, 1, then the powers g^1, g^2, ... of a primitive element
-  // (all k of them, each once).
+  // (all k of them, each once): g the smallest primitive root for a prime, x else.
   const std::vector<int>& Listing() const { return listing_; }
 
  private:
-  explicit SmallField(int k) : k_(k) {}
-  std::size_t Index(int a, int b) const { return static_cast<std::size_t>(a * k_ + b); }
+  explicit SmallField(int k, int p, int q) : k_(k), p_(p), q_(q) {}
 
   int k_;
-  std::vector<int> add_;
-  std::vector<int> mul_;
+  int p_;
+  int q_;
+  // For q >= 2: the code of x^e (e = 0..k-2) and the exponent of each non-zero code.
+  std::vector<int> powers_;
+  std::vector<int> logOf_;
   std::vector<int> listing_;
 };
 

@@ -4,48 +4,58 @@
 #include <optional>
 #include <utility>
 
+#include "core/errors.h"
 #include "designs/galois.h"
 
 namespace ondrel::designs {
 namespace {
-
-constexpr const char* kGaloisSix =
-    "Aviso: Devido as dificuldades dos Campos de Galois, os\ralgoritmos para obter mais de 3 "
-    "repetições ortogonais em números não primos-produtos de primos\rou de potências de primos "
-    "- não foram ainda implementados. Assim, o plano experimental é ótimo com as 3\rprimeiras "
-    "repetições e sub-ótimo se forem consideras as demais repetições!";
-constexpr const char* kSixImpossible =
-    "Aviso: Devido as propriedade dos Campos de Galois, a\robtenção de mais de 3 repetições "
-    "ortogonais em látice 6x6 é impossível\rUse as primeiras 3 repetições para plano ótimo e "
-    "sub-ótimo se forem consideras as demais repetições!";
-constexpr const char* kGaloisPower =
-    "Aviso: Devido as dificuldades dos Campos de Galois, os\ralgoritmos para obter mais de 3 "
-    "repetições ortogonais em potências de primo\rnão foram ainda implementados. Assim, o "
-    "plano experimental é ótimo com as 3\rprimeiras repetições e sub-ótimo se forem "
-    "consideras as demais repetições!";
-constexpr const char* kTenImpossible =
-    "Aviso: Devido as propriedade dos Campos de Galois, a\robtenção de mais de 3 repetições "
-    "ortogonais em látice 10x10 é impossível\rUse as primeiras 3 repetições para plano ótimo e "
-    "sub-ótimo se forem consideras as demais repetições!";
 
 LatticeReplication Grid(int s, int k) {
   return LatticeReplication(static_cast<std::size_t>(s),
                             std::vector<int>(static_cast<std::size_t>(k)));
 }
 
-std::vector<LatticeReplication> Rectangular(int k, int s, int replications) {
-  std::vector<LatticeReplication> reps;
-  LatticeReplication a = Grid(s, k);
-  for (int j = 0; j < s; ++j) {
-    for (int l = 0; l < k; ++l) a[j][l] = l * s + j + 1;
-  }
-  reps.push_back(a);
-  for (int r = 1; r < replications; ++r) {
-    LatticeReplication next = Grid(s, k);
-    for (int j = 0; j < s; ++j) {
-      for (int l = 0; l < k; ++l) next[j][l] = reps.back()[(j + l) % s][l];
+// The multipliers m of the rectangular arrangements (block b holds, in plot l, the
+// treatment of row l and column b + m*l, treatments seen as k rows of s columns).
+// Two treatments of rows l != l' meet under m and m' only if (m - m')(l - l') = 0,
+// so over a field (s a prime power) every m in 0..s-1 may join: each pair meets at
+// most once. Modulo any other s, m and m' may both join only when no difference of
+// rows 1..k-1 times m - m' is a multiple of s.
+// At most `limit` of them (the replications asked for, and one more to tell that
+// there are more): s may be large when k is small.
+std::vector<int> RectangularMultipliers(int k, int s, int limit) {
+  std::vector<int> chosen;
+  const bool field = AsPrimePower(s).has_value();
+  for (int m = 0; m < s && static_cast<int>(chosen.size()) < limit; ++m) {
+    bool fits = true;
+    for (const int other : chosen) {
+      if (field) break;
+      const int d = m - other;
+      for (int rows = 1; rows < k && fits; ++rows) fits = (d * rows) % s != 0;
+      if (!fits) break;
     }
-    reps.push_back(std::move(next));
+    if (fits) chosen.push_back(m);
+  }
+  return chosen;
+}
+
+// Replication 1 gives plot l of block j the treatment l*s + j + 1 (multiplier 0);
+// for a prime s each later one is the previous shifted cyclically, column l by l
+// blocks, which is multiplier 1, 2, ... in turn.
+std::vector<LatticeReplication> Rectangular(int k, int s, int replications) {
+  const auto field = SmallField::Make(s);
+  const std::vector<int> multipliers = RectangularMultipliers(k, s, replications);
+  std::vector<LatticeReplication> reps;
+  for (int r = 0; r < replications && r < static_cast<int>(multipliers.size()); ++r) {
+    const int m = multipliers[static_cast<std::size_t>(r)];
+    LatticeReplication a = Grid(s, k);
+    for (int b = 0; b < s; ++b) {
+      for (int l = 0; l < k; ++l) {
+        const int column = field ? field->Add(b, field->Multiply(m, l)) : (b + m * l) % s;
+        a[b][l] = l * s + column + 1;
+      }
+    }
+    reps.push_back(std::move(a));
   }
   return reps;
 }
@@ -88,25 +98,100 @@ std::vector<LatticeReplication> SquareArrangements(int k) {
 }  // namespace
 
 int OrthogonalReplications(int k, int s) {
-  if (k != s) return 0;
-  return SmallField::Make(k) ? k + 1 : 3;
+  if (k < 2 || s < 2 || k > s) return 0;
+  if (k != s) {
+    return AsPrimePower(s) ? s : static_cast<int>(RectangularMultipliers(k, s, s).size());
+  }
+  return AsPrimePower(k) ? k + 1 : 3;
+}
+
+std::optional<std::string> LatticeReplicationsProblem(int k, int s, int replications) {
+  if (k < 2 || s < 2 || k > s) return std::nullopt;
+  const int most = k == s ? OrthogonalReplications(k, s)
+                   : AsPrimePower(s)
+                       ? s
+                       : static_cast<int>(RectangularMultipliers(k, s, replications + 1).size());
+  if (replications <= most) return std::nullopt;
+  const std::string size = std::to_string(k) + "x" + std::to_string(s);
+  const std::string pairs =
+      " repetições em que cada par de tratamentos fica no máximo uma vez no mesmo bloco";
+  const std::string repeat = "\rPara mais repetições, repita o plano.";
+  if (k == s) {
+    if (AsPrimePower(k)) {
+      return "Erro: um látice " + size + " admite no máximo " + std::to_string(most) + pairs +
+             " (r <= k + 1)." + repeat;
+    }
+    if (k == 6) {
+      return "Erro: não há dois quadrados latinos ortogonais de ordem 6: um látice 6x6 tem no "
+             "máximo 3" +
+             pairs + "." + repeat;
+    }
+    return "Erro: " + std::to_string(k) +
+           " não é potência de primo, e sem o corpo de Galois dessa ordem o látice " + size +
+           " é construído com no máximo 3" + pairs + "." + repeat;
+  }
+  if (AsPrimePower(s)) {
+    return "Erro: um látice retangular " + size + " admite no máximo " + std::to_string(most) +
+           pairs + " (r <= s)." + repeat;
+  }
+  return "Erro: " + std::to_string(s) +
+         " não é potência de primo, e sem o corpo de Galois dessa ordem o látice retangular " +
+         size + " é construído com no máximo " + std::to_string(most) + pairs + "." + repeat;
+}
+
+bool PairsMeetAtMostOnce(const std::vector<LatticeReplication>& reps, int v) {
+  // Two treatments meet twice when they share a block in two replications: for each
+  // pair of replications, no two treatments of one block of the first may fall in
+  // one block of the second. The pairs of treatments themselves (v^2 / 2) are too
+  // many to count at the largest plans.
+  const auto n = static_cast<std::size_t>(v);
+  std::vector<std::vector<int>> blockOf;
+  for (const auto& rep : reps) {
+    std::vector<int> where(n, -1);
+    for (std::size_t b = 0; b < rep.size(); ++b) {
+      for (const int t : rep[b]) {
+        if (t < 1 || t > v || where[static_cast<std::size_t>(t - 1)] >= 0) return false;
+        where[static_cast<std::size_t>(t - 1)] = static_cast<int>(b);
+      }
+    }
+    blockOf.push_back(std::move(where));
+  }
+  for (std::size_t a = 0; a < reps.size(); ++a) {
+    for (std::size_t c = a + 1; c < reps.size(); ++c) {
+      std::vector<int> seenIn(reps[c].size(), -1);  // block of a that last used it
+      for (std::size_t b = 0; b < reps[a].size(); ++b) {
+        for (const int t : reps[a][b]) {
+          const int other = blockOf[c][static_cast<std::size_t>(t - 1)];
+          if (other < 0) continue;
+          int& mark = seenIn[static_cast<std::size_t>(other)];
+          if (mark == static_cast<int>(b)) return false;
+          mark = static_cast<int>(b);
+        }
+      }
+    }
+  }
+  return true;
 }
 
 std::vector<LatticeReplication> LatticeArrangements(int k, int s, int replications) {
-  if (k != s) return Rectangular(k, s, replications);
-  const auto basic = SquareArrangements(k);
+  if (const auto problem = LatticeReplicationsProblem(k, s, replications)) {
+    throw RuntimeFault(*problem);
+  }
+  if (k > s) throw RuntimeFault(msg::kKAboveS);
   std::vector<LatticeReplication> reps;
-  for (int r = 0; r < replications; ++r)
-    reps.push_back(basic[static_cast<std::size_t>(r) % basic.size()]);
+  if (k != s) {
+    reps = Rectangular(k, s, replications);
+  } else {
+    auto basic = SquareArrangements(k);
+    basic.resize(std::min(basic.size(), static_cast<std::size_t>(std::max(replications, 0))));
+    reps = std::move(basic);
+  }
+  // Every plan drawn is checked, not only the constructions proved balanced.
+  if (!PairsMeetAtMostOnce(reps, k * s)) {
+    throw RuntimeFault("Erro: o plano do látice " + std::to_string(k) + "x" + std::to_string(s) +
+                       " repete um par de tratamentos num bloco.");
+  }
   return reps;
-}
-
-std::vector<std::string> LatticeBuildWarnings(int k, int s, int replications) {
-  if (k != s || replications < 4 || SmallField::Make(k)) return {};
-  if (k <= 7) return {kGaloisSix, kSixImpossible};  // k = 6
-  std::vector<std::string> w{kGaloisPower};
-  if (k == 10) w.emplace_back(kTenImpossible);
-  return w;
 }
 
 std::vector<int> RandomRelabelling(int v, RandomSource& random) {
@@ -119,11 +204,10 @@ std::vector<int> RandomRelabelling(int v, RandomSource& random) {
   return labels;
 }
 
-DesignPlan DrawLatticePlan(const LatticeRequest& request, std::uint64_t seed, Prompter& prompter) {
+DesignPlan DrawLatticePlan(const LatticeRequest& request, std::uint64_t seed, Prompter&) {
   const int k = request.blockSize;
   const int s = request.blocks;
   const int r = request.replications;
-  for (const auto& w : LatticeBuildWarnings(k, s, r)) prompter.Warning(w);
   const auto reps = LatticeArrangements(k, s, r);
 
   RandomSource random;

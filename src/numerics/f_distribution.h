@@ -31,7 +31,7 @@ Extended PeizerPrattG(Extended x);
 enum class FTailMethod {
   kExact,                    // regressions, estimation, tests, bootstrap
   kApproximateFromF100,      // F >= 100: the analysis-of-variance table, the splitting
-  kApproximateUpToF1,        // F <= 1: contrasts and Scheffé's probability
+  kApproximateUpToF1,        // F <= 1: the contrasts' F test
   kApproximateAboveDf25000,  // df1 or df2 above 25000: the F calculator
 };
 

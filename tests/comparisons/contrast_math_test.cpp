@@ -5,6 +5,10 @@
 #include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "comparisons/contrast_entries.h"
 #include "comparisons/contrast_math.h"
@@ -87,8 +91,39 @@ TEST(ContrastMath, SmallFUsesTheApproximationBranches) {
   EXPECT_NEAR(static_cast<double>(r.f), 0.25, 1e-12);
   EXPECT_NEAR(static_cast<double>(r.probF), bm::cdf(bm::complement(bm::fisher_f(1, kNu), 0.25)),
               2e-6);
+  // Scheffé's probability is printed as exact: the F tail itself below F = 1 too.
   EXPECT_NEAR(static_cast<double>(r.probScheffe),
-              bm::cdf(bm::complement(bm::fisher_f(2, kNu), 0.125)), 5e-3);
+              bm::cdf(bm::complement(bm::fisher_f(2, kNu), 0.125)), 1e-13);
+}
+
+TEST(ContrastMath, ScheffeProbabilityIsExactBelowFOne) {
+  // tests/data/contrasts/scheffe_small_f.csv: contrasts of four means whose
+  // Scheffé F lies at or below 1, with the exact upper tail from mpmath
+  // (scheffe_small_f.py). The approximation once printed 0.621 where the exact
+  // value is 0.623.
+  std::ifstream in(std::string(ONDREL_TEST_DATA) + "/contrasts/scheffe_small_f.csv");
+  ASSERT_TRUE(in.good());
+  std::string line;
+  std::getline(in, line);  // header
+  int rows = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::vector<double> v;
+    for (std::string cell; std::getline(fields, cell, ',');) v.push_back(std::stod(cell));
+    ASSERT_EQ(v.size(), 11u) << line;
+    ContrastInputs c;
+    c.means = {v[0], v[1], v[2], v[3]};
+    c.coefficients = {v[4], v[5], v[6], v[7]};
+    c.qme = v[8];
+    c.rh = 1;
+    c.nu = static_cast<int>(v[9]);
+    const ContrastResult r = ComputeContrast(c);
+    SCOPED_TRACE(line);
+    EXPECT_NEAR(static_cast<double>(r.probScheffe), v[10], 1e-12);
+    ++rows;
+  }
+  EXPECT_GE(rows, 3);
 }
 
 TEST(ContrastMath, SignificanceLevelOutsideTheRangeBecomesFivePercent) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "designs/design_request.h"
+#include "designs/lattice_plan.h"
 
 namespace ondrel::designs {
 namespace {
@@ -102,13 +103,17 @@ TEST(DesignChecks, LatticeFieldsErrorsAndWarnings) {
       {"2", "3", "2", "1", {msg::kNotSquare}, true},  // a warning alone lets the plan go
       {"2", "3", "1", "1", {msg::kNotSquare, msg::kKTooSmall}, false},
       {"2", "1", "1", "1", {msg::kKTooSmall, msg::kSTooSmall}, false},
-      {"5", "3", "3", "1", {msg::kArrangementsRepeat}, true},
+      {"4", "3", "3", "1", {}, true},
+      {"5", "3", "3", "1", {*LatticeReplicationsProblem(3, 3, 5)}, false},
+      {"4", "6", "6", "1", {*LatticeReplicationsProblem(6, 6, 4)}, false},
+      {"3", "4", "3", "1", {msg::kNotSquare}, true},
+      {"5", "4", "3", "1", {msg::kNotSquare, *LatticeReplicationsProblem(3, 4, 5)}, false},
       {"x", "3", "3", "1", {msg::kRepInvalid}, false},
       {"0", "3", "3", "1", {msg::kRepNotPositive}, false},
       {"2", "", "3", "1", {msg::kLatticeSizeInvalid}, false},
       {"2", "2", "3", "1", {msg::kNotSquare, msg::kKAboveS}, false},
       {"2", "3", "3", "x", {}, false},
-      {"100", "100", "100", "1", {}, true},  // exactly the limit
+      {"1", "1000", "1000", "1", {}, true},  // exactly the limit
   };
   for (const auto& c : cases) {
     std::vector<CheckMessage> m;

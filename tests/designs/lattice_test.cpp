@@ -1,11 +1,16 @@
 // Lattice plans: the arrangements (worked out by hand for small k), balance over
-// k + 1 replications for prime k and k = 4, and the random relabelling.
+// k + 1 replications for every prime-power k, refusals where no balanced plan
+// exists, and the random relabelling.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/math/distributions/chi_squared.hpp>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
+#include "core/errors.h"
 #include "core/scripted_prompter.h"
 #include "designs/design_test_support.h"
 #include "designs/galois.h"
@@ -93,46 +98,137 @@ void ExpectOrthogonalToRowsAndColumns(const Blocks& rep, int k) {
 }
 
 TEST(Lattice, BalancedLatticesMeetEveryPairOnce) {
-  for (int k : {2, 3, 4, 5, 7, 11, 13}) {
+  for (int k : {2, 3, 4, 5, 7, 8, 9, 11, 13, 16, 25, 27}) {
     const auto reps = LatticeArrangements(k, k, k + 1);
     EXPECT_EQ(reps[0][0][k - 1], k);                // replication 1: rows
     EXPECT_EQ(reps[1][0][k - 1], (k - 1) * k + 1);  // replication 2: columns
     const auto c = Concurrences(reps);
     EXPECT_EQ(c.size(), static_cast<std::size_t>(k * k * (k * k - 1) / 2)) << k;
     for (const auto& [pair, n] : c) ASSERT_EQ(n, 1) << "k " << k;
+    EXPECT_TRUE(PairsMeetAtMostOnce(reps, k * k));
     EXPECT_EQ(OrthogonalReplications(k, k), k + 1);
   }
 }
 
-TEST(Lattice, OtherSquaresHaveAnOrthogonalThirdReplicationThenRepeat) {
-  for (int k : {6, 8, 9, 10, 12}) {
-    const auto reps = LatticeArrangements(k, k, 6);
+TEST(Lattice, OtherSquaresHaveAnOrthogonalThirdReplication) {
+  for (int k : {6, 10, 12}) {
+    const auto reps = LatticeArrangements(k, k, 3);
     ExpectOrthogonalToRowsAndColumns(reps[2], k);
-    EXPECT_EQ(reps[3], reps[0]) << k;
-    EXPECT_EQ(reps[4], reps[1]) << k;
-    EXPECT_EQ(reps[5], reps[2]) << k;
-    // Over the first three replications no pair meets twice.
-    for (const auto& [pair, n] : Concurrences({reps[0], reps[1], reps[2]})) ASSERT_EQ(n, 1);
+    // Over the three replications no pair meets twice.
+    for (const auto& [pair, n] : Concurrences(reps)) ASSERT_EQ(n, 1);
+    EXPECT_EQ(OrthogonalReplications(k, k), 3);
+    EXPECT_THROW(LatticeArrangements(k, k, 4), RuntimeFault);
   }
-  // Beyond k + 1 replications a prime lattice starts over.
-  const auto five = LatticeArrangements(3, 3, 5);
-  EXPECT_EQ(five[4], five[0]);
 }
 
-TEST(Lattice, BuildWarningsWhenOrthogonalArrangementsRunOut) {
-  EXPECT_TRUE(LatticeBuildWarnings(5, 5, 6).empty());
-  EXPECT_TRUE(LatticeBuildWarnings(4, 4, 5).empty());
-  EXPECT_TRUE(LatticeBuildWarnings(6, 6, 3).empty());
-  EXPECT_TRUE(LatticeBuildWarnings(2, 3, 5).empty());  // rectangular
-  const auto six = LatticeBuildWarnings(6, 6, 4);
-  ASSERT_EQ(six.size(), 2u);
-  EXPECT_NE(six[1].find("látice 6x6 é impossível"), std::string::npos);
-  const auto eight = LatticeBuildWarnings(8, 8, 4);
-  ASSERT_EQ(eight.size(), 1u);
-  EXPECT_NE(eight[0].find("em potências de primo\r"), std::string::npos);
-  const auto ten = LatticeBuildWarnings(10, 10, 4);
-  ASSERT_EQ(ten.size(), 2u);
-  EXPECT_NE(ten[1].find("látice 10x10 é impossível"), std::string::npos);
+// One data row of tests/data/designs/lattice_balance.csv.
+struct BalanceRow {
+  std::string construction;
+  int k = 0, s = 0, r = 0;
+  std::size_t once = 0, twice = 0;
+  int most = 0;
+};
+
+std::vector<BalanceRow> BalanceTable() {
+  std::ifstream in(std::string(ONDREL_TEST_DATA) + "/designs/lattice_balance.csv");
+  std::vector<BalanceRow> rows;
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::replace(line.begin(), line.end(), ',', ' ');
+    std::istringstream f(line);
+    BalanceRow row;
+    f >> row.construction >> row.k >> row.s >> row.r >> row.once >> row.twice >> row.most;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// Square and rectangular lattices over the field of s elements, every prime power
+// s: pairs counted against the plans built independently by lattice_balance.py.
+TEST(Lattice, EveryPrimePowerGivesBalancedPlansAsTheIndependentConstruction) {
+  const auto table = BalanceTable();
+  ASSERT_GE(table.size(), 15u);
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.construction + " k " + std::to_string(row.k) + " s " + std::to_string(row.s) +
+                 " r " + std::to_string(row.r));
+    if (row.construction == "cyclic") {
+      // The cyclic shifts of old modulo a non-prime s: the plan the check must catch.
+      std::vector<Blocks> reps{Blocks(static_cast<std::size_t>(row.s))};
+      for (int j = 0; j < row.s; ++j)
+        for (int l = 0; l < row.k; ++l)
+          reps[0][static_cast<std::size_t>(j)].push_back(l * row.s + j + 1);
+      for (int r = 1; r < row.r; ++r) {
+        Blocks next(static_cast<std::size_t>(row.s));
+        for (int j = 0; j < row.s; ++j)
+          for (int l = 0; l < row.k; ++l)
+            next[static_cast<std::size_t>(j)].push_back(reps.back()[static_cast<std::size_t>(
+                (j + l) % row.s)][static_cast<std::size_t>(l)]);
+        reps.push_back(next);
+      }
+      const auto c = Concurrences(reps);
+      EXPECT_EQ(std::count_if(c.begin(), c.end(), [](const auto& e) { return e.second > 1; }),
+                static_cast<long>(row.twice));
+      EXPECT_FALSE(PairsMeetAtMostOnce(reps, row.k * row.s));
+      // The plan drawn now for that size keeps every pair apart.
+      EXPECT_TRUE(PairsMeetAtMostOnce(LatticeArrangements(row.k, row.s, row.r), row.k * row.s));
+      continue;
+    }
+    const auto reps = LatticeArrangements(row.k, row.s, row.r);
+    ASSERT_EQ(reps.size(), static_cast<std::size_t>(row.r));
+    const auto c = Concurrences(reps);
+    const auto twice =
+        std::count_if(c.begin(), c.end(), [](const auto& e) { return e.second > 1; });
+    EXPECT_EQ(static_cast<std::size_t>(twice), row.twice);
+    EXPECT_EQ(c.size() - static_cast<std::size_t>(twice), row.once);
+    EXPECT_TRUE(PairsMeetAtMostOnce(reps, row.k * row.s));
+    EXPECT_EQ(OrthogonalReplications(row.k, row.s), row.most);
+    EXPECT_FALSE(LatticeReplicationsProblem(row.k, row.s, row.most));
+    EXPECT_TRUE(LatticeReplicationsProblem(row.k, row.s, row.most + 1));
+    EXPECT_THROW(LatticeArrangements(row.k, row.s, row.most + 1), RuntimeFault);
+  }
+}
+
+TEST(Lattice, SizesWithoutABalancedPlanAreRefusedNamingTheReason) {
+  struct Case {
+    int k, s, r;
+    const char* reason;  // nullptr: a balanced plan is drawn
+  };
+  const Case cases[] = {
+      {3, 3, 4, nullptr},
+      {3, 3, 5, "r <= k + 1"},
+      {8, 8, 10, "r <= k + 1"},
+      {3, 4, 4, nullptr},
+      {3, 4, 5, "r <= s"},
+      {6, 6, 3, nullptr},
+      {6, 6, 4, "ordem 6"},
+      {10, 10, 4, "10 não é potência de primo"},
+      {12, 12, 4, "12 não é potência de primo"},
+      // Modulo 6 the shifts 0, 1, 2 keep rows 1 and 2 apart; 3 would not.
+      {3, 6, 3, nullptr},
+      {3, 6, 4, "6 não é potência de primo"},
+      // Blocks of two: every shift keeps the pairs apart.
+      {2, 6, 6, nullptr},
+      {2, 6, 7, "6 não é potência de primo"},
+      {5, 10, 2, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.k) + "x" + std::to_string(c.s) + " r " + std::to_string(c.r));
+    const auto problem = LatticeReplicationsProblem(c.k, c.s, c.r);
+    if (c.reason == nullptr) {
+      EXPECT_FALSE(problem) << *problem;
+      const auto reps = LatticeArrangements(c.k, c.s, c.r);
+      EXPECT_TRUE(PairsMeetAtMostOnce(reps, c.k * c.s));
+      for (const auto& [pair, n] : Concurrences(reps)) ASSERT_EQ(n, 1);
+    } else {
+      ASSERT_TRUE(problem);
+      EXPECT_NE(problem->find(c.reason), std::string::npos) << *problem;
+      EXPECT_EQ(problem->rfind("Erro: ", 0), 0u);
+      EXPECT_THROW(LatticeArrangements(c.k, c.s, c.r), RuntimeFault);
+    }
+  }
+  // The largest plans are checked in reasonable time: 2 x 250000, one replication.
+  EXPECT_TRUE(PairsMeetAtMostOnce(LatticeArrangements(2, 250000, 2), 500000));
 }
 
 TEST(Lattice, RelabelledPlanKeepsTheDesignOverManySeeds) {
@@ -185,10 +281,10 @@ TEST(Lattice, RelabellingIsUniform) {
             boost::math::quantile(boost::math::chi_squared(23), 0.999));
 }
 
-TEST(Lattice, PlanShowsItsBuildWarnings) {
+TEST(Lattice, PlanWithoutBalanceIsNotDrawn) {
   ScriptedPrompter prompter;
-  DrawLatticePlan(LatticeRequest{4, 6, 6, 1}, 1, prompter);
-  EXPECT_EQ(prompter.Messages().size(), 2u);
+  EXPECT_THROW(DrawLatticePlan(LatticeRequest{4, 6, 6, 1}, 1, prompter), RuntimeFault);
+  EXPECT_TRUE(prompter.Messages().empty());
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST_F(DesignChain, CountChecksKeepTheDialogOpenAndCancelGivesUp) {
   EXPECT_FALSE(w.CurrentReport()->isVisible());
 }
 
-TEST_F(DesignChain, LatticeRefusesLargeBlocksThenDrawsWithAWarning) {
+TEST_F(DesignChain, LatticeRefusesLargeBlocksAndUnbalancedPlansThenDraws) {
   const QString path = dir.filePath(QStringLiteral("latice.csv"));
   SaveAs(path);
   Choose("Rd_Lat");
@@ -164,17 +164,21 @@ TEST_F(DesignChain, LatticeRefusesLargeBlocksThenDrawsWithAWarning) {
     EXPECT_TRUE(l->isVisible());
     EXPECT_EQ(prompter.Texts().back().rfind("Erro: k não pode ser maior que s", 0), 0u);
     prompter.ClearMessages();
+    // Five replications of a 3 x 3 lattice would put some pair twice in a block.
     l->Ed_nr->setText(QStringLiteral("5"));
     l->Ed_K->setText(QStringLiteral("3"));
     l->Ed_V->setText(QStringLiteral("3"));
     l->Bt_Ok->click();
+    EXPECT_TRUE(l->isVisible());
+    EXPECT_EQ(prompter.Texts().back().rfind("Erro: um látice 3x3 admite no máximo 4", 0), 0u);
+    prompter.ClearMessages();
+    l->Ed_nr->setText(QStringLiteral("4"));
+    l->Bt_Ok->click();
   });
   gui::RunDesignChain(w, forms);
-  EXPECT_EQ(
-      scope.prompter.Texts(),
-      std::vector<std::string>{"Aviso: arranjos básicos originais podem estar sendo repetidos"});
+  EXPECT_TRUE(scope.prompter.Texts().empty());
   const Table t = LoadTableFile(path.toStdString());
-  ASSERT_EQ(t.RecordCount(), 45u);
+  ASSERT_EQ(t.RecordCount(), 36u);
   EXPECT_EQ(t.Name(3), "Tratamentos");
   EXPECT_NE(CurrentText().find("Parcela Repetição Blocos Tratamento"), std::string::npos);
   EXPECT_TRUE(w.CurrentReport()->isVisible());
