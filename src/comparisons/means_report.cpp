@@ -1,5 +1,7 @@
 #include "comparisons/means_report.h"
 
+#include <cmath>
+
 #include "anova/anova_request.h"
 #include "core/number_format.h"
 #include "core/utf8.h"
@@ -42,7 +44,7 @@ std::string ProcedureName(std::uint8_t code) {
 
 }  // namespace
 
-std::string DifferenceText(Extended value, char sep) {
+std::string MeanDecimalsText(Extended value, char sep) {
   std::string text = FormatFixed(value, 1, kMeanDecimals);
   if (sep != '.') {
     for (char& c : text) {
@@ -53,8 +55,19 @@ std::string DifferenceText(Extended value, char sep) {
 }
 
 std::string ErrorUsedLine(const std::string& errorName, const anova::AnovaRow& error, char sep) {
-  return "Erro usado: " + errorName + "  GL: " + std::to_string(error.gl) +
-         "  QM: " + GeneralNumberText(error.qm, sep) + "\r\n";
+  // The mean square as the analysis-of-variance table prints it (six decimals, the
+  // exponent form outside 1e-6..1e9), so the two read alike.
+  std::string qm;
+  if (error.qm != 0 && (std::fabs(error.qm) > 1e9L || std::fabs(error.qm) < 1e-6L)) {
+    qm = FormatExponent(error.qm, 10);
+    qm.erase(0, qm.find_first_not_of(' '));
+    for (char& c : qm) {
+      if (c == '.') c = sep;
+    }
+  } else {
+    qm = MeanDecimalsText(error.qm, sep);
+  }
+  return "Erro usado: " + errorName + "  GL: " + std::to_string(error.gl) + "  QM: " + qm + "\r\n";
 }
 
 std::string NoErrorDfBlock(std::uint8_t code, const std::string& factorName, bool inSplit,
@@ -75,7 +88,7 @@ std::string CriticalDifferenceBlock(std::uint8_t code, const std::string& factor
   std::string out = kD;
   if (!(waller && inSplit)) out += TitleOf(code) + factorName;
   out += "\r\n" + kD + "\r\n\r\n";
-  out += "DMS: " + DifferenceText(dms, sep);
+  out += "DMS: " + MeanDecimalsText(dms, sep);
   if (waller) {
     out += "  K: " + GeneralNumberText(kRatio, sep) + "  F: " + GeneralNumberText(sourceF, sep) +
            "\r\n";
@@ -95,7 +108,7 @@ std::string SnkBlock(const std::string& factorName, bool inSplit, Extended alpha
   out += "  NMS: " + GeneralNumberText(alpha, sep) + "\r\n";
   out += kD;
   for (std::size_t p = k; p >= 2; --p) {
-    out += std::to_string(p) + "          " + DifferenceText(dmsOfRange[p], sep) + "\r\n";
+    out += std::to_string(p) + "          " + MeanDecimalsText(dmsOfRange[p], sep) + "\r\n";
   }
   out += kD;
   return out;

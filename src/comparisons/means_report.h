@@ -18,8 +18,9 @@ namespace ondrel::comparisons {
 // printed with them, so that it reads against the means it separates.
 inline constexpr int kMeanDecimals = 6;
 
-// A difference with the decimals of the means, with the report's separator.
-std::string DifferenceText(Extended value, char decimalSeparator);
+// A difference (or an error mean square) with the decimals of the means and the
+// report's separator.
+std::string MeanDecimalsText(Extended value, char decimalSeparator);
 
 // The line that says which error a test, contrast or regression used: its name
 // (anova::ErrorTermName), degrees of freedom and mean square.

@@ -138,6 +138,14 @@ std::string BasicStatisticsReport(const BasicStatistics& s, int d) {
   return r.Text();
 }
 
+// (1 − g)·a + g·b written so that equal neighbours give their value exactly: the
+// weighted form rounded a sample of one value 6.31 to just above its maximum.
+namespace {
+Extended Between(Extended a, Extended b, Extended g) {
+  return a == b ? a : a + g * (b - a);
+}
+}  // namespace
+
 std::vector<PercentileRow> ComputePercentiles(const std::vector<Extended>& x, PercentileStep step,
                                               int method) {
   std::vector<PercentileRow> rows;
@@ -162,7 +170,7 @@ std::vector<PercentileRow> ComputePercentiles(const std::vector<Extended>& x, Pe
     Extended v = 0;
     switch (method) {
       case 1:
-        v = (1 - g) * X(j) + g * X(j + 1);
+        v = Between(X(j), X(j + 1), g);
         break;
       case 2:
         if (std::fabs(g - 0.5L) > 1e-8L) {
@@ -175,7 +183,7 @@ std::vector<PercentileRow> ComputePercentiles(const std::vector<Extended>& x, Pe
         v = (g > 1e-8L) ? X(j + 1) : X(j);
         break;
       case 4:
-        v = (j >= n) ? X(n) : (1 - g) * X(j) + g * X(j + 1);
+        v = (j >= n) ? X(n) : Between(X(j), X(j + 1), g);
         break;
       default:
         v = (g > 1e-8L) ? X(j + 1) : (X(j) + X(j + 1)) / 2;

@@ -57,6 +57,7 @@ TEST(ContrastRun, BlockAndTableLaidOutLineByLine) {
       kD,
       "Média harmonica do número de repetições (r): 4",
       "Erro padrão de cada média dessa FV:  0,707106781186548",  // √(2/4)
+      "Erro usado: erro  GL: 10  QM: 2,000000",
       "CONTRASTE NÚMERO 1",
       kD,
       "",

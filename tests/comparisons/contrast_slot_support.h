@@ -67,6 +67,7 @@ struct SlotFixture {
                        .levels = levels,
                        .rh = rh,
                        .errorTerm = error,
+                       .errorName = "erro",
                        .sourceF = 0,
                        .alpha = alpha,
                        .report = report,

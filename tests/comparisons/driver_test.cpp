@@ -94,8 +94,9 @@ TEST(TukeyThroughTheEngine, BalancedAndUnbalanced) {
     ASSERT_EQ(df, 15);
     const AnalysisRun run = RunDesign(*c.d, anova::kTukey, 0.05L);
     const double q = c.q;
+    // The DMS is printed with the six decimals of the means.
     EXPECT_NEAR(ReadComma(ValueAfter(run.report, "DMS: ")), q * std::sqrt(qme / rh),
-                c.tolerance * q * std::sqrt(qme / rh))
+                c.tolerance * q * std::sqrt(qme / rh) + 5e-7)
         << c.r;
     EXPECT_NEAR(ReadComma(ValueAfter(run.report, "(r): ")), rh, 1e-12 * rh);
     EXPECT_NEAR(ReadComma(ValueAfter(run.report, "Erro padrão: ")), std::sqrt(qme / rh), 1e-12);
@@ -131,7 +132,8 @@ TEST(Driver, OpeningBlocksOfEveryTest) {
   }
   // Waller-Duncan shows K and the critical t, not the level.
   const AnalysisRun wd = RunDesign(d, anova::kWallerDuncan, 0.05L);
-  EXPECT_NE(wd.report.find("  K: 100\r\nt crítico: "), std::string::npos);
+  EXPECT_NE(wd.report.find("  K: 100  F: "), std::string::npos);
+  EXPECT_NE(wd.report.find("\r\nt crítico: "), std::string::npos);
   // Code 0 computes the means and writes nothing.
   const AnalysisRun none = RunDesign(d, anova::kNoTest, 0.05L);
   EXPECT_EQ(none.report.find("Tratamentos"), std::string::npos);
@@ -171,13 +173,18 @@ TEST(Driver, OneLevelGivesOneGroup) {
   EXPECT_NE(snk.report.find("  NMS: 0,05\r\n" + kD + kD + "Média harmonica"), std::string::npos);
 }
 
-TEST(Driver, NoErrorDegreesOfFreedomSeparateEveryDifferentMean) {
-  // One observation per treatment: the residual has no degrees of freedom.
+TEST(Driver, NoErrorDegreesOfFreedomRunNoTest) {
+  // One observation per treatment: the residual has no degrees of freedom. A DMS of
+  // 0 would separate every pair of different means; the test says why it did not
+  // run instead.
   const Design d{{1, 2, 3}, {5, 5, 7}};
   const AnalysisRun run = RunDesign(d, anova::kTukey, 0.05L);
-  EXPECT_NE(run.report.find("DMS: 0  NMS: 0,05"), std::string::npos);
-  EXPECT_NE(run.report.find("         5.000000 a1    \r\n"), std::string::npos);
-  EXPECT_NE(run.report.find("         7.000000    a2 \r\n"), std::string::npos);
+  EXPECT_EQ(run.report.find("DMS: "), std::string::npos);
+  EXPECT_EQ(run.report.find("         7.000000    a2 \r\n"), std::string::npos);
+  EXPECT_NE(run.report.find(kD + "Teste Tukey para a FV trat: não realizado.\r\n"
+                                 "O erro usado (erro) não tem graus de liberdade"),
+            std::string::npos)
+      << run.report;
 }
 
 // A and B are the same factor: the cells are unbalanced, so B, fitted after A, adds

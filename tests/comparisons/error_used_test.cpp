@@ -81,7 +81,7 @@ TEST(ErrorUsed, SplitPlotTestsNameTheErrorOfTheirStratum) {
   const Used a = UsedAfter(rep, tukey);
   EXPECT_EQ(a.name, "erro 1 (bloco*A)");
   EXPECT_EQ(a.gl, r.at("erro1").first);
-  EXPECT_NEAR(a.qm, r.at("erro1").second, 1e-12 * r.at("erro1").second);
+  EXPECT_NEAR(a.qm, r.at("erro1").second, 5e-7);  // printed with six decimals
   // SNK on B and the split of A*B: the residual.
   for (const char* title : {"Teste SNK para a FV B", "Teste t (LSD) para a FV B"}) {
     SCOPED_TRACE(title);
@@ -90,7 +90,7 @@ TEST(ErrorUsed, SplitPlotTestsNameTheErrorOfTheirStratum) {
     const Used b = UsedAfter(rep, at);
     EXPECT_EQ(b.name, "erro 2 (resíduo)");
     EXPECT_EQ(b.gl, r.at("erro2").first);
-    EXPECT_NEAR(b.qm, r.at("erro2").second, 1e-12 * r.at("erro2").second);
+    EXPECT_NEAR(b.qm, r.at("erro2").second, 5e-7);
   }
   // Minimum differences with the six decimals of the means: Tukey's DMS and each
   // SNK range.

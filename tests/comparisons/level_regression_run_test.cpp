@@ -136,6 +136,7 @@ TEST(LevelRegressionRun, ReportOfAQuadraticThroughThreeLevels) {
       kD,
       "Média harmonica do número de repetições (r): 3",
       "Erro padrão de cada média dessa FV: 0,707106781186548",  // √(1.5/3)
+      "Erro usado: erro  GL: 6  QM: 1,500000",
       kD,
       "b1 : X",
       "b2 : X^2",
@@ -193,7 +194,7 @@ TEST(LevelRegressionRun, ReportOfAQuadraticThroughThreeLevels) {
   const std::size_t t1 = text.find(" Somas de quadrados seqüenciais  - Tipo I (Type I)\r\n");
   ASSERT_NE(t1, std::string::npos);
   const auto table = LinesOf(text.substr(t1));
-  ASSERT_EQ(table.size(), 11u);
+  ASSERT_EQ(table.size(), 13u);
   EXPECT_EQ(table[1], kD);
   EXPECT_EQ(table[2],
             "Causas de Variação  G.L.            S.Q.              Q.M.         Fc      Pr>F");
@@ -208,13 +209,16 @@ TEST(LevelRegressionRun, ReportOfAQuadraticThroughThreeLevels) {
                 "b2                    1           2.000000           2.000000    1.333 %8.3f",
                 bm::cdf(bm::complement(f16, 2 / 1.5)));
   EXPECT_EQ(table[5], buf);
-  // No degree of freedom left: mean square 0, F 0, probability 1e-5.
+  // No degree of freedom left: mean square 0, and F and its probability not
+  // defined (a line under the table says why).
   EXPECT_EQ(table[6],
-            "Desvio                0           0.000000           0.000000    0.000    0.000");
+            "Desvio                0           0.000000           0.000000 indefinido   -  ");
   EXPECT_EQ(table[7], "Erro                  6           9.000000           1.500000");
   EXPECT_EQ(table[8], kD);
-  EXPECT_EQ(table[9], "");
-  EXPECT_EQ(table[10], "");
+  EXPECT_EQ(table[9], "Obs. Fc e Pr>F indefinidos: a linha não tem graus de liberdade.");
+  EXPECT_EQ(table[10], kD);
+  EXPECT_EQ(table[11], "");
+  EXPECT_EQ(table[12], "");
 }
 
 TEST(LevelRegressionRun, CollinearTermIsReportedWithoutDegreesOfFreedom) {

@@ -91,11 +91,19 @@ TEST(CompleteSplitRow, ProbabilitiesAndEdges) {
   CompleteSplitRow(row, error);
   EXPECT_DOUBLE_EQ(static_cast<double>(row.f), 4.5);
   EXPECT_NEAR(static_cast<double>(row.p), UpperF(2, 6, 4.5), 2e-5);
-  // A combination with one level: no degrees of freedom, P = 1e-6.
+  // A combination with one level: no degrees of freedom, F and P not defined.
   SplitRow single;
   CompleteSplitRow(single, error);
-  EXPECT_EQ(single.p, 1e-6L);
+  EXPECT_TRUE(single.fUndefined);
   EXPECT_EQ(single.f, 0);
+  // Nor against an error without degrees of freedom.
+  anova::AnovaRow noDf = error;
+  noDf.gl = 0;
+  SplitRow against;
+  against.gl = 2;
+  against.qm = 9;
+  CompleteSplitRow(against, noDf);
+  EXPECT_TRUE(against.fUndefined);
   // No error mean square: F = 1e99, and its probability is nothing.
   error.qm = 0;
   SplitRow big;
@@ -315,8 +323,9 @@ TEST(Split, ZeroErrorMeanSquarePrintsTheLargeF) {
                             "/1    1           4.000000          4.000000  "
                             "1.0E+0099 0.0000\r\n"),
             std::string::npos);
-  // DMS 0 separates the two means.
-  EXPECT_NE(run.report.find("DMS: 0  NMS: 0,05"), std::string::npos);
+  // A null error mean square on its degrees of freedom: DMS 0 separates the two
+  // means.
+  EXPECT_NE(run.report.find("DMS: 0,000000  NMS: 0,05"), std::string::npos) << run.report;
 }
 
 TEST(Split, NoEvidenceAtAllIsNotDefined) {
@@ -346,7 +355,7 @@ TEST(Split, NoEvidenceAtAllIsNotDefined) {
 
 TEST(Split, CombinationWithOneLevel) {
   // B = 2 holds only A = 1 (an incomplete layout): that row has no degrees of
-  // freedom, QM 0 and P 1e-6 printed as 0.0000.
+  // freedom, QM 0, and F and P not defined.
   const Table t = MakeTable({
       {"A", false, Nums({1, 1, 2, 2, 1, 1})},
       {"B", false, Nums({1, 1, 1, 1, 2, 2})},
@@ -355,10 +364,10 @@ TEST(Split, CombinationWithOneLevel) {
   AnovaRequest request = MakeRequest(t, {"A", "B", "A*B"}, {{"y", {}}});
   AddSlot(request, 3, anova::kScottKnott, 0.05L, 1);
   const AnalysisRun run = Analyse(request, t);
-  EXPECT_NE(run.report.find("A" + Blanks(16) +
-                            "/2    0           0.000000          0.000000  "
-                            "    0.000 0.0000\r\n"),
+  EXPECT_NE(run.report.find("A" + Blanks(16) + "/2    0           0.000000          0.000000 " +
+                            anova::kUndefinedFText + " " + anova::kUndefinedPText + "\r\n"),
             std::string::npos);
+  EXPECT_NE(run.report.find(anova::NoSourceDfNote("A/2")), std::string::npos);
   // Its Scott-Knott report holds one group.
   const std::size_t second = run.report.find(" 2\r\nObs. Identifique");
   ASSERT_NE(second, std::string::npos);

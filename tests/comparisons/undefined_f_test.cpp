@@ -56,7 +56,7 @@ TEST(UndefinedF, AliasedLineOfAConfoundedFactorial) {
   const std::string row = RowOf(run.report, "N*P*K");
   ASSERT_FALSE(row.empty()) << run.report;
   EXPECT_NE(row.find(kUndefined), std::string::npos) << row;
-  EXPECT_EQ(row.find("0.0000"), std::string::npos) << row;
+  EXPECT_EQ(row.find(" 0.0000\r\n"), std::string::npos) << row;
   EXPECT_NE(run.report.find(anova::NoSourceDfNote("N*P*K")), std::string::npos);
   // The lines with degrees of freedom keep their F.
   EXPECT_EQ(RowOf(run.report, "N").find("indefinido"), std::string::npos);
@@ -113,11 +113,34 @@ TEST(UndefinedF, SplitAgainstAnErrorWithoutDegreesOfFreedom) {
   for (const char* code : {"/1", "/2"}) {
     const std::size_t at = run.report.find("B" + std::string(16, ' ') + code);
     ASSERT_NE(at, std::string::npos) << run.report;
-    EXPECT_NE(run.report.substr(at, 60).find("indefinido"), std::string::npos);
+    EXPECT_NE(run.report.substr(at, 82).find("indefinido"), std::string::npos);
   }
   EXPECT_NE(run.report.find(anova::NoErrorDfNote("todas as linhas", "erro")), std::string::npos);
   EXPECT_EQ(run.report.find("Tratamentos                             Médias"), std::string::npos);
   EXPECT_NE(run.report.find("Teste t (LSD): não realizado."), std::string::npos) << run.report;
+}
+
+TEST(UndefinedF, RegressionLackOfFitWithoutDegreesOfFreedom) {
+  // Three doses and the terms X and X²: the quadratic passes through the three
+  // means, so the lack of fit ("Desvio") has 3 − 3 = 0 degrees of freedom.
+  const Table t = MakeTable({{"bloco", false, Nums({1, 1, 1, 2, 2, 2, 3, 3, 3})},
+                             {"dose", false, Nums({0, 1, 2, 0, 1, 2, 0, 1, 2})},
+                             {"y", false, Nums({5, 7, 10, 6, 7, 11, 5, 8, 10})}});
+  anova::AnovaRequest request = MakeRequest(t, {"bloco", "dose"}, {{"y", {}}});
+  const int slot = AddSlot(request, 2, anova::kRegression);
+  request.Option(2, slot).regressionTerms = {1, 2};
+  const AnalysisRun run = Analyse(request, t, '.');
+  const std::size_t lack = run.report.find("Desvio             ");
+  ASSERT_NE(lack, std::string::npos) << run.report;
+  const std::string row = run.report.substr(lack, run.report.find("\r\n", lack) - lack + 2);
+  EXPECT_EQ(row.substr(19, 4), "   0");
+  EXPECT_NE(row.find(kUndefined), std::string::npos) << row;
+  EXPECT_NE(run.report.find("Obs. Fc e Pr>F indefinidos: a linha não tem graus de liberdade."),
+            std::string::npos);
+  // The terms with one degree of freedom keep their F.
+  const std::size_t b2 = run.report.find("\r\nb2                    1");
+  ASSERT_NE(b2, std::string::npos);
+  EXPECT_EQ(run.report.substr(b2, lack - b2).find("indefinido"), std::string::npos);
 }
 
 }  // namespace

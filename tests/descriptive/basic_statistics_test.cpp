@@ -9,8 +9,8 @@
 #include "descriptive/frequency.h"
 #include "descriptive/mean_tests.h"
 #include "descriptive/radix_sort.h"
-#include "support/descriptive_reference_values.h"
 #include "numerics/normal.h"
+#include "support/descriptive_reference_values.h"
 
 namespace ondrel::descriptive {
 namespace {

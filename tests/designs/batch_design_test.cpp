@@ -114,7 +114,7 @@ TEST(DesignBatch, RefusalsAndWarnings) {
        "Erro: um látice 3x3 admite no máximo 4 repetições"},
       {"lattice --replications 4 --blocks 6 --block-size 6", 1,
        "não há dois quadrados latinos ortogonais de ordem 6"},
-      {"lattice --replications 4 --blocks 4 --block-size 3", 1,
+      {"lattice --replications 5 --blocks 4 --block-size 3", 1,
        "Erro: um látice retangular 3x4 admite no máximo 4 repetições"},
       {"lattice --blocks 3 --block-size 2", 0, "Aviso: isso não é látice quadrado - v=k*k"},
       {"latin --factor a:2", 2, "delineamento desconhecido"},
