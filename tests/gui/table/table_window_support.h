@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QAction>
+#include <QLineEdit>
 #include <deque>
 #include <optional>
 
 #include "gui/support/gui_test_support.h"
 #include "gui/table/file_dialogs.h"
+#include "gui/table/table_model.h"
 #include "gui/table/table_window.h"
 
 namespace ondrel::test {
@@ -46,6 +48,11 @@ class ScriptedFileDialogsScope {
   std::deque<std::optional<gui::FileDialogAnswer>> answers;
   std::vector<Seen> seen;
 };
+
+// The grid's open cell editor, or nullptr.
+inline QLineEdit* OpenEditor(gui::TableWindow& window) {
+  return window.Grid()->viewport()->findChild<QLineEdit*>();
+}
 
 inline void Trigger(gui::TableWindow& window, const char* action) {
   QAction* a = Child<QAction>(&window, action);
