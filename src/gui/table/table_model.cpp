@@ -279,6 +279,19 @@ bool TableGridDelegate::eventFilter(QObject* editor, QEvent* event) {
       return true;
     }
   }
+  if (untouched && event->type() == QEvent::KeyPress) {
+    // Shift with an arrow extends the block of selected cells, as in a spreadsheet,
+    // rather than the editor's text selection.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+                       key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+    auto* view = qobject_cast<QAbstractItemView*>(parent());
+    if (arrow && key->modifiers() == Qt::ShiftModifier && view != nullptr) {
+      QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers());
+      QCoreApplication::sendEvent(view, &copy);
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

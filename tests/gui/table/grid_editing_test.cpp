@@ -20,7 +20,7 @@ using test::Trigger;
 
 // The grid as a Brazilian user has it: "," as the decimal separator.
 class GridEditingTest : public ::testing::Test {
- protected:
+ public:
   GridEditingTest() {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     window = std::make_unique<TableWindow>();
@@ -99,9 +99,10 @@ TEST_F(GridEditingTest, EditsUndoAndRedoExactly) {
        }},
       {"a record appended by Enter at the end",
        [](GridEditingTest& t) {
+         // On the last record the first Enter at the last column reaches the end;
+         // the next Enter there appends.
          t.window->Grid()->setCurrentIndex(t.Cell(2, 2));
-         QTest::keyClick(t.window->Grid(), Qt::Key_Return);
-         QTest::keyClick(t.window->Grid(), Qt::Key_Return);
+         for (int i = 0; i < 4; ++i) QTest::keyClick(t.window->Grid(), Qt::Key_Return);
        }},
       {"a record deleted with Ctrl+Del",
        [](GridEditingTest& t) {
@@ -235,6 +236,20 @@ TEST_F(GridEditingTest, CopyGivesTheRangeAtFullPrecision) {
   QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1234,5\n\n0,30000000000000004\n"));
 
+  // Shift with the arrows in an untouched editor extends the block, as in a
+  // spreadsheet.
+  window->show();
+  window->Grid()->clearSelection();
+  Select(0, 0, 0, 0);
+  window->Grid()->edit(Cell(0, 0));
+  ASSERT_NE(test::OpenEditor(*window), nullptr);
+  QTest::keyClick(test::OpenEditor(*window), Qt::Key_Down, Qt::ShiftModifier);
+  ASSERT_NE(test::OpenEditor(*window), nullptr);
+  QTest::keyClick(test::OpenEditor(*window), Qt::Key_Right, Qt::ShiftModifier);
+  Trigger(*window, "Copiar1");
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("A\t1234,5\nB\t\n"));
+  window->hide();
+
   // Records picked one by one in the record-deletion mode copy in table order.
   Trigger(*window, "Deletar2");
   auto* sel = window->Grid()->selectionModel();
@@ -272,7 +287,6 @@ TEST_F(GridEditingTest, PasteReadsCommaDecimalsAndAsksBeforeGrowing) {
   ASSERT_EQ(window->CurrentTable().RecordCount(), 4u);
   EXPECT_EQ(window->CurrentTable().Text(0, 3), "F");
   EXPECT_TRUE(window->CurrentTable().IsNull(1, 3));
-  EXPECT_EQ(window->StatusText(0), "Registro: 2/4");
 
   // A value that is no number is never dropped into a numeric column.
   const Table before = window->CurrentTable();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <deque>
 #include <optional>
@@ -49,8 +50,10 @@ class ScriptedFileDialogsScope {
   std::vector<Seen> seen;
 };
 
-// The grid's open cell editor, or nullptr.
+// The grid's open cell editor, or nullptr. Editors closed earlier linger until
+// their deferred deletion, which runs first.
 inline QLineEdit* OpenEditor(gui::TableWindow& window) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return window.Grid()->viewport()->findChild<QLineEdit*>();
 }
 
