@@ -82,6 +82,25 @@ void Table::MoveColumn(std::size_t from, std::size_t to) {
   columns_.insert(columns_.begin() + static_cast<std::ptrdiff_t>(to), std::move(col));
 }
 
+Table Table::TakeColumn(std::size_t c) {
+  Table single;
+  single.columns_.push_back(std::move(columns_[c]));
+  single.records_ = records_;
+  columns_.erase(columns_.begin() + static_cast<std::ptrdiff_t>(c));
+  return single;
+}
+
+void Table::InsertColumn(std::size_t at, Table&& single) {
+  if (single.columns_.size() != 1 || (!columns_.empty() && single.records_ != records_) ||
+      at > columns_.size()) {
+    throw std::invalid_argument("InsertColumn: not one column of the table's record count");
+  }
+  if (columns_.empty()) records_ = single.records_;
+  columns_.insert(columns_.begin() + static_cast<std::ptrdiff_t>(at),
+                  std::move(single.columns_.front()));
+  single.Clear();
+}
+
 void Table::Clear() {
   columns_.clear();
   records_ = 0;
@@ -146,6 +165,79 @@ void Table::RemoveRecords(std::vector<std::size_t> indices) {
     }
   }
   records_ -= indices.size();
+}
+
+Table Table::CopyRecords(const std::vector<std::size_t>& indices) const {
+  Table out;
+  for (const Column& col : columns_) {
+    Column copy;
+    copy.name = col.name;
+    copy.kind = col.kind;
+    copy.textLength = col.textLength;
+    copy.nulls.reserve(indices.size());
+    for (const std::size_t r : indices) copy.nulls.push_back(col.nulls[r]);
+    if (col.kind == ColumnKind::Text) {
+      copy.texts.reserve(indices.size());
+      for (const std::size_t r : indices) {
+        const TextRef t = col.nulls[r] ? TextRef() : col.texts[r];
+        copy.texts.emplace_back(copy.pool.size(), t.Length());
+        copy.pool.append(col.pool, t.Offset(), t.Length());
+      }
+    } else {
+      copy.numbers.reserve(indices.size());
+      for (const std::size_t r : indices) copy.numbers.push_back(col.numbers[r]);
+    }
+    out.columns_.push_back(std::move(copy));
+  }
+  out.records_ = indices.size();
+  return out;
+}
+
+void Table::InsertRecords(const std::vector<std::size_t>& at, const Table& records) {
+  const std::size_t total = records_ + at.size();
+  bool fits = records.records_ == at.size() && records.columns_.size() == columns_.size();
+  for (std::size_t i = 0; fits && i < at.size(); ++i) {
+    fits = at[i] < total && (i == 0 || at[i] > at[i - 1]);
+  }
+  for (std::size_t c = 0; fits && c < columns_.size(); ++c) {
+    fits = columns_[c].kind == records.columns_[c].kind;
+  }
+  if (!fits) throw std::invalid_argument("InsertRecords: records do not fit the table");
+  for (std::size_t c = 0; c < columns_.size(); ++c) {
+    Column& col = columns_[c];
+    const Column& from = records.columns_[c];
+    const bool text = col.kind == ColumnKind::Text;
+    std::vector<std::uint8_t> nulls(total);
+    std::vector<double> numbers(text ? 0 : total);
+    std::vector<TextRef> texts(text ? total : 0);
+    std::size_t next = 0;  // next inserted record
+    std::size_t kept = 0;  // next existing record
+    for (std::size_t r = 0; r < total; ++r) {
+      if (next < at.size() && at[next] == r) {
+        nulls[r] = from.nulls[next];
+        if (text) {
+          const TextRef t = from.nulls[next] ? TextRef() : from.texts[next];
+          texts[r] = TextRef(col.pool.size(), t.Length());
+          col.pool.append(from.pool, t.Offset(), t.Length());
+        } else {
+          numbers[r] = from.numbers[next];
+        }
+        ++next;
+      } else {
+        nulls[r] = col.nulls[kept];
+        if (text) {
+          texts[r] = col.texts[kept];
+        } else {
+          numbers[r] = col.numbers[kept];
+        }
+        ++kept;
+      }
+    }
+    col.nulls = std::move(nulls);
+    col.numbers = std::move(numbers);
+    col.texts = std::move(texts);
+  }
+  records_ = total;
 }
 
 void Table::SetNull(std::size_t c, std::size_t r) {

@@ -57,6 +57,13 @@ class Table {
   void RenameColumn(std::size_t c, std::string name);
   void MoveColumn(std::size_t from, std::size_t to);
   void Clear();  // no columns, no records
+  // Moves column c out into a table of its own, cells and all, without copying
+  // them; InsertColumn puts such a column back. The undo history keeps removed and
+  // retyped columns this way. The one column of `single` must have RecordCount()
+  // cells (any count when this table has no columns); otherwise
+  // std::invalid_argument.
+  Table TakeColumn(std::size_t c);
+  void InsertColumn(std::size_t at, Table&& single);
 
   // Records.
   void Reserve(std::size_t records);
@@ -64,6 +71,12 @@ class Table {
   void ResizeRecords(std::size_t records);
   // Removes the given records (indices in any order, duplicates ignored).
   void RemoveRecords(std::vector<std::size_t> indices);
+  // Copies the given records (ascending indices) into a table of the same columns.
+  Table CopyRecords(const std::vector<std::size_t>& indices) const;
+  // Puts back records taken by RemoveRecords: `records` (same columns, as
+  // CopyRecords made them) lands so that its record i ends at index `at[i]`;
+  // `at` is ascending. A mismatch throws std::invalid_argument.
+  void InsertRecords(const std::vector<std::size_t>& at, const Table& records);
 
   // Cells. Setting a text longer than the column's length is the caller's
   // decision: the table stores what it is given.

@@ -103,31 +103,58 @@ Table ConvertedCopy(const Table& t, std::optional<std::size_t> current, char dec
   return out;
 }
 
-ColumnKind ChangeColumnKind(Table& t, std::size_t c, char decimalSeparator) {
+Table ConvertedColumn(const Table& t, std::size_t c, char decimalSeparator) {
   const std::size_t n = t.RecordCount();
-  const std::string name = t.Name(c);
-  std::size_t added = 0;
+  const std::string& name = t.Name(c);
+  Table out;
   if (t.IsNumeric(c)) {
     std::vector<std::optional<std::string>> texts(n);
     for (std::size_t r = 0; r < n; ++r) {
       if (!t.IsNull(c, r)) texts[r] = GeneralNumberText(t.Number(c, r), decimalSeparator);
     }
-    added = t.AddTextColumn(name, WidthFor(texts));
+    std::string pool;
+    std::vector<std::uint32_t> lengths(n, 0);
+    std::vector<std::uint8_t> nulls(n, 1);
     for (std::size_t r = 0; r < n; ++r) {
-      if (texts[r]) t.SetText(added, r, *texts[r]);
+      if (!texts[r]) continue;
+      pool += *texts[r];
+      lengths[r] = static_cast<std::uint32_t>(texts[r]->size());
+      nulls[r] = 0;
     }
+    out.AddTextColumn(name, WidthFor(texts), std::move(pool), lengths, std::move(nulls));
   } else {
-    added = t.AddNumericColumn(name);
+    std::vector<double> values(n, 0.0);
+    std::vector<std::uint8_t> nulls(n, 1);
     for (std::size_t r = 0; r < n; ++r) {
       if (t.IsNull(c, r)) continue;
       if (const auto v = ParseWithComma(CellText(t, c, r, decimalSeparator))) {
-        t.SetNumber(added, r, *v);
+        values[r] = *v;
+        nulls[r] = 0;
       }
     }
+    out.AddNumericColumn(name, std::move(values), std::move(nulls));
   }
+  return out;
+}
+
+ColumnKind ChangeColumnKind(Table& t, std::size_t c, char decimalSeparator) {
+  Table converted = ConvertedColumn(t, c, decimalSeparator);
   t.RemoveColumn(c);
-  t.MoveColumn(added - 1, c);
+  t.InsertColumn(c, std::move(converted));
   return t.Kind(c);
+}
+
+NonNumericCells FindNonNumericCells(const Table& t, std::size_t c, std::size_t limit) {
+  NonNumericCells found;
+  if (t.IsNumeric(c)) return found;
+  for (std::size_t r = 0; r < t.RecordCount(); ++r) {
+    if (t.IsNull(c, r)) continue;
+    const std::string text = CellText(t, c, r, '.');
+    if (utf8::Trim(text).empty() || ParseWithComma(text)) continue;
+    ++found.count;
+    if (found.first.size() < limit) found.first.push_back({r, text});
+  }
+  return found;
 }
 
 std::string StructureListing(const Table& t) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "table/table.h"
 
@@ -35,6 +36,23 @@ Table ConvertedCopy(const Table& t, std::optional<std::size_t> current, char dec
 // "."; a cell that is not a number becomes null, never a made-up 0). The column
 // keeps its place and name. Returns the new kind.
 ColumnKind ChangeColumnKind(Table& t, std::size_t c, char decimalSeparator);
+
+// Column c as ChangeColumnKind would leave it, as a table of that one column (the
+// undo history swaps it in and keeps the old one).
+Table ConvertedColumn(const Table& t, std::size_t c, char decimalSeparator);
+
+// The cells of a text column that are neither blank nor a number once "," is read
+// as ".": what a change to numeric would empty. `first` holds up to `limit` of
+// them in record order.
+struct NonNumericCells {
+  struct Cell {
+    std::size_t record;
+    std::string text;
+  };
+  std::size_t count = 0;
+  std::vector<Cell> first;
+};
+NonNumericCells FindNonNumericCells(const Table& t, std::size_t c, std::size_t limit);
 
 // The structure listing: "Estrutura atual da tabela:", 28 "-", then one line
 // "%d. %s : %s" per column.

@@ -148,15 +148,15 @@ void ColumnRenamingDialog::ApplyNames() {
     return;
   }
   try {
-    owner_->ModifyTable([this](Table& t) {
-      for (int i = 0; i < ListBox_sel->count() && i < LB_nomes->count(); ++i) {
-        if (!ListBox_sel->item(i)->isSelected()) continue;
-        const QString name = LB_nomes->item(i)->text().trimmed();
-        if (!name.isEmpty() && static_cast<std::size_t>(i) < t.ColumnCount()) {
-          t.RenameColumn(static_cast<std::size_t>(i), S(name));
-        }
+    std::vector<std::pair<std::size_t, std::string>> names;
+    for (int i = 0; i < ListBox_sel->count() && i < LB_nomes->count(); ++i) {
+      if (!ListBox_sel->item(i)->isSelected()) continue;
+      const QString name = LB_nomes->item(i)->text().trimmed();
+      if (!name.isEmpty() && static_cast<std::size_t>(i) < owner_->CurrentTable().ColumnCount()) {
+        names.emplace_back(static_cast<std::size_t>(i), S(name));
       }
-    });
+    }
+    owner_->Perform([&names](Table& t) { return RenameColumns(t, std::move(names)); });
     owner_->AlignFieldsRight();
     CurrentPrompter().Information("Campos renomeados com sucesso!");
   } catch (const std::exception& e) {

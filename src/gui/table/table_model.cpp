@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <charconv>
+#include <optional>
 
 #include "core/number_format.h"
 #include "core/utf8.h"
@@ -15,6 +16,18 @@ namespace ondrel::gui {
 namespace {
 
 const QColor kSelectedColumn(208, 208, 240);
+
+// The keys that act on the grid's cells rather than on an editor's text.
+constexpr QKeySequence::StandardKey kGridCommands[] = {QKeySequence::Undo, QKeySequence::Redo,
+                                                       QKeySequence::Copy, QKeySequence::Paste,
+                                                       QKeySequence::SelectAll};
+
+std::optional<QKeySequence::StandardKey> GridCommand(const QKeyEvent* key) {
+  for (const QKeySequence::StandardKey k : kGridCommands) {
+    if (key->matches(k)) return k;
+  }
+  return std::nullopt;
+}
 
 char DecimalSeparator(const QLocale& locale) {
   const QString d = locale.decimalPoint();
@@ -53,16 +66,58 @@ int TableModel::AppendRecord() {
   if (table_ == nullptr) return -1;
   const int row = static_cast<int>(table_->RecordCount());
   beginInsertRows(QModelIndex(), row, row);
-  table_->AppendRecord();
+  auto step = AppendRecords(*table_, 1);
   endInsertRows();
+  if (history_ != nullptr) history_->Record(std::move(step));
+  emit TableEdited();
   return row;
 }
 
 void TableModel::RemoveRows(std::vector<std::size_t> rows) {
   if (table_ == nullptr || rows.empty()) return;
   beginResetModel();
-  table_->RemoveRecords(std::move(rows));
+  auto step = RemoveRecords(*table_, std::move(rows));
   endResetModel();
+  if (history_ != nullptr) history_->Record(std::move(step));
+  emit TableEdited();
+}
+
+void TableModel::Record(std::unique_ptr<TableStep> step) {
+  if (step == nullptr) return;
+  Show(*step);
+  if (history_ != nullptr) history_->Record(std::move(step));
+  emit TableEdited();
+}
+
+bool TableModel::Undo() {
+  if (table_ == nullptr || history_ == nullptr) return false;
+  const TableStep* step = history_->Undo(*table_);
+  if (step == nullptr) return false;
+  Show(*step);
+  emit TableEdited();
+  return true;
+}
+
+bool TableModel::Redo() {
+  if (table_ == nullptr || history_ == nullptr) return false;
+  const TableStep* step = history_->Redo(*table_);
+  if (step == nullptr) return false;
+  Show(*step);
+  emit TableEdited();
+  return true;
+}
+
+void TableModel::Show(const TableStep& step) {
+  const std::optional<CellRange> cells = step.Cells();
+  if (!cells || cells->rows == 0 || cells->columns == 0) {
+    Reset();
+    return;
+  }
+  const auto last = [](std::size_t first, std::size_t count) {
+    return static_cast<int>(first + count - 1);
+  };
+  emit dataChanged(index(static_cast<int>(cells->row), static_cast<int>(cells->column)),
+                   index(last(cells->row, cells->rows), last(cells->column, cells->columns)));
 }
 
 int TableModel::rowCount(const QModelIndex& parent) const {
@@ -144,11 +199,13 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
   const QString typed = value.toString();
   // An editor left as it was writes nothing, so a value keeps its every bit.
   if (typed == EditText(index.row(), index.column()) && !table_->IsNull(c, r)) return true;
+  // The typed value as a one-cell block, written through the history.
+  Table cell;
+  cell.ResizeRecords(1);
   if (table_->IsNumeric(c)) {
+    cell.AddNumericColumn(std::string());
     std::string s = utf8::Trim(typed.toStdString());
-    if (s.empty()) {
-      table_->SetNull(c, r);
-    } else {
+    if (!s.empty()) {
       std::string dotted = s;
       for (char& ch : dotted) {
         if (ch == ',') ch = '.';
@@ -158,17 +215,22 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
         emit InvalidValue(QStringLiteral("'%1' não é um valor numérico válido").arg(typed));
         return false;
       }
-      table_->SetNumber(c, r, *v);
+      cell.SetNumber(0, 0, *v);
     }
+    if (cell.IsNull(0, 0) && table_->IsNull(c, r)) return true;
   } else if (table_->IsText(c)) {
     std::string s = typed.toStdString();
+    // An empty cell walked through stays empty.
+    if (s.empty() && table_->IsNull(c, r)) return true;
     const auto max = static_cast<std::size_t>(std::max(table_->TextLength(c), 0));
     if (utf8::Length(s) > max) s = utf8::Left(s, max);
-    table_->SetText(c, r, s);
+    cell.AddTextColumn(std::string(), table_->TextLength(c));
+    cell.SetText(0, 0, s);
+    if (!table_->IsNull(c, r) && table_->Text(c, r) == s) return true;
   } else {
     return false;
   }
-  emit dataChanged(index, index);
+  Record(WriteCells(*table_, r, c, std::move(cell)));
   return true;
 }
 
@@ -203,6 +265,33 @@ QWidget* TableGridDelegate::createEditor(QWidget* parent, const QStyleOptionView
 }
 
 bool TableGridDelegate::eventFilter(QObject* editor, QEvent* event) {
+  // The editor is open on every cell the cursor visits; until the user types into
+  // it, undo, copy and paste mean the table's, not the editor's text.
+  const auto* line = qobject_cast<QLineEdit*>(editor);
+  const bool untouched = line != nullptr && !line->isModified();
+  if (untouched &&
+      (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+    const auto command = GridCommand(static_cast<QKeyEvent*>(event));
+    if (command) {
+      // Not accepting the override lets the window's menu shortcut run; a key
+      // press that gets here anyway goes to the grid.
+      if (event->type() == QEvent::KeyPress) emit CommandKey(*command);
+      return true;
+    }
+  }
+  if (untouched && event->type() == QEvent::KeyPress) {
+    // Shift with an arrow extends the block of selected cells, as in a spreadsheet,
+    // rather than the editor's text selection.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+                       key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+    auto* view = qobject_cast<QAbstractItemView*>(parent());
+    if (arrow && key->modifiers() == Qt::ShiftModifier && view != nullptr) {
+      QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers());
+      QCoreApplication::sendEvent(view, &copy);
+      return true;
+    }
+  }
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -219,6 +308,12 @@ bool TableGridDelegate::eventFilter(QObject* editor, QEvent* event) {
 TableGrid::TableGrid(QWidget* parent) : QTableView(parent), delegate_(new TableGridDelegate(this)) {
   setItemDelegate(delegate_);
   connect(delegate_, &TableGridDelegate::EnterPressed, this, &TableGrid::EnterPressed);
+  connect(delegate_, &TableGridDelegate::CommandKey, this, &TableGrid::CommandKey);
+}
+
+bool TableGrid::HasTypedEdit() const {
+  const auto* line = qobject_cast<const QLineEdit*>(delegate_->OpenEditor());
+  return IsEditing() && line != nullptr && line->isModified();
 }
 
 void TableGrid::CommitEditor() {
@@ -237,6 +332,11 @@ void TableGrid::DiscardEditor() {
 void TableGrid::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     emit EnterPressed();
+    event->accept();
+    return;
+  }
+  if (const auto command = GridCommand(event)) {
+    emit CommandKey(*command);
     event->accept();
     return;
   }

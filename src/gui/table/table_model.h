@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QKeySequence>
 #include <QLocale>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "table/table.h"
+#include "table/table_history.h"
 
 namespace ondrel::gui {
 
@@ -23,10 +25,21 @@ class TableModel : public QAbstractTableModel {
   void SetTable(Table* table);
   void Reset();
 
+  // Every change made through the model is recorded here for undo (none when
+  // nullptr).
+  void SetHistory(TableHistory* history) { history_ = history; }
+
   // Appends a null record at the end and returns its row.
   int AppendRecord();
   // Removes the given rows.
   void RemoveRows(std::vector<std::size_t> rows);
+  // Records a change already made to the shown table (`step` takes it back) and
+  // tells the views what changed.
+  void Record(std::unique_ptr<TableStep> step);
+  // Takes back the last change, or makes again the last one taken back. False
+  // when there is none.
+  bool Undo();
+  bool Redo();
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -46,9 +59,16 @@ class TableModel : public QAbstractTableModel {
  signals:
   // A typed value that the column cannot take (not a number).
   void InvalidValue(const QString& message);
+  // The table's cells, records or columns changed (an edit, an undo, a redo).
+  void TableEdited();
 
  private:
+  // Repaints what `step` changed: its cells, or everything when columns or
+  // records came or went.
+  void Show(const TableStep& step);
+
   Table* table_ = nullptr;
+  TableHistory* history_ = nullptr;
   QLocale locale_;
 };
 
@@ -69,6 +89,9 @@ class TableGridDelegate : public QStyledItemDelegate {
 
  signals:
   void EnterPressed();
+  // Undo, redo, copy, paste or select-all pressed in an editor whose text the
+  // user has not changed: the grid's command, not the editor's.
+  void CommandKey(QKeySequence::StandardKey key);
 
  protected:
   bool eventFilter(QObject* editor, QEvent* event) override;
@@ -89,10 +112,14 @@ class TableGrid : public QTableView {
   void CommitEditor();
   // Closes an open cell editor without writing what it holds.
   void DiscardEditor();
+  // A cell editor is open and the user has typed into it.
+  bool HasTypedEdit() const;
 
  signals:
   void EnterPressed();
   void DeleteRecordPressed();
+  // Undo, redo, copy, paste or select-all that reached the grid itself.
+  void CommandKey(QKeySequence::StandardKey key);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -22,6 +22,7 @@
 #include "gui/table/table_model.h"
 #include "table/fdt_file.h"
 #include "table/table_edit.h"
+#include "table/table_history.h"
 #include "table/table_io.h"
 
 namespace ondrel::gui {
@@ -55,6 +56,21 @@ int IntegerOrZero(const std::string& text) {
   return ok ? v : 0;
 }
 
+// How many of the cells a type change would empty are shown before it.
+constexpr std::size_t kNonNumbersShown = 5;
+
+std::string NonNumbersWarning(const NonNumericCells& lost) {
+  std::string text =
+      lost.count == 1 ? "1 célula não é número e ficará vazia:"
+                      : std::to_string(lost.count) + " células não são números e ficarão vazias:";
+  for (const NonNumericCells::Cell& cell : lost.first) {
+    text += "\r\nregistro " + std::to_string(cell.record + 1) + ": \"" + cell.text + "\"";
+  }
+  if (lost.count > lost.first.size()) text += "\r\n...";
+  text += "\r\nDesfazer (Ctrl+Z) traz os valores de volta.";
+  return text;
+}
+
 QPointer<TableWindow>& TheWindow() {
   static QPointer<TableWindow> instance;
   return instance;
@@ -75,6 +91,7 @@ TableWindow::TableWindow(QWidget* parent) : QDialog(parent) {
   layout->setMenuBar(bar);
 
   model_ = new TableModel(this);
+  model_->SetHistory(&history_);
   grid_ = new TableGrid(this);
   grid_->setObjectName(QStringLiteral("DBGrid1"));
   grid_->setModel(model_);
@@ -110,13 +127,24 @@ TableWindow::TableWindow(QWidget* parent) : QDialog(parent) {
   connect(model_, &QAbstractItemModel::dataChanged, this, &TableWindow::OnDataChanged);
   connect(model_, &QAbstractItemModel::rowsInserted, this, &TableWindow::OnDataChanged);
   connect(model_, &QAbstractItemModel::modelReset, this, &TableWindow::OnDataChanged);
-  // Edits in the grid make the table differ from its file until it is saved.
-  auto edited = [this] {
-    if (open_) modified_ = true;
-  };
-  connect(model_, &QAbstractItemModel::dataChanged, this, edited);
-  connect(model_, &QAbstractItemModel::rowsInserted, this, edited);
-  connect(model_, &QAbstractItemModel::rowsRemoved, this, edited);
+  connect(model_, &TableModel::TableEdited, this, &TableWindow::OnTableEdited);
+  connect(grid_, &TableGrid::CommandKey, this, &TableWindow::OnCommandKey);
+  // A reset (columns or records came or went) loses the cursor and the column
+  // widths: both come back, the cursor kept inside the table.
+  connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    const QModelIndex cur = grid_->currentIndex();
+    restoreRow_ = cur.isValid() ? cur.row() : -1;
+    restoreColumn_ = cur.isValid() ? cur.column() : -1;
+  });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    AlignFieldsRight();
+    const int rows = model_->rowCount();
+    const int columns = model_->columnCount();
+    if (restoreRow_ >= 0 && rows > 0 && columns > 0) {
+      grid_->setCurrentIndex(
+          model_->index(std::min(restoreRow_, rows - 1), std::min(restoreColumn_, columns - 1)));
+    }
+  });
   connect(model_, &TableModel::InvalidValue, this, [](const QString& message) {
     // Shown after the editor has closed, not from inside the commit.
     QTimer::singleShot(0, [message] { CurrentPrompter().Error(S(message)); });
@@ -127,6 +155,7 @@ TableWindow::TableWindow(QWidget* parent) : QDialog(parent) {
   lastOpenFolder = ProgramFolder();
   SetGridMode(GridMode::Browse);
   UpdateStatusLine();
+  UpdateTitle();
 }
 
 TableWindow::~TableWindow() = default;
@@ -137,14 +166,36 @@ void TableWindow::BuildMenus(QMenuBar* bar) {
           &TableWindow::OpenTableFile);
   connect(Action(arquivo, "Criar1", QStringLiteral("&Criar")), &QAction::triggered, this,
           &TableWindow::NewTable);
-  connect(Action(arquivo, "SalvarComo1", QStringLiteral("&Salvar Como")), &QAction::triggered, this,
+  QAction* salvar = Action(arquivo, "Salvar1", QStringLiteral("&Salvar"));
+  salvar->setShortcut(QKeySequence::Save);
+  connect(salvar, &QAction::triggered, this, &TableWindow::SaveToCurrentFile);
+  // "Salvar" takes the S: "Salvar Como" and "Sair" get keys of their own.
+  connect(Action(arquivo, "SalvarComo1", QStringLiteral("Salvar C&omo")), &QAction::triggered, this,
           &TableWindow::SaveTableAs);
   connect(Action(arquivo, "FEchar1", QStringLiteral("&Fechar")), &QAction::triggered, this,
           &TableWindow::CloseTableAskingToSave);
   connect(Action(arquivo, "Deletar1", QStringLiteral("&Deletar")), &QAction::triggered, this,
           &TableWindow::DeleteTableFile);
-  connect(Action(arquivo, "Sair1", QStringLiteral("&Sair")), &QAction::triggered, this,
+  connect(Action(arquivo, "Sair1", QStringLiteral("Sai&r")), &QAction::triggered, this,
           &TableWindow::CloseWindow);
+
+  QMenu* editar = Menu(bar, "Editar1", QStringLiteral("E&ditar"));
+  undoAction_ = Action(editar, "Desfazer1", QStringLiteral("&Desfazer"));
+  undoAction_->setShortcut(QKeySequence::Undo);
+  connect(undoAction_, &QAction::triggered, this, &TableWindow::Undo);
+  redoAction_ = Action(editar, "Refazer1", QStringLiteral("&Refazer"));
+  redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
+  connect(redoAction_, &QAction::triggered, this, &TableWindow::Redo);
+  editar->addSeparator();
+  QAction* copiar = Action(editar, "Copiar1", QStringLiteral("&Copiar"));
+  copiar->setShortcut(QKeySequence::Copy);
+  connect(copiar, &QAction::triggered, this, &TableWindow::CopySelection);
+  QAction* colar = Action(editar, "Colar1", QStringLiteral("C&olar"));
+  colar->setShortcut(QKeySequence::Paste);
+  connect(colar, &QAction::triggered, this, &TableWindow::PasteClipboard);
+  QAction* tudo = Action(editar, "SelecionarTudo1", QStringLiteral("Selecionar &tudo"));
+  tudo->setShortcut(QKeySequence::SelectAll);
+  connect(tudo, &QAction::triggered, this, &TableWindow::SelectAllCells);
 
   QAction* importar = bar->addAction(QStringLiteral("&Importar"));
   importar->setObjectName(QStringLiteral("Importar1"));
@@ -180,11 +231,12 @@ char TableWindow::DecimalSeparator() const {
 void TableWindow::CloseTable() {
   grid_->DiscardEditor();
   open_ = false;
-  modified_ = false;
+  history_.Reset();
   table_ = Table();
   atEnd_ = false;
   model_->SetTable(nullptr);
   UpdateStatusLine();
+  UpdateTitle();
 }
 
 void TableWindow::OpenTable(Table table) {
@@ -197,12 +249,47 @@ void TableWindow::OpenTable(Table table) {
   if (model_->rowCount() > 0 && model_->columnCount() > 0) {
     grid_->setCurrentIndex(model_->index(0, 0));
   }
-  modified_ = false;
+  history_.Reset();
+  UpdateStatusLine();
+  UpdateTitle();
+}
+
+void TableWindow::SetModified(bool modified) {
+  if (modified) {
+    history_.ChangedOutside();
+  } else {
+    history_.MarkSaved();
+  }
+  UpdateTitle();
+}
+
+void TableWindow::Perform(const std::function<std::unique_ptr<TableStep>(Table&)>& make) {
+  if (!open_) return;
+  model_->Record(make(table_));
+}
+
+void TableWindow::OnTableEdited() {
+  UpdateTitle();
   UpdateStatusLine();
 }
 
+void TableWindow::UpdateTitle() {
+  const QString caption = QStringLiteral("Arquivos");
+  if (!open_) {
+    setWindowTitle(caption);
+    setWindowModified(false);
+  } else {
+    const QString name = currentFileName.isEmpty() ? QStringLiteral("[Sem Título]")
+                                                   : QFileInfo(currentFileName).fileName();
+    setWindowTitle(name + QStringLiteral("[*] - ") + caption);
+    setWindowModified(Modified());
+  }
+  undoAction_->setEnabled(open_ && history_.CanUndo());
+  redoAction_->setEnabled(open_ && history_.CanRedo());
+}
+
 void TableWindow::TableChanged() {
-  modified_ = true;
+  UpdateTitle();
   const QModelIndex current = grid_->currentIndex();
   model_->SetTable(open_ ? &table_ : nullptr);
   if (current.isValid() && current.row() < model_->rowCount() &&
@@ -245,9 +332,10 @@ void TableWindow::SetGridMode(GridMode mode) {
       break;
     case GridMode::Edit:
     case GridMode::EditAfterDeletion:
+      // Blocks of cells are selected for copying and pasting, as in a spreadsheet.
       grid_->setEditTriggers(editing);
       grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
-      grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+      grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
       break;
     case GridMode::MultiSelect:
       grid_->setEditTriggers(editing);
@@ -355,10 +443,47 @@ void TableWindow::OnDataChanged() {
                           : QString());
 }
 
+// ---- undo ----
+
+void TableWindow::Undo() {
+  if (!open_) return;
+  // An editor the user has not typed into may show the cell about to change.
+  grid_->DiscardEditor();
+  model_->Undo();
+}
+
+void TableWindow::Redo() {
+  if (!open_) return;
+  grid_->DiscardEditor();
+  model_->Redo();
+}
+
+void TableWindow::OnCommandKey(QKeySequence::StandardKey key) {
+  switch (key) {
+    case QKeySequence::Undo:
+      Undo();
+      break;
+    case QKeySequence::Redo:
+      Redo();
+      break;
+    case QKeySequence::Copy:
+      CopySelection();
+      break;
+    case QKeySequence::Paste:
+      PasteClipboard();
+      break;
+    case QKeySequence::SelectAll:
+      SelectAllCells();
+      break;
+    default:
+      break;
+  }
+}
+
 // ---- file operations ----
 
 bool TableWindow::ConfirmDropChanges() {
-  if (!open_ || (!modified_ && !grid_->IsEditing())) return true;
+  if (!open_ || (!Modified() && !grid_->HasTypedEdit())) return true;
   switch (CurrentPrompter().YesNoCancel(
       "A tabela aberta tem alterações que não foram salvas.\rDeseja salvá-las?")) {
     case Prompter::Answer::Cancel:
@@ -384,8 +509,14 @@ bool TableWindow::SaveAskingWhere() {
     dialog.OverwritePrompt = true;
     dialog.InitialDir = lastOpenFolder;
     if (!dialog.Execute(this)) return false;
-    currentFileName = dialog.FileName;
-    if (QFileInfo(currentFileName).suffix().isEmpty()) currentFileName += QStringLiteral(".fdt");
+    QString chosen = dialog.FileName;
+    if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".fdt");
+    // The dialog asked about replacing a file already: write without a second
+    // question, and name the table after the file only once it is written.
+    if (!WriteTableFile(chosen)) return false;
+    currentFileName = chosen;
+    UpdateTitle();
+    return true;
   }
   // Anything but a written file keeps the table and its changes.
   return SaveTableOutcome() == SaveOutcome::Written;
@@ -423,14 +554,27 @@ TableWindow::SaveOutcome TableWindow::SaveTableOutcome() {
                                "\" já existe. Deseja sobrescrever?")) {
     return SaveOutcome::Declined;
   }
+  return WriteTableFile(currentFileName) ? SaveOutcome::Written : SaveOutcome::Failed;
+}
+
+bool TableWindow::WriteTableFile(const QString& path) {
   try {
-    SaveFdtFile(S(currentFileName), table_);
-    modified_ = false;
-    return SaveOutcome::Written;
+    SaveFdtFile(S(path), table_);
+    history_.MarkSaved();
+    UpdateTitle();
+    return true;
   } catch (const std::exception& e) {
     CurrentPrompter().Error(std::string("Erro ao salvar tabela: ") + e.what());
-    return SaveOutcome::Failed;
+    return false;
   }
+}
+
+bool TableWindow::SaveToCurrentFile() {
+  if (!open_) return false;
+  grid_->CommitEditor();
+  // The user's own save of the file being edited: nothing is asked.
+  if (currentFileName.isEmpty()) return SaveAskingWhere();
+  return WriteTableFile(currentFileName);
 }
 
 bool TableWindow::SaveTable() {
@@ -582,7 +726,7 @@ void TableWindow::CloseWindow() {
 }
 
 bool TableWindow::MayClose() {
-  if (!open_ || (!modified_ && !grid_->IsEditing())) return true;
+  if (!open_ || (!Modified() && !grid_->HasTypedEdit())) return true;
   switch (CurrentPrompter().YesNoCancel("Salvar alterações antes de sair?")) {
     case Prompter::Answer::Cancel:
       return false;
@@ -672,15 +816,13 @@ void TableWindow::AppendColumns() {
           typed ? *typed : "Var" + std::to_string(static_cast<std::size_t>(i) + existing);
       added.push_back({name, CurrentPrompter().YesNo("Campo \"" + name + "\" é numérico?")});
     }
-    ModifyTable([&](Table& t) {
-      for (const NewColumn& c : added) {
-        if (c.numeric) {
-          t.AddNumericColumn(c.name);
-        } else {
-          t.AddTextColumn(c.name, Table::kDefaultTextLength);
-        }
-      }
-    });
+    std::vector<ondrel::NewColumn> columns;
+    for (const NewColumn& c : added) {
+      columns.push_back(
+          {c.name, c.numeric ? ColumnKind::Numeric : ColumnKind::Text, Table::kDefaultTextLength});
+    }
+    grid_->CommitEditor();
+    Perform([&](Table& t) { return ondrel::AppendColumns(t, columns); });
     AlignFieldsRight();
     SaveTable();
   } catch (const std::exception& e) {
@@ -714,7 +856,8 @@ void TableWindow::DeleteColumn() {
       return;
     }
     grid_->DiscardEditor();
-    ModifyTable([chosen](Table& t) { t.RemoveColumn(static_cast<std::size_t>(chosen)); });
+    Perform(
+        [chosen](Table& t) { return ondrel::RemoveColumn(t, static_cast<std::size_t>(chosen)); });
     AlignFieldsRight();
     SaveTable();
   } catch (const std::exception& e) {
@@ -748,14 +891,21 @@ void TableWindow::ChangeColumnType() {
   const std::string question =
       numeric ? "A coluna \"" + name + "\" é NUMÉRICA.\r\nDeseja converter para TEXTO?"
               : "A coluna \"" + name + "\" é TEXTO.\r\nDeseja converter para NUMÉRICO?";
-  if (!CurrentPrompter().YesNo(question)) return;
+  // What is not a number would be emptied: say so, show the first few and let
+  // the user keep the column. Blanks stay blank (a 0 would invent data).
+  const NonNumericCells lost = FindNonNumericCells(table_, c, kNonNumbersShown);
+  if (numeric || lost.count == 0) {
+    if (!CurrentPrompter().YesNo(question)) return;
+  } else if (!CurrentPrompter().OkCancel(question + "\r\n\r\n" + NonNumbersWarning(lost))) {
+    return;
+  }
   DisableControls();
-  ColumnKind kind = ColumnKind::Numeric;
-  ModifyTable([&](Table& t) { kind = ChangeColumnKind(t, c, DecimalSeparator()); });
+  const char separator = DecimalSeparator();
+  Perform([&](Table& t) { return ReplaceColumn(t, c, ConvertedColumn(t, c, separator)); });
   EnableControls();
   AlignFieldsRight();
   CurrentPrompter().Information("Sucesso! Coluna \"" + name + "\" agora é " +
-                                (kind == ColumnKind::Numeric ? "Numérica" : "Texto"));
+                                (table_.IsNumeric(c) ? "Numérica" : "Texto"));
 }
 
 void TableWindow::ListStructure() {

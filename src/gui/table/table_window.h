@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QDialog>
+#include <QKeySequence>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "table/table.h"
+#include "table/table_history.h"
 
 class QAction;
 class QLabel;
@@ -54,8 +59,11 @@ class TableWindow : public QDialog {
   // everything as it was.
   bool ConfirmDropChanges();
   // The open table differs from its file (edited, or imported and not yet saved).
-  bool Modified() const { return modified_; }
-  void SetModified(bool modified) { modified_ = modified; }
+  // Undoing back to what the file holds makes it unmodified again.
+  bool Modified() const { return open_ && history_.Modified(); }
+  // Marks the table as differing from its file (true: nothing before can be
+  // undone) or as just saved (false).
+  void SetModified(bool modified);
   // Saves the open table to currentFileName (asking before overwriting). Returns
   // true when the file was written.
   bool SaveTable();
@@ -67,12 +75,18 @@ class TableWindow : public QDialog {
   // Makes `table` the open table (imports and the experimental designs build
   // tables this way); currentFileName is the caller's to set.
   void OpenTable(Table table);
-  // Changes the open table in place; the grid is refreshed afterwards.
+  // Changes the open table in place; the grid is refreshed afterwards. The
+  // change cannot be undone (nor anything before it): prefer Perform.
   template <typename F>
   void ModifyTable(F&& change) {
     change(table_);
+    history_.ChangedOutside();
     TableChanged();
   }
+  // Makes a change that can be undone: `make` changes the table and returns the
+  // step that takes the change back.
+  void Perform(const std::function<std::unique_ptr<TableStep>(Table&)>& make);
+  const TableHistory& History() const { return history_; }
   // While an analysis walks the records the grid stays still.
   void DisableControls();
   void EnableControls();
@@ -90,6 +104,16 @@ class TableWindow : public QDialog {
   void NewTable();
   void CreateNewTable();
   void SaveTableAs();
+  // "Salvar" (Ctrl+S): writes the table to its own file, or asks where when it
+  // has none. True when the file was written.
+  bool SaveToCurrentFile();
+  void Undo();
+  void Redo();
+  // Copies the selected cells as spreadsheets exchange them, every digit kept.
+  void CopySelection();
+  // Pastes cells copied here or in a spreadsheet at the selection.
+  void PasteClipboard();
+  void SelectAllCells();
   void CloseTableAskingToSave();
   void DeleteTableFile();
   void CloseWindow();
@@ -124,6 +148,16 @@ class TableWindow : public QDialog {
   bool SaveAskingWhere();
   void BuildMenus(QMenuBar* bar);
   void TableChanged();
+  // The title names the file, with a mark while the table differs from it; the
+  // undo and redo entries follow the history.
+  void UpdateTitle();
+  void OnTableEdited();
+  void OnCommandKey(QKeySequence::StandardKey key);
+  // Writes the table to `path` without asking; true when written.
+  bool WriteTableFile(const QString& path);
+  // The selected cells as ranges of whole records in record order, or nullopt
+  // (after saying why) when the selection is not a block that can be copied.
+  std::optional<std::vector<CellRange>> CopyRanges();
   void OnDataChanged();
   void OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
   void DeleteCurrentRecord();
@@ -132,8 +166,11 @@ class TableWindow : public QDialog {
   char DecimalSeparator() const;
 
   Table table_;
+  TableHistory history_;
   bool open_ = false;
-  bool modified_ = false;
+  // The cursor's cell across a model reset (-1 when none).
+  int restoreRow_ = -1;
+  int restoreColumn_ = -1;
   GridMode mode_ = GridMode::Browse;
   bool atEnd_ = false;  // the cursor went past the last record
 
@@ -142,6 +179,8 @@ class TableWindow : public QDialog {
   QStatusBar* statusBar_;
   QLabel* panels_[3];
   QAction* deleteRecordsAction_;
+  QAction* undoAction_;
+  QAction* redoAction_;
   QAction* deleteSelectedAction_;
   ColumnDeletionDialog* columnDeletion_;
   ColumnRenamingDialog* columnRenaming_;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <deque>
 #include <optional>
 
 #include "gui/support/gui_test_support.h"
 #include "gui/table/file_dialogs.h"
+#include "gui/table/table_model.h"
 #include "gui/table/table_window.h"
 
 namespace ondrel::test {
@@ -46,6 +49,13 @@ class ScriptedFileDialogsScope {
   std::deque<std::optional<gui::FileDialogAnswer>> answers;
   std::vector<Seen> seen;
 };
+
+// The grid's open cell editor, or nullptr. Editors closed earlier linger until
+// their deferred deletion, which runs first.
+inline QLineEdit* OpenEditor(gui::TableWindow& window) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return window.Grid()->viewport()->findChild<QLineEdit*>();
+}
 
 inline void Trigger(gui::TableWindow& window, const char* action) {
   QAction* a = Child<QAction>(&window, action);

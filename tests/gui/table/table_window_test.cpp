@@ -171,9 +171,13 @@ TEST_F(TableWindowTest, RetypeTurnsCommaDecimalsIntoNumbersAndNonNumbersIntoMiss
   Open(dir.File("dose.fdt"));
   window->Grid()->setCurrentIndex(window->Model()->index(0, 0));
 
-  prompts.prompter.Push("yes");
+  prompts.prompter.Push("ok");
   Trigger(*window, "AlterarTipoColuna");
-  EXPECT_TRUE(Shown("A coluna \"dose\" é TEXTO.\r\nDeseja converter para NUMÉRICO?"));
+  // "abc" would be emptied: the question says so.
+  EXPECT_TRUE(
+      Shown("A coluna \"dose\" é TEXTO.\r\nDeseja converter para NUMÉRICO?\r\n\r\n1 célula não é "
+            "número e ficará vazia:\r\nregistro 2: \"abc\"\r\nDesfazer (Ctrl+Z) traz os valores de "
+            "volta."));
   EXPECT_TRUE(Shown("Sucesso! Coluna \"dose\" agora é Numérica"));
   const Table& u = window->CurrentTable();
   ASSERT_TRUE(u.IsNumeric(0));
@@ -600,10 +604,19 @@ TEST_F(TableWindowTest, ClosingTheWindowAsksOnlyWhileACellIsBeingEdited) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(window->TableOpen());
   }
-  // A cell editor open: Cancel keeps the window, No closes without writing.
+  // A cell editor open and typed into: Cancel keeps the window, No closes without
+  // writing. (An editor merely open on the cursor's cell holds nothing to lose.)
   window->show();
   window->Grid()->edit(window->Model()->index(1, 1));
   ASSERT_TRUE(window->Grid()->IsEditing());
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(prompts.prompter.Messages().size(), before);
+  window->show();
+  window->Grid()->edit(window->Model()->index(1, 1));
+  ASSERT_TRUE(window->Grid()->IsEditing());
+  QTest::keyClicks(test::OpenEditor(*window), "5");
+  ASSERT_TRUE(window->Grid()->HasTypedEdit());
   prompts.prompter.Push("cancel");
   window->close();
   EXPECT_TRUE(window->isVisible());
