@@ -78,7 +78,11 @@ std::string TableReport(const AnovaRequest& request, const AnovaTable& table) {
   out += "Média geral: " + FormatFixed(table.mean, 18, 7) +
          "      Número de observações: " + FormatFixed(table.observations, 12, 0) + "\r\n" +
          kDashes + "\r\n";
-  if (table.sequentialSums) out += UnbalancedNote(table.leftOutRecords) + "\r\n";
+  if (table.sequentialSums) {
+    out += (table.unequalCells || table.leftOutRecords > 0 ? UnbalancedNote(table.leftOutRecords)
+                                                           : NonOrthogonalNote()) +
+           "\r\n";
+  }
   out += "\r\n";
   if (cut) {
     out += "Obs. Codificações usadas para as FV do quadro de ANAVA\r\n" + kDashes + "\r\n";
