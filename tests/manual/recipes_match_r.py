@@ -24,12 +24,12 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 EXPECTED = ROOT / "tests/data/manual_recipes/expected.tsv"
 EXAMPLES = ROOT / "data/exemplos"
 COMMAND = re.compile(r'<pre class="comando">ondrel-batch anova (?P<args>.*?)</pre>', re.S)
-HEADER = "FV                     GL                 SQ                QM        Fc P(F>Fc)"
 
 
 def recipe_key(args: list[str]) -> str:
-    """table|model;model;...|response, from an anova command line."""
-    table, models, responses = None, [], []
+    """table|model;model;...|response, then |the other options when they add tables
+    (contrasts, regression on levels, a split, a complex variance)."""
+    table, models, responses, extra = None, [], [], []
     i = 0
     while i < len(args):
         flag = args[i]
@@ -40,16 +40,29 @@ def recipe_key(args: list[str]) -> str:
             models.append(value)
         elif flag == "--response":
             responses.append(value)
-        i += 2 if flag.startswith("--") and i + 1 < len(args) else 1
-    return f"{table}|{';'.join(models)}|{','.join(responses)}"
+        else:
+            extra += [flag, value]
+        i += 2
+    key = f"{table}|{';'.join(models)}|{','.join(responses)}"
+    return f"{key}|{' '.join(extra)}" if adds_tables(extra) else key
+
+
+def adds_tables(extra: list[str]) -> bool:
+    for flag, value in zip(extra[::2], extra[1::2]):
+        if flag in ("--contrast", "--regression", "--complex-variance"):
+            return True
+        if flag == "--test" and len(value.split(":")) >= 4:
+            return True
+    return False
 
 
 def command_of(key: str) -> list[str]:
-    table, models, response = key.split("|")
+    table, models, response, *extra = key.split("|")
     args = ["anova", "--table", table]
     for m in models.split(";"):
         args += ["--model", m]
-    return args + ["--response", response]
+    args += ["--response", response]
+    return args + (extra[0].split(" ") if extra else [])
 
 
 def manual_keys() -> dict[str, str]:
@@ -62,25 +75,42 @@ def manual_keys() -> dict[str, str]:
     return keys
 
 
+def is_number(token: str) -> bool:
+    try:
+        float(token)
+        return True
+    except ValueError:
+        return False
+
+
 def parse_tables(text: str) -> list[list[dict]]:
-    """The analysis-of-variance tables of a report, each a list of rows."""
+    """The tables of a report with sources and degrees of freedom (the analysis of
+    variance, a split, the contrasts, the sequential sums of a regression), in order.
+    A row is a label, then GL SQ QM for an error line or GL SQ QM F P for a source."""
     lines = text.replace("\r\n", "\n").split("\n")
     tables = []
     for i, line in enumerate(lines):
-        if line != HEADER:
+        if not (line.startswith("FV ") or line.startswith("Causas de Variação")):
+            continue
+        if i + 1 >= len(lines) or not lines[i + 1].startswith("-----"):
             continue
         rows = []
         for row in lines[i + 2:]:
-            if row.startswith("-----"):
+            if row.startswith("-----") or not row.strip():
                 break
-            numbers = row[20:].split()
+            tokens = row.split()
+            trailing = 0
+            while trailing < len(tokens) and is_number(tokens[len(tokens) - 1 - trailing]):
+                trailing += 1
+            count = 5 if trailing >= 5 else 3
+            numbers = tokens[len(tokens) - count:]
             rows.append({
-                "label": row[:20].rstrip(),
+                "label": " ".join(tokens[:len(tokens) - count]),
                 "df": int(numbers[0]),
                 "ss": numbers[1],
                 "ms": numbers[2],
-                "f": numbers[3] if len(numbers) > 3 else None,
-                "p": numbers[4] if len(numbers) > 4 else None,
+                "f": numbers[3] if count == 5 else None,
+                "p": numbers[4] if count == 5 else None,
             })
         tables.append(rows)
     return tables
@@ -110,7 +140,10 @@ def main() -> int:
 
     failures = []
     for key, page in manual_keys().items():
-        if key not in expected:
+        base = "|".join(key.split("|")[:3])
+        if base not in expected:
+            failures.append(f"{page}: the recipe {base} has no R reference in {EXPECTED.name}")
+        if key != base and key not in expected:
             failures.append(f"{page}: the recipe {key} has no R reference in {EXPECTED.name}")
 
     env = dict(os.environ, LC_ALL="C.UTF-8")

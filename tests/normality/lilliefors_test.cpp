@@ -13,8 +13,10 @@ namespace {
 
 // Rounding only: the probability never rises with D.
 constexpr Extended kStepTolerance = 1e-15L;
-// The approximation's own error, relative to alpha.
-constexpr double kLevelTolerance = 0.15;
+// The approximation's own error, relative to alpha: at most 9 % up to n = 500 and 15 %
+// at n = 2000 (alpha = 0.01), where the scaling of D carries it beyond its fitted range;
+// the simulation's error is added to it.
+constexpr double kLevelTolerance = 0.10;
 
 // Rows of a tab-separated file with a header line, as numbers.
 std::vector<std::vector<double>> ReadTsv(const std::string& name) {
@@ -53,7 +55,7 @@ TEST(Lilliefors, HoldsItsLevelUnderNormalData) {
   // Carlo (lilliefors_mc.R, 50,000 to 200,000 samples per size): at the critical value
   // for level alpha the probability must be alpha, to the accuracy of the
   // approximation and of the simulation. The classical Kolmogorov distribution gives
-  // there probabilities several times too large.
+  // there 0.39 to 0.50 at alpha = 0.05, so it would almost never reject normal data.
   const auto rows = ReadTsv("lilliefors_mc.tsv");
   ASSERT_GE(rows.size(), 50u);
   for (const auto& r : rows) {

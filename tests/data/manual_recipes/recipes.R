@@ -222,6 +222,72 @@ fit <- lm(producao ~ bloco + trat, d); show("dbc_parcelas_perdidas", anova(fit))
 add("dbc_parcelas_perdidas.csv|bloco;trat|producao", lm_rows(fit),
     list(r("bloco", "bloco", "erro"), r("trat", "trat", "erro"), r("erro", "Residuals")))
 
+# The tables the post-analyses add, keyed by the whole command: rows built from sums of
+# squares that R computes by the textbook formulas.
+rows_of <- function(labels, df, ss) {
+  out <- list()
+  for (i in seq_along(labels)) out[[labels[i]]] <- c(df[i], ss[i])
+  out
+}
+between <- function(y, g) {  # sum of squares between the levels of g
+  m <- tapply(y, g, mean); n <- tapply(y, g, length)
+  sum(n * (m - mean(y))^2)
+}
+
+# Splitting in the split plot: cultivar within each irrigation, against the subplot error.
+d <- table_of("parcelas_subdivididas.csv", c("bloco", "irrigacao", "cultivar"))
+fit <- aov(massa ~ irrigacao * cultivar + Error(bloco / irrigacao), d)
+within_ms <- summary(fit)[["Error: Within"]][[1]]
+eb <- within_ms["Residuals", ]
+ss <- sapply(levels(d$irrigacao), function(l) between(d$massa[d$irrigacao == l], d$cultivar[d$irrigacao == l]))
+labels <- paste("cultivar", paste0("/", seq_along(ss)))
+add(paste0("parcelas_subdivididas.csv|irrigacao;bloco;erro=bloco*irrigacao;cultivar;irrigacao*cultivar|massa|",
+           "--test irrigacao*cultivar:tukey:0.05:cultivar"),
+    rows_of(c(labels, "Erro"), c(rep(1, 3), eb$Df), c(ss, eb$`Sum Sq`)),
+    c(lapply(labels, function(l) r(l, l, "Erro")), list(r("Erro", "Erro"))), 2)
+
+# Irrigation within each cultivar, against the complex variance (QMEa + QMEb) / 2 with
+# Satterthwaite's degrees of freedom, rounded.
+ea <- summary(fit)[["Error: bloco:irrigacao"]][[1]]["Residuals", ]
+qa <- ea$`Sum Sq` / ea$Df; qb <- eb$`Sum Sq` / eb$Df
+vc <- (qa + 1 * qb) / 2
+nu <- round((qa + qb)^2 / (qa^2 / ea$Df + qb^2 / eb$Df))
+cat("\n# complex variance", vc, "on", nu, "degrees of freedom\n")
+ss <- sapply(levels(d$cultivar), function(l) between(d$massa[d$cultivar == l], d$irrigacao[d$cultivar == l]))
+labels <- paste("irrigacao", paste0("/", seq_along(ss)))
+add(paste0("parcelas_subdivididas.csv|irrigacao;bloco;erro=bloco*irrigacao;cultivar;irrigacao*cultivar|massa|",
+           "--test irrigacao*cultivar:tukey:0.05:irrigacao --complex-variance irrigacao*cultivar:1:1,2,1,2"),
+    rows_of(c(labels, "Erro"), c(rep(2, 2), nu), c(ss, vc * nu)),
+    c(lapply(labels, function(l) r(l, l, "Erro")), list(r("Erro", "Erro"))), 2)
+
+# Contrasts: SS = (sum c_i mean_i)^2 / sum(c_i^2 / n_i), against the residual.
+contrast_table <- function(key, d, y, g, coefs) {
+  m <- tapply(y, g, mean); n <- tapply(y, g, length)
+  fit <- lm(y ~ g)
+  ss <- sapply(coefs, function(cc) sum(cc * m)^2 / sum(cc^2 / n))
+  labels <- paste("Contraste", seq_along(coefs))
+  add(key, rows_of(c(labels, "Erro"), c(rep(1, length(coefs)), df.residual(fit)),
+                   c(ss, deviance(fit))),
+      c(lapply(labels, function(l) r(l, l, "Erro")), list(r("Erro", "Erro"))), 2)
+}
+d <- table_of("dic_contagens.csv", "trat")
+cat("\n# levels of trat:", levels(d$trat), "\n")
+contrast_table("dic_contagens.csv|trat|lagartas|--test trat:contrasts --contrast trat:1,1,1,1,-4 --contrast trat:1,1,-1,-1,0 --contrast trat:0,0,1,-1,0",
+               d, d$lagartas, d$trat, list(c(1, 1, 1, 1, -4), c(1, 1, -1, -1, 0), c(0, 0, 1, -1, 0)))
+contrast_table("dic_contagens.csv|trat|lagartas|--test trat:contrasts --contrast trat:1,0,0,0,-1 --contrast trat:0,1,0,0,-1 --contrast trat:0,0,1,0,-1 --contrast trat:0,0,0,1,-1",
+               d, d$lagartas, d$trat, list(c(1, 0, 0, 0, -1), c(0, 1, 0, 0, -1), c(0, 0, 1, 0, -1), c(0, 0, 0, 1, -1)))
+
+# Regression on the dose levels: linear, quadratic over linear, lack of fit, in blocks.
+d <- table_of("dbc_doses.csv", "bloco")
+d$fdose <- factor(d$dose)
+fit <- lm(altura ~ bloco + dose + I(dose^2) + fdose, d); show("dbc_doses regression", anova(fit))
+rows <- lm_rows(fit)
+add("dbc_doses.csv|bloco;dose|altura|--test dose:regression --regression dose:X,X^2",
+    list(b1 = rows[["dose"]], b2 = rows[["I(dose^2)"]], Desvio = rows[["fdose"]],
+         Erro = rows[["Residuals"]]),
+    list(r("b1", "b1", "Erro"), r("b2", "b2", "Erro"), r("Desvio", "Desvio", "Erro"),
+         r("Erro", "Erro")), 2)
+
 for (col in c("ss", "ms", "f", "p")) expected[[col]] <- ifelse(is.na(expected[[col]]), "",
                                                           sprintf("%.15g", expected[[col]]))
 write.table(expected, file.path(here, "expected.tsv"), sep = "\t", quote = FALSE,
