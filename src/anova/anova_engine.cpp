@@ -203,6 +203,9 @@ std::optional<AnovaTable> ComputeTable(const AnovaRequest& request, const Workin
         }
       }
       if (table.sequentialSums) sums = std::move(sequential);
+      for (std::size_t c = 1; c < cells.CellCount(); ++c) {
+        if (cells.Count(c) != cells.Count(0)) table.unequalCells = true;
+      }
     }
   }
   table.rows.assign(static_cast<std::size_t>(lines), AnovaRow{});

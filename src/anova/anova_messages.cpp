@@ -29,6 +29,11 @@ std::string UnbalancedNote(std::size_t leftOutRecords) {
          std::to_string(leftOutRecords);
 }
 
+std::string NonOrthogonalNote() {
+  return "Somas de quadrados sequenciais (cada linha ajustada às anteriores): as linhas do "
+         "modelo não são ortogonais (combinações ausentes ou linhas que contêm outras)";
+}
+
 std::string NotFiniteResponseMessage(const std::string& name, std::size_t records) {
   return std::to_string(records) +
          (records == 1 ? " registro com valor não finito (NaN ou infinito) na variável "

@@ -40,6 +40,9 @@ std::string MissingResponseMessage(const std::string& name);
 std::string BlankFactorMessage(std::size_t records);
 // The line under a table of sequential sums of squares (unbalanced cells).
 std::string UnbalancedNote(std::size_t leftOutRecords);
+// The same line when every cell is complete and equal, but the model's lines are not
+// orthogonal (a combination absent, or a line that holds others).
+std::string NonOrthogonalNote();
 // Records left out because the response was NaN or infinite.
 std::string NotFiniteResponseMessage(const std::string& name, std::size_t records);
 

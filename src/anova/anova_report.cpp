@@ -88,7 +88,11 @@ std::string TableReport(const AnovaRequest& request, const AnovaTable& table) {
   out += "Média geral: " + FormatFixed(table.mean, 18, 7) +
          "      Número de observações: " + FormatFixed(table.observations, 12, 0) + "\r\n" +
          kDashes + "\r\n";
-  if (table.sequentialSums) out += UnbalancedNote(table.leftOutRecords) + "\r\n";
+  if (table.sequentialSums) {
+    out += (table.unequalCells || table.leftOutRecords > 0 ? UnbalancedNote(table.leftOutRecords)
+                                                           : NonOrthogonalNote()) +
+           "\r\n";
+  }
   if (!notes.empty()) out += notes + kDashes + "\r\n";
   out += "\r\n";
   if (cut) {

@@ -52,6 +52,10 @@ struct AnovaTable {
   // The cells of the model's factors were unbalanced, so the rows hold sequential
   // least-squares sums of squares, each source adjusted for the lines above it.
   bool sequentialSums = false;
+  // Some cells of the model's factors held more records than others. When the sums are
+  // sequential without it (and no record was left out), every cell is complete and the
+  // lines themselves overlap: an error line that holds the lines above it, say.
+  bool unequalCells = false;
   std::size_t leftOutRecords = 0;       // records left out for a blank response or factor cell
   std::vector<LevelMeans> comparisons;  // of the mean comparison tests, in report order
 

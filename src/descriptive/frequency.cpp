@@ -6,11 +6,16 @@
 #include "core/number_format.h"
 #include "core/report.h"
 #include "descriptive/report_text.h"
+#include "normality/lilliefors.h"
 #include "normality/shapiro_wilk.h"
 #include "numerics/normal.h"
 
 namespace ondrel::descriptive {
 namespace {
+
+// Printed, with the reason, where a normality test has no result.
+constexpr const char* kNotComputable = "não calculável: ";
+constexpr const char* kNoSpread = "todos os valores são iguais";
 
 // Round to nearest, ties to even, of a value already known to be moderate.
 long RoundEven(Extended v) {
@@ -161,21 +166,6 @@ Extended KolmogorovD(const std::vector<Extended>& x, Extended mean, Extended sd)
   return best;
 }
 
-Extended KolmogorovQ(Extended lambda) {
-  const Extended a2 = -2 * lambda * lambda;
-  Extended fac = 2;
-  Extended sum = 0;
-  Extended previous = 0;
-  for (int j = 1; j <= 1000; ++j) {
-    const Extended term = fac * std::exp(a2 * j * j);
-    sum += term;
-    if (std::fabs(term) <= 1e-4L * previous || std::fabs(term) <= 1e-8L * sum) return sum;
-    fac = -fac;
-    previous = std::fabs(term);
-  }
-  return 1;
-}
-
 NormalityTests RunNormalityTests(const std::vector<Extended>& x, const BasicStatistics& s) {
   NormalityTests t;
   const long n = static_cast<long>(x.size());
@@ -184,14 +174,18 @@ NormalityTests RunNormalityTests(const std::vector<Extended>& x, const BasicStat
     t.hasShapiro = true;
     t.w = sw.w;
     t.pw = sw.pw;
+    t.shapiroNotComputable = normality::ShapiroWilkFaultReason(sw.fault);
   }
   if (n > 1) {
     t.hasKs = true;
-    const Extended v = s.variance > 1e-11L ? s.variance : 1;
-    const Extended sd = std::sqrt(v);
-    t.d = KolmogorovD(x, s.mean, sd);
-    const Extended rn = std::sqrt(static_cast<Extended>(n));
-    t.pd = KolmogorovQ((rn + 0.12L + 0.11L / rn) * t.d);
+    // A sample without spread fits no normal; any sample with spread is measured
+    // against its own standard deviation, however small the scale of its values.
+    if (x.front() == x.back() || !(s.variance > 0)) {
+      t.ksNotComputable = kNoSpread;
+      return t;
+    }
+    t.d = KolmogorovD(x, s.mean, std::sqrt(s.variance));
+    t.pd = normality::LillieforsProbability(t.d, n);
   }
   return t;
 }
@@ -201,18 +195,30 @@ std::string NormalityReport(const NormalityTests& t, int d) {
   const std::string dash = Dashes(80);
   r.Append(dash + "\r\n\r\n" + "      Teste de normalidade " + "\r\n\r\n" + dash + "\r\n\r\n");
   if (t.hasShapiro) {
-    r.Append(std::string("Shapiro-Wilk:       ") + " " + "W = " + FixedOrUndefined(t.w, 21, d) +
-             " " + "pr<W = " + FixedOrUndefined(t.pw, 21, d));
+    r.Append(std::string("Shapiro-Wilk:       ") + " ");
+    if (t.shapiroNotComputable != nullptr) {
+      r.Append(std::string(kNotComputable) + t.shapiroNotComputable);
+    } else {
+      r.Append("W = " + FixedOrUndefined(t.w, 21, d) + " " +
+               "pr<W = " + FixedOrUndefined(t.pw, 21, d));
+    }
   }
   r.Append("\r\n");
   if (t.hasKs) {
-    r.Append(std::string("Kolmogorov-Smirnov: ") + " " + "D = " + FixedOrUndefined(t.d, 21, d) +
-             " " + "pr<D = " + FixedOrUndefined(t.pd, 21, d));
+    r.Append(std::string("Kolmogorov-Smirnov: ") + " ");
+    if (t.ksNotComputable != nullptr) {
+      r.Append(std::string(kNotComputable) + t.ksNotComputable);
+    } else {
+      r.Append("D = " + FixedOrUndefined(t.d, 21, d) + " " + "pr>D = " +
+               (t.pd ? FixedOrUndefined(*t.pd, 21, d)
+                     : std::string(kNotComputable) + "menos de " +
+                           std::to_string(normality::kLillieforsMinN) + " valores"));
+    }
   }
   r.Append("\r\n");
-  r.Append("Obs. O teste de Kolmogorov-Smirnov deve ser visto com reserva para pequenos\r\n");
-  r.Append("tamanhos de amostras - uma vez que a média e a variancia foram \r\n");
-  r.Append("estimados dos dados!\r\n");
+  r.Append("Obs. Kolmogorov-Smirnov contra a normal de média e variância estimadas da\r\n");
+  r.Append("amostra: pr>D é a probabilidade de Lilliefors (aproximação de Dallal e\r\n");
+  r.Append("Wilkinson, 1986), que leva em conta essa estimação.\r\n");
   r.Append(dash + "\r\n\r\n");
   return r.Text();
 }

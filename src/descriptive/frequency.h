@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,17 +35,21 @@ std::string FrequencyReport(const FrequencyTable& t, int decimals);
 struct NormalityTests {
   bool hasShapiro = false;  // 3 < n <= 5000
   Extended w = 0, pw = 0;
+  // Set when W could not be computed: the reason, printed instead of W and pw.
+  const char* shapiroNotComputable = nullptr;
   bool hasKs = false;  // n > 1
-  Extended d = 0, pd = 0;
+  Extended d = 0;
+  // Lilliefors' probability of D (the mean and variance come from the sample); absent
+  // below normality::kLillieforsMinN values.
+  std::optional<Extended> pd;
+  // Set when the sample has no spread: no normal can be fitted, D means nothing.
+  const char* ksNotComputable = nullptr;
 };
 
 NormalityTests RunNormalityTests(const std::vector<Extended>& sorted, const BasicStatistics& s);
 // The largest |i/n - F(i)| and |(i-1)/n - F(i)| of an ascending sample against the
 // normal with the given mean and standard deviation.
 Extended KolmogorovD(const std::vector<Extended>& sorted, Extended mean, Extended sd);
-// Q(lambda) of the Kolmogorov-Smirnov limit distribution, summed as Numerical Recipes'
-// probks does.
-Extended KolmogorovQ(Extended lambda);
 std::string NormalityReport(const NormalityTests& t, int decimals);
 
 }  // namespace ondrel::descriptive

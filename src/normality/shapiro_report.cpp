@@ -68,8 +68,13 @@ std::string ShapiroColumnsReport(const Table& table, std::vector<std::size_t> co
     ShapiroWilkResult res = ShapiroWilkTest(x);
     // AS R94's n = 3 probability can fall a rounding below 0.
     if (res.pw < 0) res.pw = 1e-19L;
-    r.Append(NameField(table.Name(c)) + " " + FormatInteger(static_cast<long long>(x.size()), 8) +
-             " " + FormatFixed(res.w, 15, 13) + " " + FormatFixed(res.pw, 9, 7) + "\r\n");
+    const std::string head =
+        NameField(table.Name(c)) + " " + FormatInteger(static_cast<long long>(x.size()), 8) + " ";
+    if (const char* why = ShapiroWilkFaultReason(res.fault)) {
+      r.Append(head + kSwNotComputable + why + "\r\n");
+    } else {
+      r.Append(head + FormatFixed(res.w, 15, 13) + " " + FormatFixed(res.pw, 9, 7) + "\r\n");
+    }
   }
   r.Append("\r\n\r\n\r\n\r\n");
   return r.Text();
@@ -113,8 +118,12 @@ std::optional<std::string> ShapiroProbabilityReport(long n, Extended w, Prompter
   if (n > 5000) prompter.Warning(kSwNotRecommended);
   ShapiroWilkResult res = ShapiroWilkProbability(w, static_cast<int>(std::clamp(n, -1L, 1L << 30)));
   if (res.pw < 0) res.pw = 1e-19L;
-  r.Append(FormatInteger(n, 9) + " " + FormatFixed(w, 15, 13) + " " + FormatFixed(res.pw, 7, 7) +
-           "\r\n");
+  const std::string head = FormatInteger(n, 9) + " " + FormatFixed(w, 15, 13) + " ";
+  if (const char* why = ShapiroWilkFaultReason(res.fault)) {
+    r.Append(head + kSwNotComputable + why + "\r\n");
+  } else {
+    r.Append(head + FormatFixed(res.pw, 7, 7) + "\r\n");
+  }
   return r.Text();
 }
 

@@ -17,11 +17,15 @@ inline constexpr const char* kSwWOutOfRange = "Limite de W fora de faixa (0..1])
 // exhaust memory.
 inline constexpr long kSwMaxCoefficientN = 1000000;
 inline constexpr const char* kSwNTooLarge = "n deve estar entre 1 e 1000000";
+// Printed in place of W and its probability when the test cannot be made, followed by
+// the reason (ShapiroWilkFaultReason).
+inline constexpr const char* kSwNotComputable = "não calculável: ";
 
 // "Aplicar a uma amostra": one line per numeric column among `columns` (indices of
 // the table, taken in column order; text columns give no line). Blank cells are left
 // out and n counts the values used. Samples above 5000 values are tested after the
-// warning kSwNotRecommended.
+// warning kSwNotRecommended. A column the test cannot take (fewer than 3 values, all
+// values equal) shows kSwNotComputable and the reason instead of W.
 std::string ShapiroColumnsReport(const Table& table, std::vector<std::size_t> columns,
                                  Prompter& prompter);
 

@@ -178,4 +178,19 @@ ShapiroWilkResult ShapiroWilkProbability(Extended w, int n) {
   return r;
 }
 
+const char* ShapiroWilkFaultReason(int fault) {
+  switch (fault) {
+    case kSwOk:
+      return nullptr;
+    case kSwTooFew:
+      return "menos de 3 valores";
+    case kSwZeroRange:
+      return "todos os valores são iguais";
+    case kSwNotSorted:
+      return "amostra fora de ordem";
+    default:
+      return "amostra inválida para o teste";
+  }
+}
+
 }  // namespace ondrel::normality

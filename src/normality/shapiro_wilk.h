@@ -37,6 +37,12 @@ ShapiroWilkResult ShapiroWilkTest(const std::vector<Extended>& sorted,
 // Convenience: coefficients computed afresh.
 ShapiroWilkResult ShapiroWilkTest(const std::vector<Extended>& sorted);
 
+// Why a fault left W uncomputed, in the words the reports print after "não calculável: "
+// ("menos de 3 valores", "todos os valores são iguais", ...); nullptr when there was no
+// fault. A fault leaves W = 1 and Pr<W = 1, which must never be printed as a result:
+// it would read as a perfectly normal sample.
+const char* ShapiroWilkFaultReason(int fault);
+
 // The probability of a given W for a sample of n (AS R94 mode 3). For n = 3 the
 // value is not clamped and may fall just below 0.
 ShapiroWilkResult ShapiroWilkProbability(Extended w, int n);

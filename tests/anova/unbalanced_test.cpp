@@ -117,6 +117,29 @@ TEST(Unbalanced, TheNoteCountsTheRecordsLeftOutAndFollowsTheTable) {
   EXPECT_EQ(lines[mean + 2], UnbalancedNote(2));
 }
 
+TEST(Unbalanced, CompleteCellsWithOverlappingLinesAreNotCalledUnbalanced) {
+  // Two factors on the main plots, each main plot numbered within its block: every
+  // cell holds one record, but the error line parcela(bloco) holds the lines above it,
+  // so the sums are sequential. The note says so, not that the data are unbalanced.
+  const Table t = LoadTableFile(std::string(ONDREL_EXAMPLES) + "/parcelas_2fatores_blocos.csv");
+  ScriptedPrompter p;
+  Report report;
+  const AnovaResult result = RunAnova(
+      MakeRequest(t,
+                  {"bloco", "preparo", "calagem", "preparo*calagem", "erro=parcela(bloco)",
+                   "cultivar", "preparo*cultivar", "calagem*cultivar", "preparo*calagem*cultivar"},
+                  {{"producao", {}}}),
+      t, report, p, nullptr, {});
+  ASSERT_EQ(result.tables.size(), 1u);
+  const AnovaTable& table = result.tables[0];
+  EXPECT_TRUE(table.sequentialSums);
+  EXPECT_FALSE(table.unequalCells);
+  // The main-plot error: (3 - 1)(4 - 1) = 6 degrees of freedom, as in R's stratum.
+  EXPECT_EQ(table.Row(5).gl, 6);
+  EXPECT_NE(report.Text().find(NonOrthogonalNote()), std::string::npos);
+  EXPECT_EQ(report.Text().find("Dados desbalanceados"), std::string::npos);
+}
+
 TEST(Unbalanced, ARepeatedEffectIsAliasedAndTheResidualStaysPositive) {
   // B codes the same groups as A: after A it adds nothing. Hand: Σy² = 349, G = 47,
   // N = 9; group totals 18 (3), 21 (2), 8 (4): SS(A) = 108 + 220.5 + 16 − 47²/9;

@@ -135,23 +135,60 @@ TEST(Percentiles, HundredPercentIsTheMaximumUnderEveryDefinition) {
 }
 
 TEST(Normality, KolmogorovSmirnovMatchesR) {
-  // D from R's ks.test against the normal with the sample's mean and sd; Q from the
-  // series summed in R with Stephens' factor.
+  // D from R's ks.test against the normal with the sample's mean and sd; its
+  // probability is Lilliefors', as R's nortest::lillie.test gives it.
   for (const std::string& col : kColumns) {
     SCOPED_TRACE(col);
     const auto x = SortedColumn(col);
     const NormalityTests t = RunNormalityTests(x, ComputeBasicStatistics(x, 0));
     EXPECT_TRUE(t.hasShapiro);
+    EXPECT_EQ(t.shapiroNotComputable, nullptr);
     ExpectRel(t.w, R(col + ".sw.W"), 1e-10L);
     ExpectRel(t.d, R(col + ".ks.D"), 1e-12L);
-    ExpectRel(t.pd, R(col + ".ks.Q"), 1e-6L);
+    ASSERT_TRUE(t.pd);
+    ExpectRel(*t.pd, R(col + ".ks.P"), 1e-9L);
   }
-  // n = 3: no Shapiro-Wilk line but a Kolmogorov-Smirnov one.
+  // n = 3: no Shapiro-Wilk line but a Kolmogorov-Smirnov one, whose probability is not
+  // given below 5 values.
   const std::vector<Extended> three = {1, 2, 4};
   const NormalityTests t3 = RunNormalityTests(three, ComputeBasicStatistics(three, 0));
   EXPECT_FALSE(t3.hasShapiro);
   EXPECT_TRUE(t3.hasKs);
-  EXPECT_NE(NormalityReport(t3, 4).find("--\r\n\r\n\r\nKolmogorov"), std::string::npos);
+  EXPECT_FALSE(t3.pd);
+  const std::string report = NormalityReport(t3, 4);
+  EXPECT_NE(report.find("--\r\n\r\n\r\nKolmogorov"), std::string::npos);
+  EXPECT_NE(report.find("pr>D = não calculável: menos de 5 valores\r\n"), std::string::npos)
+      << report;
+}
+
+TEST(Normality, NoResultIsPrintedAsAProbability) {
+  // A sample without spread: neither test has a result, and the report says why
+  // instead of W = 1 and pr<W = 1 (which read as a perfectly normal sample).
+  const std::vector<Extended> flat(6, 4.25L);
+  const NormalityTests t = RunNormalityTests(flat, ComputeBasicStatistics(flat, 0));
+  const std::string report = NormalityReport(t, 4);
+  EXPECT_NE(report.find("Shapiro-Wilk:        não calculável: todos os valores são iguais\r\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("Kolmogorov-Smirnov:  não calculável: todos os valores são iguais\r\n"),
+            std::string::npos);
+  EXPECT_EQ(report.find("W ="), std::string::npos);
+  EXPECT_EQ(report.find("D ="), std::string::npos);
+  // The note says which probability the Kolmogorov-Smirnov line gives.
+  EXPECT_NE(report.find("probabilidade de Lilliefors"), std::string::npos);
+
+  // A sample on a tiny scale has spread all the same: D is measured against its own
+  // standard deviation, so it equals D of the same sample scaled up.
+  std::vector<Extended> small, large;
+  for (const Extended v : {2.0L, 4.0L, 4.0L, 4.0L, 5.0L, 5.0L, 7.0L, 9.0L}) {
+    small.push_back(v * 1e-7L);
+    large.push_back(v);
+  }
+  const NormalityTests ts = RunNormalityTests(small, ComputeBasicStatistics(small, 0));
+  const NormalityTests tl = RunNormalityTests(large, ComputeBasicStatistics(large, 0));
+  EXPECT_EQ(ts.ksNotComputable, nullptr);
+  ExpectRel(ts.d, tl.d, 1e-12L);
+  ExpectRel(ts.d, R("c.ks.D"), 1e-12L);
 }
 
 TEST(FrequencyTable, ClassCountsAndWidths) {

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "core/scripted_prompter.h"
-#include "support/descriptive_reference_values.h"
 #include "normality/shapiro_report.h"
+#include "support/descriptive_reference_values.h"
 
 namespace ondrel::normality {
 namespace {
@@ -105,6 +105,38 @@ TEST(ShapiroReport, ColumnsLeaveBlanksOutAndSkipText) {
   EXPECT_NE(text.find("c                                      8 "), std::string::npos) << text;
   EXPECT_EQ(text.find("\r\ng "), std::string::npos);
   EXPECT_TRUE(p.Messages().empty());
+}
+
+TEST(ShapiroReport, ColumnsWithoutATestSayWhyInsteadOfWEqualOne) {
+  // W = 1 and Pr<W = 1 would read as a perfectly normal sample: a column the test
+  // cannot take prints the reason instead.
+  Table t;
+  const auto add = [&](const std::string& name, std::vector<double> v) {
+    t.AddNumericColumn(name, v, std::vector<std::uint8_t>(v.size(), 0));
+  };
+  add("dois", {1.5, 2.5, 3.0, 4.0, 5.0, 6.0});
+  add("iguais", {7, 7, 7, 7, 7, 7});
+  add("normal", {2, 4, 4, 4, 5, 5});
+  // Only two values in "dois": the rest are blank.
+  for (std::size_t r = 2; r < 6; ++r) t.SetNull(0, r);
+  ScriptedPrompter p;
+  const std::string text = ShapiroColumnsReport(t, {0, 1, 2}, p);
+  EXPECT_NE(
+      text.find("dois                                   2 não calculável: menos de 3 valores\r\n"),
+      std::string::npos)
+      << text;
+  EXPECT_NE(text.find("iguais                                 6 não calculável: todos os valores "
+                      "são iguais\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("normal                                 6 0."), std::string::npos);
+  EXPECT_EQ(text.find("1.0000000000000"), std::string::npos);
+
+  // The probability action for a sample of 2.
+  const auto pr = ShapiroProbabilityReport(2, 0.9L, p);
+  ASSERT_TRUE(pr);
+  EXPECT_NE(pr->find("        2 0.9000000000000 não calculável: menos de 3 valores\r\n"),
+            std::string::npos)
+      << *pr;
 }
 
 TEST(ShapiroReport, LargeSamplesWarnAndStillRun) {

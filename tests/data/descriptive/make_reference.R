@@ -1,5 +1,6 @@
 # Reference values for the descriptive-statistics and Shapiro-Wilk tests.
-# Run once with R 4.2: Rscript make_reference.R > reference.txt
+# Run once with R 4.2 and its nortest package (Debian r-cran-nortest):
+# Rscript make_reference.R > reference.txt
 # Each line: name value (17 significant digits).
 d <- read.csv2("samples.csv", dec = ".", na.strings = "")
 out <- function(name, v) cat(sprintf("%s %.17g\n", name, v))
@@ -33,10 +34,8 @@ moments <- function(tag, x) {
   out(paste0(tag, ".sw.p"), sw$p.value)
   ks <- suppressWarnings(ks.test(x, "pnorm", m, sd(x)))
   out(paste0(tag, ".ks.D"), ks$statistic)
-  # The asymptotic Kolmogorov tail Q(lambda) with Stephens' small-sample factor.
-  lam <- (sqrt(n) + 0.12 + 0.11 / sqrt(n)) * ks$statistic
-  j <- 1:100
-  out(paste0(tag, ".ks.Q"), 2 * sum((-1)^(j - 1) * exp(-2 * j^2 * lam^2)))
+  # Lilliefors' probability (mean and variance estimated), by the nortest package.
+  out(paste0(tag, ".ks.P"), nortest::lillie.test(x)$p.value)
 }
 
 meantests <- function(tag, x, m0) {
