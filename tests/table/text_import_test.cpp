@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "table/number_text.h"
+#include "core/number_text.h"
 #include "table/table_test_support.h"
 
 namespace ondrel {

@@ -7,8 +7,8 @@
 #include <charconv>
 
 #include "core/number_format.h"
+#include "core/number_text.h"
 #include "core/utf8.h"
-#include "table/number_text.h"
 #include "table/table_edit.h"
 
 namespace ondrel::gui {
