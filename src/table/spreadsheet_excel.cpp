@@ -91,7 +91,8 @@ void ExcelSheetBuilder::Record(const std::vector<ExcelCell>& row) {
     if (cell.IsEmpty()) continue;
     if (table_.Kind(c) == ColumnKind::Numeric) {
       Candidate& k = candidates_[c];
-      if (cell.kind == ExcelCell::Kind::Number) {
+      // A date-styled cell among numbers is the number it holds.
+      if (cell.kind == ExcelCell::Kind::Number || cell.kind == ExcelCell::Kind::Date) {
         table_.SetNumber(c, r, cell.number);
         k.hasNumber = true;
         continue;
@@ -124,7 +125,7 @@ void ExcelSheetBuilder::Record(const std::vector<ExcelCell>& row) {
           continue;
         }
       }
-      // A word or a date among the numbers: the column is text.
+      // A word among the numbers: the column is text.
       MakeText(c);
     }
     switch (table_.Kind(c)) {

@@ -22,8 +22,8 @@ struct ExcelCell {
 // The Excel naming and typing rules, shared by the .xlsx and .xls readers: names from
 // the used range's first row (trimmed, "Campo" + c when empty); every later row of the
 // used range one record. A column whose second row is a date is a date-time column;
-// any other is numeric when all its cells are numbers (also typed as text, with "," or
-// "."), missing values (MissingOrOther, and error cells such as "#N/D") or
+// any other is numeric when all its cells are numbers (also dates, and numbers typed
+// as text with "," or "."), missing values (MissingOrOther, and error cells such as "#N/D") or
 // infinities, and one at least is a number; otherwise it is a text column of length
 // 255 holding every cell as the platform shows it.
 class ExcelSheetBuilder {
