@@ -11,6 +11,7 @@
 #include "anova/sums_of_squares.h"
 #include "anova/transformations.h"
 #include "numerics/f_distribution.h"
+#include "table/spreadsheet_common.h"
 
 namespace ondrel::anova {
 namespace {
@@ -263,7 +264,12 @@ AnovaResult RunAnova(const AnovaRequest& request, const Table& table, Report& re
     const std::string& name = chosen.name;
     const long column = data.ColumnOfName(name);
     if (column < 0 || !table.IsNumeric(static_cast<std::size_t>(column))) {
-      prompter.Warning(column < 0 ? MissingResponseMessage(name) : kNotNumericResponseMessage);
+      // A column of numbers with one word among them is text: say which cell.
+      const std::string reason =
+          column < 0 ? std::string() : TextColumnReason(table, static_cast<std::size_t>(column));
+      prompter.Warning(column < 0       ? MissingResponseMessage(name)
+                       : reason.empty() ? std::string(kNotNumericResponseMessage)
+                                        : std::string(kNotNumericResponseMessage) + "\r" + reason);
       continue;
     }
     // The untransformed variable first, then each transformation in the order chosen.

@@ -1,44 +1,15 @@
 #include "anova/source_options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "anova/model_language.h"
-#include "table/number_text.h"
+#include "core/number_text.h"
 
 namespace ondrel::anova {
 std::optional<Extended> ReadFieldNumber(std::string_view typed) {
   // A single decimal comma is the Portuguese user's way of writing the point.
-  std::string withPoint;
-  if (typed.find(',') != std::string_view::npos) {
-    if (typed.find('.') != std::string_view::npos || typed.find(',') != typed.rfind(',')) {
-      return std::nullopt;
-    }
-    withPoint.assign(typed);
-    withPoint[withPoint.find(',')] = '.';
-    typed = withPoint;
-  }
-  std::string_view text = typed;
-  // The shape is the invariant number's; the value is read again in Extended so
-  // that 0.01 is the Extended nearest 0.01, not a widened double.
-  if (!ParseInvariantNumber(text)) return std::nullopt;
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
-                           text.back() == '\n')) {
-    text.remove_suffix(1);
-  }
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  long double v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec == std::errc::result_out_of_range)
-    return static_cast<Extended>(*ParseInvariantNumber(text));
-  if (ec != std::errc()) return std::nullopt;
-  return negative ? -v : v;
+  return ParseTypedNumber(typed);
 }
 
 std::optional<Extended> ReadLocaleNumber(std::string_view text, char decimalSeparator) {

@@ -6,21 +6,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/number_text.h"
 #include "core/utf8.h"
 
 namespace ondrel::bootstrap {
 
 std::optional<Extended> ReadTypedNumber(std::string_view text) {
-  std::string s = utf8::Trim(text);
-  if (s.empty()) return std::nullopt;
-  for (char& c : s) {
-    if (c == ',') c = '.';
-  }
-  errno = 0;
-  char* end = nullptr;
-  const Extended v = std::strtold(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
-  return v;
+  return ParseTypedNumber(utf8::Trim(text));
 }
 
 namespace {

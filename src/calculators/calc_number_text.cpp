@@ -1,16 +1,17 @@
 #include "calculators/calc_number_text.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
+
+#include "core/number_text.h"
 
 namespace ondrel::calculators {
 namespace {
 
 constexpr int kSignificant = 18;
 
-// The decimal digits of |v| (no point) with the exponent of the first one. glibc
-// prints the exact binary value, so 40 digits decide every rounding tie correctly.
+// The decimal digits of |v| (no point) with the exponent of the first one. They are
+// those of the exact binary value, so 40 digits decide every rounding tie correctly.
 struct Digits {
   std::string digits;  // empty means zero
   int exponent = 0;
@@ -19,14 +20,9 @@ struct Digits {
 Digits ExactDigits(Extended v) {
   Digits d;
   if (v == 0) return d;
-  char buf[128];
-  std::snprintf(buf, sizeof buf, "%.40Le", std::fabs(v));
-  const std::string s(buf);
-  const std::size_t e = s.find('e');
-  for (std::size_t i = 0; i < e; ++i) {
-    if (s[i] != '.') d.digits.push_back(s[i]);
-  }
-  d.exponent = std::stoi(s.substr(e + 1));
+  DecimalDigits exact = ScientificDigits(v, 40);
+  d.digits = std::move(exact.digits);
+  d.exponent = exact.exponent;
   return d;
 }
 

@@ -20,10 +20,12 @@
 #include "cli/command_registry.h"
 #include "cli/flag_reader.h"
 #include "cli/stderr_prompter.h"
+#include "cli/table_loading.h"
 #include "comparisons/comparison_runner.h"
 #include "comparisons/contrast_entries.h"
 #include "comparisons/regression_terms.h"
 #include "core/locale_separator.h"
+#include "core/number_text.h"
 #include "core/prompter.h"
 #include "core/report.h"
 #include "table/table_io.h"
@@ -144,7 +146,7 @@ std::optional<int> WholeNumber(const std::string& s) {
   for (const char c : s) {
     if (c < '0' || c > '9') return std::nullopt;
   }
-  return std::stoi(s);
+  return static_cast<int>(*ParseWholeNumber(s));
 }
 
 // The model line a SOURCE names: its exact text, else its number (the residual is
@@ -255,14 +257,10 @@ int Run(const std::vector<std::string>& args) {
   const Options& o = *parsed;
 
   const auto t0 = std::chrono::steady_clock::now();
-  Table table;
-  try {
-    std::string message;
-    table = LoadTableFile(o.table, &message);
-  } catch (const TableFileError& e) {
-    std::cerr << "Erro ao carregar: " << e.what() << "\n";
-    return kRefused;
-  }
+  std::vector<std::string> readerNotes;
+  std::optional<Table> loaded = LoadAnalysisTable(o.table, readerNotes);
+  if (!loaded) return kRefused;
+  Table table = std::move(*loaded);
   BatchPrompter prompter;
   Report report;
 
@@ -272,6 +270,7 @@ int Run(const std::vector<std::string>& args) {
   request.fileName = o.table;
   request.sources = SourcesOfLines(o.models);
   report.Append(AnalysedFileHeader(request.fileName));
+  report.Append(ReaderNotesReportText(readerNotes));
 
   // The options of the sources.
   if (o.kRatio) {

@@ -15,6 +15,7 @@
 #include "bootstrap/bootstrap_request.h"
 #include "cli/command_registry.h"
 #include "cli/flag_reader.h"
+#include "cli/table_loading.h"
 #include "table/table_io.h"
 
 namespace ondrel::cli {
@@ -163,14 +164,10 @@ int Run(const std::vector<std::string>& args) {
                                   std::chrono::system_clock::now().time_since_epoch().count());
 
   const auto t0 = std::chrono::steady_clock::now();
-  Table table;
-  try {
-    std::string message;
-    table = LoadTableFile(o.table, &message);
-  } catch (const std::exception& e) {
-    std::cerr << "Erro ao carregar: " << e.what() << "\n";
-    return kRefused;
-  }
+  std::vector<std::string> readerNotes;
+  std::optional<Table> loaded = LoadAnalysisTable(o.table, readerNotes);
+  if (!loaded) return kRefused;
+  Table table = std::move(*loaded);
   const long cls = table.FindColumn(o.className);
   if (cls < 0) return Usage("coluna inexistente: " + o.className);
   request.classColumn = static_cast<std::size_t>(cls);
@@ -198,7 +195,7 @@ int Run(const std::vector<std::string>& args) {
   }
   const std::string report = WriteBootstrapReport(request, result);
   const auto t2 = std::chrono::steady_clock::now();
-  std::cout << report;
+  std::cout << ReaderNotesReportText(readerNotes) << report;
   std::cout.flush();
   bool refused = false;
   for (const auto& r : result.responses) {

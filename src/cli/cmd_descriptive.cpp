@@ -11,6 +11,7 @@
 
 #include "cli/command_registry.h"
 #include "cli/flag_reader.h"
+#include "cli/table_loading.h"
 #include "core/locale_separator.h"
 #include "core/utf8.h"
 #include "descriptive/chart_png.h"
@@ -269,13 +270,10 @@ int Run(const std::vector<std::string>& args) {
   if (tablePath.empty()) return Usage("falta --table");
   if (columns.empty()) return Usage("falta --column");
   const auto t0 = std::chrono::steady_clock::now();
-  Table table;
-  try {
-    table = LoadTableFile(tablePath);
-  } catch (const TableFileError& e) {
-    std::cerr << "Erro ao carregar: " << e.what() << "\n";
-    return kRefused;
-  }
+  std::vector<std::string> readerNotes;
+  std::optional<Table> loaded = LoadAnalysisTable(tablePath, readerNotes);
+  if (!loaded) return kRefused;
+  Table table = std::move(*loaded);
   for (const auto& name : columns) {
     const long c = table.FindColumn(name);
     if (c < 0) return Usage("variável inexistente: " + name);
@@ -311,7 +309,7 @@ int Run(const std::vector<std::string>& args) {
   };
   const auto t1 = std::chrono::steady_clock::now();
   const std::string report = RunDescriptive(table, q, chartPath.empty() ? ChartSink{} : sink);
-  std::cout << report;
+  std::cout << ReaderNotesReportText(readerNotes) << report;
   std::cout.flush();
   if (timing) {
     const auto t2 = std::chrono::steady_clock::now();

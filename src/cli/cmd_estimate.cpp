@@ -11,6 +11,7 @@
 #include "cli/command_registry.h"
 #include "cli/flag_reader.h"
 #include "cli/stderr_prompter.h"
+#include "cli/table_loading.h"
 #include "core/errors.h"
 #include "core/locale_separator.h"
 #include "core/prompter.h"
@@ -117,13 +118,10 @@ int RunTable(const Flags& f) {
                                   ? f.values.at("--decimal-separator")
                                   : std::string(1, DefaultDecimalSeparator());
   if (sepText.size() != 1) return Usage("--decimal-separator espera um caractere");
-  Table table;
-  try {
-    table = LoadTableFile(f.values.at("--table"));
-  } catch (const TableFileError& e) {
-    std::cerr << "Erro ao carregar: " << e.what() << "\n";
-    return kRefused;
-  }
+  std::vector<std::string> readerNotes;
+  std::optional<Table> loaded = LoadAnalysisTable(f.values.at("--table"), readerNotes);
+  if (!loaded) return kRefused;
+  Table table = std::move(*loaded);
   std::vector<std::size_t> columns;
   for (const std::string& name : f.columns) {
     const long c = FindColumn(table, name);
@@ -138,6 +136,7 @@ int RunTable(const Flags& f) {
   const std::string alpha = f.values.count("--alpha") ? f.values.at("--alpha") : "0.05";
   StderrPrompter prompter;
   Report current;
+  current.Append(ReaderNotesReportText(readerNotes));
   Report buffer;
   // Each column is one run that ends by handing the buffer to the report.
   const auto handOver = [&] {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/command_registry.h"
+#include "core/number_text.h"
 #include "numerics/probability.h"
 #include "numerics/studentized_range.h"
 #include "numerics/waller_duncan.h"
@@ -303,17 +304,14 @@ std::string HelpText() {
 
 bool ParseArg(const std::string& text, Kind kind, Arg& arg) {
   if (text.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  const long long integer = std::strtoll(text.c_str(), &end, 10);
-  const bool isInteger = *end == '\0' && errno == 0 && integer >= std::numeric_limits<int>::min() &&
-                         integer <= std::numeric_limits<int>::max();
+  const std::optional<long long> whole = ParseWholeNumber(text);
+  const bool isInteger = whole && *whole >= std::numeric_limits<int>::min() &&
+                         *whole <= std::numeric_limits<int>::max();
   if (kind == Kind::kInteger && !isInteger) return false;
-  errno = 0;
-  const Extended real = std::strtold(text.c_str(), &end);
-  if (*end != '\0' || errno == ERANGE) return false;
-  arg.real = real;
-  arg.integer = isInteger ? integer : 0;
+  const std::optional<Extended> real = ParseInvariantExtended(text);
+  if (!real) return false;
+  arg.real = *real;
+  arg.integer = isInteger ? *whole : 0;
   arg.isInteger = isInteger;
   return true;
 }
@@ -353,9 +351,7 @@ int Run(const std::vector<std::string>& args) {
     }
   }
   const Extended value = function->eval(values, comparisonsCopy);
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%#.21Lg", value);
-  std::cout << buffer << "\n";
+  std::cout << GeneralText(value, 21, true) << "\n";
   if (function->hasErr) std::cout << "err 0\n";
   return kDone;
 }

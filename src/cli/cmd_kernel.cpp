@@ -11,7 +11,9 @@
 
 #include "cli/command_registry.h"
 #include "cli/flag_reader.h"
+#include "cli/table_loading.h"
 #include "core/number_format.h"
+#include "core/number_text.h"
 #include "core/report.h"
 #include "kernel/density_chart.h"
 #include "kernel/kernel_messages.h"
@@ -154,11 +156,9 @@ bool WriteEstimates(const std::string& path, const DensityEstimate& e) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
   out << "x\tf(x)\n";
-  char line[96];
   for (std::size_t j = 0; j < e.x.size(); ++j) {
-    std::snprintf(line, sizeof line, "%.17g\t%.17g\n", static_cast<double>(e.x[j]),
-                  static_cast<double>(e.f[j]));
-    out << line;
+    out << GeneralText(static_cast<double>(e.x[j]), 17) << '\t'
+        << GeneralText(static_cast<double>(e.f[j]), 17) << '\n';
   }
   out.flush();
   return static_cast<bool>(out);
@@ -172,13 +172,10 @@ int Run(const std::vector<std::string>& args) {
 
   using Clock = std::chrono::steady_clock;
   const auto t0 = Clock::now();
-  Table table;
-  try {
-    table = LoadTableFile(o.table);
-  } catch (const TableFileError& e) {
-    std::cerr << "Erro ao carregar: " << e.what() << "\n";
-    return kRefused;
-  }
+  std::vector<std::string> readerNotes;
+  std::optional<Table> loaded = LoadAnalysisTable(o.table, readerNotes);
+  if (!loaded) return kRefused;
+  Table table = std::move(*loaded);
   const long c = table.FindColumn(o.column);
   if (c < 0) return Usage("variável inexistente: " + o.column);
   std::string message;
@@ -216,6 +213,7 @@ int Run(const std::vector<std::string>& args) {
   if (o.report) {
     Report report;
     report.Append(kReportHeader);
+    report.Append(ReaderNotesReportText(readerNotes));
     WriteKernelReport(report, sample->sorted, run.estimate);
     std::cout << report.Text();
     std::cout.flush();

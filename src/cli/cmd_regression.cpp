@@ -12,6 +12,7 @@
 
 #include "cli/command_registry.h"
 #include "cli/flag_reader.h"
+#include "cli/table_loading.h"
 #include "core/locale_separator.h"
 #include "regression/regression_run.h"
 #include "table/table_io.h"
@@ -116,15 +117,6 @@ std::optional<std::string> ParseFlags(
   return std::nullopt;
 }
 
-std::optional<Table> Load(const std::string& path) {
-  try {
-    return LoadTableFile(path);
-  } catch (const TableFileError& e) {
-    std::cerr << "Erro ao carregar: " << e.what() << "\n";
-    return std::nullopt;
-  }
-}
-
 void ShowMessages(const std::vector<std::string>& messages) {
   for (std::string m : messages) {
     for (char& ch : m) {
@@ -185,10 +177,12 @@ int RunRegressionCommand(const std::vector<std::string>& args) {
   request.decimalSeparator = common.decimalSeparator;
 
   const auto t0 = std::chrono::steady_clock::now();
-  const auto table = Load(common.table);
+  std::vector<std::string> readerNotes;
+  const auto table = LoadAnalysisTable(common.table, readerNotes);
   if (!table) return kRefused;
   const auto t1 = std::chrono::steady_clock::now();
   Report report;
+  report.Append(ReaderNotesReportText(readerNotes));
   const RegressionOutcome outcome = RunRegression(*table, request, report);
   std::cout << report.Text();
   std::cout.flush();
@@ -248,10 +242,12 @@ int RunSelectionCommand(const std::vector<std::string>& args) {
   request.responses = common.responses;
   request.decimalSeparator = common.decimalSeparator;
   const auto t0 = std::chrono::steady_clock::now();
-  const auto table = Load(common.table);
+  std::vector<std::string> readerNotes;
+  const auto table = LoadAnalysisTable(common.table, readerNotes);
   if (!table) return kRefused;
   const auto t1 = std::chrono::steady_clock::now();
   Report report;
+  report.Append(ReaderNotesReportText(readerNotes));
   const SelectionOutcome outcome = RunSelection(*table, request, report);
   std::cout << report.Text();
   std::cout.flush();

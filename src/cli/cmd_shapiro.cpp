@@ -6,6 +6,7 @@
 
 #include "cli/command_registry.h"
 #include "cli/flag_reader.h"
+#include "cli/table_loading.h"
 #include "core/scripted_prompter.h"
 #include "normality/shapiro_report.h"
 #include "table/table_io.h"
@@ -86,13 +87,10 @@ int Run(const std::vector<std::string>& args) {
     report = normality::ShapiroProbabilityReport(*n, *w, prompter);
   } else {
     if (columns.empty()) return Usage("falta --column");
-    Table table;
-    try {
-      table = LoadTableFile(tablePath);
-    } catch (const TableFileError& e) {
-      std::cerr << "Erro ao carregar: " << e.what() << "\n";
-      return kRefused;
-    }
+    std::vector<std::string> readerNotes;
+    std::optional<Table> loaded = LoadAnalysisTable(tablePath, readerNotes);
+    if (!loaded) return kRefused;
+    Table table = std::move(*loaded);
     std::vector<std::size_t> cols;
     for (const auto& name : columns) {
       const long c = table.FindColumn(name);
@@ -100,6 +98,7 @@ int Run(const std::vector<std::string>& args) {
       cols.push_back(static_cast<std::size_t>(c));
     }
     report = normality::ShapiroColumnsReport(table, cols, prompter);
+    if (report) *report = ReaderNotesReportText(readerNotes) + *report;
   }
   PrintMessages(prompter);
   if (!report) return kRefused;

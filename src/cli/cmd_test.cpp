@@ -12,8 +12,10 @@
 #include "cli/command_registry.h"
 #include "cli/flag_reader.h"
 #include "cli/stderr_prompter.h"
+#include "cli/table_loading.h"
 #include "core/errors.h"
 #include "core/locale_separator.h"
+#include "core/number_text.h"
 #include "core/prompter.h"
 #include "core/report.h"
 #include "estimation/hypothesis_tests.h"
@@ -63,9 +65,7 @@ int Usage(const std::string& message) {
 
 // 21 significant digits carry an 80-bit value through its text unchanged.
 std::string Exact(Extended x) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.21Lg", x);
-  return buf;
+  return GeneralText(x, 21);
 }
 
 long FindColumn(const Table& t, const std::string& name) {
@@ -138,13 +138,11 @@ int Run(const std::vector<std::string>& args) {
     if ((p == Parameter::MeanDifference) != (v.count("--by") > 0)) {
       return Usage("--by é usado com difference, e difference com --table pede --by");
     }
-    Table table;
-    try {
-      table = LoadTableFile(v.at("--table"));
-    } catch (const TableFileError& e) {
-      std::cerr << "Erro ao carregar: " << e.what() << "\n";
-      return kRefused;
-    }
+    std::vector<std::string> readerNotes;
+    std::optional<Table> loaded = LoadAnalysisTable(v.at("--table"), readerNotes);
+    if (!loaded) return kRefused;
+    Table table = std::move(*loaded);
+    out.Append(ReaderNotesReportText(readerNotes));
     const long c = FindColumn(table, v.at("--column"));
     if (c < 0) return Usage("coluna inexistente: " + v.at("--column"));
     if (p == Parameter::MeanDifference) {

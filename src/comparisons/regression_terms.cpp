@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/number_text.h"
+
 namespace ondrel::comparisons {
 namespace {
 
@@ -130,7 +132,7 @@ std::optional<int> TermOfText(std::string_view text) {
   if (folded.empty()) return std::nullopt;
   if (std::all_of(folded.begin(), folded.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     if (folded.size() > 2) return std::nullopt;
-    const int code = std::stoi(folded);
+    const int code = static_cast<int>(*ParseWholeNumber(folded));
     return ValidCode(code) ? std::optional<int>(code) : std::nullopt;
   }
   for (int code = 1; code <= kTermCount; ++code) {

@@ -34,6 +34,10 @@ char DecimalSeparatorOfLocale(std::string_view name) {
 }
 
 char DefaultDecimalSeparator() {
+  const char* chosen = std::getenv(kDecimalSeparatorVariable);
+  if (chosen != nullptr && (std::string_view(chosen) == "," || std::string_view(chosen) == ".")) {
+    return chosen[0];
+  }
   for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
     const char* value = std::getenv(variable);
     if (value != nullptr && *value != '\0') return DecimalSeparatorOfLocale(value);

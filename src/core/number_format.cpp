@@ -1,8 +1,10 @@
 #include "core/number_format.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
+#include <utility>
+
+#include "core/number_text.h"
 
 namespace ondrel {
 namespace {
@@ -30,18 +32,13 @@ bool RoundDigits(std::string& digits, std::size_t keep) {
 }
 
 // Decimal digits of |v| rounded half away from zero to `sig` significant digits,
-// with the decimal exponent of the first digit. glibc prints the exact binary value,
-// so printing 30 digits more than needed before rounding decides exact ties right.
+// with the decimal exponent of the first digit. The digits are those of the exact
+// binary value, so taking 30 digits more than needed before rounding decides exact
+// ties right.
 void SignificantDigits(Extended v, int sig, std::string& digits, int& exponent) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "%.*Le", sig + 30, std::fabs(v));
-  const std::string s(buf);
-  const std::size_t e = s.find('e');
-  digits.clear();
-  for (std::size_t i = 0; i < e; ++i) {
-    if (s[i] != '.') digits.push_back(s[i]);
-  }
-  exponent = std::stoi(s.substr(e + 1));
+  DecimalDigits exact = ScientificDigits(v, sig + 30);
+  digits = std::move(exact.digits);
+  exponent = exact.exponent;
   if (RoundDigits(digits, static_cast<std::size_t>(sig))) {
     digits.pop_back();
     ++exponent;
@@ -50,18 +47,22 @@ void SignificantDigits(Extended v, int sig, std::string& digits, int& exponent) 
 
 std::string NonFinite(Extended value, int width) {
   std::string s = std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+  if (static_cast<int>(s.size()) < width)
+    s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
   return s;
 }
 
 std::string PadTo(std::string s, int width) {
-  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+  if (static_cast<int>(s.size()) < width)
+    s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
   return s;
 }
 
 }  // namespace
 
-std::string FormatInteger(long long value, int width) { return PadTo(std::to_string(value), width); }
+std::string FormatInteger(long long value, int width) {
+  return PadTo(std::to_string(value), width);
+}
 
 std::string FormatExponent(Extended value, int width) {
   if (!std::isfinite(value)) return NonFinite(value, width);
@@ -81,8 +82,8 @@ std::string FormatExponent(Extended value, int width) {
   out.append(digits, 1, std::string::npos);
   out.push_back('E');
   out.push_back(exponent < 0 ? '-' : '+');
-  char exp[16];
-  std::snprintf(exp, sizeof exp, "%04d", std::abs(exponent));
+  const std::string exp = std::to_string(std::abs(exponent));
+  if (exp.size() < 4) out.append(4 - exp.size(), '0');
   out.append(exp);
   return out;
 }
@@ -94,9 +95,7 @@ std::string FormatFixed(Extended value, int width, int decimals) {
   if (mag > 6.6e35L || (mag != 0 && (mag >= 1e36L || mag < 1e-35L))) {
     return FormatExponent(value, width);
   }
-  char buf[200];
-  std::snprintf(buf, sizeof buf, "%.*Lf", decimals + 30, mag);
-  const std::string s(buf);
+  const std::string s = FixedDigits(mag, decimals + 30);
   const std::size_t point = s.find('.');
   std::string digits = s.substr(0, point) + s.substr(point + 1);
   const std::size_t intLen = point;

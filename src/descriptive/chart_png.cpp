@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
+#include "core/number_text.h"
 
 namespace ondrel::descriptive {
 namespace {
@@ -126,9 +127,7 @@ class Canvas {
 };
 
 std::string Number(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
+  return FixedText(v, 2);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/number_format.h"
+#include "core/number_text.h"
 #include "core/utf8.h"
 
 namespace ondrel::descriptive {
@@ -83,9 +84,7 @@ std::string Escape(const std::string& s) {
 }
 
 std::string Num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
+  return FixedText(v, 2);
 }
 
 }  // namespace
@@ -120,8 +119,7 @@ std::string HistogramSvg(const std::string& title, const std::vector<ChartPoint>
     svg += "<rect x=\"" + Num(X(p.x - bw / 2)) + "\" y=\"" + Num(Y(p.height)) + "\" width=\"" +
            Num(X(p.x + bw / 2) - X(p.x - bw / 2)) + "\" height=\"" + Num(Y(0) - Y(p.height)) +
            "\" fill=\"#4f81bd\" stroke=\"#1f3f6f\"/>\n";
-    char mark[64];
-    std::snprintf(mark, sizeof mark, "%.2f", p.height);
+    const std::string mark = FixedText(p.height, 2);
     svg += "<text x=\"" + Num(X(p.x)) + "\" y=\"" + Num(Y(p.height) - 4) +
            "\" text-anchor=\"middle\" font-size=\"10\">" + mark + "</text>\n";
   }

@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "core/number_text.h"
 #include "table/spreadsheet_common.h"
 
 namespace ondrel::kernel {
@@ -44,9 +45,7 @@ std::vector<Tick> NiceTicks(double lo, double hi) {
   for (double k = std::ceil(lo / step); k * step <= hi + step * 1e-9; k += 1) {
     double v = k * step;
     if (std::fabs(v) < step * 1e-9) v = 0;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.6g", v);
-    ticks.push_back({v, buf});
+    ticks.push_back({v, GeneralText(v, 6)});
   }
   return ticks;
 }
@@ -78,9 +77,7 @@ Layout MakeLayout(const DensityEstimate& e) {
 }
 
 std::string Num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
+  return FixedText(v, 2);
 }
 
 std::string RenderSvg(const Layout& l, const ChartText& t) {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/number_text.h"
 #include "kernel/kernel_messages.h"
-#include "table/number_text.h"
 
 namespace ondrel::kernel {
 

@@ -1,13 +1,13 @@
 #include "normality/shapiro_report.h"
 
 #include <algorithm>
-#include <charconv>
+#include <limits>
 
 #include "core/number_format.h"
+#include "core/number_text.h"
 #include "core/report.h"
 #include "core/utf8.h"
 #include "normality/shapiro_wilk.h"
-#include "table/number_text.h"
 
 namespace ondrel::normality {
 namespace {
@@ -24,25 +24,15 @@ std::string NameField(const std::string& name) {
 }  // namespace
 
 std::optional<long> ParseSampleSize(const std::string& text) {
-  const std::string t = utf8::Trim(text);
-  long v = 0;
-  const auto* end = t.data() + t.size();
-  const auto [ptr, ec] = std::from_chars(t.data(), end, v);
-  if (t.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-  return v;
+  const auto v = ParseWholeNumber(utf8::Trim(text));
+  if (!v || *v < std::numeric_limits<long>::min() || *v > std::numeric_limits<long>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<long>(*v);
 }
 
 std::optional<Extended> ParseTypedNumber(const std::string& text) {
-  std::string t = utf8::Trim(text);
-  std::replace(t.begin(), t.end(), ',', '.');
-  if (!ParseInvariantNumber(t)) return std::nullopt;
-  // The syntax check above is the double reader's; the value itself is read at 80 bits.
-  const char* first = t.data();
-  if (!t.empty() && t[0] == '+') ++first;
-  long double v = 0;
-  const auto [ptr, ec] = std::from_chars(first, t.data() + t.size(), v);
-  if (ec != std::errc() || ptr != t.data() + t.size()) return std::nullopt;
-  return v;
+  return ondrel::ParseTypedNumber(utf8::Trim(text));
 }
 
 std::string ShapiroColumnsReport(const Table& table, std::vector<std::size_t> columns,

@@ -1,7 +1,8 @@
 #include "regression/regression_request.h"
 
 #include <algorithm>
-#include <cstdlib>
+
+#include "core/number_text.h"
 
 namespace ondrel::regression {
 
@@ -11,10 +12,8 @@ std::optional<Extended> ParseLevel(const std::string& text) {
     if (c == ' ' || c == '\t') continue;
     s += c == ',' ? '.' : c;
   }
-  if (s.empty()) return std::nullopt;
-  char* end = nullptr;
-  const Extended v = std::strtold(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || !(v > 0 && v < 1)) return std::nullopt;
+  const auto v = ParseInvariantExtended(s);
+  if (!v || !(*v > 0 && *v < 1)) return std::nullopt;
   return v;
 }
 

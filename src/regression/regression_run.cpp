@@ -1,6 +1,7 @@
 #include "regression/regression_run.h"
 
 #include <cstdio>
+#include "core/number_text.h"
 
 namespace ondrel::regression {
 namespace {
@@ -23,9 +24,7 @@ bool FactorFor(const Table& table, const std::vector<ModelTerm>& terms, std::siz
 }
 
 std::string Number17(Extended v) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.17Lg", v);
-  return buffer;
+  return GeneralText(v, 17);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
+
+#include "core/number_text.h"
 
 namespace ondrel::regression {
 namespace {
@@ -107,7 +110,7 @@ std::vector<Token> Tokenize(std::string_view s, const std::vector<std::string>& 
     } else if (isNumber) {
       t.kind = TokenKind::kNumber;
       const std::string text(s.substr(i, natural));
-      t.number = std::strtold(text.c_str(), nullptr);
+      t.number = ParseInvariantExtended(text).value_or(std::numeric_limits<Extended>::infinity());
       t.text = text;
       i += natural;
     } else if (natural > 0) {

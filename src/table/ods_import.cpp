@@ -147,21 +147,35 @@ SheetImport ImportOdsContent(std::string contentXml, const SheetLimits& limits) 
                            GroupedCount(limits.maxColumns) + ")");
   const std::size_t ncols = names.size();
 
-  // Row 2 (the second row, which may be a copy of a repeated first row) types the
-  // columns, and is the first record.
+  // Row 2 (the second row, which may be a copy of a repeated first row) is the first
+  // record. Every record's cell types its column: numeric when each is a number or a
+  // missing value and one at least is a number, text otherwise.
   const std::size_t firstCopies = firstRepeat - 1;
   const std::size_t first = firstCopies == 0 ? 1 : 0;
-  std::vector<std::string> typeRow;
-  if (first < rows.size()) RowTexts(rowAt(first), ncols, 1, limits, typeRow);
+  std::vector<std::uint8_t> hasNumber(ncols, 0);
+  std::vector<std::uint8_t> hasOther(ncols, 0);
+  for (std::size_t i = first; i < rows.size(); ++i) {
+    RowTexts(rowAt(i), ncols, i + 1, limits, texts);
+    for (std::size_t c = 0; c < texts.size() && c < ncols; ++c) {
+      if (hasOther[c] != 0) continue;
+      double v = 0;
+      if (ParsesAsNumber(texts[c], v)) {
+        hasNumber[c] = 1;
+      } else if (MissingOrOther(utf8::Trim(texts[c])) == CellTextKind::Other) {
+        hasOther[c] = 1;
+      }
+    }
+  }
   Table& table = result.table;
   for (std::size_t c = 0; c < ncols; ++c) {
-    double v = 0;
-    if (c < typeRow.size() && ParsesAsNumber(typeRow[c], v)) {
+    if (hasNumber[c] != 0 && hasOther[c] == 0) {
       table.AddNumericColumn(names[c]);
     } else {
       table.AddTextColumn(names[c], kOdsTextLength);
     }
   }
+  std::vector<std::size_t> missing(ncols, 0);
+  std::vector<std::size_t> infinite(ncols, 0);
 
   std::uint64_t textBytes = 0;
   for (std::size_t i = first; i < rows.size(); ++i) {
@@ -188,7 +202,11 @@ SheetImport ImportOdsContent(std::string contentXml, const SheetLimits& limits) 
       if (t.empty()) continue;
       double v = 0;
       const bool numeric = table.IsNumeric(c);
-      if (numeric && !ParsesAsNumber(t, v)) continue;
+      if (numeric && !ParsesAsNumber(t, v)) {
+        (MissingOrOther(utf8::Trim(t)) == CellTextKind::NonFinite ? infinite : missing)[c] +=
+            copies;
+        continue;
+      }
       for (std::size_t r = start; r < start + copies; ++r) {
         if (numeric) {
           table.SetNumber(c, r, v);
@@ -206,6 +224,10 @@ SheetImport ImportOdsContent(std::string contentXml, const SheetLimits& limits) 
   WidenTextColumnsToFit(table);
   result.imported = true;
   result.message = kOdsImported;
+  for (std::size_t c = 0; c < ncols; ++c) {
+    if (missing[c] > 0) result.message += "\r\n" + MissingTextsMessage(missing[c], names[c]);
+    if (infinite[c] > 0) result.message += "\r\n" + InfinitiesMessage(infinite[c], names[c]);
+  }
   return result;
 }
 

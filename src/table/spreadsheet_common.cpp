@@ -8,8 +8,8 @@
 #include <limits>
 #include <optional>
 
+#include "core/number_text.h"
 #include "core/utf8.h"
-#include "table/number_text.h"
 
 namespace ondrel {
 
@@ -57,8 +57,7 @@ bool ParsesAsNumber(std::string_view text, double& value) {
   for (char& c : t) {
     if (c == ',') c = '.';
   }
-  std::optional<double> v = ParseInvariantNumber(t);
-  if (!v) v = NonFiniteNumberText(t);
+  const std::optional<double> v = ParseInvariantNumber(t);
   if (!v) return false;
   value = *v;
   return true;
@@ -71,6 +70,57 @@ std::optional<double> NonFiniteNumberText(std::string_view text) {
   if (text == "INF") return std::numeric_limits<double>::infinity();
   if (text == "-INF") return -std::numeric_limits<double>::infinity();
   return std::nullopt;
+}
+
+namespace {
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char c = a[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CellTextKind MissingOrOther(std::string_view t) {
+  if (t.empty() || t == "." || t == "-") return CellTextKind::Missing;
+  for (const std::string_view token : {"na", "n/a", "nan"}) {
+    if (EqualsNoCase(t, token)) return CellTextKind::Missing;
+  }
+  if (t.front() == '+' || t.front() == '-') t.remove_prefix(1);
+  if (EqualsNoCase(t, "inf") || EqualsNoCase(t, "infinity")) return CellTextKind::NonFinite;
+  return CellTextKind::Other;
+}
+
+std::string TextColumnReason(const Table& t, std::size_t c) {
+  if (c >= t.ColumnCount() || !t.IsText(c)) return {};
+  for (std::size_t r = 0; r < t.RecordCount(); ++r) {
+    if (t.IsNull(c, r)) continue;
+    const std::string text = utf8::Trim(t.Text(c, r));
+    double v = 0;
+    if (ParsesAsNumber(text, v) || MissingOrOther(text) != CellTextKind::Other) continue;
+    return "A coluna " + t.Name(c) + " é de texto: o registro " + std::to_string(r + 1) +
+           " tem \"" + utf8::Left(text, 40) +
+           "\", que não é número nem valor ausente (NA, N/A, ., -, NaN).";
+  }
+  return "A coluna " + t.Name(c) + " é de texto: não tem nenhum número.";
+}
+
+std::string MissingTextsMessage(std::size_t count, const std::string& column) {
+  return count == 1
+             ? "1 valor ausente (NA, N/A, ., -, NaN) da coluna " + column + " ficou em branco"
+             : std::to_string(count) + " valores ausentes (NA, N/A, ., -, NaN) da coluna " +
+                   column + " ficaram em branco";
+}
+
+std::string InfinitiesMessage(std::size_t count, const std::string& column) {
+  return count == 1 ? "1 valor infinito da coluna " + column + " ficou em branco"
+                    : std::to_string(count) + " valores infinitos da coluna " + column +
+                          " ficaram em branco";
 }
 
 void WidenTextColumnsToFit(Table& table) {
@@ -102,7 +152,7 @@ std::string NumberText(double v, char sep) {
   for (; i < sci.size() && sci[i] != 'e'; ++i) {
     if (sci[i] != '.') digits += sci[i];
   }
-  const int exp10 = std::atoi(std::string(sci.substr(i + 1)).c_str());
+  const int exp10 = static_cast<int>(ParseWholeNumber(sci.substr(i + 1)).value_or(0));
   std::string out = negative ? "-" : "";
   const double mag = std::abs(v);
   if (mag >= 1e-5 && mag < 1e15) {

@@ -75,11 +75,36 @@ inline constexpr int kExcelTextLength = 255;
 inline constexpr int kOdsTextLength = 50;
 
 // "Parses as a number": every "," replaced by ".", trimmed, then read in the
-// invariant format; the texts NumberText gives NaN and the infinities ("NaN",
-// "INF", "-INF") are those numbers, so that they come back from an export.
+// invariant format. The texts NumberText gives NaN and the infinities ("NaN", "INF",
+// "-INF") are no numbers: a cell that holds one comes back as a missing value.
 bool ParsesAsNumber(std::string_view text, double& value);
 // The value of exactly "NaN", "INF" or "-INF" (blanks around allowed).
 std::optional<double> NonFiniteNumberText(std::string_view text);
+
+// How a cell's text counts when an import decides a column's type from all its cells
+// (docs/formats/missing-values.md). A column is numeric when every cell is a Number
+// or Missing or NonFinite and at least one is a Number; otherwise it is text.
+enum class CellTextKind {
+  Number,     // a number (read by the caller's own rule)
+  Missing,    // empty, "NA", "N/A", ".", "-", "NaN" (case ignored): a missing value
+  NonFinite,  // "INF", "-INF", "+INF", "Infinity", "-Infinity" (case ignored): left blank,
+              // since no statistic can use it
+  Other,      // any other text: the column is text
+};
+// The kind of a trimmed text that is no number.
+CellTextKind MissingOrOther(std::string_view trimmed);
+// Why column c of `t` is text although an analysis wants numbers: its first cell that
+// is no number and no missing value, as "A coluna peso é de texto: o registro 3 tem
+// \"x\", que não é número nem valor ausente (NA, N/A, ., -, NaN)."; or, for a column
+// with no number at all, "A coluna peso é de texto: não tem nenhum número.". Empty
+// when c is not a text column.
+std::string TextColumnReason(const Table& t, std::size_t c);
+
+// What an import tells of the cells of a numeric column it left blank:
+// "3 valores ausentes (NA, N/A, ., -, NaN) da coluna peso ficaram em branco",
+// "1 valor infinito da coluna peso ficou em branco".
+std::string MissingTextsMessage(std::size_t count, const std::string& column);
+std::string InfinitiesMessage(std::size_t count, const std::string& column);
 
 // The shortest text that reads back as exactly v, with the given decimal separator:
 // fixed notation when 1e-5 <= |v| < 1e15 ("2,5", "-0,001"), otherwise "1,5E-6",

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "table/spreadsheet_common.h"
@@ -19,9 +20,12 @@ struct ExcelCell {
 };
 
 // The Excel naming and typing rules, shared by the .xlsx and .xls readers: names from
-// the used range's first row (trimmed, "Campo" + c when empty); types from its second
-// row (a number makes a numeric column, a date a date-time column, anything else a
-// text column of length 255); every later row of the used range one record.
+// the used range's first row (trimmed, "Campo" + c when empty); every later row of the
+// used range one record. A column whose second row is a date is a date-time column;
+// any other is numeric when all its cells are numbers (also dates, and numbers typed
+// as text with "," or "."), missing values (MissingOrOther, and error cells such as "#N/D") or
+// infinities, and one at least is a number; otherwise it is a text column of length
+// 255 holding every cell as the platform shows it.
 class ExcelSheetBuilder {
  public:
   ExcelSheetBuilder(const SheetLocale& locale, const SheetLimits& limits);
@@ -36,9 +40,20 @@ class ExcelSheetBuilder {
   static std::string CellText(const ExcelCell& cell, const SheetLocale& locale);
 
  private:
+  // A column still numeric keeps, beside its numbers, the cells that were not plain
+  // numbers (texts, booleans, missing values, errors): should a later cell make it a
+  // text column, they come back as they were.
+  struct Candidate {
+    bool hasNumber = false;
+    std::vector<std::pair<std::size_t, ExcelCell>> kept;
+  };
+  void KeepText(std::size_t c, const std::string& text);
+  void MakeText(std::size_t c);
+
   SheetLocale locale_;
   SheetLimits limits_;
   Table table_;
+  std::vector<Candidate> candidates_;
   std::uint64_t textBytes_ = 0;
 };
 

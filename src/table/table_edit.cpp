@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "core/number_format.h"
+#include "core/number_text.h"
 #include "core/utf8.h"
-#include "table/number_text.h"
 
 namespace ondrel {
 namespace {

@@ -21,6 +21,26 @@ std::string FileExtensionLower(const std::string& path) {
   return ext;
 }
 
+std::vector<std::string> ReaderNotes(const std::string& message) {
+  std::vector<std::string> notes;
+  std::size_t start = message.find('\n');
+  while (start != std::string::npos) {
+    const std::size_t end = message.find('\n', start + 1);
+    std::string line = message.substr(start + 1, end == std::string::npos ? end : end - start - 1);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) notes.push_back(std::move(line));
+    start = end;
+  }
+  return notes;
+}
+
+std::string ReaderNotesReportText(const std::vector<std::string>& notes) {
+  if (notes.empty()) return {};
+  std::string text;
+  for (const std::string& note : notes) text += "Leitura da tabela: " + note + "\r\n";
+  return text + "\r\n";
+}
+
 // Each format adds its lines to these two dispatches.
 Table LoadTableFile(const std::string& path, std::string* message) {
   if (message != nullptr) message->clear();

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "table/table.h"
 
@@ -26,6 +27,13 @@ Table LoadTableFile(const std::string& path, std::string* message = nullptr);
 // extension) is the binary format, written atomically. Throws TableFileError,
 // also for an extension no writer handles; the file is then left as it was.
 void SaveTableFile(const std::string& path, const Table& table, std::string* message = nullptr);
+
+// The lines of a reader's closing message after its first: what it left blank or
+// dropped ("2 valores ausentes (NA, N/A, ., -, NaN) da coluna y ficaram em branco").
+std::vector<std::string> ReaderNotes(const std::string& message);
+// Those notes as the head of an analysis' report: "Leitura da tabela: " + note, one a
+// line, then an empty line; empty when there is none.
+std::string ReaderNotesReportText(const std::vector<std::string>& notes);
 
 // The extension of path, lower-case, with its dot (".fdt"), or empty.
 std::string FileExtensionLower(const std::string& path);

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <deque>
 
+#include "core/number_text.h"
 #include "core/utf8.h"
 #include "table/bulk_memory.h"
 #include "table/file_access.h"
-#include "table/number_text.h"
 #include "table/spreadsheet_common.h"
 #include "table/table_io.h"
 
@@ -177,14 +177,10 @@ std::string_view CleanField(std::string_view f, std::string& buffer) {
   return TrimView(f);
 }
 
-// Parses after replacing every "," by "."; "NaN", "INF" and "-INF", as the
-// exports write them, are those numbers.
+// Parses after replacing every "," by ".". The texts of missing and non-finite
+// values are no numbers: MissingOrOther tells them apart.
 std::optional<double> ParseCommaNumber(std::string_view f) {
-  if (f.find(',') == std::string_view::npos) {
-    const std::optional<double> v = ParseInvariantNumber(f);
-    return v || f.empty() || (f[0] != 'N' && f[0] != 'I' && f[0] != '-') ? v
-                                                                         : NonFiniteNumberText(f);
-  }
+  if (f.find(',') == std::string_view::npos) return ParseInvariantNumber(f);
   char local[64];
   std::string big;
   char* p = local;
@@ -374,6 +370,33 @@ TextImport ImportDelimitedText(std::string_view bytes, const SheetLimits& limits
   const std::size_t reserve = std::min(expected, maxRecords);
   std::vector<ColumnBuild> cols(names.size());
 
+  // Every cell decides its column's type: numeric when each one is a number or a
+  // missing value and one at least is a number, text otherwise. So a blank or "NA"
+  // in the first record leaves a column of numbers numeric, and a treatment column
+  // whose first level is "0" and whose others are words stays text.
+  std::vector<std::uint8_t> hasNumber(names.size(), 0);
+  std::vector<std::uint8_t> hasOther(names.size(), 0);
+  {
+    bool header = true;
+    ForEachRecord(bytes, sep, [&](std::string_view line, std::size_t) {
+      if (header) {
+        header = false;
+        return;
+      }
+      SplitFields(line, sep, fields, scratch);
+      const std::size_t n = std::min(fields.size(), names.size());
+      for (std::size_t c = 0; c < n; ++c) {
+        if (hasOther[c] != 0) continue;
+        const std::string_view f = CleanField(fields[c], buffer);
+        if (!f.empty() && ParseCommaNumber(f)) {
+          hasNumber[c] = 1;
+        } else if (MissingOrOther(f) == CellTextKind::Other) {
+          hasOther[c] = 1;
+        }
+      }
+    });
+  }
+
   // Fields with quotes inside are cleaned into their own buffers, one per position.
   std::vector<std::string> cleanBuffers;
   std::vector<std::string_view> clean;
@@ -383,6 +406,8 @@ TextImport ImportDelimitedText(std::string_view bytes, const SheetLimits& limits
   std::size_t extraValues = 0;
   std::size_t firstExtraLine = 0;
   std::vector<std::size_t> blanked(names.size(), 0);
+  std::vector<std::size_t> missingTexts(names.size(), 0);
+  std::vector<std::size_t> infinities(names.size(), 0);
   ForEachRecord(bytes, sep, [&](std::string_view line, std::size_t lineNo) {
     if (++recordNo == 1) return;
     SplitFields(line, sep, fields, scratch);
@@ -394,13 +419,9 @@ TextImport ImportDelimitedText(std::string_view bytes, const SheetLimits& limits
       if (!clean.back().empty()) allEmpty = false;
     }
     if (recordNo == 2) {
-      // Line 2 decides each column's kind.
       for (std::size_t c = 0; c < cols.size(); ++c) {
         ColumnBuild& col = cols[c];
-        const std::string_view f = c < clean.size() ? clean[c] : std::string_view();
-        col.numeric = !f.empty() && (sep == ';' ? ParseCommaNumber(f).has_value()
-                                                : ParseInvariantNumber(f).has_value() ||
-                                                      NonFiniteNumberText(f).has_value());
+        col.numeric = hasNumber[c] != 0 && hasOther[c] == 0;
         ReserveLarge(col.nulls, reserve);
         if (col.numeric) {
           ReserveLarge(col.values, reserve);
@@ -422,7 +443,18 @@ TextImport ImportDelimitedText(std::string_view bytes, const SheetLimits& limits
       const std::string_view f = present ? clean[c] : std::string_view();
       if (col.numeric) {
         const auto v = f.empty() ? std::nullopt : ParseCommaNumber(f);
-        if (!f.empty() && !v) ++blanked[c];
+        if (!f.empty() && !v) {
+          switch (MissingOrOther(f)) {
+            case CellTextKind::Missing:
+              ++missingTexts[c];
+              break;
+            case CellTextKind::NonFinite:
+              ++infinities[c];
+              break;
+            default:
+              ++blanked[c];
+          }
+        }
         col.values.push_back(v.value_or(0.0));
         col.nulls.push_back(v ? 0 : 1);
       } else {
@@ -442,6 +474,9 @@ TextImport ImportDelimitedText(std::string_view bytes, const SheetLimits& limits
   });
 
   for (std::size_t c = 0; c < cols.size(); ++c) {
+    if (missingTexts[c] > 0)
+      result.warnings.push_back(MissingTextsMessage(missingTexts[c], names[c]));
+    if (infinities[c] > 0) result.warnings.push_back(InfinitiesMessage(infinities[c], names[c]));
     if (blanked[c] == 0) continue;
     result.warnings.push_back(
         blanked[c] == 1 ? "1 valor não numérico da coluna " + names[c] + " ficou em branco"

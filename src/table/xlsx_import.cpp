@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "table/number_text.h"
+#include "core/number_text.h"
 #include "table/spreadsheet_excel.h"
 #include "table/spreadsheet_xml.h"
 #include "table/zip_archive.h"

@@ -22,9 +22,11 @@ TEST(LocaleSeparator, LanguageAndTerritoryOfTheLocaleName) {
 
 TEST(LocaleSeparator, TheFirstOfLcAllLcNumericAndLangDecides) {
   // As the desktop program's locale: LC_ALL over LC_NUMERIC over LANG; none, ".".
-  const char* saved[3] = {std::getenv("LC_ALL"), std::getenv("LC_NUMERIC"), std::getenv("LANG")};
-  const std::string keep[3] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "",
-                               saved[2] ? saved[2] : ""};
+  const char* saved[4] = {std::getenv("LC_ALL"), std::getenv("LC_NUMERIC"), std::getenv("LANG"),
+                          std::getenv(kDecimalSeparatorVariable)};
+  const std::string keep[4] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "",
+                               saved[2] ? saved[2] : "", saved[3] ? saved[3] : ""};
+  unsetenv(kDecimalSeparatorVariable);
   unsetenv("LC_ALL");
   unsetenv("LC_NUMERIC");
   unsetenv("LANG");
@@ -35,8 +37,16 @@ TEST(LocaleSeparator, TheFirstOfLcAllLcNumericAndLangDecides) {
   EXPECT_EQ(DefaultDecimalSeparator(), '.');
   setenv("LC_ALL", "de_DE.UTF-8", 1);
   EXPECT_EQ(DefaultDecimalSeparator(), ',');
-  const char* names[3] = {"LC_ALL", "LC_NUMERIC", "LANG"};
-  for (int i = 0; i < 3; ++i) {
+  // The explicit choice wins over every locale; anything but "," or "." is no choice.
+  setenv(kDecimalSeparatorVariable, ".", 1);
+  EXPECT_EQ(DefaultDecimalSeparator(), '.');
+  setenv("LC_ALL", "C.UTF-8", 1);
+  setenv(kDecimalSeparatorVariable, ",", 1);
+  EXPECT_EQ(DefaultDecimalSeparator(), ',');
+  setenv(kDecimalSeparatorVariable, ";", 1);
+  EXPECT_EQ(DefaultDecimalSeparator(), '.');
+  const char* names[4] = {"LC_ALL", "LC_NUMERIC", "LANG", kDecimalSeparatorVariable};
+  for (int i = 0; i < 4; ++i) {
     if (saved[i] != nullptr) {
       setenv(names[i], keep[i].c_str(), 1);
     } else {

@@ -268,28 +268,34 @@ TEST(HostileInput, CsvLineBreaksInsideQuotesBelongToTheField) {
 }
 
 TEST(HostileInput, CsvValuesTheTableCannotHoldAreCountedAndTold) {
-  const TextImport r = ImportDelimitedText("a;b\n1;2;extra;\n2;x\n3;y;z\n4;5;\n");
+  // Words among the numbers of b make it a text column that keeps them; what lies
+  // beyond the header's last column is dropped, and told.
+  const TextImport r = ImportDelimitedText("a;b\n1;2;extra;\n2;x\n3;y;z\n4;NA;\n");
   ASSERT_EQ(r.table.RecordCount(), 4u);
-  EXPECT_TRUE(r.table.IsNull(1, 1));
+  ASSERT_TRUE(r.table.IsText(1));
+  EXPECT_EQ(r.table.Text(1, 1), "x");
   EXPECT_EQ(r.warnings, (std::vector<std::string>{
-                            "2 valores não numéricos da coluna b ficaram em branco",
                             "2 valores além da última coluna do cabeçalho foram descartados (o "
                             "primeiro na linha 2)"}));
   EXPECT_EQ(TextImportMessage(r),
             "Importado com sucesso usando separador [\";\"]\r\n"
-            "2 valores não numéricos da coluna b ficaram em branco\r\n"
             "2 valores além da última coluna do cabeçalho foram descartados (o primeiro na "
             "linha 2)");
-  const TextImport one = ImportDelimitedText("a;b\n1;2\n\"v\nw\";x;y\n");
+  // A missing value in a numeric column is blank, and counted.
+  const TextImport one = ImportDelimitedText("a;b\n1;2\nNA;.;y\n");
+  EXPECT_TRUE(one.table.IsNumeric(0));
+  EXPECT_TRUE(one.table.IsNull(1, 1));
   EXPECT_EQ(one.warnings, (std::vector<std::string>{
-                              "1 valor não numérico da coluna a ficou em branco",
-                              "1 valor não numérico da coluna b ficou em branco",
+                              "1 valor ausente (NA, N/A, ., -, NaN) da coluna a ficou em branco",
+                              "1 valor ausente (NA, N/A, ., -, NaN) da coluna b ficou em branco",
                               "1 valor além da última coluna do cabeçalho foi descartado (linha "
                               "3)"}));
   EXPECT_TRUE(ImportDelimitedText("a;b\n1;2\n;\n3;\n").warnings.empty());
 }
 
-TEST(HostileInput, NaNAndInfinitiesSurviveEveryExport) {
+// A non-finite number is a missing value everywhere: written out as "NaN", "INF" and
+// "-INF", it comes back blank, and the reader says so.
+TEST(HostileInput, NaNAndInfinitiesComeBackAsMissingValues) {
   test::TempDir dir;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
@@ -305,13 +311,16 @@ TEST(HostileInput, NaNAndInfinitiesSurviveEveryExport) {
   for (const char* ext : {".csv", ".ods", ".xlsx"}) {
     const std::string path = dir.File(std::string("t") + ext);
     SaveTableFile(path, t);
-    const Table u = LoadTableFile(path);
+    std::string message;
+    const Table u = LoadTableFile(path, &message);
     ASSERT_EQ(u.RecordCount(), 4u) << ext;
     ASSERT_TRUE(u.IsNumeric(0)) << ext;
-    EXPECT_TRUE(std::isnan(u.Number(0, 0))) << ext;
+    EXPECT_TRUE(u.IsNull(0, 0)) << ext;
     EXPECT_EQ(u.Number(0, 1), 1.5) << ext;
-    EXPECT_EQ(u.Number(0, 2), inf) << ext;
-    EXPECT_EQ(u.Number(0, 3), -inf) << ext;
+    EXPECT_TRUE(u.IsNull(0, 2)) << ext;
+    EXPECT_TRUE(u.IsNull(0, 3)) << ext;
+    EXPECT_NE(message.find("2 valores infinitos da coluna y ficaram em branco"), std::string::npos)
+        << ext << ": " << message;
   }
 }
 

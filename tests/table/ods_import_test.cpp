@@ -29,12 +29,12 @@ TEST(OdsImport, NamesFromRowOneTypesFromRowTwoRecordsFromRowTwoOn) {
   ASSERT_EQ(t.ColumnCount(), 3u);
   EXPECT_EQ(t.Name(0), "bloco");
   EXPECT_TRUE(t.IsNumeric(0));
-  EXPECT_TRUE(t.IsNumeric(1));
+  EXPECT_TRUE(t.IsText(1));  // "x" among the numbers: every cell decides
   EXPECT_TRUE(t.IsText(2));
   EXPECT_EQ(t.TextLength(2), 50);
   ASSERT_EQ(t.RecordCount(), 2u);  // the all-empty row is discarded
-  EXPECT_EQ(t.Number(1, 0), 2.5);
-  EXPECT_TRUE(t.IsNull(1, 1));  // "x" in a numeric column
+  EXPECT_EQ(t.Text(1, 0), "2,5");
+  EXPECT_EQ(t.Text(1, 1), "x");
   EXPECT_EQ(t.Text(2, 1), "3");
 }
 

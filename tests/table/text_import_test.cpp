@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "table/number_text.h"
+#include "core/number_text.h"
 #include "table/table_test_support.h"
 
 namespace ondrel {
@@ -96,13 +96,13 @@ TEST(TextImport, NamesTypesAndRecords) {
   EXPECT_EQ(t.Name(2), "peso");
   EXPECT_EQ(t.Name(3), "obs");
   EXPECT_TRUE(t.IsText(0));
-  EXPECT_TRUE(t.IsNumeric(1));
+  EXPECT_TRUE(t.IsText(1));  // "x" among its numbers: every cell decides
   EXPECT_TRUE(t.IsNumeric(2));
   EXPECT_TRUE(t.IsText(3));
   // The blank line and the line of empty fields are dropped.
   ASSERT_EQ(t.RecordCount(), 4u);
   EXPECT_EQ(t.Text(0, 1), "B");
-  EXPECT_TRUE(t.IsNull(1, 1)) << "a non-number in a numeric column is null";
+  EXPECT_EQ(t.Text(1, 1), "x") << "a word among numbers is kept, in a text column";
   EXPECT_EQ(t.Number(2, 0), 2.5);
   EXPECT_EQ(t.Text(3, 0), "nota; com separador");
   EXPECT_EQ(t.Text(3, 1), "ele disse sim") << "every double quote is removed";
@@ -112,11 +112,11 @@ TEST(TextImport, NamesTypesAndRecords) {
   EXPECT_EQ(t.Text(3, 3), "7");
 }
 
-TEST(TextImport, CommaDecimalsTypeOnlyWithSemicolons) {
-  // TAB-separated: line 2's "1,5" is not a number for typing, so the column is text.
+TEST(TextImport, CommaDecimalsReadWithEverySeparator) {
+  // TAB-separated: "1,5" is a number written with a decimal comma, for typing too.
   const Table t = ImportDelimitedText("a\tb\n1,5\t2\n3,5\t4,5\n").table;
-  EXPECT_TRUE(t.IsText(0));
-  EXPECT_EQ(t.Text(0, 1), "3,5");
+  EXPECT_TRUE(t.IsNumeric(0));
+  EXPECT_EQ(t.Number(0, 1), 3.5);
   EXPECT_TRUE(t.IsNumeric(1));
   // In records a numeric column always reads "," as the decimal point.
   EXPECT_EQ(t.Number(1, 1), 4.5);
@@ -127,10 +127,11 @@ TEST(TextImport, HeaderOnlyAndMissingTypeLine) {
   ASSERT_EQ(t.ColumnCount(), 3u);
   EXPECT_EQ(t.RecordCount(), 0u);
   for (std::size_t c = 0; c < 3; ++c) EXPECT_TRUE(t.IsText(c));
-  // An empty field in line 2 makes a text column.
+  // An empty field in line 2 is a missing value: the other cells type the column.
   const Table u = ImportDelimitedText("x;y\n;1\n2;3\n").table;
-  EXPECT_TRUE(u.IsText(0));
-  EXPECT_EQ(u.Text(0, 1), "2");
+  EXPECT_TRUE(u.IsNumeric(0));
+  EXPECT_TRUE(u.IsNull(0, 0));
+  EXPECT_EQ(u.Number(0, 1), 2.0);
 }
 
 TEST(TextImport, LineEndsByteOrderMarkAndEncodings) {

@@ -70,16 +70,19 @@ TEST(XlsxImport, UsedRangeNamesTypesAndCellRules) {
   EXPECT_EQ(t.Name(1), "Campo2");  // an empty shared string is an empty cell
   EXPECT_EQ(t.Name(2), "quando");
   EXPECT_EQ(t.Name(4), "7");
-  EXPECT_TRUE(t.IsNumeric(0));
-  EXPECT_TRUE(t.IsNumeric(1));  // a boolean is a number
+  EXPECT_TRUE(t.IsText(0));     // "abc" among the numbers: every cell decides
+  EXPECT_TRUE(t.IsNumeric(1));  // a boolean is a number, an error a missing value
   EXPECT_EQ(t.Kind(2), ColumnKind::Other);
   EXPECT_TRUE(t.IsText(3));
   EXPECT_EQ(t.TextLength(3), 255);
   EXPECT_TRUE(t.IsNumeric(4));
   ASSERT_EQ(t.RecordCount(), 4u);
-  EXPECT_EQ(r.message, "Importação de Excel concluída: 4 registros.");
-  // Row 4.
-  EXPECT_EQ(t.Number(0, 0), 2.5);
+  EXPECT_EQ(r.message,
+            "Importação de Excel concluída: 4 registros.\r\n"
+            "1 valor ausente (NA, N/A, ., -, NaN) da coluna Campo2 ficou em branco\r\n"
+            "1 valor ausente (NA, N/A, ., -, NaN) da coluna 7 ficou em branco");
+  // Row 4: a number in a text column in the user's format.
+  EXPECT_EQ(t.Text(0, 0), "2,5");
   EXPECT_EQ(t.Number(1, 0), 1);
   EXPECT_EQ(t.Number(2, 0), 45366);
   EXPECT_EQ(t.Text(3, 0), "café");
@@ -89,14 +92,14 @@ TEST(XlsxImport, UsedRangeNamesTypesAndCellRules) {
   // Row 6: "1.234" and "2,5" in numeric columns both take their separator as the
   // decimal one; a date with a time; a number in a text column in the user's format;
   // an error in a numeric column is empty.
-  EXPECT_EQ(t.Number(0, 2), 1.234);
+  EXPECT_EQ(t.Text(0, 2), "1.234");
   EXPECT_EQ(t.Number(1, 2), 2.5);
   EXPECT_EQ(t.Number(2, 2), 45366.5);
   EXPECT_EQ(t.Text(3, 2), "0,1");
   EXPECT_TRUE(t.IsNull(4, 2));
   // Row 7: a text that is not a number is empty in a numeric column; a date typed as
   // text goes into a date column; a date in a text column is its text.
-  EXPECT_TRUE(t.IsNull(0, 3));
+  EXPECT_EQ(t.Text(0, 3), "abc");
   EXPECT_TRUE(t.IsNull(1, 3));
   EXPECT_EQ(t.Number(2, 3), 45367);
   EXPECT_EQ(t.Text(3, 3), "01/01/2024");

@@ -1,10 +1,10 @@
 #include "gui/anova/anova_widgets.h"
+#include "core/locale_separator.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -56,9 +56,7 @@ int SelectedRow(const QListWidget* list) {
 }
 
 char LocaleDecimalSeparator() {
-  const QString point = QLocale::system().decimalPoint();
-  if (point.size() == 1 && point.at(0).unicode() < 0x80) return point.at(0).toLatin1();
-  return '.';
+  return DefaultDecimalSeparator();
 }
 
 }  // namespace ondrel::gui::anova_widgets

@@ -27,7 +27,8 @@ QGroupBox* Group(QWidget* parent, const char* name, const QString& caption);
 // The selected row of a list, or -1 when nothing is selected.
 int SelectedRow(const QListWidget* list);
 
-// The decimal separator of the user's locale (for numbers read in that format).
+// The decimal separator of the user's locale, or the one chosen explicitly
+// (core/locale_separator.h).
 char LocaleDecimalSeparator();
 
 }  // namespace ondrel::gui::anova_widgets

@@ -11,6 +11,7 @@
 #include "gui/anova/anova_widgets.h"
 #include "gui/common/gui_prompter.h"
 #include "gui/table/table_source.h"
+#include "table/spreadsheet_common.h"
 
 namespace ondrel::gui {
 
@@ -76,7 +77,9 @@ void ResponseDialog::Lb_Var_ArqClick() {
   if (c >= t.ColumnCount()) return;
   const std::string refusal = anova::ChooseResponse(state_.request, t.Name(c), t.IsText(c));
   if (!refusal.empty()) {
-    CurrentPrompter().Warning(refusal);
+    // A column of numbers with one word among them is text: say which cell.
+    const std::string reason = refusal == anova::kNotNumericMessage ? TextColumnReason(t, c) : "";
+    CurrentPrompter().Warning(reason.empty() ? refusal : refusal + "\r" + reason);
     return;
   }
   ShowChosen();

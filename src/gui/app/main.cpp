@@ -8,9 +8,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "gui/app/application_setup.h"
 #include "gui/app/main_window.h"
 #include "gui/app/procedures.h"
-#include "gui/app/qt_translations.h"
 
 namespace {
 
@@ -45,10 +45,7 @@ int main(int argc, char** argv) {
   const bool startupProbe = argc > 1 && std::strcmp(argv[1], "--startup-time") == 0;
 
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Ondrel"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Ondrel"));
-  QApplication::setOrganizationName(QStringLiteral("Ondrel"));
-  ondrel::gui::InstallPortugueseQtTranslations(app);
+  ondrel::gui::SetUpApplication(app);
 
   ondrel::gui::MainWindow w;
   ondrel::gui::InstallProcedures(w);

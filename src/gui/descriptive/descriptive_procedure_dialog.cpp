@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/locale_separator.h"
 #include "gui/common/gui_prompter.h"
 #include "gui/descriptive/histogram_window.h"
 #include "gui/descriptive/option_dialogs.h"
@@ -188,9 +189,7 @@ descriptive::DescriptiveRequest DescriptiveProcedureDialog::BuildRequest() {
   q.manualClasses = frequencyOptions->manualK;
   q.normalCurve = frequencyOptions->Normal->isChecked();
   q.meanOptions = meanTestOptions->Options();
-  const QLocale locale;
-  q.decimalSeparator =
-      locale.decimalPoint().isEmpty() ? ',' : locale.decimalPoint().at(0).toLatin1();
+  q.decimalSeparator = DefaultDecimalSeparator();
   if (ByVariavel->isChecked()) {
     if (byVariable->ByVar->currentIndex() >= 0) {
       q.byColumn = static_cast<std::size_t>(byVariable->ByVar->currentIndex());

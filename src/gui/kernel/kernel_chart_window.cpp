@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QLinearGradient>
-#include <QLocale>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -30,6 +29,7 @@
 #include <QValueAxis>
 #include <algorithm>
 
+#include "core/locale_separator.h"
 #include "core/number_format.h"
 #include "gui/common/gui_prompter.h"
 #include "gui/kernel/kernel_choice_dialog.h"
@@ -219,8 +219,7 @@ KernelChartWindow::KernelChartWindow(KernelSession& session, KernelChoiceDialog&
 }
 
 char KernelChartWindow::DecimalSeparator() const {
-  const QString point = QLocale::system().decimalPoint();
-  return point.isEmpty() ? '.' : point.at(0).toLatin1();
+  return DefaultDecimalSeparator();
 }
 
 void KernelChartWindow::SetFields(const QStringList& names) {

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "table/table.h"
+
 class QString;
 
 namespace ondrel::gui {
@@ -12,6 +17,19 @@ enum class ImportFormat { Excel, Ods, Text, Unknown };
 // filter the dialog had selected; the filter decides only for an empty or
 // unreadable file.
 ImportFormat ImportFormatOf(int filterIndex, const QString& path);
+
+// A delimited text or spreadsheet the table window's "Abrir" reads directly, as the
+// analyses' windows want it: the table and the reader's message (with the counts of
+// what it left blank or dropped).
+struct ReadTable {
+  Table table;
+  std::string message;
+};
+// Reads `path` when its extension names a delimited text or a spreadsheet (.csv,
+// .txt, .tsv, .ods, .xlsx, .xlsm, .xls, .xlsb) or, without a telling extension, its
+// first bytes are a workbook's; nullopt for the program's own table files. Throws
+// what the readers throw.
+std::optional<ReadTable> ReadImportableTable(const QString& path);
 
 // The table window's "Importar" and "Exportar" menu entries: the file dialog, the
 // reader the file's format chooses (the writer the filter chooses), and the closing

@@ -151,6 +151,42 @@ ImportFormat ImportFormatOf(int filterIndex, const QString& path) {
   }
 }
 
+std::optional<ReadTable> ReadImportableTable(const QString& path) {
+  const QString ext = QFileInfo(path).suffix().toLower();
+  if (ext == QStringLiteral("fdt")) return std::nullopt;
+  const ImportFormat format = ImportFormatOf(0, path);
+  const bool named = ext == QStringLiteral("csv") || ext == QStringLiteral("txt") ||
+                     ext == QStringLiteral("tsv") || ext == QStringLiteral("ods") ||
+                     ext == QStringLiteral("xlsx") || ext == QStringLiteral("xlsm") ||
+                     ext == QStringLiteral("xls") || ext == QStringLiteral("xlsb");
+  // Any other file is the program's own format unless it is plainly a workbook.
+  if (!named && format == ImportFormat::Text) return std::nullopt;
+  ReadTable read;
+  const BusyCursor busy;
+  switch (format) {
+    case ImportFormat::Excel:
+    case ImportFormat::Ods: {
+      SheetImport imported = format == ImportFormat::Excel
+                                 ? ImportExcelWorkbook(S(path), UserLocale())
+                                 : ImportOds(S(path));
+      if (!imported.imported) throw SpreadsheetError(imported.message);
+      read.table = std::move(imported.table);
+      read.message = std::move(imported.message);
+      return read;
+    }
+    case ImportFormat::Text: {
+      TextImport imported = ImportTextFile(S(path));
+      if (imported.empty) throw SpreadsheetError("o arquivo de texto está vazio");
+      read.table = std::move(imported.table);
+      read.message = TextImportMessage(imported);
+      return read;
+    }
+    case ImportFormat::Unknown:
+      break;
+  }
+  return std::nullopt;
+}
+
 void ImportIntoTable(TableWindow& window) {
   FileDialog dialog;
   dialog.mode = FileDialog::Mode::Open;

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "core/number_format.h"
+#include "core/number_text.h"
 #include "core/utf8.h"
-#include "table/number_text.h"
 #include "table/table_edit.h"
 
 namespace ondrel::gui {

@@ -10,7 +10,10 @@ class TableWindowTable : public TableSource {
  public:
   bool TableOpen() const override { return TableWindow::Instance().TableOpen(); }
   const Table& CurrentTable() const override { return TableWindow::Instance().CurrentTable(); }
-  std::string FileName() const override { return S(TableWindow::Instance().currentFileName); }
+  std::string FileName() const override {
+    const TableWindow& w = TableWindow::Instance();
+    return S(w.currentFileName.isEmpty() ? w.openedFrom : w.currentFileName);
+  }
   void LoadTable() override { TableWindow::Instance().LoadTable(); }
   void CloseTable() override { TableWindow::Instance().CloseTable(); }
   void DisableControls() override { TableWindow::Instance().DisableControls(); }

@@ -30,7 +30,8 @@ namespace {
 
 const QString kTableFilter = QStringLiteral(
     "Arquivos MemTable (*.fdt)|*.fdt|Arquivos Paradox (*.db)|*.db|Arquivos dBase/FoxPro "
-    "(*.dbf)|*.dbf|Arquivos Texto (*.txt)|*.txt|Todos os arquivos (*.*)|*.*");
+    "(*.dbf)|*.dbf|Arquivos Texto (*.txt)|*.txt|Planilhas e CSV (*.csv;*.ods;*.xlsx;*.xls)|"
+    "*.csv;*.ods;*.xlsx;*.xls|Todos os arquivos (*.*)|*.*");
 const QString kCreateFilter = QStringLiteral(
     "Arquivos MemTable (*.fdt)|*.fdt|Arquivos Paradox (*.db)|*.db|Arquivos dBase/FoxPro "
     "(*.dbf)|*.dbf|Todos os arquivos (*.*)|*.*");
@@ -233,6 +234,7 @@ void TableWindow::CloseTable() {
   open_ = false;
   history_.Reset();
   table_ = Table();
+  openedFrom.clear();
   atEnd_ = false;
   model_->SetTable(nullptr);
   UpdateStatusLine();
@@ -535,8 +537,20 @@ void TableWindow::LoadTable() {
   currentFileName = dialog.FileName;
   CloseTable();
   try {
+    // A delimited text or a spreadsheet opens as it is, with the reader's message;
+    // it has no table file yet, so a save asks where to write one.
+    if (std::optional<ReadTable> read = ReadImportableTable(currentFileName)) {
+      const QString source = currentFileName;
+      OpenTable(std::move(read->table));
+      currentFileName.clear();
+      openedFrom = source;
+      lastOpenFolder = QFileInfo(source).absolutePath();
+      CurrentPrompter().Information(read->message);
+      return;
+    }
     Table loaded = LoadFdtFile(S(currentFileName));
     OpenTable(std::move(loaded));
+    openedFrom = currentFileName;
     lastOpenFolder = QFileInfo(currentFileName).absolutePath();
   } catch (const std::exception& e) {
     // No table belongs to that name now; forgetting it keeps a later save from

@@ -47,6 +47,9 @@ class TableWindow : public QDialog {
 
   // Full path of the file the open table belongs to; empty when none is open.
   QString currentFileName;
+  // The file the open table was read from, also a delimited text or a spreadsheet
+  // (which leaves currentFileName empty); the analyses' reports name it.
+  QString openedFrom;
   // Folder of the last table opened.
   QString lastOpenFolder;
 
