@@ -60,6 +60,11 @@ std::optional<Answer> PoissonProbability(const PoissonFields& f, char decimalSep
 // kPoissonTailBound, or after kPoissonRowCap values of y from the first printed one.
 inline constexpr Extended kPoissonTailBound = 1e-15L;
 inline constexpr long long kPoissonRowCap = 1000000;
+// The largest mean whose table fits its rows (y up to 2^31 - 1, 40 standard
+// deviations above the mean).
+inline constexpr Extended kPoissonTableMaxMean = 2e9L;
+inline constexpr const char* kPoissonTableMaxMeanMessage =
+    "Condição: 0 < K <= 2000000000 (a tabela conta y até 2147483647)";
 std::optional<std::string> PoissonTable(const PoissonFields& f, char decimalSeparator,
                                         Prompter& prompter, const TableProgress& progress = {});
 

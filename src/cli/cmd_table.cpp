@@ -28,7 +28,7 @@ constexpr const char* kHelp =
     "binomial N P   N ensaios (inteiro > 0) com probabilidade de sucesso P (0 < P < 1).\n"
     "               Linhas com P(Y = y) < 1e-18 são omitidas; a tabela pára quando\n"
     "               P(Y <= y) chega a 1 - 2^-63.\n"
-    "poisson K      média K > 0. Linhas com P(Y = y) < 1e-18 são omitidas; a tabela\n"
+    "poisson K      média 0 < K <= 2000000000. Linhas com P(Y = y) < 1e-18 são omitidas; a tabela\n"
     "               pára na primeira linha com P(Y > y) < 1e-15, ou após 1000000\n"
     "               valores de y, e diz qual das duas.\n\n"
     "--no           responde \"Não\" à pergunta feita quando N > 1000 (o padrão é \"Sim\").\n"

@@ -11,6 +11,7 @@
 
 #include "cli/command_registry.h"
 #include "cli/report_rtf_file.h"
+#include "cli/terminal_lines.h"
 
 namespace {
 
@@ -107,6 +108,11 @@ int RunSavingRtf(const ondrel::cli::Command& c, const std::vector<std::string>& 
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  ondrel::cli::TerminalLinesBuffer messages(std::cerr.rdbuf());
+  struct Restore {
+    std::streambuf* buffer;
+    ~Restore() { std::cerr.rdbuf(buffer); }
+  } restoreMessages{std::cerr.rdbuf(&messages)};
   std::vector<std::string> args(argv + 1, argv + argc);
   std::optional<std::string> rtfPath;
   if (std::string error; !TakeRtfOption(args, rtfPath, error)) return BadUsage(error);

@@ -7,6 +7,7 @@
 #include "core/report.h"
 #include "core/utf8.h"
 #include "normality/shapiro_wilk.h"
+#include "table/analysed_values.h"
 #include "table/number_text.h"
 
 namespace ondrel::normality {
@@ -60,8 +61,14 @@ std::string ShapiroColumnsReport(const Table& table, std::vector<std::size_t> co
     x.clear();
     const auto& values = table.Numbers(c);
     const auto& nulls = table.Nulls(c);
+    std::size_t notFinite = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
-      if (nulls[i] == 0) x.push_back(values[i]);
+      if (nulls[i] != 0) continue;
+      if (IsAnalysedNumber(values[i])) {
+        x.push_back(values[i]);
+      } else {
+        ++notFinite;
+      }
     }
     std::sort(x.begin(), x.end());
     if (x.size() > 5000) prompter.Warning(kSwNotRecommended);
@@ -70,6 +77,7 @@ std::string ShapiroColumnsReport(const Table& table, std::vector<std::size_t> co
     if (res.pw < 0) res.pw = 1e-19L;
     r.Append(NameField(table.Name(c)) + " " + FormatInteger(static_cast<long long>(x.size()), 8) +
              " " + FormatFixed(res.w, 15, 13) + " " + FormatFixed(res.pw, 9, 7) + "\r\n");
+    if (notFinite > 0) r.Append(NotFiniteLeftOutLine(notFinite, table.Name(c)));
   }
   r.Append("\r\n\r\n\r\n\r\n");
   return r.Text();
