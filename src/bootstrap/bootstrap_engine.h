@@ -17,6 +17,7 @@ namespace ondrel::bootstrap {
 struct MeanGroup {
   std::size_t first = 0;
   std::size_t last = 0;
+  bool operator==(const MeanGroup&) const = default;
 };
 
 // Pair (i, j), i < j, of positions 0..k-1 stored at PairIndex(i, j).

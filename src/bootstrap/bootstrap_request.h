@@ -14,7 +14,7 @@ namespace ondrel::bootstrap {
 enum class Method { Control, Tukey, Snk, ScottKnott };
 
 inline constexpr std::size_t kPairLevelLimit = 200;
-inline constexpr std::uint64_t kMaxResampledValues = 2'000'000'000;
+inline constexpr std::uint64_t kMaxResampledValues = 1'000'000'000;
 
 // Everything one run of the bootstrap comparisons needs, already read and checked.
 // The window and the batch tool fill it through the readers below, so both refuse

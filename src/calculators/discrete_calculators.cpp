@@ -53,32 +53,30 @@ long long LastSkippable(const Cdf& cdf, long long hi) {
   return lo;
 }
 
-// The rows of a distribution table from y = first on: P(Y = y) and P(Y <= y). The
-// exact functions cost up to a few hundred microseconds each at large parameters
-// and a table can run to a million rows (a minute and more), so past its first
-// kExactRows rows the walk steps P(Y = y) by the distribution's ratio
-// P(y + 1) / P(y) and adds it up, starting again from exact values every
-// kAnchorEvery rows. A thousand steps round to about 1e-17 relative, finer than the
-// differences of two cumulative values near 1 that the exact rows print (about
-// 1e-19 absolute). The first rows (all of a small table) are those differences, as
-// before.
-constexpr long long kExactRows = 1024;
+// The rows of a distribution table from y = first on: P(Y = y) and P(Y <= y). A
+// small table takes each row as the difference of two exact cumulative values, as
+// it always did. A large one cannot: the exact functions cost up to milliseconds
+// each at large parameters and the table has tens of thousands of rows, so it steps
+// P(Y = y) by the distribution's ratio P(y + 1) / P(y) and adds it up, starting
+// again from exact values every kAnchorEvery rows. A thousand steps round to about
+// 1e-17 relative, finer than the difference of two cumulative values near 1 (about
+// 1e-19 absolute) that the exact rows print.
 constexpr long long kAnchorEvery = 1024;
 
 template <class Cdf, class Pmf, class Ratio>
 class TableWalk {
  public:
-  TableWalk(const Cdf& cdf, const Pmf& pmf, const Ratio& ratio, long long first)
-      : cdf_(cdf), pmf_(pmf), ratio_(ratio), first_(first) {}
+  TableWalk(const Cdf& cdf, const Pmf& pmf, const Ratio& ratio, long long first, bool exact)
+      : cdf_(cdf), pmf_(pmf), ratio_(ratio), first_(first), exact_(exact) {}
 
   // Moves to row y (called with first, first + 1, ...).
   void Step(long long y) {
     const long long i = y - first_;
-    if (i < kExactRows) {
+    if (exact_) {
       const Extended F = cdf_(y);
       d_ = F - (i == 0 ? (y > 0 ? cdf_(y - 1) : 0) : F_);
       F_ = F;
-    } else if ((i - kExactRows) % kAnchorEvery == 0) {
+    } else if (i % kAnchorEvery == 0) {
       F_ = cdf_(y);
       d_ = pmf_(y);
     } else {
@@ -94,9 +92,13 @@ class TableWalk {
   const Pmf& pmf_;
   const Ratio& ratio_;
   long long first_;
+  bool exact_;
   Extended d_ = 0;
   Extended F_ = 0;
 };
+
+// Up to this parameter (trials, or the Poisson mean) a table is walked exactly.
+constexpr Extended kExactWalkUpTo = 100000;
 
 std::string EventText(Event e) {
   switch (e) {
@@ -196,6 +198,10 @@ std::optional<std::string> BinomialTable(const BinomialFields& f, char sep, Prom
     failed = true;
   }
   if (failed) return std::nullopt;
+  if (*n > kBinomialTableMaxTrials) {
+    prompter.Information(kBinomialTableMaxTrialsMessage);
+    return std::nullopt;
+  }
   if (*n > 1000 && !prompter.YesNo("Tamanho de amostra muito grande. Continua assim mesmo?")) {
     return std::nullopt;
   }
@@ -210,20 +216,24 @@ std::optional<std::string> BinomialTable(const BinomialFields& f, char sep, Prom
 
   const auto cdf = [&](long long k) { return Binomial(*P, *n, k); };
   const auto pmf = [&](long long k) {
-    return BinomialProbability(*P, static_cast<Extended>(*n), static_cast<Extended>(k));
+    return ondrel::BinomialProbability(*P, static_cast<Extended>(*n), static_cast<Extended>(k));
   };
   const Extended odds = *P / (1 - *P);
   const auto ratio = [&](long long k) {
     return static_cast<Extended>(*n - k) / static_cast<Extended>(k + 1) * odds;
   };
   const long long skip = LastSkippable(cdf, *n);
-  TableWalk walk(cdf, pmf, ratio, skip + 1);
+  TableWalk walk(cdf, pmf, ratio, skip + 1, *n <= kExactWalkUpTo);
+  // Past the mode the probabilities only fall: once one is below the smallest row
+  // printed, no later row prints.
+  const Extended mode = std::floor((*n + 1) * *P);
   // Once printing stops nothing more can appear, so the walk ends there.
   for (long long y = skip + 1; y <= *n; ++y) {
     walk.Step(y);
     const Extended F = walk.Cumulative();
     if (progress && (y & 255) == 0 && !progress(F)) return std::nullopt;
     const Extended d = walk.Probability();
+    if (d < kSmallestRow && y > mode) break;
     if (d >= kSmallestRow) {
       Line(block, FormatInteger(y, 7) + " " + CalcFixed(d, 19, sep) + " " + CalcFixed(F, 19, sep));
       if (F >= kAlmostOne) break;
@@ -288,7 +298,6 @@ std::optional<std::string> PoissonTable(const PoissonFields& f, char sep, Prompt
     prompter.Information("Condição: K > 0");
     return std::nullopt;
   }
-  // The rows are counted in int: the bulk of a larger mean lies past the last one.
   if (*k > kPoissonTableMaxMean) {
     prompter.Information(kPoissonTableMaxMeanMessage);
     return std::nullopt;
@@ -302,11 +311,11 @@ std::optional<std::string> PoissonTable(const PoissonFields& f, char sep, Prompt
   Line(block, DashLine());
 
   const auto cdf = [&](long long y) { return PoissonCdf(static_cast<int>(y), *k); };
-  const auto pmf = [&](long long y) { return PoissonProbability(y, *k); };
+  const auto pmf = [&](long long y) { return ondrel::PoissonProbability(y, *k); };
   const auto ratio = [&](long long y) { return *k / static_cast<Extended>(y + 1); };
   const long long hi = std::clamp<long long>(static_cast<long long>(std::ceil(*k)), 0, INT_MAX);
   const long long skip = LastSkippable(cdf, hi);
-  TableWalk walk(cdf, pmf, ratio, skip + 1);
+  TableWalk walk(cdf, pmf, ratio, skip + 1, *k <= kExactWalkUpTo);
   // The table has no natural last row: it stops at the first row whose upper tail
   // is below kPoissonTailBound (which comes before the cumulative probability
   // reaches 1 - 2^-63), or after kPoissonRowCap values of y, and says which.

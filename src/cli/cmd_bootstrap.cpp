@@ -50,7 +50,7 @@ constexpr const char* kHelp =
     "                   tukey ou snk e mais de 200 tratamentos, as comparações entre\n"
     "                   todos os pares (tempo, memória e relatório crescem com o\n"
     "                   quadrado dos tratamentos); com scott-knott, as partições que\n"
-    "                   pedem mais de 2000000000 valores reamostrados.\n"
+    "                   pedem mais de 1000000000 valores reamostrados.\n"
     "--timing           escreve na saída de erro os tempos de leitura e de análise.\n\n"
     "Linhas com a classificação ou a resposta vazia são omitidas, e o relatório diz\n"
     "quantas. O relatório vai para a saída padrão; as mensagens, para a saída de\n"

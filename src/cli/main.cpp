@@ -20,8 +20,10 @@ constexpr const char* kRtfHelp =
     "  --rtf ARQUIVO  grava também o relatório escrito na saída padrão num arquivo RTF,\n"
     "                 como a janela de relatórios o salva (Courier New, 10 pontos), e\n"
     "                 a janela o abre. A saída padrão não muda. O arquivo é gravado\n"
-    "                 por inteiro ou não é tocado (arquivo temporário renomeado); uma\n"
-    "                 falha na gravação dá uma mensagem e estado 1. Nada é gravado em\n"
+    "                 por inteiro ou não é tocado (arquivo temporário renomeado); um\n"
+    "                 dispositivo ou um canal (/dev/stdout, um FIFO) recebe os bytes\n"
+    "                 diretamente; uma pasta é recusada. Uma falha na gravação dá\n"
+    "                 uma mensagem e estado 1. Nada é gravado em\n"
     "                 uso incorreto, nem quando a análise recusada não escreveu\n"
     "                 relatório. Os subcomandos convert e eval não escrevem relatório.\n";
 
