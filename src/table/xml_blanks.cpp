@@ -1,5 +1,7 @@
 #include "table/xml_blanks.h"
 
+#include <algorithm>
+
 #include "table/spreadsheet_common.h"
 #include "table/table.h"
 
@@ -28,7 +30,18 @@ void XmlBlankSqueezer::FlushBlanks(bool keep) {
 }
 
 void XmlBlankSqueezer::Add(std::string_view bytes) {
-  for (const char c : bytes) {
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (state_ == State::Text && !textSinceTag_ && !pendingLt_ && IsBlank(bytes[at])) {
+      // A run of blanks between tags, the bulk of a padded part: taken whole.
+      std::size_t end = at;
+      while (end < bytes.size() && IsBlank(bytes[end])) ++end;
+      const std::size_t room = Table::kMaxTextBytes - std::min(blanks_.size(), Table::kMaxTextBytes);
+      blanks_.append(bytes.data() + at, std::min(end - at, room));
+      blankCount_ += end - at;
+      at = end - 1;
+      continue;
+    }
+    const char c = bytes[at];
     if (pendingLt_) {
       // Blanks, then "<": an element's only content when the tag before opened it
       // and this one closes it.
