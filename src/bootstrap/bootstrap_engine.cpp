@@ -66,6 +66,7 @@ BootstrapResult RunBootstrap(const Table& table, const BootstrapRequest& request
     }
     const GroupedResponse g = GroupResponse(table, c, treatments);
     rr.omittedRows = g.omittedRows;
+    rr.notFiniteRows = g.notFiniteRows;
     for (const std::size_t t : g.treatment) rr.names.push_back(treatments.names[t]);
     if (g.Groups() < 2) {
       refuse("são necessários pelo menos dois tratamentos com observações.");
@@ -98,12 +99,13 @@ BootstrapResult RunBootstrap(const Table& table, const BootstrapRequest& request
       }
       case Method::Tukey:
       case Method::Snk:
-        rr.pairs = RunAllPairs(g, rr.anova, request.method == Method::Snk, request.samples,
-                               request.alpha, seed, control, span, &rr.bootstrapP, &cancelled);
+        rr.pairs =
+            RunAllPairs(g, rr.anova, request.method == Method::Snk, request.samples, request.alpha,
+                        seed, control, span, &rr.bootstrapP, &cancelled, request.pairLevelLimit);
         break;
       case Method::ScottKnott:
         rr.scottKnott = RunScottKnott(g, rr.anova, request.samples, request.alpha, seed, control,
-                                      span, &rr.bootstrapP, &cancelled);
+                                      span, &rr.bootstrapP, &cancelled, request.maxResampledValues);
         break;
     }
     if (cancelled) {

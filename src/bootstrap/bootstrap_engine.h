@@ -17,6 +17,7 @@ namespace ondrel::bootstrap {
 struct MeanGroup {
   std::size_t first = 0;
   std::size_t last = 0;
+  bool operator==(const MeanGroup&) const = default;
 };
 
 // Pair (i, j), i < j, of positions 0..k-1 stored at PairIndex(i, j).
@@ -34,6 +35,10 @@ struct AllPairsResult {
   Extended dms = 0;                 // Tukey form: q * sqrt(V)
   std::vector<Extended> snkDms;     // SNK form: [p - 2] = q_(p-1) * sqrt(V), p = 2..k
   std::vector<MeanGroup> groups;
+  // The pairs were left out (more treatments than the request's pairLevelLimit):
+  // corrected, adjusted and snkDms are empty; the Tukey form still has q, dms and
+  // its groups (from the largest difference of each sample alone), SNK has none.
+  bool pairsLeftOut = false;
 };
 
 // The comparisons with a control, in treatment-list order.
@@ -57,12 +62,18 @@ struct ScottKnottResult {
   std::vector<Extended> sortedMeans;
   std::vector<Partition> partitions;  // in creation order
   std::vector<int> group;             // group number (from 1) of each position
+  // Observations the partitions' bootstrap draws in all (sum of the partitions'
+  // groups times B); past the request's maxResampledValues the partitions are left
+  // out: partitions empty, group all 0.
+  std::uint64_t resampledValues = 0;
+  bool partitionsLeftOut = false;
 };
 
 struct ResponseResult {
   std::string name;
   std::string refusal;  // non-empty: this response was not analysed, and why
   std::size_t omittedRows = 0;
+  std::size_t notFiniteRows = 0;   // of omittedRows: a response that is NaN or infinite
   std::vector<std::string> names;  // treatment name of each group
   OneWay anova;
   Extended bootstrapP = 0;  // of F
@@ -91,9 +102,12 @@ BootstrapResult RunBootstrap(const Table& table, const BootstrapRequest& request
 // The procedures on one response, exposed for the tests. Each draws samples
 // 0..B-1 from streams of `seed` and returns the bootstrap probability of F through
 // *fProbability.
+// With more groups than pairLevelLimit (0: no limit) the pairs are left out (see
+// AllPairsResult::pairsLeftOut).
 AllPairsResult RunAllPairs(const GroupedResponse& g, const OneWay& data, bool snk, long samples,
                            Extended alpha, std::uint64_t seed, const RunControl& control,
-                           const ProgressSpan& span, Extended* fProbability, bool* cancelled);
+                           const ProgressSpan& span, Extended* fProbability, bool* cancelled,
+                           std::size_t pairLevelLimit = 0);
 ControlResult RunControlComparisons(const GroupedResponse& g, const OneWay& data,
                                     std::size_t control, long samples, Extended alpha,
                                     std::uint64_t seed, const RunControl& run,
@@ -101,7 +115,8 @@ ControlResult RunControlComparisons(const GroupedResponse& g, const OneWay& data
                                     bool* cancelled);
 ScottKnottResult RunScottKnott(const GroupedResponse& g, const OneWay& data, long samples,
                                Extended alpha, std::uint64_t seed, const RunControl& control,
-                               const ProgressSpan& span, Extended* fProbability, bool* cancelled);
+                               const ProgressSpan& span, Extended* fProbability, bool* cancelled,
+                               std::uint64_t maxResampledValues = 0);
 
 // Positions 0..k-1 ordered by ascending mean (ties keep the treatment order).
 std::vector<std::size_t> OrderByMean(const std::vector<Extended>& means);

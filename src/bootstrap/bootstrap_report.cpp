@@ -5,6 +5,7 @@
 #include "core/number_format.h"
 #include "core/report.h"
 #include "core/utf8.h"
+#include "table/analysed_values.h"
 
 namespace ondrel::bootstrap {
 namespace {
@@ -32,6 +33,7 @@ void AnalysisOfVariance(std::string& o, const BootstrapRequest& request,
     o += "Registros omitidos (classificação ou resposta vazia): " + std::to_string(r.omittedRows) +
          kCrLf;
   }
+  if (r.notFiniteRows > 0) o += NotFiniteLeftOutLine(r.notFiniteRows, r.name);
   o += kCrLf + "Análise de variância via bootstrap" + kCrLf + D + kCrLf;
   o += kCrLf + "FV                   G.L.               S.Q.               Q.M.       F    Pr>F" +
        kCrLf + D;
@@ -110,9 +112,48 @@ void GroupFooter(std::string& o, const BootstrapRequest& request, const Response
   GroupRows(o, pr);
 }
 
+// Past the pair limit: the groups as ranges of codes, one line each (the table of
+// one column per group would grow with the square of the treatments).
+void GroupRanges(std::string& o, const AllPairsResult& pr) {
+  o += "     Grupo    Cod. inicial      Cod. final" + kCrLf + D;
+  for (std::size_t gi = 0; gi < pr.groups.size(); ++gi) {
+    o += utf8::PadLeft("a" + std::to_string(gi + 1), 10) + " " +
+         Int(static_cast<long long>(pr.groups[gi].first + 1), 15) + " " +
+         Int(static_cast<long long>(pr.groups[gi].last + 1), 15) + kCrLf;
+  }
+  o += D + kCrLf;
+}
+
+void LeftOutPairs(std::string& o, const BootstrapRequest& request, const AllPairsResult& pr) {
+  const std::size_t k = pr.sortedMeans.size();
+  const std::size_t pairs = k * (k - 1) / 2;
+  o += "Obs. As comparações entre pares foram omitidas: " + std::to_string(k) +
+       " tratamentos dão " + std::to_string(pairs) + " pares," + kCrLf + "     além do limite de " +
+       std::to_string(request.pairLevelLimit) +
+       " tratamentos (o tempo e a memória crescem com o quadrado" + kCrLf +
+       "     do número de tratamentos)." +
+       (request.method == Method::Snk
+            ? " Os grupos do SNK dependem de todos os pares e também" + kCrLf +
+                  "     foram omitidos."
+            : " A DMS e os grupos vêm da maior diferença de cada amostra.") +
+       kCrLf + "     Para obtê-las: ondrel-batch bootstrap --no-size-limits, ou analise até " +
+       std::to_string(request.pairLevelLimit) + kCrLf + "     tratamentos de cada vez." + kCrLf;
+}
+
 void AllPairs(std::string& o, const BootstrapRequest& request, const ResponseResult& r) {
   const AllPairsResult& pr = *r.pairs;
   TreatmentCodes(o, r, pr.order, pr.sortedMeans);
+  if (pr.pairsLeftOut) {
+    o += D + kCrLf;
+    LeftOutPairs(o, request, pr);
+    o += D + kCrLf;
+    if (request.method == Method::Snk) return;
+    o += "Bootstrap DMS:                  " + Fixed(pr.dms, 19, 6) + " " + kCrLf;
+    o += "Média harmônica:                " + Fixed(r.anova.harmonicCount, 19, 6) + " " + kCrLf;
+    o += "Nível nomimal de significância: " + Fixed(request.alpha, 19, 6) + " " + kCrLf + D;
+    GroupRanges(o, pr);
+    return;
+  }
   ProbabilityTable(o, pr);
   o += kCrLf + D + kCrLf;
   if (request.method == Method::Snk) {
@@ -160,6 +201,15 @@ void ScottKnott(std::string& o, const BootstrapRequest& request, const ResponseR
        kCrLf;
   o += "Nível nomimal de significância:         " + Fixed(request.alpha, 19, 6) + " " + kCrLf + D;
   o += "Obs. Codific.: indica codificação ou nome dos tratamentos no arquivo" + kCrLf + kCrLf;
+  if (sk.partitionsLeftOut) {
+    o += "Obs. O agrupamento foi omitido: as partições pediriam " +
+         std::to_string(sk.resampledValues) + " valores" + kCrLf +
+         "     reamostrados (observações de cada partição vezes o número de amostras), além" +
+         kCrLf + "     do limite de " + std::to_string(request.maxResampledValues) +
+         ". Para obtê-lo: menos amostras (--samples), menos" + kCrLf +
+         "     tratamentos, ou ondrel-batch bootstrap --no-size-limits." + kCrLf + D;
+    return;
+  }
   o += "  Codific. Nome  ou  número no arquivo                  média Grupos             " + kCrLf +
        D;
   for (std::size_t p = 0; p < sk.order.size(); ++p) {

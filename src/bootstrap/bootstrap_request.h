@@ -13,6 +13,9 @@ namespace ondrel::bootstrap {
 
 enum class Method { Control, Tukey, Snk, ScottKnott };
 
+inline constexpr std::size_t kPairLevelLimit = 200;
+inline constexpr std::uint64_t kMaxResampledValues = 1'000'000'000;
+
 // Everything one run of the bootstrap comparisons needs, already read and checked.
 // The window and the batch tool fill it through the readers below, so both refuse
 // the same input with the same message.
@@ -26,6 +29,14 @@ struct BootstrapRequest {
   long samples = 2000;            // B
   Extended alpha = 0.05L;
   std::uint64_t seed = 0;  // every bootstrap sample's stream is derived from it
+  // Above this many treatments the all-pairs forms leave out what grows with the
+  // square of the treatments (every sample's k(k-1)/2 statistics, the probability
+  // table, SNK's per-span critical values): at 10^4 treatments that is 5 x 10^7 pairs
+  // a sample and gigabytes of report. 0 keeps every pair whatever it costs.
+  std::size_t pairLevelLimit = kPairLevelLimit;
+  // Scott-Knott draws every partition's group again in each sample; past this many
+  // values in all its partitions are left out. 0: no limit.
+  std::uint64_t maxResampledValues = kMaxResampledValues;
 };
 
 inline constexpr long kMaxSamples = 1000000;

@@ -111,11 +111,61 @@ std::vector<std::size_t> OrderByMean(const std::vector<Extended>& means) {
   return order;
 }
 
+namespace {
+
+// The all-pairs forms past the pair limit: per sample only F and the largest
+// standardized difference (linear in the treatments), from which the Tukey form
+// has its quantile, critical difference and groups.
+AllPairsResult RunLargestDifferenceOnly(const GroupedResponse& g, const OneWay& data, bool snk,
+                                        long samples, Extended alpha, std::uint64_t seed,
+                                        const RunControl& control, const ProgressSpan& span,
+                                        Extended* fProbability, bool* cancelled) {
+  AllPairsResult r;
+  r.pairsLeftOut = true;
+  const std::size_t k = g.Groups();
+  r.order = OrderByMean(data.means);
+  r.sortedMeans.resize(k);
+  for (std::size_t i = 0; i < k; ++i) r.sortedMeans[i] = data.means[r.order[i]];
+  const Extended root = std::sqrt(data.meanVariance);
+  const Extended fThreshold = Reachable(data.f);
+  std::vector<Extended> maxima(static_cast<std::size_t>(samples));
+  const unsigned workers = WorkerCount(control, samples);
+  std::vector<Worker> state(workers);
+  const bool finished = ForEachSample(samples, workers, control, span, [&](unsigned wi, long t) {
+    Worker& w = state[wi];
+    SampleStream stream(seed, static_cast<std::uint64_t>(t));
+    ResampleAndAnalyse(g, data.harmonicCount, data.grandMean, stream, w.scratch);
+    const SampleAnalysis& s = w.scratch.analysis;
+    if (s.f >= fThreshold) ++w.fReached;
+    const auto [low, high] = std::minmax_element(s.means.begin(), s.means.end());
+    maxima[static_cast<std::size_t>(t)] = Standardized(*high - *low, std::sqrt(s.meanVariance));
+  });
+  *cancelled = !finished;
+  if (!finished) return r;
+  std::uint64_t fReached = 0;
+  for (const auto& w : state) fReached += w.fReached;
+  *fProbability = static_cast<Extended>(fReached) / static_cast<Extended>(samples);
+  std::sort(maxima.begin(), maxima.end());
+  r.q = BootstrapQuantile(maxima, alpha);
+  if (!snk) {
+    r.dms = r.q * root;
+    r.groups = TukeyGroups(r.sortedMeans, r.dms);
+  }
+  return r;
+}
+
+}  // namespace
+
 AllPairsResult RunAllPairs(const GroupedResponse& g, const OneWay& data, bool snk, long samples,
                            Extended alpha, std::uint64_t seed, const RunControl& control,
-                           const ProgressSpan& span, Extended* fProbability, bool* cancelled) {
-  AllPairsResult r;
+                           const ProgressSpan& span, Extended* fProbability, bool* cancelled,
+                           std::size_t pairLevelLimit) {
   const std::size_t k = g.Groups();
+  if (pairLevelLimit > 0 && k > pairLevelLimit) {
+    return RunLargestDifferenceOnly(g, data, snk, samples, alpha, seed, control, span, fProbability,
+                                    cancelled);
+  }
+  AllPairsResult r;
   const std::size_t m = k * (k - 1) / 2;
   r.order = OrderByMean(data.means);
   r.sortedMeans.resize(k);

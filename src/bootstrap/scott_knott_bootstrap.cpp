@@ -81,7 +81,8 @@ std::vector<int> CutTree(const std::vector<Partition>& partitions, std::size_t k
 
 ScottKnottResult RunScottKnott(const GroupedResponse& g, const OneWay& data, long samples,
                                Extended alpha, std::uint64_t seed, const RunControl& control,
-                               const ProgressSpan& span, Extended* fProbability, bool* cancelled) {
+                               const ProgressSpan& span, Extended* fProbability, bool* cancelled,
+                               std::uint64_t maxResampledValues) {
   ScottKnottResult r;
   const std::size_t k = g.Groups();
   r.order = OrderByMean(data.means);
@@ -116,6 +117,16 @@ ScottKnottResult RunScottKnott(const GroupedResponse& g, const OneWay& data, lon
     }
   }
 
+  // Every sample draws each partition's whole group again: the observations times
+  // the depth of the tree, times B. Many treatments in a deep tree put that past
+  // what runs in seconds; the partitions are then left out, F's probability is kept.
+  std::uint64_t perSample = 0;
+  for (const auto& part : r.partitions) {
+    perSample += start[part.last] + count[part.last] - start[part.first];
+  }
+  r.resampledValues = perSample * static_cast<std::uint64_t>(samples);
+  r.partitionsLeftOut = maxResampledValues > 0 && r.resampledValues > maxResampledValues;
+  const std::size_t tested = r.partitionsLeftOut ? 0 : r.partitions.size();
   const unsigned workers = WorkerCount(control, samples);
   std::vector<SkWorker> state(workers);
   for (auto& w : state) w.reached.assign(r.partitions.size(), 0);
@@ -124,7 +135,7 @@ ScottKnottResult RunScottKnott(const GroupedResponse& g, const OneWay& data, lon
     SampleStream stream(seed, static_cast<std::uint64_t>(t));
     ResampleAndAnalyse(g, data.harmonicCount, data.grandMean, stream, w.scratch);
     if (w.scratch.analysis.f >= fThreshold) ++w.fReached;
-    for (std::size_t n = 0; n < r.partitions.size(); ++n) {
+    for (std::size_t n = 0; n < tested; ++n) {
       const Partition& part = r.partitions[n];
       const auto size = static_cast<std::uint32_t>(part.last - part.first + 1);
       const std::size_t groupStart = start[part.first];
@@ -161,6 +172,11 @@ ScottKnottResult RunScottKnott(const GroupedResponse& g, const OneWay& data, lon
   }
   for (const auto& w : state) fReached += w.fReached;
   *fProbability = static_cast<Extended>(fReached) / static_cast<Extended>(samples);
+  if (r.partitionsLeftOut) {
+    r.partitions.clear();
+    r.group.assign(k, 0);
+    return r;
+  }
   r.group = CutTree(r.partitions, k, alpha);
   return r;
 }

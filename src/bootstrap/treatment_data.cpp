@@ -6,6 +6,7 @@
 #include "bootstrap/bootstrap_request.h"
 #include "core/number_format.h"
 #include "core/utf8.h"
+#include "table/analysed_values.h"
 
 namespace ondrel::bootstrap {
 
@@ -28,7 +29,8 @@ TreatmentList ListTreatments(const Table& table, std::size_t classColumn, int de
     std::unordered_map<double, std::int32_t> index;
     const auto& numbers = table.Numbers(classColumn);
     for (std::size_t r = 0; r < rows; ++r) {
-      if (table.IsNull(classColumn, r)) continue;
+      // NaN equals no key, so each one would be a treatment of its own.
+      if (IsMissingCell(table, classColumn, r)) continue;
       auto [it, added] =
           index.try_emplace(numbers[r], static_cast<std::int32_t>(list.names.size()));
       if (added) list.names.push_back(FormatFixed(numbers[r], 16, decimals));
@@ -81,8 +83,9 @@ GroupedResponse GroupResponse(const Table& table, std::size_t responseColumn,
   const auto& numbers = table.Numbers(responseColumn);
   std::vector<std::size_t> perTreatment(k, 0);
   for (std::size_t r = 0; r < rows; ++r) {
-    if (treatments.ofRow[r] < 0 || table.IsNull(responseColumn, r)) {
+    if (treatments.ofRow[r] < 0 || IsMissingCell(table, responseColumn, r)) {
       ++g.omittedRows;
+      if (treatments.ofRow[r] >= 0 && IsNotFiniteCell(table, responseColumn, r)) ++g.notFiniteRows;
       continue;
     }
     ++perTreatment[static_cast<std::size_t>(treatments.ofRow[r])];
@@ -100,7 +103,7 @@ GroupedResponse GroupResponse(const Table& table, std::size_t responseColumn,
   g.values.resize(next);
   for (std::size_t r = 0; r < rows; ++r) {
     const std::int32_t t = treatments.ofRow[r];
-    if (t < 0 || table.IsNull(responseColumn, r)) continue;
+    if (t < 0 || IsMissingCell(table, responseColumn, r)) continue;
     g.values[slot[static_cast<std::size_t>(t)]++] = numbers[r];
   }
   return g;

@@ -29,7 +29,8 @@ std::optional<std::size_t> FindControl(const Table& table, std::size_t classColu
 std::string UnknownControlMessage(const std::string& typed, const TreatmentList& treatments);
 
 // One response's observations grouped by treatment, in treatment-list order. Rows
-// with an empty classification or response cell are left out and counted;
+// with an empty classification or response cell (a number that is not finite is
+// empty) are left out and counted;
 // treatments without any observation of this response are dropped.
 struct GroupedResponse {
   std::vector<std::size_t> treatment;  // index into TreatmentList::names
@@ -37,6 +38,7 @@ struct GroupedResponse {
   std::vector<std::uint32_t> count;    // n_i
   std::vector<double> values;          // observations, group after group
   std::size_t omittedRows = 0;
+  std::size_t notFiniteRows = 0;  // of omittedRows: a response that is NaN or infinite
 
   std::size_t Groups() const { return count.size(); }
   std::size_t Total() const { return values.size(); }

@@ -60,6 +60,15 @@ std::optional<Answer> PoissonProbability(const PoissonFields& f, char decimalSep
 // kPoissonTailBound, or after kPoissonRowCap values of y from the first printed one.
 inline constexpr Extended kPoissonTailBound = 1e-15L;
 inline constexpr long long kPoissonRowCap = 1000000;
+// The largest parameters of the whole-distribution tables: their rows grow with the
+// standard deviation (about 17 rows a deviation), and each printed row costs some
+// tens of microseconds, so larger ones would not answer within a second.
+inline constexpr Extended kPoissonTableMaxMean = 1e7L;
+inline constexpr const char* kPoissonTableMaxMeanMessage =
+    "Condição: 0 < K <= 10000000 (acima disso a tabela teria linhas demais)";
+inline constexpr int kBinomialTableMaxTrials = 20000000;
+inline constexpr const char* kBinomialTableMaxTrialsMessage =
+    "Condição: n <= 20000000 (acima disso a tabela teria linhas demais)";
 std::optional<std::string> PoissonTable(const PoissonFields& f, char decimalSeparator,
                                         Prompter& prompter, const TableProgress& progress = {});
 

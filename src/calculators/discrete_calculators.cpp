@@ -53,6 +53,53 @@ long long LastSkippable(const Cdf& cdf, long long hi) {
   return lo;
 }
 
+// The rows of a distribution table from y = first on: P(Y = y) and P(Y <= y). A
+// small table takes each row as the difference of two exact cumulative values, as
+// it always did. A large one cannot: the exact functions cost up to milliseconds
+// each at large parameters and the table has tens of thousands of rows, so it steps
+// P(Y = y) by the distribution's ratio P(y + 1) / P(y) and adds it up, starting
+// again from exact values every kAnchorEvery rows. A thousand steps round to about
+// 1e-17 relative, finer than the difference of two cumulative values near 1 (about
+// 1e-19 absolute) that the exact rows print.
+constexpr long long kAnchorEvery = 1024;
+
+template <class Cdf, class Pmf, class Ratio>
+class TableWalk {
+ public:
+  TableWalk(const Cdf& cdf, const Pmf& pmf, const Ratio& ratio, long long first, bool exact)
+      : cdf_(cdf), pmf_(pmf), ratio_(ratio), first_(first), exact_(exact) {}
+
+  // Moves to row y (called with first, first + 1, ...).
+  void Step(long long y) {
+    const long long i = y - first_;
+    if (exact_) {
+      const Extended F = cdf_(y);
+      d_ = F - (i == 0 ? (y > 0 ? cdf_(y - 1) : 0) : F_);
+      F_ = F;
+    } else if (i % kAnchorEvery == 0) {
+      F_ = cdf_(y);
+      d_ = pmf_(y);
+    } else {
+      d_ *= ratio_(y - 1);
+      F_ = std::min<Extended>(F_ + d_, 1);
+    }
+  }
+  Extended Probability() const { return d_; }
+  Extended Cumulative() const { return F_; }
+
+ private:
+  const Cdf& cdf_;
+  const Pmf& pmf_;
+  const Ratio& ratio_;
+  long long first_;
+  bool exact_;
+  Extended d_ = 0;
+  Extended F_ = 0;
+};
+
+// Up to this parameter (trials, or the Poisson mean) a table is walked exactly.
+constexpr Extended kExactWalkUpTo = 100000;
+
 std::string EventText(Event e) {
   switch (e) {
     case Event::Equal:
@@ -151,6 +198,10 @@ std::optional<std::string> BinomialTable(const BinomialFields& f, char sep, Prom
     failed = true;
   }
   if (failed) return std::nullopt;
+  if (*n > kBinomialTableMaxTrials) {
+    prompter.Information(kBinomialTableMaxTrialsMessage);
+    return std::nullopt;
+  }
   if (*n > 1000 && !prompter.YesNo("Tamanho de amostra muito grande. Continua assim mesmo?")) {
     return std::nullopt;
   }
@@ -164,14 +215,25 @@ std::optional<std::string> BinomialTable(const BinomialFields& f, char sep, Prom
   Line(block, DashLine());
 
   const auto cdf = [&](long long k) { return Binomial(*P, *n, k); };
+  const auto pmf = [&](long long k) {
+    return ondrel::BinomialProbability(*P, static_cast<Extended>(*n), static_cast<Extended>(k));
+  };
+  const Extended odds = *P / (1 - *P);
+  const auto ratio = [&](long long k) {
+    return static_cast<Extended>(*n - k) / static_cast<Extended>(k + 1) * odds;
+  };
   const long long skip = LastSkippable(cdf, *n);
-  Extended previous = skip >= 0 ? cdf(skip) : 0;
+  TableWalk walk(cdf, pmf, ratio, skip + 1, *n <= kExactWalkUpTo);
+  // Past the mode the probabilities only fall: once one is below the smallest row
+  // printed, no later row prints.
+  const Extended mode = std::floor((*n + 1) * *P);
   // Once printing stops nothing more can appear, so the walk ends there.
   for (long long y = skip + 1; y <= *n; ++y) {
-    const Extended F = cdf(y);
+    walk.Step(y);
+    const Extended F = walk.Cumulative();
     if (progress && (y & 255) == 0 && !progress(F)) return std::nullopt;
-    const Extended d = F - previous;
-    previous = F;
+    const Extended d = walk.Probability();
+    if (d < kSmallestRow && y > mode) break;
     if (d >= kSmallestRow) {
       Line(block, FormatInteger(y, 7) + " " + CalcFixed(d, 19, sep) + " " + CalcFixed(F, 19, sep));
       if (F >= kAlmostOne) break;
@@ -236,6 +298,10 @@ std::optional<std::string> PoissonTable(const PoissonFields& f, char sep, Prompt
     prompter.Information("Condição: K > 0");
     return std::nullopt;
   }
+  if (*k > kPoissonTableMaxMean) {
+    prompter.Information(kPoissonTableMaxMeanMessage);
+    return std::nullopt;
+  }
 
   std::string block;
   Line(block, DashLine());
@@ -245,19 +311,21 @@ std::optional<std::string> PoissonTable(const PoissonFields& f, char sep, Prompt
   Line(block, DashLine());
 
   const auto cdf = [&](long long y) { return PoissonCdf(static_cast<int>(y), *k); };
+  const auto pmf = [&](long long y) { return ondrel::PoissonProbability(y, *k); };
+  const auto ratio = [&](long long y) { return *k / static_cast<Extended>(y + 1); };
   const long long hi = std::clamp<long long>(static_cast<long long>(std::ceil(*k)), 0, INT_MAX);
   const long long skip = LastSkippable(cdf, hi);
-  Extended previous = skip >= 0 ? cdf(skip) : 0;
+  TableWalk walk(cdf, pmf, ratio, skip + 1, *k <= kExactWalkUpTo);
   // The table has no natural last row: it stops at the first row whose upper tail
   // is below kPoissonTailBound (which comes before the cumulative probability
   // reaches 1 - 2^-63), or after kPoissonRowCap values of y, and says which.
   bool capped = true;
   const long long last = std::min<long long>(skip + kPoissonRowCap, INT_MAX);
   for (long long y = skip + 1; y <= last; ++y) {
-    const Extended F = cdf(y);
+    walk.Step(y);
+    const Extended F = walk.Cumulative();
     if (progress && (y & 255) == 0 && !progress(F)) return std::nullopt;
-    const Extended d = F - previous;
-    previous = F;
+    const Extended d = walk.Probability();
     if (d >= kSmallestRow) {
       Line(block, FormatInteger(y, 7) + " " + CalcFixed(d, 18, sep) + " " + CalcFixed(F, 18, sep));
     }

@@ -26,7 +26,7 @@ using namespace ondrel::bootstrap;
 constexpr const char* kUsage =
     "Uso: ondrel-batch bootstrap --table ARQUIVO --class NOME --response NOME...\n"
     "       --method control:NOME|tukey|snk|scott-knott [--samples B] [--alpha A]\n"
-    "       [--decimals D] [--seed N] [--threads T] [--timing]\n";
+    "       [--decimals D] [--seed N] [--threads T] [--no-size-limits] [--timing]\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -47,6 +47,11 @@ constexpr const char* kHelp =
     "                   impressa no relatório, e a mesma semente dá o mesmo relatório\n"
     "                   com qualquer número de threads.\n"
     "--threads T        número de threads de trabalho (todos os núcleos).\n"
+    "--no-size-limits   faz também o que é omitido por padrão por crescer demais: com\n"
+    "                   tukey ou snk e mais de 200 tratamentos, as comparações entre\n"
+    "                   todos os pares (tempo, memória e relatório crescem com o\n"
+    "                   quadrado dos tratamentos); com scott-knott, as partições que\n"
+    "                   pedem mais de 1000000000 valores reamostrados.\n"
     "--timing           escreve na saída de erro os tempos de leitura e de análise.\n\n"
     "Linhas com a classificação ou a resposta vazia são omitidas, e o relatório diz\n"
     "quantas. O relatório vai para a saída padrão; as mensagens, para a saída de\n"
@@ -70,6 +75,7 @@ struct Options {
   std::optional<std::uint64_t> seed;
   unsigned threads = 0;
   bool timing = false;
+  bool noSizeLimits = false;
 };
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
@@ -83,6 +89,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
         for (std::string& more : flags.MoreValues()) o.responses.push_back(std::move(more));
       } else if (a == "--timing") {
         o.timing = true;
+      } else if (a == "--no-size-limits") {
+        o.noSizeLimits = true;
       } else if (a == "--table") {
         o.table = flags.Value();
       } else if (a == "--class") {
@@ -139,6 +147,10 @@ int Run(const std::vector<std::string>& args) {
 
   BootstrapRequest request;
   request.fileName = o.table;
+  if (o.noSizeLimits) {
+    request.pairLevelLimit = 0;
+    request.maxResampledValues = 0;
+  }
   if (o.method == "tukey") {
     request.method = Method::Tukey;
   } else if (o.method == "snk") {

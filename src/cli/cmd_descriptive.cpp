@@ -3,7 +3,6 @@
 // dialog and its option dialogs fill; the report is the text the window receives.
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@
 #include "descriptive/descriptive_run.h"
 #include "descriptive/typed_sample.h"
 #include "normality/shapiro_report.h"
+#include "table/file_access.h"
 #include "table/table_io.h"
 
 namespace ondrel::cli {
@@ -107,9 +107,13 @@ std::string NumberedPath(const std::string& path, int index) {
 }
 
 bool WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return static_cast<bool>(out.flush());
+  try {
+    WriteWholeFile(path, text);
+    return true;
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+    return false;
+  }
 }
 
 int RunTyped(const std::string& sampleText, const std::string& chartPath) {
@@ -290,6 +294,10 @@ int Run(const std::vector<std::string>& args) {
                                              table.RecordCount());
     q.firstRecord = r.first;
     q.lastRecord = r.last;
+  }
+  if (!HasAnalysedColumn(table, q)) {
+    std::cerr << kNoAnalysedColumn << "\n";
+    return kRefused;
   }
   int chartIndex = 0;
   bool chartFailed = false;

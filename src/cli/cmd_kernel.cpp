@@ -3,7 +3,6 @@
 // report window receives when the user asks for the data and the estimates.
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -19,6 +18,7 @@
 #include "kernel/kernel_messages.h"
 #include "kernel/kernel_report.h"
 #include "kernel/kernel_request.h"
+#include "table/file_access.h"
 #include "table/table_io.h"
 
 namespace ondrel::cli {
@@ -152,16 +152,19 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
   return o;
 }
 
-bool WriteEstimates(const std::string& path, const DensityEstimate& e) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << "x\tf(x)\n";
+// Empty when saved, else the reason.
+std::string WriteEstimates(const std::string& path, const DensityEstimate& e) {
+  std::string out = "x\tf(x)\n";
   for (std::size_t j = 0; j < e.x.size(); ++j) {
-    out << GeneralText(static_cast<double>(e.x[j]), 17) << '\t'
-        << GeneralText(static_cast<double>(e.f[j]), 17) << '\n';
+    out += GeneralText(static_cast<double>(e.x[j]), 17) + '\t' +
+           GeneralText(static_cast<double>(e.f[j]), 17) + '\n';
   }
-  out.flush();
-  return static_cast<bool>(out);
+  try {
+    WriteWholeFile(path, out);
+  } catch (const std::exception& x) {
+    return x.what();
+  }
+  return {};
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -198,9 +201,11 @@ int Run(const std::vector<std::string>& args) {
     std::cerr << "leitura e ordenação: " << ms(t1 - t0) << " ms; estimativa: " << ms(t2 - t1)
               << " ms\n";
   }
-  if (!o.estimates.empty() && !WriteEstimates(o.estimates, run.estimate)) {
-    std::cerr << "Erro ao gravar " << o.estimates << "\n";
-    return kRefused;
+  if (!o.estimates.empty()) {
+    if (const std::string problem = WriteEstimates(o.estimates, run.estimate); !problem.empty()) {
+      std::cerr << "Erro ao gravar " << o.estimates << ": " << problem << "\n";
+      return kRefused;
+    }
   }
   if (!o.chart.empty()) {
     ChartText text;

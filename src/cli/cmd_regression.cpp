@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "cli/table_loading.h"
 #include "core/locale_separator.h"
 #include "regression/regression_run.h"
+#include "table/file_access.h"
 #include "table/table_io.h"
 
 namespace ondrel::cli {
@@ -43,7 +43,9 @@ constexpr const char* kRegressionHelp =
     "                   xtx (X'X), inverse (X'X inversa), predicted (valores preditos e\n"
     "                   residuais), standardized (coeficientes padronizados).\n"
     "--estimates ARQ    grava também, separadas por tabulação, resposta, termo,\n"
-    "                   estimativa, erro padrão, t e P com 17 algarismos significativos.\n"
+    "                   estimativa, erro padrão, t e P com 17 algarismos significativos,\n"
+    "                   só quando a análise termina (uma análise recusada não toca o\n"
+    "                   arquivo), por inteiro ou nada (arquivo temporário renomeado).\n"
     "--decimal-separator C  separador decimal do total não corrigido\n"
     "                       (padrão: o do idioma do sistema, LC_ALL, LC_NUMERIC ou LANG).\n"
     "--timing           escreve na saída de erro os tempos de leitura e de análise.\n\n"
@@ -187,11 +189,12 @@ int RunRegressionCommand(const std::vector<std::string>& args) {
   std::cout << report.Text();
   std::cout.flush();
   ShowMessages(outcome.messages);
-  if (!estimates.empty()) {
-    std::ofstream out(estimates, std::ios::binary);
-    out << EstimatesTable(outcome.fits);
-    if (!out) {
-      std::cerr << "Erro ao gravar " << estimates << "\n";
+  // A refused analysis leaves an existing estimates file as it was.
+  if (!estimates.empty() && outcome.ok) {
+    try {
+      WriteWholeFile(estimates, EstimatesTable(outcome.fits));
+    } catch (const std::exception& e) {
+      std::cerr << "Erro ao gravar " << estimates << ": " << e.what() << "\n";
       return kRefused;
     }
   }

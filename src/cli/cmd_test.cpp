@@ -20,6 +20,7 @@
 #include "core/report.h"
 #include "estimation/hypothesis_tests.h"
 #include "estimation/table_estimation.h"
+#include "table/analysed_values.h"
 #include "table/table_io.h"
 
 namespace ondrel::cli {
@@ -161,6 +162,8 @@ int Run(const std::vector<std::string>& args) {
     } else {
       const auto s = estimation::SummariseColumn(table, static_cast<std::size_t>(c), prompter);
       if (!s) return kRefused;
+      if (s->notFinite > 0)
+        out.Append(NotFiniteLeftOutLine(s->notFinite, table.Name(static_cast<std::size_t>(c))));
       v["--stat"] = Exact(p == Parameter::Mean ? s->mean : s->variance);
       v["--n"] = std::to_string(s->n);
       if (p == Parameter::Mean) v["--variance"] = Exact(s->variance);

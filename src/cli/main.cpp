@@ -11,6 +11,7 @@
 
 #include "cli/command_registry.h"
 #include "cli/report_rtf_file.h"
+#include "cli/terminal_lines.h"
 
 namespace {
 
@@ -19,8 +20,10 @@ constexpr const char* kRtfHelp =
     "  --rtf ARQUIVO  grava também o relatório escrito na saída padrão num arquivo RTF,\n"
     "                 como a janela de relatórios o salva (Courier New, 10 pontos), e\n"
     "                 a janela o abre. A saída padrão não muda. O arquivo é gravado\n"
-    "                 por inteiro ou não é tocado (arquivo temporário renomeado); uma\n"
-    "                 falha na gravação dá uma mensagem e estado 1. Nada é gravado em\n"
+    "                 por inteiro ou não é tocado (arquivo temporário renomeado); um\n"
+    "                 dispositivo ou um canal (/dev/stdout, um FIFO) recebe os bytes\n"
+    "                 diretamente; uma pasta é recusada. Uma falha na gravação dá\n"
+    "                 uma mensagem e estado 1. Nada é gravado em\n"
     "                 uso incorreto, nem quando a análise recusada não escreveu\n"
     "                 relatório. Os subcomandos convert e eval não escrevem relatório.\n";
 
@@ -107,6 +110,11 @@ int RunSavingRtf(const ondrel::cli::Command& c, const std::vector<std::string>& 
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  ondrel::cli::TerminalLinesBuffer messages(std::cerr.rdbuf());
+  struct Restore {
+    std::streambuf* buffer;
+    ~Restore() { std::cerr.rdbuf(buffer); }
+  } restoreMessages{std::cerr.rdbuf(&messages)};
   std::vector<std::string> args(argv + 1, argv + argc);
   std::optional<std::string> rtfPath;
   if (std::string error; !TakeRtfOption(args, rtfPath, error)) return BadUsage(error);

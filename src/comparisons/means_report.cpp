@@ -133,6 +133,31 @@ std::string MeansTable(const std::vector<SlotLevel>& levels, const std::vector<s
   out += kD + "\r\n\r\n";
   out += "Tratamentos                             Médias      Resultados do teste \r\n";
   out += kD;
+  // One column per group makes the table grow with the square of the levels (10^4
+  // levels in 10^4 groups: 10^8 columns of blanks). Past kMaxGroupCells the rows
+  // carry the means alone and the groups follow as ranges of rows.
+  if (!ownGroupOnly && static_cast<std::uint64_t>(order.size()) * groups.size() > kMaxGroupCells) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const SlotLevel& level = levels[order[i]];
+      out += utf8::Fit(level.value.Label(sep), kLabelWidth) + " " + FormatFixed(level.mean, 16, 6) +
+             "\r\n";
+    }
+    out += kD;
+    out += "Obs. " + std::to_string(order.size()) + " tratamentos em " +
+           std::to_string(groups.size()) +
+           " grupos: a coluna de cada grupo foi omitida (a tabela cresceria\r\n"
+           "     com o quadrado do número de tratamentos); cada grupo vai abaixo como as\r\n"
+           "     linhas, da primeira à última, da tabela acima. Para a tabela com as\r\n"
+           "     colunas dos grupos, analise menos tratamentos de cada vez.\r\n";
+    out += "     Grupo   Linha inicial     Linha final\r\n";
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      out += utf8::PadLeft("a" + std::to_string(g + 1), 10) + " " +
+             utf8::PadLeft(std::to_string(groups[g].first + 1), 15) + " " +
+             utf8::PadLeft(std::to_string(groups[g].last + 1), 15) + "\r\n";
+    }
+    out += kD + "\r\n\r\n";
+    return out;
+  }
   std::vector<std::string> labels(groups.size());
   for (std::size_t g = 0; g < groups.size(); ++g) {
     labels[g] = 'a';

@@ -51,7 +51,9 @@ std::string ScottKnottBlock(const std::string& factorName, bool inSplit, Extende
 // The harmonic mean, standard error and errorLine (ErrorUsedLine), then one row per mean in the
 // sorted order (order[i] is the level at sorted position i) with the labels "a1", "a2"... of the
 // groups: every group's column (blank when the row is outside it), or, with ownGroupOnly
-// (Scott-Knott), only the label of the row's own group.
+// (Scott-Knott), only the label of the row's own group. When rows times groups pass
+// kMaxGroupCells the columns are left out, with a note, and the groups listed as ranges of rows.
+inline constexpr std::uint64_t kMaxGroupCells = 1'000'000;
 std::string MeansTable(const std::vector<SlotLevel>& levels, const std::vector<std::size_t>& order,
                        const std::vector<MeanGroup>& groups, Extended rh, Extended standardError,
                        bool ownGroupOnly, char decimalSeparator, const std::string& errorLine = "");

@@ -7,8 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 #include "core/number_text.h"
+
+#include "core/segment_clip.h"
 
 namespace ondrel::descriptive {
 namespace {
@@ -28,15 +31,26 @@ class Canvas {
     if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
     pixels_[static_cast<std::size_t>(y * kWidth + x)] = c;
   }
-  void Fill(int x0, int y0, int x1, int y1, Rgb c) {
+  // Coordinates come from data: a rectangle is cut to the canvas before any loop,
+  // and one with a corner that is no number is not drawn.
+  void Fill(double x0, double y0, double x1, double y1, Rgb c) {
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+      return;
     if (x0 > x1) std::swap(x0, x1);
     if (y0 > y1) std::swap(y0, y1);
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) Set(x, y, c);
+    const int xa = static_cast<int>(std::clamp(x0, -1.0, double{kWidth}));
+    const int xb = static_cast<int>(std::clamp(x1, -1.0, double{kWidth}));
+    const int ya = static_cast<int>(std::clamp(y0, -1.0, double{kHeight}));
+    const int yb = static_cast<int>(std::clamp(y1, -1.0, double{kHeight}));
+    for (int y = std::max(ya, 0); y <= std::min(yb, kHeight - 1); ++y) {
+      for (int x = std::max(xa, 0); x <= std::min(xb, kWidth - 1); ++x) Set(x, y, c);
     }
   }
-  // A line of the given thickness, by stepping along its longer extent.
+  // A line of the given thickness, by stepping along its longer extent. The segment
+  // is clipped to the canvas first (Liang-Barsky), so its steps never exceed the
+  // canvas's diagonal whatever the data's range.
   void Line(double x0, double y0, double x1, double y1, Rgb c, int thick = 1) {
+    if (!ClipSegment(x0, y0, x1, y1, -thick, -thick, kWidth + thick, kHeight + thick)) return;
     const double steps = std::max({std::fabs(x1 - x0), std::fabs(y1 - y0), 1.0});
     for (int i = 0; i <= static_cast<int>(steps); ++i) {
       const double t = i / steps;
@@ -138,24 +152,28 @@ std::string HistogramPng(const std::vector<ChartPoint>& points,
   const double left = 70, right = 30, top = 30, bottom = 60;
   const double pw = kWidth - left - right, ph = kHeight - top - bottom;
   if (points.size() >= 2) {
-    double xmin = points.front().x, xmax = points.back().x, ymax = 0;
-    for (const ChartPoint& p : points) ymax = std::max(ymax, p.height);
-    for (const ChartPoint& p : normal) {
-      xmin = std::min(xmin, p.x);
-      xmax = std::max(xmax, p.x);
-      ymax = std::max(ymax, p.height);
+    // The ranges over finite values only.
+    double xmin = std::numeric_limits<double>::infinity(), xmax = -xmin, ymax = 0;
+    for (const auto* set : {&points, &normal}) {
+      for (const ChartPoint& p : *set) {
+        if (std::isfinite(p.x)) {
+          xmin = std::min(xmin, p.x);
+          xmax = std::max(xmax, p.x);
+        }
+        if (std::isfinite(p.height)) ymax = std::max(ymax, p.height);
+      }
     }
-    if (ymax <= 0) ymax = 1;
-    if (xmax <= xmin) xmax = xmin + 1;
+    if (!(ymax > 0)) ymax = 1;
     ymax *= 1.1;
-    const auto X = [&](double x) { return left + (x - xmin) / (xmax - xmin) * pw; };
-    const auto Y = [&](double y) { return top + ph - y / ymax * ph; };
+    if (!std::isfinite(ymax)) ymax = std::numeric_limits<double>::max();
+    const auto X = [&](double x) { return left + AxisFraction(x, xmin, xmax) * pw; };
+    const auto Y = [&](double y) { return top + ph - AxisFraction(y, 0, ymax) * ph; };
     const double bw = points[1].x - points[0].x;
     const Rgb bar{79, 129, 189}, border{31, 63, 111}, poly{220, 30, 30}, curve{240, 160, 20};
     for (std::size_t i = 1; i + 1 < points.size(); ++i) {
       const ChartPoint& p = points[i];
-      const int x0 = static_cast<int>(X(p.x - bw / 2)), x1 = static_cast<int>(X(p.x + bw / 2));
-      const int y0 = static_cast<int>(Y(p.height)), y1 = static_cast<int>(Y(0));
+      const double x0 = std::trunc(X(p.x - bw / 2)), x1 = std::trunc(X(p.x + bw / 2));
+      const double y0 = std::trunc(Y(p.height)), y1 = std::trunc(Y(0));
       c.Fill(x0, y0, x1, y1, bar);
       c.Line(x0, y0, x1, y0, border);
       c.Line(x0, y0, x0, y1, border);
@@ -175,6 +193,7 @@ std::string HistogramPng(const std::vector<ChartPoint>& points,
     const std::size_t step = points.size() > 32 ? 10 : 1;
     for (std::size_t i = 0; i < points.size(); i += step) {
       const double x = X(points[i].x);
+      if (!std::isfinite(x)) continue;
       c.Line(x, Y(0), x, Y(0) + 4, black);
       const auto& label = points[i].label;
       c.Text(static_cast<int>(x) - static_cast<int>(label.size()) * 3, static_cast<int>(Y(0)) + 8,

@@ -9,6 +9,7 @@
 #include "descriptive/basic_statistics.h"
 #include "descriptive/mean_tests.h"
 #include "descriptive/radix_sort.h"
+#include "table/analysed_values.h"
 
 namespace ondrel::descriptive {
 namespace {
@@ -21,6 +22,15 @@ struct Workspace {
   std::vector<Extended> x;
   TQuantileCache tQuantiles;
 };
+
+// A value of the sample, unless it is one no statistic is defined on.
+void Take(double v, std::vector<double>& values, std::size_t& notFinite) {
+  if (IsAnalysedNumber(v)) {
+    values.push_back(v);
+  } else {
+    ++notFinite;
+  }
+}
 
 // Runs every ticked analysis on one sample; false when a chart sink asked to stop.
 bool AnalyseSample(Workspace& w, const DescriptiveRequest& q, const std::string& chartTitle,
@@ -86,10 +96,12 @@ void WholeSample(const Table& t, const DescriptiveRequest& q, Report& out,
     values.clear();
     const auto& num = t.Numbers(c);
     const auto& nulls = t.Nulls(c);
+    std::size_t notFinite = 0;
     for (std::size_t r = first; r <= last; ++r) {
-      if (nulls[r - 1] == 0) values.push_back(num[r - 1]);
+      if (nulls[r - 1] == 0) Take(num[r - 1], values, notFinite);
     }
     out.Append("Variável  analisada " + t.Name(c) + "\r\n");
+    if (notFinite > 0) out.Append(NotFiniteLeftOutLine(notFinite, t.Name(c)));
     if (!AnalyseSample(w, q, t.Name(c), out, charts)) return;
   }
 }
@@ -107,7 +119,8 @@ Levels GroupByLevels(const Table& t, std::size_t by, char separator) {
   const bool text = t.IsText(by);
   for (std::size_t r = 0; r < t.RecordCount(); ++r) {
     // Text readers keep an empty field as an empty text: it is as missing as a null.
-    if (nulls[r] == 0 && !(text && utf8::Trim(t.Text(by, r)).empty())) lv.order.push_back(r);
+    if (nulls[r] == 0 && !(text && utf8::Trim(t.Text(by, r)).empty()) && !IsMissingCell(t, by, r))
+      lv.order.push_back(r);
   }
   if (t.IsText(by)) {
     std::stable_sort(lv.order.begin(), lv.order.end(),
@@ -145,13 +158,15 @@ void ByVariable(const Table& t, const DescriptiveRequest& q, Report& out, const 
     const auto& nulls = t.Nulls(c);
     for (std::size_t l = 0; l < lv.runs.size(); ++l) {
       values.clear();
+      std::size_t notFinite = 0;
       for (std::size_t i = lv.runs[l].first; i < lv.runs[l].second; ++i) {
         const std::size_t r = lv.order[i];
-        if (nulls[r] == 0) values.push_back(num[r]);
+        if (nulls[r] == 0) Take(num[r], values, notFinite);
       }
       out.Append("Variável  analisada " + t.Name(c) + "\r\n");
       out.Append("by variável: " + t.Name(by) + "\r\n");
       out.Append("Nível: " + lv.labels[l] + "\r\n");
+      if (notFinite > 0) out.Append(NotFiniteLeftOutLine(notFinite, t.Name(c)));
       if (!AnalyseSample(w, q, t.Name(c) + " - Nível: " + lv.labels[l], out, charts)) {
         return;
       }
@@ -160,6 +175,13 @@ void ByVariable(const Table& t, const DescriptiveRequest& q, Report& out, const 
 }
 
 }  // namespace
+
+bool HasAnalysedColumn(const Table& table, const DescriptiveRequest& request) {
+  const std::vector<std::size_t> cols = AnalysedColumns(table, request);
+  if (!request.byColumn) return !cols.empty();
+  return std::any_of(cols.begin(), cols.end(),
+                     [&](std::size_t c) { return c != *request.byColumn; });
+}
 
 std::string RunDescriptive(const Table& table, const DescriptiveRequest& request,
                            const ChartSink& charts) {

@@ -23,8 +23,16 @@ struct ChartData {
 // false stops the analysis (the user cancelled); what was written so far stays.
 using ChartSink = std::function<bool(const ChartData&)>;
 
+// Whether the request names a column the procedure analyses (a numeric one, not the
+// by-variable itself). Without one the report would be empty: callers refuse with
+// kNoAnalysedColumn instead.
+bool HasAnalysedColumn(const Table& table, const DescriptiveRequest& request);
+inline constexpr const char* kNoAnalysedColumn =
+    "Nenhuma das variáveis escolhidas é numérica: nada a calcular.";
+
 // Runs the procedure over the table and returns the report text that the new report
-// window receives.
+// window receives. Numbers that are not finite are left out of every sample, with a
+// line that counts them.
 std::string RunDescriptive(const Table& table, const DescriptiveRequest& request,
                            const ChartSink& charts = {});
 

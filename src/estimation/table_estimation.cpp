@@ -12,6 +12,7 @@
 #include "estimation/summary_estimation.h"
 #include "numerics/checked_math.h"
 #include "numerics/probability.h"
+#include "table/analysed_values.h"
 
 namespace ondrel::estimation {
 
@@ -19,22 +20,23 @@ namespace {
 
 constexpr Extended kDefaultAlpha = 0.05L;
 
-enum class CellKind { Empty, Number, NotNumber };
+enum class CellKind { Empty, Number, NotNumber, NotFinite };
 
 // A numeric cell as it is; a text cell converted as a typed number. A blank text
-// counts as empty.
+// counts as empty; a number that is not finite is left out like it, but counted
+// apart.
 CellKind ReadCell(const Table& t, std::size_t c, std::size_t r, Extended& value) {
   if (t.IsNull(c, r)) return CellKind::Empty;
   if (!t.IsText(c)) {
     value = t.Number(c, r);
-    return CellKind::Number;
+    return IsAnalysedNumber(t.Number(c, r)) ? CellKind::Number : CellKind::NotFinite;
   }
   const std::string_view text = t.Text(c, r);
   if (text.find_first_not_of(" \t") == std::string_view::npos) return CellKind::Empty;
   const auto parsed = ParseTypedReal(text);
   if (!parsed) return CellKind::NotNumber;
   value = *parsed;
-  return CellKind::Number;
+  return std::isfinite(value) ? CellKind::Number : CellKind::NotFinite;
 }
 
 std::string NotNumberMessage(const Table& t, std::size_t c, std::size_t r) {
@@ -79,7 +81,7 @@ Level LevelOf(const Table& t, std::size_t c, std::size_t r) {
 }
 
 bool EmptyClass(const Table& t, std::size_t c, std::size_t r) {
-  if (t.IsNull(c, r)) return true;
+  if (IsMissingCell(t, c, r)) return true;
   return t.IsText(c) && t.Text(c, r).empty();
 }
 
@@ -107,11 +109,15 @@ void EstimateColumn(const Table& table, std::size_t c, const std::string& alphaT
   std::vector<Extended> x;
   x.reserve(table.RecordCount());
   std::size_t blanks = 0;
+  std::size_t notFinite = 0;
   for (std::size_t r = 0; r < table.RecordCount(); ++r) {
     Extended v = 0;
     switch (ReadCell(table, c, r, v)) {
       case CellKind::Empty:
         ++blanks;
+        break;
+      case CellKind::NotFinite:
+        ++notFinite;
         break;
       case CellKind::Number:
         x.push_back(v);
@@ -126,6 +132,7 @@ void EstimateColumn(const Table& table, std::size_t c, const std::string& alphaT
     buffer.AppendLine("Células vazias ignoradas: " + std::to_string(blanks) +
                       "; tamanho da amostra n = " + std::to_string(n));
   }
+  if (notFinite > 0) buffer.Append(NotFiniteLeftOutLine(notFinite, table.Name(c)));
   // One value has no variance: refused before any division by n - 1.
   if (n <= 1) {
     prompter.Warning(messages::kTooFewRecords);
@@ -214,17 +221,23 @@ std::optional<TwoSamples> SummariseTwoPopulations(const Table& table, std::size_
 
   Running pop1;
   Running pop2;
+  std::size_t notFinite = 0;
   for (std::size_t r = 0; r < records; ++r) {
     if (EmptyClass(table, k, r)) continue;
     Extended y = 0;
     const CellKind kind = ReadCell(table, response, r, y);
     if (kind == CellKind::Empty) continue;
+    if (kind == CellKind::NotFinite) {
+      ++notFinite;
+      continue;
+    }
     if (kind == CellKind::NotNumber) {
       prompter.Warning(NotNumberMessage(table, response, r));
       return std::nullopt;
     }
     (SameLevel(table, k, r, level1) ? pop1 : pop2).Add(y);
   }
+  if (notFinite > 0) current.Append(NotFiniteLeftOutLine(notFinite, table.Name(response)));
   if (pop1.n == 0 || pop2.n == 0) {
     prompter.Warning(messages::kInsufficientSamples);
     return std::nullopt;
@@ -246,6 +259,9 @@ std::optional<ColumnSample> SummariseColumn(const Table& table, std::size_t c, P
     switch (ReadCell(table, c, r, v)) {
       case CellKind::Empty:
         ++sample.blanks;
+        break;
+      case CellKind::NotFinite:
+        ++sample.notFinite;
         break;
       case CellKind::Number:
         run.Add(v);

@@ -43,12 +43,13 @@ void EstimateTwoPopulations(const Table& table, std::size_t classColumn, std::si
 
 // The sample of a column: the count, mean and variance (divisor n - 1, 0 for one
 // value) of its non-empty cells. A cell that is no number is refused with a
-// message.
+// message; a number that is not finite is left out and counted.
 struct ColumnSample {
   long long n = 0;
   Extended mean = 0;
   Extended variance = 0;
   std::size_t blanks = 0;
+  std::size_t notFinite = 0;
 };
 std::optional<ColumnSample> SummariseColumn(const Table& table, std::size_t c, Prompter& prompter);
 

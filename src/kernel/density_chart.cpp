@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <vector>
 
 #include "core/number_text.h"
+#include "core/segment_clip.h"
+#include "table/file_access.h"
 #include "table/spreadsheet_common.h"
 
 namespace ondrel::kernel {
@@ -42,8 +43,10 @@ std::vector<Tick> NiceTicks(double lo, double hi) {
     step = m * mag;
     if (step >= raw) break;
   }
-  for (double k = std::ceil(lo / step); k * step <= hi + step * 1e-9; k += 1) {
-    double v = k * step;
+  // A bounded count: far from zero k + 1 can equal k, and the loop would not end.
+  const double first = std::ceil(lo / step);
+  for (int i = 0; i < 64 && (first + i) * step <= hi + step * 1e-9; ++i) {
+    double v = (first + i) * step;
     if (std::fabs(v) < step * 1e-9) v = 0;
     ticks.push_back({v, GeneralText(v, 6)});
   }
@@ -54,8 +57,8 @@ struct Layout {
   double xmin = 0, xmax = 1, ymin = 0, ymax = 1;
   std::vector<Tick> xticks, yticks;
   std::vector<std::pair<double, double>> curve;  // pixels
-  double Px(double x) const { return kLeft + (x - xmin) / (xmax - xmin) * (kRight - kLeft); }
-  double Py(double y) const { return kBottom - (y - ymin) / (ymax - ymin) * (kBottom - kTop); }
+  double Px(double x) const { return kLeft + AxisFraction(x, xmin, xmax) * (kRight - kLeft); }
+  double Py(double y) const { return kBottom - AxisFraction(y, ymin, ymax) * (kBottom - kTop); }
 };
 
 Layout MakeLayout(const DensityEstimate& e) {
@@ -274,6 +277,7 @@ class Canvas {
   }
 
   void Line(double x0, double y0, double x1, double y1, std::uint8_t v, int thick) {
+    if (!ClipSegment(x0, y0, x1, y1, -thick, -thick, kWidth + thick, kHeight + thick)) return;
     const double len = std::max(std::fabs(x1 - x0), std::fabs(y1 - y0));
     const int steps = std::max(1, static_cast<int>(std::ceil(len * 2)));
     for (int s = 0; s <= steps; ++s) {
@@ -407,28 +411,10 @@ bool WriteDensityChart(const std::string& path, const DensityEstimate& estimate,
     error = "formato desconhecido (use .png, .svg ou .pdf)";
     return false;
   }
-  const std::string bytes = RenderDensityChart(*format, estimate, text);
-  const std::string temp = path + ".tmp~";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "não foi possível criar o arquivo";
-      return false;
-    }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      error = "falha de escrita";
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    error = ec.message();
-    std::filesystem::remove(temp, ec);
+  try {
+    WriteWholeFile(path, RenderDensityChart(*format, estimate, text));
+  } catch (const std::exception& e) {
+    error = e.what();
     return false;
   }
   return true;

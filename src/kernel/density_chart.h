@@ -21,8 +21,9 @@ struct ChartText {
 // The format named by the path's extension (case ignored), or nullopt.
 std::optional<ChartFormat> ChartFormatOfPath(const std::string& path);
 
-// Writes the chart beside the target and renames it over the target, so a failed
-// write leaves an existing file as it was. False with error set on failure.
+// Writes the chart through the shared atomic writer (a failed write leaves an
+// existing file as it was; a pipe or a device gets the bytes). False with error set
+// on failure.
 bool WriteDensityChart(const std::string& path, const DensityEstimate& estimate,
                        const ChartText& text, std::string& error);
 

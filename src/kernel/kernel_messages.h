@@ -20,6 +20,9 @@ inline constexpr const char* kZeroBandwidthMessage =
 inline constexpr const char* kTinyBandwidthMessage =
     "h é pequeno demais para a grandeza dos valores: os pontos do gráfico não se distinguem.\r"
     "Digite um h maior ou escolha outra regra.";
+inline constexpr const char* kNotFiniteEstimateMessage =
+    "h é pequeno demais: a densidade estimada não é um número finito.\r"
+    "Digite um h maior ou escolha outra regra.";
 inline constexpr const char* kFewPointsMessage =
     "Número de pontos do gráfico deve ser superior a 10";
 inline constexpr const char* kManyPointsMessage =

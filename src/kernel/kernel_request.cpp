@@ -66,6 +66,14 @@ KernelRun Estimate(const KernelSample& sample, const KernelRequest& request) {
     return run;
   }
   run.estimate = EstimateDensity(sample.sorted, h, request.kernel, request.points);
+  // A positive h can still be so small that 1 / (n h) overflows the doubles the
+  // estimate is written in (h = 5e-324): an infinite density is no estimate.
+  const auto finite = [](Extended v) { return std::isfinite(static_cast<double>(v)); };
+  if (!std::all_of(run.estimate.f.begin(), run.estimate.f.end(), finite)) {
+    run.estimate = {};
+    run.message = kNotFiniteEstimateMessage;
+    return run;
+  }
   run.ok = true;
   return run;
 }

@@ -8,6 +8,7 @@
 #include "core/report.h"
 #include "core/utf8.h"
 #include "normality/shapiro_wilk.h"
+#include "table/analysed_values.h"
 
 namespace ondrel::normality {
 namespace {
@@ -50,8 +51,14 @@ std::string ShapiroColumnsReport(const Table& table, std::vector<std::size_t> co
     x.clear();
     const auto& values = table.Numbers(c);
     const auto& nulls = table.Nulls(c);
+    std::size_t notFinite = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
-      if (nulls[i] == 0) x.push_back(values[i]);
+      if (nulls[i] != 0) continue;
+      if (IsAnalysedNumber(values[i])) {
+        x.push_back(values[i]);
+      } else {
+        ++notFinite;
+      }
     }
     std::sort(x.begin(), x.end());
     if (x.size() > 5000) prompter.Warning(kSwNotRecommended);
@@ -65,6 +72,7 @@ std::string ShapiroColumnsReport(const Table& table, std::vector<std::size_t> co
     } else {
       r.Append(head + FormatFixed(res.w, 15, 13) + " " + FormatFixed(res.pw, 9, 7) + "\r\n");
     }
+    if (notFinite > 0) r.Append(NotFiniteLeftOutLine(notFinite, table.Name(c)));
   }
   r.Append("\r\n\r\n\r\n\r\n");
   return r.Text();

@@ -23,7 +23,8 @@ inline constexpr const char* kSwNotComputable = "não calculável: ";
 
 // "Aplicar a uma amostra": one line per numeric column among `columns` (indices of
 // the table, taken in column order; text columns give no line). Blank cells are left
-// out and n counts the values used. Samples above 5000 values are tested after the
+// out and n counts the values used; numbers that are not finite are left out too,
+// with a line that counts them. Samples above 5000 values are tested after the
 // warning kSwNotRecommended. A column the test cannot take (fewer than 3 values, all
 // values equal) shows kSwNotComputable and the reason instead of W.
 std::string ShapiroColumnsReport(const Table& table, std::vector<std::size_t> columns,

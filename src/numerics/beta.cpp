@@ -79,4 +79,13 @@ Extended BinomialCdf(Extended pi, Extended n, Extended y) {
   return value;
 }
 
+Extended BinomialProbability(Extended pi, Extended n, Extended y) {
+  if (!(n > 0) || !(pi > 0) || !(pi < 1) || std::isnan(y) || std::isinf(n))
+    throw DomainFault(kBinomialDomain);
+  if (y < 0 || y > n) return 0;
+  // C(n, y) pi^y (1 - pi)^(n - y) = I'_pi(y + 1, n - y + 1) / (n + 1).
+  return boost::math::ibeta_derivative(y + 1, n - y + 1, pi, numerics_detail::ExactPolicy()) /
+         (n + 1);
+}
+
 }  // namespace ondrel

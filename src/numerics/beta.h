@@ -16,5 +16,8 @@ Extended BetaContinuedFraction(Extended x, Extended p, Extended q);
 // P(Y <= y) of the binomial with success probability pi and n trials (n and y real).
 // n <= 0, pi <= 0, pi >= 1 or a NaN throws DomainFault.
 Extended BinomialCdf(Extended pi, Extended n, Extended y);
+// P(Y = y) of the same binomial (integral 0 <= y <= n), to full relative accuracy
+// also far in the tails; the faults of BinomialCdf.
+Extended BinomialProbability(Extended pi, Extended n, Extended y);
 
 }  // namespace ondrel

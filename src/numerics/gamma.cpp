@@ -106,6 +106,12 @@ Extended PoissonCdf(int k, Extended m) {
   return boost::math::gamma_q(k + 1.0L, m, nd::ExactPolicy());
 }
 
+Extended PoissonProbability(long long k, Extended m) {
+  if (!(m > 0 && k >= 0) || std::isinf(m)) return 0;
+  // m^k e^-m / k! is the derivative of P(k + 1, m) in m.
+  return boost::math::gamma_p_derivative(static_cast<Extended>(k) + 1, m, nd::ExactPolicy());
+}
+
 Extended GammaQuantile(Extended s, Extended a, Extended p) {
   if (!(s > 0) || !(a > 0) || std::isinf(s) || std::isinf(a)) {
     throw DomainFault("quantil da gama com escala ou forma não positiva");

@@ -26,6 +26,9 @@ Extended GammaCdf(Extended s, Extended a, Extended x);
 
 // P(Y <= k) of Poisson with mean m (0 unless m > 0 and k >= 0).
 Extended PoissonCdf(int k, Extended m);
+// P(Y = k) of Poisson with mean m, to full relative accuracy also far in the tails
+// (0 unless m > 0 and k >= 0).
+Extended PoissonProbability(long long k, Extended m);
 
 // The gamma quantile (scale s, shape a) of p (exact); 0 for |p| < 1e-19. s <= 0 or
 // a <= 0 throws DomainFault, any other p outside (0, 1) InvalidProbabilityFault,

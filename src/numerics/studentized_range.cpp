@@ -248,11 +248,21 @@ Extended TwoMeans(Extended nu, Extended p) {
 
 }  // namespace
 
+// The range's integrand is resolved on a grid that holds to about 10^11 means;
+// beyond it the quantile falls back as r grows (5.03 at r = 1e100) and takes
+// seconds. No experiment compares a billion means: larger r is refused.
+namespace {
+void CheckMeans(Extended r) {
+  if (r > kMaxStudentizedRangeMeans) throw DomainFault(kTooManyMeans);
+}
+}  // namespace
+
 Extended StudentizedRangeCdf(Extended q, Extended r, Extended nu) {
   if (!(nu >= 1) || !(r >= 2) || std::isnan(q)) throw DomainFault(kDomain);
   if (q <= 0) return 0;
   if (std::isinf(q)) return 1;
   if (!std::isfinite(r) || !std::isfinite(nu)) throw DomainFault(kDomain);
+  CheckMeans(r);
   if (r == 2) {
     // The range of two normals is |Z1 - Z2|: 2 T(nu, q / sqrt 2) - 1 exactly.
     const boost::math::students_t_distribution<Extended> t(nu);
@@ -266,6 +276,7 @@ Extended StudentizedRangeQuantile(Extended r, Extended nu, Extended p) {
   if (!(nu >= 1) || !(r >= 2) || !std::isfinite(r) || !std::isfinite(nu)) {
     throw DomainFault(kDomain);
   }
+  CheckMeans(r);
   if (!ValidProbability(p)) {
     throw InvalidProbabilityFault("probabilidade inválida para a amplitude estudentizada");
   }

@@ -8,15 +8,21 @@
 
 namespace ondrel {
 
+// The most means r the distribution is computed for (see accuracy.md).
+inline constexpr Extended kMaxStudentizedRangeMeans = 1e9L;
+inline constexpr const char* kTooManyMeans =
+    "amplitude estudentizada: o número de médias r deve estar entre 2 e 1000000000";
+
 // P(Q <= q) of the studentized range of r means with nu error degrees of freedom
 // (the double integral of AS 190, to about 4e-11 absolute); 0 for q <= 0. nu < 1,
-// r < 2, a NaN q or an infinite r or nu throws DomainFault.
+// r < 2, r > kMaxStudentizedRangeMeans, a NaN q or an infinite r or nu throws
+// DomainFault.
 Extended StudentizedRangeCdf(Extended q, Extended r, Extended nu);
 
 // The q with StudentizedRangeCdf(q; r, nu) = p (callers pass p = 1 - alpha).
-// r = 2 is answered through apinvte. nu < 1 or r < 2 (no critical value: callers
-// that print 0 for it check first) throws DomainFault, p outside (0, 1)
-// InvalidProbabilityFault, and a search that finds no bracket NoConvergenceFault
+// r = 2 is answered through apinvte. nu < 1, r < 2 (no critical value: callers
+// that print 0 for it check first) or r > kMaxStudentizedRangeMeans throws DomainFault, p outside
+// (0, 1) InvalidProbabilityFault, and a search that finds no bracket NoConvergenceFault
 // ("amplitude estudentizada não calculada").
 Extended StudentizedRangeQuantile(Extended r, Extended nu, Extended p);
 

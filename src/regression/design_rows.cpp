@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "table/analysed_values.h"
+
 namespace ondrel::regression {
 
 RowWalk WalkRows(const Table& table, const std::vector<ModelTerm>& terms, std::size_t response,
@@ -34,15 +36,18 @@ RowWalk WalkRows(const Table& table, const std::vector<ModelTerm>& terms, std::s
       return walk;
     }
     bool complete = true;
+    bool finite = true;
     for (std::size_t u = 0; u < used.size(); ++u) {
       if (nulls[u][r] != 0) {
         complete = false;
         break;
       }
+      if (!IsAnalysedNumber(numbers[u][r])) finite = false;
       values[used[u]] = numbers[u][r];
     }
-    if (!complete) {
+    if (!complete || !finite) {
       ++walk.skipped;
+      if (complete) ++walk.notFinite;
       continue;
     }
     for (std::size_t i = 0; i < p; ++i) {

@@ -26,12 +26,14 @@ struct TermValueError {
 // Walks the records that the model can use: those whose cells are filled in every
 // column the terms or the response read. For each one it passes the record's
 // position (0-based) and the augmented row z = (1, term 1, ..., term p, response).
-// Returns the number of records left out for an empty cell; a term value that is not
-// finite stops the walk and is returned as an error instead.
+// Returns the number of records left out for an empty cell (a number that is not
+// finite is empty: no fit is defined on it); a term value of filled cells that is
+// not finite stops the walk and is returned as an error naming term and record.
 struct RowWalk {
   std::size_t used = 0;
   std::size_t skipped = 0;
-  std::string error;  // empty when every term could be computed
+  std::size_t notFinite = 0;  // of skipped: a cell holding NaN or an infinity
+  std::string error;          // empty when every term could be computed
 };
 
 // Told now and then how many records have been read of how many; returning false

@@ -138,6 +138,7 @@ FactorResult BuildFactor(const Table& table, const std::vector<ModelTerm>& terms
     }
     f.n = walk.used;
     f.skipped = walk.skipped;
+    f.notFinite = walk.notFinite;
     if (CholeskyFactor(s, m, f.r)) {
       f.fromCrossProducts = true;
       out.ok = true;
@@ -167,6 +168,7 @@ FactorResult BuildFactor(const Table& table, const std::vector<ModelTerm>& terms
   if (rows > 0) FoldBlock(f.r, block, rows, m);
   f.n = walk.used;
   f.skipped = walk.skipped;
+  f.notFinite = walk.notFinite;
   out.ok = true;
   return out;
 }

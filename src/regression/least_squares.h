@@ -24,6 +24,7 @@ struct DataFactor {
   std::size_t m = 0;            // p + 2
   std::size_t n = 0;            // records used
   std::size_t skipped = 0;      // records left out for an empty cell
+  std::size_t notFinite = 0;    // of skipped: a cell holding NaN or an infinity
   std::vector<Extended> shift;  // m values; shift[0] = 0
   std::vector<Extended> r;      // m x m, row-major, upper triangle
   bool fromCrossProducts = false;

@@ -158,7 +158,8 @@ class Selection {
   void StepReport(const Fit& fit, const FitStatistics& s) {
     std::vector<std::string> texts;
     for (const std::size_t t : fit.terms) texts.push_back(Text(t));
-    WriteHeader(report_, table_.Name(response_), texts, factor_.skipped, factor_.n);
+    WriteHeader(report_, table_.Name(response_), texts, factor_.skipped, factor_.n,
+                factor_.notFinite);
     WriteAnalysisOfVariance(report_, fit, s, request_.decimalSeparator);
     WriteSumsOfSquares(report_, fit, s, false);
     Closing();

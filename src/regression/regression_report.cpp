@@ -128,7 +128,8 @@ FitStatistics Statistics(const Fit& fit, bool step) {
 }
 
 void WriteHeader(Report& report, const std::string& response,
-                 const std::vector<std::string>& termTexts, std::size_t skipped, std::size_t used) {
+                 const std::vector<std::string>& termTexts, std::size_t skipped, std::size_t used,
+                 std::size_t notFinite) {
   Line(report, kDashes);
   Line(report, "Variável analisada: " + response);
   Line(report, kDashes);
@@ -140,6 +141,10 @@ void WriteHeader(Report& report, const std::string& response,
   if (skipped > 0) {
     Line(report, "Registros deixados de fora por célula vazia: " + std::to_string(skipped) +
                      " (usados: " + std::to_string(used) + ")");
+  }
+  if (notFinite > 0) {
+    Line(report,
+         "Dos quais com valores não finitos (NaN ou infinito): " + std::to_string(notFinite));
   }
 }
 
@@ -382,7 +387,7 @@ void WriteRegressionReport(Report& report, const Table& table, const std::vector
   const FitStatistics s = Statistics(fit, false);
   std::vector<std::string> texts;
   for (const std::size_t t : fit.terms) texts.push_back(terms[t].text);
-  WriteHeader(report, table.Name(response), texts, factor.skipped, factor.n);
+  WriteHeader(report, table.Name(response), texts, factor.skipped, factor.n, factor.notFinite);
   WriteAnalysisOfVariance(report, fit, s, decimalSeparator);
   if (options.typeI) WriteSumsOfSquares(report, fit, s, true);
   if (options.typeII) WriteSumsOfSquares(report, fit, s, false);

@@ -34,7 +34,8 @@ std::optional<Extended> TProbability(Extended t, long long dfE);
 
 // Report pieces, each ending its lines with CR LF.
 void WriteHeader(Report& report, const std::string& response,
-                 const std::vector<std::string>& termTexts, std::size_t skipped, std::size_t used);
+                 const std::vector<std::string>& termTexts, std::size_t skipped, std::size_t used,
+                 std::size_t notFinite = 0);
 void WriteAnalysisOfVariance(Report& report, const Fit& fit, const FitStatistics& s,
                              char decimalSeparator);
 // The sequential (typeI) or partial table, without the closing dashes.

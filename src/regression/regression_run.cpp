@@ -3,6 +3,8 @@
 #include <cstdio>
 #include "core/number_text.h"
 
+#include "core/errors.h"
+
 namespace ondrel::regression {
 namespace {
 
@@ -47,9 +49,26 @@ RegressionOutcome RunRegression(const Table& table, const RegressionRequest& req
       if (out.messages.back() == kCancelledMessage) break;
       continue;
     }
-    Fit fit = FitSubset(factor, all);
-    WriteRegressionReport(report, table, model.terms, response, factor, fit, request.options,
-                          request.decimalSeparator);
+    // The records are finite, but their sums can still overflow or divide by zero
+    // (values near 1e308, a column constant to the last digit): the fault names the
+    // response and the terms instead of stopping the whole run without a word of
+    // where, and the other responses go on.
+    Fit fit;
+    Report piece;
+    try {
+      fit = FitSubset(factor, all);
+      WriteRegressionReport(piece, table, model.terms, response, factor, fit, request.options,
+                            request.decimalSeparator);
+    } catch (const RuntimeFault& e) {
+      std::string terms;
+      for (const auto& t : model.terms) terms += (terms.empty() ? "" : ", ") + t.text;
+      out.messages.push_back("Variável resposta " + table.Name(response) + " (termos " + terms +
+                             ", " + std::to_string(factor.n) + " registros): " + e.what() +
+                             "; os valores são grandes ou pequenos demais para a aritmética.");
+      out.ok = false;
+      continue;
+    }
+    report.Append(piece.Text());
     ResponseFit rf;
     rf.response = table.Name(response);
     for (const auto& t : model.terms) rf.termTexts.push_back(t.text);

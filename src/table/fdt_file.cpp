@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <vector>
@@ -224,6 +225,10 @@ FdtExtras ParseExtras(const std::string& bytes) {
 // still a column of the table: a plan saved again after its response columns were
 // added keeps its model, a different table saved under its name does not.
 FdtExtras CarriedExtras(const std::string& path, const Table& table) {
+  // Only a table file already there carries extras: reading a pipe or a device
+  // written through would wait for a writer that never comes.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return {};
   FdtExtras old = ReadFdtExtras(path);
   for (const std::string& line : old.modelLines) {
     std::string_view term = line;

@@ -59,6 +59,34 @@ std::string SystemErrorText(int err) {
       return "arquivos abertos demais";
     case ENOMEM:
       return "memória insuficiente";
+    case ELOOP:
+      return "ligações simbólicas demais no caminho (um ciclo de ligações?)";
+    case EEXIST:
+      return "o arquivo já existe";
+    case ENXIO:
+    case ENODEV:
+      return "o dispositivo não existe ou não está pronto";
+    case EBUSY:
+    case ETXTBSY:
+      return "o arquivo está em uso";
+    case EPIPE:
+      return "o leitor do canal (pipe) foi fechado";
+    case ENOTEMPTY:
+      return "a pasta não está vazia";
+    case EXDEV:
+      return "origem e destino estão em sistemas de arquivos diferentes";
+    case ESPIPE:
+      return "o arquivo não permite posicionamento (canal ou dispositivo)";
+    case EINVAL:
+      return "operação inválida para este arquivo";
+    case EAGAIN:
+      return "recurso temporariamente indisponível";
+    case EBADF:
+      return "descritor de arquivo inválido";
+    case EOPNOTSUPP:
+      return "operação não suportada por este sistema de arquivos";
+    case ETIMEDOUT:
+      return "tempo de espera esgotado";
     default:
       return "erro do sistema " + std::to_string(err) + " (" + std::strerror(err) + ")";
   }
@@ -82,10 +110,32 @@ int SaveMode(const std::string& target) {
   return static_cast<int>(0666 & ~mask);
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string target) : target_(SaveTarget(target)) {
+SaveRoute SaveRouteOf(const std::string& path) {
+  // stat follows every link, /dev/stdout's magic one to a pipe included.
   struct stat st {};
-  if (::stat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-    Fail("não foi possível gravar \"" + target_ + "\"", EISDIR);
+  if (::stat(path.c_str(), &st) != 0) {
+    // A cycle of links names no file to replace; renaming over it would only break
+    // the cycle's first link.
+    if (errno == ELOOP) Fail("não foi possível gravar \"" + path + "\"", ELOOP);
+    return SaveRoute::Replace;
+  }
+  if (S_ISDIR(st.st_mode)) Fail("não foi possível gravar \"" + path + "\"", EISDIR);
+  return S_ISREG(st.st_mode) ? SaveRoute::Replace : SaveRoute::WriteThrough;
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string target) {
+  buffer_.reserve(kBufferBytes);
+  if (SaveRouteOf(target) == SaveRoute::WriteThrough) {
+    // The name as given: a magic link such as /dev/stdout reopens what it stands for,
+    // which its resolved path would not.
+    target_ = std::move(target);
+    do {
+      fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) Fail("não foi possível gravar \"" + target_ + "\"", errno);
+    return;
+  }
+  target_ = SaveTarget(target);
   mode_ = SaveMode(target_);
   std::string pattern = Folder(target_) + "/." +
                         target_.substr(target_.find_last_of('/') == std::string::npos
@@ -96,7 +146,6 @@ AtomicFileWriter::AtomicFileWriter(std::string target) : target_(SaveTarget(targ
   if (fd_ < 0)
     Fail("não foi possível criar um arquivo temporário em \"" + Folder(target_) + "\"", errno);
   temp_ = pattern;
-  buffer_.reserve(kBufferBytes);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -143,6 +192,15 @@ void AtomicFileWriter::Flush() {
 
 void AtomicFileWriter::Commit() {
   Flush();
+  if (temp_.empty()) {
+    // Written through: a pipe or a terminal has nothing to sync, only the close can
+    // still report a failure.
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) Fail("falha ao gravar \"" + target_ + "\"", errno);
+    committed_ = true;
+    return;
+  }
   if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) {
     Fail("falha ao gravar \"" + target_ + "\"", errno);
   }
@@ -160,6 +218,12 @@ void AtomicFileWriter::Commit() {
     ::fsync(dir);
     ::close(dir);
   }
+}
+
+void WriteWholeFile(const std::string& path, std::string_view bytes) {
+  AtomicFileWriter file(path);
+  file.Write(bytes.data(), bytes.size());
+  file.Commit();
 }
 
 FileReader::FileReader(const std::string& path) {

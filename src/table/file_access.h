@@ -18,10 +18,20 @@ std::string SaveTarget(const std::string& path);
 // less the user's mask for a new one.
 int SaveMode(const std::string& target);
 
+// How a save reaches its target. A regular file (or a name not yet taken) is
+// replaced whole through a temporary file. Anything else that is not a folder (a
+// terminal or /dev/null, a pipe, /dev/stdout, a symbolic link to one of them) is
+// written to as it is: renaming a file over it would replace the system's node
+// and nothing would reach the reader. A folder is refused.
+enum class SaveRoute { Replace, WriteThrough };
+// Throws TableFileError (in Portuguese) for a folder.
+SaveRoute SaveRouteOf(const std::string& path);
+
 // Writes a file so that, whatever happens, the target holds either its old contents
 // or the complete new ones: the bytes go to a temporary file beside the target,
 // which is flushed to disk and then renamed over it. Destroying the writer before
-// Commit() removes the temporary file and leaves the target untouched. Failures
+// Commit() removes the temporary file and leaves the target untouched. A target
+// that is not a regular file (see SaveRoute) gets the bytes directly. Failures
 // throw TableFileError with the reason.
 class AtomicFileWriter {
  public:
@@ -37,12 +47,15 @@ class AtomicFileWriter {
   void Flush();
 
   std::string target_;
-  std::string temp_;
+  std::string temp_;  // empty when writing through
   int fd_ = -1;
   int mode_ = 0;
   std::string buffer_;
   bool committed_ = false;
 };
+
+// Saves `bytes` as the whole file at `path` through AtomicFileWriter.
+void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // A whole file opened for reading, with its size known up front, read in pieces.
 class FileReader {

@@ -236,7 +236,7 @@ SheetImport ImportOds(const std::string& path, const SheetLimits& limits) {
   if (!zip.Has("content.xml"))
     throw SpreadsheetError(
         "o arquivo não é uma planilha ODS válida (falta a entrada \"content.xml\")");
-  return ImportOdsContent(zip.Read("content.xml", limits.maxXmlBytes), limits);
+  return ImportOdsContent(zip.ReadXml("content.xml", limits.maxXmlBytes), limits);
 }
 
 }  // namespace ondrel

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "table/number_text.h"
+#include "core/number_text.h"
 #include "table/table_edit.h"
 
 namespace ondrel {

@@ -83,7 +83,7 @@ class Workbook {
   Workbook(const std::string& path, const SheetLimits& limits) : zip_(path), limits_(limits) {}
 
   std::string ReadPart(const std::string& name) const {
-    return zip_.Read(name, limits_.maxXmlBytes, true);
+    return zip_.ReadXml(name, limits_.maxXmlBytes, true);
   }
   bool HasPart(const std::string& name) const { return zip_.Has(name, true); }
 
@@ -284,6 +284,16 @@ bool HasValue(const xml_node& c, const SheetContext& ctx) {
   return true;
 }
 
+// The bytes of the shared string a cell refers to (0 for any other cell).
+std::uint64_t SharedTextBytes(const xml_node& c, const SheetContext& ctx) {
+  if (std::string_view(sx::Attribute(c, "t").value()) != "s") return 0;
+  const std::string_view value = sx::Child(c, "v").child_value();
+  std::size_t index = 0;
+  const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
+  if (ec != std::errc() || index >= ctx.strings->size()) return 0;
+  return (*ctx.strings)[index].size();
+}
+
 }  // namespace
 
 bool IsDateFormatCode(const std::string& code) {
@@ -394,6 +404,9 @@ SheetImport ImportXlsx(const std::string& path, const SheetLocale& locale,
   std::vector<SheetRow> rows;
   std::uint32_t minRow = kMaxSheetRows + 1, maxRow = 0, minCol = kMaxSheetColumns, maxCol = 0;
   std::uint32_t nextRow = 1;
+  // One shared string can stand in every cell: its references are counted against
+  // the text limit here, before a single text is copied into the table.
+  std::uint64_t sharedTextBytes = 0;
   for (std::size_t i = 0; spans && i < spans->size(); ++i) {
     const xml_node r = sx::LoadSpan(doc, sheetXml, (*spans)[i], sheetPart);
     std::uint32_t index = nextRow;
@@ -408,6 +421,8 @@ SheetImport ImportXlsx(const std::string& path, const SheetLocale& locale,
     rows.push_back({index, i});
     ForEachCell(r, [&](std::uint32_t col, const xml_node& c) {
       if (!HasValue(c, ctx)) return;
+      sharedTextBytes += SharedTextBytes(c, ctx);
+      if (sharedTextBytes > limits.maxTextBytes) throw SpreadsheetError(TooMuchTextMessage(limits));
       minRow = std::min(minRow, index);
       maxRow = std::max(maxRow, index);
       minCol = std::min(minCol, col);

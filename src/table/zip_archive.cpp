@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "table/spreadsheet_common.h"
+#include "table/xml_blanks.h"
 
 namespace ondrel {
 
@@ -50,6 +51,16 @@ bool ZipReader::Has(const std::string& name, bool ignoreCase) const {
 
 std::string ZipReader::Read(const std::string& name, std::uint64_t maxBytes,
                             bool ignoreCase) const {
+  return ReadEntry(name, maxBytes, ignoreCase, false);
+}
+
+std::string ZipReader::ReadXml(const std::string& name, std::uint64_t maxBytes,
+                               bool ignoreCase) const {
+  return ReadEntry(name, maxBytes, ignoreCase, true);
+}
+
+std::string ZipReader::ReadEntry(const std::string& name, std::uint64_t maxBytes, bool ignoreCase,
+                                 bool squeezeBlanks) const {
   const zip_int64_t index = zip_name_locate(archive_, name.c_str(), ignoreCase ? ZIP_FL_NOCASE : 0);
   if (index < 0) throw SpreadsheetError("o arquivo não contém \"" + name + "\"");
   zip_stat_t st;
@@ -69,15 +80,25 @@ std::string ZipReader::Read(const std::string& name, std::uint64_t maxBytes,
     throw SpreadsheetError("a entrada \"" + name + "\" não pode ser lida (arquivo danificado)");
   }
   std::string data;
-  if (st.valid & ZIP_STAT_SIZE) data.reserve(static_cast<std::size_t>(st.size));
+  // The size the header claims is only reserved for a part kept whole: a squeezed
+  // one may be far smaller.
+  if ((st.valid & ZIP_STAT_SIZE) && !squeezeBlanks) data.reserve(static_cast<std::size_t>(st.size));
+  XmlBlankSqueezer squeezer(data);
+  std::uint64_t total = 0;
   char chunk[1 << 16];
   for (;;) {
     const zip_int64_t got = zip_fread(file.get(), chunk, sizeof chunk);
     if (got < 0) throw SpreadsheetError("a entrada \"" + name + "\" está danificada ou truncada");
     if (got == 0) break;
-    if (data.size() + static_cast<std::uint64_t>(got) > maxBytes) throw SpreadsheetError(tooLarge);
-    data.append(chunk, static_cast<std::size_t>(got));
+    total += static_cast<std::uint64_t>(got);
+    if (total > maxBytes) throw SpreadsheetError(tooLarge);
+    if (squeezeBlanks) {
+      squeezer.Add(std::string_view(chunk, static_cast<std::size_t>(got)));
+    } else {
+      data.append(chunk, static_cast<std::size_t>(got));
+    }
   }
+  if (squeezeBlanks) squeezer.Finish();
   return data;
 }
 

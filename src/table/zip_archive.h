@@ -23,8 +23,15 @@ class ZipReader {
   // maxBytes is refused before and while it is read, whatever its header claims, so
   // that a small hostile archive cannot fill memory.
   std::string Read(const std::string& name, std::uint64_t maxBytes, bool ignoreCase = false) const;
+  // An XML part the same way, without the blanks its reader drops (XmlBlankSqueezer):
+  // memory follows the part's content, not its blanks. maxBytes bounds the part as
+  // decompressed, blanks included.
+  std::string ReadXml(const std::string& name, std::uint64_t maxBytes,
+                      bool ignoreCase = false) const;
 
  private:
+  std::string ReadEntry(const std::string& name, std::uint64_t maxBytes, bool ignoreCase,
+                        bool squeezeBlanks) const;
   struct zip* archive_ = nullptr;
 };
 

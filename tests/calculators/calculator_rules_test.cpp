@@ -4,6 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include <boost/math/distributions/binomial.hpp>
+#include <boost/math/distributions/poisson.hpp>
+#include <cstdio>
+#include <vector>
+
 #include "calculators/calc_number_text.h"
 #include "calculators/calculators.h"
 #include "core/scripted_prompter.h"
@@ -228,6 +233,83 @@ TEST(DistributionTables, ProgressCanCancel) {
   EXPECT_GT(calls, 0);
   EXPECT_TRUE(rising);
   EXPECT_FALSE(PoissonTable({"100000", ""}, ',', prompter, [](long double) { return false; }));
+}
+
+}  // namespace
+}  // namespace ondrel::calculators
+
+namespace ondrel::calculators {
+namespace {
+
+// Rows "      y  P(Y = y)  P(Y <= y)" of a table printed with '.' as separator.
+struct TableRow {
+  long long y;
+  long double d, F;
+};
+std::vector<TableRow> Rows(const std::string& table) {
+  std::vector<TableRow> rows;
+  std::size_t at = 0;
+  while ((at = table.find("\r\n", at)) != std::string::npos) {
+    at += 2;
+    TableRow r{};
+    char tail = 0;
+    if (std::sscanf(table.c_str() + at, "%lld %Lf %Lf%c", &r.y, &r.d, &r.F, &tail) == 4 &&
+        tail == '\r') {
+      rows.push_back(r);
+    }
+  }
+  return rows;
+}
+
+// Large tables step the probabilities from row to row between exact anchors. Every
+// row must still hold the distribution's values: Boost.Math's Poisson and binomial
+// (long double) give them independently, row by row. At two million trials Boost's
+// own powers (x^a with a near 10^6) are good to some 1e-14 relative, which the
+// tolerances allow; the rows the exact differences gave before were off by up to
+// 1e-11 relative there.
+TEST(DistributionTables, LargeTablesHoldTheExactValuesInEveryRow) {
+  ScriptedPrompter prompter;
+  const auto poisson = PoissonTable({"1000000", ""}, '.', prompter);
+  ASSERT_TRUE(poisson.has_value());
+  const auto prows = Rows(*poisson);
+  ASSERT_GT(prows.size(), 5000u);
+  const boost::math::poisson_distribution<long double> pd(1e6L);
+  for (std::size_t i = 0; i < prows.size(); i += 37) {
+    const TableRow& r = prows[i];
+    const long double d = boost::math::pdf(pd, static_cast<long double>(r.y));
+    EXPECT_NEAR(static_cast<double>(r.d), static_cast<double>(d),
+                1e-14 * static_cast<double>(d) + 2e-18)
+        << r.y;
+    EXPECT_NEAR(static_cast<double>(r.F),
+                static_cast<double>(boost::math::cdf(pd, static_cast<long double>(r.y))), 2e-16)
+        << r.y;
+  }
+  ScriptedPrompter yes;
+  const auto binomial = BinomialTable({"0.3", "2000000", ""}, '.', yes);
+  ASSERT_TRUE(binomial.has_value());
+  const auto brows = Rows(*binomial);
+  ASSERT_GT(brows.size(), 5000u);
+  // At two million trials Boost's own powers (x^a, a near 10^6) hold some 1e-14
+  // relative, which the tolerances below allow; the exact differences these rows were
+  // before were off by up to 1e-11 relative here.
+  const boost::math::binomial_distribution<long double> bd(2e6L, 0.3L);
+  for (std::size_t i = 0; i < brows.size(); i += 37) {
+    const TableRow& r = brows[i];
+    const long double d = boost::math::pdf(bd, static_cast<long double>(r.y));
+    EXPECT_NEAR(static_cast<double>(r.d), static_cast<double>(d),
+                1e-12 * static_cast<double>(d) + 2e-18)
+        << r.y;
+    EXPECT_NEAR(static_cast<double>(r.F),
+                static_cast<double>(boost::math::cdf(bd, static_cast<long double>(r.y))), 1e-13)
+        << r.y;
+  }
+}
+
+TEST(DistributionTables, APoissonMeanPastTheRowsIsRefusedWithItsRange) {
+  ScriptedPrompter prompter;
+  EXPECT_FALSE(PoissonTable({"3e9", ""}, '.', prompter).has_value());
+  ASSERT_EQ(prompter.Texts().size(), 1u);
+  EXPECT_EQ(prompter.Texts()[0], kPoissonTableMaxMeanMessage);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ std::vector<std::string> RunGrid() {
   }
   for (long double p : kProbabilities) {
     for (long double nu : {0.5L, 1.0L, 7.0L, 1e6L, 1e9L, (long double)INFINITY, (long double)NAN}) {
-      for (long double r : {1.0L, 2.0L, 3.0L, 50.0L}) {
+      for (long double r : {1.0L, 2.0L, 3.0L, 50.0L, 1e9L, 1e12L, 1e300L}) {
         Call([&] { StudentizedRangeQuantile(r, nu, p); }, "StudentizedRangeQuantile", bad);
         Call([&] { StudentizedRangeCdf(p * 10, r, nu); }, "StudentizedRangeCdf", bad);
       }
@@ -113,6 +113,28 @@ TEST(ExtremeArguments, EveryFunctionEndsAndAnswersOrFaults) {
   lock.unlock();
   worker.join();
   for (const std::string& b : bad) ADD_FAILURE() << b;
+}
+
+// The range of r means grows with r; past the grid the integrals resolve (about
+// 10^11 means) the computed quantile fell back (5.03 at r = 1e100, where the true
+// one exceeds 22). Up to the supported 10^9 means it keeps growing; beyond, the
+// argument is refused with the range.
+TEST(ExtremeArguments, StudentizedRangeGrowsWithTheMeansUpToItsLimit) {
+  long double previous = 0;
+  for (const long double r : {100.0L, 1e4L, 1e6L, 1e8L, 1e9L}) {
+    const long double q = StudentizedRangeQuantile(r, 10, 0.95L);
+    EXPECT_GT(q, previous) << static_cast<double>(r);
+    previous = q;
+  }
+  for (const long double r : {1.000001e9L, 1e12L, 1e100L}) {
+    try {
+      StudentizedRangeQuantile(r, 10, 0.95L);
+      ADD_FAILURE() << "no fault at r = " << static_cast<double>(r);
+    } catch (const DomainFault& e) {
+      EXPECT_NE(std::string(e.what()).find("entre 2 e 1000000000"), std::string::npos);
+    }
+    EXPECT_THROW(StudentizedRangeCdf(5, r, 10), DomainFault);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBrush>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -22,7 +23,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
@@ -36,6 +36,7 @@
 #include "gui/table/file_dialogs.h"
 #include "gui/table/table_source.h"
 #include "kernel/kernel_messages.h"
+#include "table/file_access.h"
 
 namespace ondrel::gui {
 
@@ -463,8 +464,10 @@ void KernelChartWindow::SaveChartFile() {
 bool KernelChartWindow::SaveChart(const QString& path) const {
   const QString suffix = QFileInfo(path).suffix().toLower();
   const QSize size = Kernel_plot->size();
-  // Written beside the target and renamed over it, so a failure leaves an older file whole.
-  QSaveFile file(path);
+  // Drawn in memory, then saved by the shared writer: a regular file is replaced
+  // whole (a failure leaves an older one as it was); a device or a pipe gets the bytes.
+  QByteArray bytes;
+  QBuffer file(&bytes);
   if (!file.open(QIODevice::WriteOnly)) return false;
   if (suffix == QLatin1String("svg")) {
     QSvgGenerator svg;
@@ -484,12 +487,15 @@ bool KernelChartWindow::SaveChart(const QString& path) const {
     QPainter painter(&pdf);
     Kernel_plot->render(&painter);
   } else {
-    if (!Kernel_plot->grab().save(&file, "PNG")) {
-      file.cancelWriting();
-      return false;
-    }
+    if (!Kernel_plot->grab().save(&file, "PNG")) return false;
   }
-  return file.commit();
+  file.close();
+  try {
+    WriteWholeFile(path.toStdString(), std::string_view(bytes.constData(), bytes.size()));
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace ondrel::gui

@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -25,6 +24,7 @@
 #include "gui/report/report_icons.h"
 #include "gui/report/rich_text_bridge.h"
 #include "report/rtf_document.h"
+#include "table/file_access.h"
 
 namespace ondrel::gui {
 namespace {
@@ -505,15 +505,14 @@ bool ReportWindow::LoadFile(const QString& path) {
 
 bool ReportWindow::SaveFile(const QString& path) {
   const std::string bytes = rtf::WriteRtf(FromTextDocument(*editor->document()));
-  // Written beside the target and renamed over it: an interrupted save never damages
-  // the file that was there.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size()) ||
-      !file.commit()) {
-    CurrentPrompter().Error(S(
-        FileError(QStringLiteral("Não foi possível salvar o arquivo"), path, file.errorString())));
+  // The shared writer: a regular file is replaced whole (an interrupted save never
+  // damages the file that was there); a device or a pipe gets the bytes; a folder is
+  // refused.
+  try {
+    WriteWholeFile(path.toStdString(), bytes);
+  } catch (const std::exception& e) {
+    CurrentPrompter().Error(S(FileError(QStringLiteral("Não foi possível salvar o arquivo"), path,
+                                        QString::fromStdString(e.what()))));
     return false;
   }
   return true;
