@@ -137,13 +137,13 @@ void TableWindow::BuildMenus(QMenuBar* bar) {
           &TableWindow::OpenTableFile);
   connect(Action(arquivo, "Criar1", QStringLiteral("&Criar")), &QAction::triggered, this,
           &TableWindow::NewTable);
-  connect(Action(arquivo, "SalvarComo1", QStringLiteral("&Salvar Como")), &QAction::triggered, this,
+  connect(Action(arquivo, "SalvarComo1", QStringLiteral("Salvar &Como")), &QAction::triggered, this,
           &TableWindow::SaveTableAs);
   connect(Action(arquivo, "FEchar1", QStringLiteral("&Fechar")), &QAction::triggered, this,
           &TableWindow::CloseTableAskingToSave);
   connect(Action(arquivo, "Deletar1", QStringLiteral("&Deletar")), &QAction::triggered, this,
           &TableWindow::DeleteTableFile);
-  connect(Action(arquivo, "Sair1", QStringLiteral("&Sair")), &QAction::triggered, this,
+  connect(Action(arquivo, "Sair1", QStringLiteral("Sai&r")), &QAction::triggered, this,
           &TableWindow::CloseWindow);
 
   QAction* importar = bar->addAction(QStringLiteral("&Importar"));
@@ -329,7 +329,7 @@ void TableWindow::UpdateStatusLine() {
   const QModelIndex cur = grid_->currentIndex();
   if (open_ && cur.isValid() && model_->rowCount() > 0) {
     panels_[0]->setText(
-        QStringLiteral("Registro: %1/%2").arg(cur.row() + 1).arg(model_->rowCount()));
+        QStringLiteral("Registro: %1 de %2").arg(cur.row() + 1).arg(model_->rowCount()));
     panels_[1]->setText(QStringLiteral("Campo: ") +
                         model_->headerData(cur.column(), Qt::Horizontal).toString());
     panels_[2]->setText(QStringLiteral("Valor: ") + model_->EditText(cur.row(), cur.column()));
@@ -379,7 +379,7 @@ bool TableWindow::SaveAskingWhere() {
     FileDialog dialog;
     dialog.mode = FileDialog::Mode::Save;
     dialog.Title = QStringLiteral("Salvar tabela");
-    dialog.Filter = QStringLiteral("Arquivo FireDAC (*.fdt)|*.fdt");
+    dialog.Filter = QStringLiteral("Tabela do Ondrel (*.fdt)|*.fdt");
     dialog.DefaultExt = QStringLiteral("fdt");
     dialog.OverwritePrompt = true;
     dialog.InitialDir = lastOpenFolder;
@@ -406,6 +406,7 @@ void TableWindow::LoadTable() {
   try {
     Table loaded = LoadFdtFile(S(currentFileName));
     OpenTable(std::move(loaded));
+    ownFile_ = currentFileName;
     lastOpenFolder = QFileInfo(currentFileName).absolutePath();
   } catch (const std::exception& e) {
     // No table belongs to that name now; forgetting it keeps a later save from
@@ -418,7 +419,9 @@ void TableWindow::LoadTable() {
 TableWindow::SaveOutcome TableWindow::SaveTableOutcome() {
   if (currentFileName.isEmpty() || !open_) return SaveOutcome::Nothing;
   grid_->CommitEditor();
-  if (QFileInfo::exists(currentFileName) &&
+  // Writing the table back over the file it came from loses nothing: only another
+  // file is worth the question.
+  if (currentFileName != ownFile_ && QFileInfo::exists(currentFileName) &&
       !CurrentPrompter().YesNo("O arquivo \"" + S(currentFileName) +
                                "\" já existe. Deseja sobrescrever?")) {
     return SaveOutcome::Declined;
@@ -426,6 +429,7 @@ TableWindow::SaveOutcome TableWindow::SaveTableOutcome() {
   try {
     SaveFdtFile(S(currentFileName), table_);
     modified_ = false;
+    ownFile_ = currentFileName;
     return SaveOutcome::Written;
   } catch (const std::exception& e) {
     CurrentPrompter().Error(std::string("Erro ao salvar tabela: ") + e.what());
@@ -520,7 +524,7 @@ void TableWindow::SaveTableAs() {
   grid_->CommitEditor();
   FileDialog dialog;
   dialog.mode = FileDialog::Mode::Save;
-  dialog.Filter = QStringLiteral("Arquivo FireDAC (*.fdt)|*.fdt");
+  dialog.Filter = QStringLiteral("Tabela do Ondrel (*.fdt)|*.fdt");
   dialog.DefaultExt = QStringLiteral("fdt");
   dialog.OverwritePrompt = true;
   dialog.InitialDir = lastOpenFolder;
@@ -543,6 +547,12 @@ void TableWindow::SaveTableAs() {
 
 void TableWindow::CloseTableAskingToSave() {
   if (!open_) return;
+  // Nothing unsaved, nothing to ask (a save followed by "Fechar" closes at once).
+  if (!modified_ && !grid_->IsEditing()) {
+    CloseTable();
+    currentFileName.clear();
+    return;
+  }
   switch (CurrentPrompter().YesNoCancel("Deseja salvar as alterações antes de fechar?")) {
     case Prompter::Answer::Cancel:
       return;
@@ -596,10 +606,8 @@ bool TableWindow::MayClose() {
 }
 
 void TableWindow::closeEvent(QCloseEvent* event) {
-  if (!MayClose()) {
-    event->ignore();
-    return;
-  }
+  // QDialog's close goes through reject(), which asks: asking here too made
+  // "Sair" ask twice.
   QDialog::closeEvent(event);
 }
 

@@ -134,6 +134,8 @@ class TableWindow : public QDialog {
   Table table_;
   bool open_ = false;
   bool modified_ = false;
+  // The file the open table was read from or last written to.
+  QString ownFile_;
   GridMode mode_ = GridMode::Browse;
   bool atEnd_ = false;  // the cursor went past the last record
 

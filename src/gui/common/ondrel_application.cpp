@@ -1,0 +1,114 @@
+#include "gui/common/ondrel_application.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QMainWindow>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "gui/common/gui_prompter.h"
+
+namespace ondrel::gui {
+namespace {
+
+std::function<void()>& FaultHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+// A fault inside the fault's own message box must not start a second box.
+bool g_reporting = false;
+
+// Room the title bar takes besides the text: the icon and the minimise, maximise
+// and close buttons of the usual desktop themes, with their padding.
+constexpr int kTitleBarChrome = 150;
+
+bool FitsTitleToWidth(QWidget* w) {
+  if (w == nullptr || !w->isWindow()) return false;
+  if (qobject_cast<QDialog*>(w) == nullptr && qobject_cast<QMainWindow*>(w) == nullptr) {
+    return false;
+  }
+  return !(w->windowFlags() & Qt::FramelessWindowHint) && !w->windowTitle().isEmpty();
+}
+
+void WidenForTitle(QWidget* w) {
+  int wanted = WidthForTitle(*w);
+  if (const QScreen* screen = w->screen()) {
+    wanted = std::min(wanted, screen->availableGeometry().width());
+  }
+  if (w->maximumWidth() < wanted) return;  // a window fixed narrower chose its width
+  if (w->minimumWidth() < wanted) w->setMinimumWidth(wanted);
+  if (w->width() < wanted) w->resize(wanted, w->height());
+}
+
+}  // namespace
+
+std::string UnexpectedFaultMessage(const std::exception* fault) {
+  std::string text;
+  if (dynamic_cast<const std::bad_alloc*>(fault) != nullptr) {
+    text = "Não há memória suficiente para concluir esta operação.";
+  } else {
+    text = "Ocorreu um erro inesperado e a operação foi interrompida.";
+  }
+  text += "\rO programa continua em funcionamento e os relatórios abertos foram preservados.";
+  if (fault != nullptr && fault->what() != nullptr && *fault->what() != '\0') {
+    text += std::string("\r\rDetalhe técnico: ") + fault->what();
+  }
+  return text;
+}
+
+void SetFaultHook(std::function<void()> hook) {
+  FaultHook() = std::move(hook);
+}
+
+void ReportUnexpectedFault(const std::exception* fault) {
+  // The handler ends here; a busy cursor it set must not outlive it.
+  while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
+  if (g_reporting) return;
+  g_reporting = true;
+  try {
+    if (FaultHook()) FaultHook()();
+  } catch (...) {
+    // Saving the recovery copies failed too; the message still goes out.
+  }
+  try {
+    CurrentPrompter().Error(UnexpectedFaultMessage(fault));
+  } catch (...) {
+  }
+  g_reporting = false;
+}
+
+int WidthForTitle(const QWidget& window) {
+  QFont font = QApplication::font();
+  font.setBold(true);
+  QString title = window.windowTitle();
+  title.remove(QStringLiteral("[*]"));
+  const QString app = QGuiApplication::applicationDisplayName();
+  // X11 and Wayland desktops show "Title — Program".
+  if (!app.isEmpty() && title != app) title += QStringLiteral(" — ") + app;
+  return QFontMetrics(font).horizontalAdvance(title) + kTitleBarChrome;
+}
+
+OndrelApplication::OndrelApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool OndrelApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    if (event->type() == QEvent::Show && receiver->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(receiver);
+      if (FitsTitleToWidth(w)) WidenForTitle(w);
+    }
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& e) {
+    ReportUnexpectedFault(&e);
+  } catch (...) {
+    ReportUnexpectedFault(nullptr);
+  }
+  return false;
+}
+
+}  // namespace ondrel::gui
