@@ -3,10 +3,12 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <clocale>
 #include <new>
 #include <string>
 #include <utility>
@@ -41,7 +43,17 @@ void WidenForTitle(QWidget* w) {
   if (const QScreen* screen = w->screen()) {
     wanted = std::min(wanted, screen->availableGeometry().width());
   }
-  if (w->maximumWidth() < wanted) return;  // a window fixed narrower chose its width
+  if (w->maximumWidth() < wanted) {
+    // A window of fixed size keeps its height and is widened to the title; one
+    // fixed narrower by hand chose its width.
+    QLayout* l = w->layout();
+    if (l == nullptr || l->sizeConstraint() != QLayout::SetFixedSize) return;
+    l->setSizeConstraint(QLayout::SetMinimumSize);
+    const int height =
+        l->hasHeightForWidth() ? l->totalHeightForWidth(wanted) : l->totalSizeHint().height();
+    w->setFixedSize(wanted, std::max(height, w->minimumHeight()));
+    return;
+  }
   if (w->minimumWidth() < wanted) w->setMinimumWidth(wanted);
   if (w->width() < wanted) w->resize(wanted, w->height());
 }
@@ -94,7 +106,14 @@ int WidthForTitle(const QWidget& window) {
   return QFontMetrics(font).horizontalAdvance(title) + kTitleBarChrome;
 }
 
-OndrelApplication::OndrelApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+OndrelApplication::OndrelApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // QCoreApplication has just set the C library's locale from the environment, so
+  // under pt_BR printf and strtod would write and read "," where the engines' number
+  // texts expect "." (a report's fixed-width number then failed halfway with a
+  // string fault). The user's separator comes from QLocale and the environment,
+  // never from the C library.
+  std::setlocale(LC_NUMERIC, "C");
+}
 
 bool OndrelApplication::notify(QObject* receiver, QEvent* event) {
   try {

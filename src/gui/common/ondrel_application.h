@@ -29,7 +29,8 @@ int WidthForTitle(const QWidget& window);
 // exception leaves an event handler (Qt cannot unwind through its own frames, and
 // a nested dialog's event loop would be left broken), so a fault ends only the
 // action that raised it and the program goes on. Top-level windows are widened,
-// when they are shown, to show their whole title.
+// when they are shown, to show their whole title. The C library's numbers stay in
+// the "C" locale whatever the user's language (the engines format with it).
 class OndrelApplication : public QApplication {
   Q_OBJECT
 

@@ -760,8 +760,10 @@ void ReportWindow::ToggleToolbarStyle(int style) {
       break;
     }
     default: {
-      const bool on =
-          !(now.hasProperty(QTextFormat::FontUnderline) ? now.fontUnderline() : def.underline());
+      // Underline is kept as a line style, which fontUnderline() reads.
+      const bool set = now.hasProperty(QTextFormat::TextUnderlineStyle) ||
+                       now.hasProperty(QTextFormat::FontUnderline);
+      const bool on = !(set ? now.fontUnderline() : def.underline());
       f.setFontUnderline(on);
       def.setUnderline(on);
       break;

@@ -156,6 +156,7 @@ TEST_F(BootstrapWindow, AfterARunNothingIsLeftBlockingTheProgram) {
   window.show();
   Open(Separated());
   window.Variaveis->item(1)->setSelected(true);
+  window.MCP->setChecked(true);
   window.nsimboot->setText("200");
   ASSERT_TRUE(Analyse());
   EXPECT_TRUE(report.isVisible());

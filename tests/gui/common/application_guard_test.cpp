@@ -6,8 +6,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <clocale>
 #include <stdexcept>
 
+#include "core/number_format.h"
 #include "gui/common/ondrel_application.h"
 #include "gui/support/gui_test_support.h"
 
@@ -54,6 +56,14 @@ TEST(ApplicationGuard, AFaultInAModalDialogsHandlerEndsOnlyThatHandler) {
   EXPECT_NE(m.text.find("O programa continua em funcionamento"), std::string::npos);
   EXPECT_NE(m.text.find("Detalhe técnico: vector::_M_range_check"), std::string::npos);
   gui::SetFaultHook(nullptr);
+}
+
+// Under pt_BR the C library's numbers stay in "C": the engines' report numbers are
+// whole (run by ctest under pt_BR.UTF-8 too, see CMakeLists.txt).
+TEST(ApplicationGuard, TheCLibraryWritesNumbersWithAPoint) {
+  EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+  EXPECT_EQ(FormatFixed(22.5L, 12, 6), "   22.500000");
+  EXPECT_EQ(FormatExponent(1234.25L, 12), " 1.234E+0003");
 }
 
 TEST(ApplicationGuard, MessagesPerKindOfFault) {

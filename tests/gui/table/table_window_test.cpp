@@ -596,9 +596,9 @@ TEST_F(TableWindowTest, OpeningAnotherTableAsksAboutUnsavedEditsFirst) {
   Trigger(*window, "Abrir1");
   ASSERT_TRUE(window->TableOpen());
   EXPECT_EQ(window->CurrentTable().Number(1, 0), 99);
-  // Yes saves (the overwrite question answered Yes) and then opens the other file.
+  // Yes saves (over the table's own file: no overwrite question) and then opens the
+  // other file.
   ASSERT_TRUE(window->Modified());
-  prompts.prompter.Push("yes");
   prompts.prompter.Push("yes");
   files.Choose(other);
   Trigger(*window, "Abrir1");
