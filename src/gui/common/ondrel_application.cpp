@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLayout>
 #include <QMainWindow>
+#include <QRect>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -36,6 +37,18 @@ bool FitsTitleToWidth(QWidget* w) {
     return false;
   }
   return !(w->windowFlags() & Qt::FramelessWindowHint) && !w->windowTitle().isEmpty();
+}
+
+// A window larger than the screen (a big default size at 150 % scaling) hides its
+// status line and buttons off the screen: it is brought within the screen.
+void FitToScreen(QWidget* w) {
+  const QScreen* screen = w->screen();
+  if (screen == nullptr || w->isMaximized() || w->isFullScreen()) return;
+  const QRect avail = screen->availableGeometry();
+  const int width = std::max(std::min(w->width(), avail.width()), w->minimumWidth());
+  // Room is left for the title bar the window manager adds above.
+  const int height = std::max(std::min(w->height(), avail.height() - 40), w->minimumHeight());
+  if (width != w->width() || height != w->height()) w->resize(width, height);
 }
 
 void WidenForTitle(QWidget* w) {
@@ -119,7 +132,10 @@ bool OndrelApplication::notify(QObject* receiver, QEvent* event) {
   try {
     if (event->type() == QEvent::Show && receiver->isWidgetType()) {
       auto* w = static_cast<QWidget*>(receiver);
-      if (FitsTitleToWidth(w)) WidenForTitle(w);
+      if (FitsTitleToWidth(w)) {
+        WidenForTitle(w);
+        FitToScreen(w);
+      }
     }
     return QApplication::notify(receiver, event);
   } catch (const std::exception& e) {
