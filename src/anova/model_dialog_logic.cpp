@@ -216,6 +216,8 @@ bool EscapeModel(AnovaDialogState& state, Prompter& prompter) {
 }
 
 bool ModelCloseQuery(AnovaDialogState& state, Prompter& prompter) {
+  // The user has just answered "abandonar?" (Escape): one question per decision.
+  if (state.abandoned) return true;
   if (!state.lines.empty()) {
     if (state.closed) return true;
     if (prompter.OkCancel(kAbandonAnalysisQuestion)) state.abandoned = true;

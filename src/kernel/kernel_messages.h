@@ -34,7 +34,7 @@ inline constexpr const char* kReportQuestion =
 inline constexpr const char* kGradientStartPrompt = "Escolha a cor inicial do gradiente";
 inline constexpr const char* kGradientEndPrompt = "Escolha a cor final do gradiente";
 inline constexpr const char* kSaveFormatQuestion =
-    "Para salvar no formato Bitmap tecle <yes> - para Metafile tecle <no>";
+    "Para salvar no formato PNG clique em Sim - para SVG clique em Não";
 
 inline constexpr int kMinPoints = 11;
 inline constexpr int kMaxPoints = 100000;

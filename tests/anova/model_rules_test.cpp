@@ -257,6 +257,11 @@ TEST(ModelDialog, CloseQueryAndEscape) {
   EXPECT_EQ(p.Messages().back().text, kAbandonAnovaQuestion);
   EXPECT_TRUE(EscapeModel(state, p));
   EXPECT_TRUE(state.abandoned);
+  // The close that follows asks nothing more: the user has just decided.
+  const std::size_t asked = p.Messages().size();
+  state.closed = false;
+  EXPECT_TRUE(ModelCloseQuery(state, p));
+  EXPECT_EQ(p.Messages().size(), asked);
 }
 
 AnovaDialogState ClosedModel(const std::vector<std::string>& lines) {

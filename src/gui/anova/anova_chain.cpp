@@ -16,6 +16,7 @@
 #include "gui/common/gui_prompter.h"
 #include "gui/comparisons/regression_model_dialog.h"
 #include "gui/report/report_window.h"
+#include "gui/report/report_windows.h"
 #include "gui/table/table_source.h"
 
 namespace ondrel::gui {
@@ -108,8 +109,7 @@ void RunAnovaChain(MainWindow& w, AnovaForms& forms) {
     feed.Flush();
     keepSplitBuffer();
   }
-  window->show();
-  window->raise();
+  BringReportToFront(window);
 }
 
 }  // namespace ondrel::gui

@@ -7,10 +7,16 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "gui/app/application_setup.h"
 #include "gui/app/main_window.h"
 #include "gui/app/procedures.h"
+#include "gui/common/gui_prompter.h"
+#include "gui/common/ondrel_application.h"
+#include "gui/report/report_recovery.h"
+#include "gui/report/report_window.h"
+#include "gui/report/report_windows.h"
 
 namespace {
 
@@ -44,12 +50,35 @@ int main(int argc, char** argv) {
   clock.start();
   const bool startupProbe = argc > 1 && std::strcmp(argv[1], "--startup-time") == 0;
 
-  QApplication app(argc, argv);
+  ondrel::gui::OndrelApplication app(argc, argv);
   ondrel::gui::SetUpApplication(app);
 
   ondrel::gui::MainWindow w;
   ondrel::gui::InstallProcedures(w);
   w.show();
-  if (startupProbe) ReportStartupAndQuit(w, clock);
-  return app.exec();
+  if (startupProbe) {
+    ReportStartupAndQuit(w, clock);
+    return app.exec();
+  }
+
+  // Unsaved reports are copied aside every few seconds and at every fault, and the
+  // copies a crashed run left are offered again now.
+  ondrel::gui::ReportRecovery recovery;
+  const QList<ondrel::gui::ReportWindow*> recovered = recovery.Restore();
+  for (ondrel::gui::ReportWindow* r : recovered) ondrel::gui::BringReportToFront(r);
+  if (!recovered.isEmpty()) {
+    ondrel::gui::CurrentPrompter().Information(
+        recovered.size() == 1
+            ? std::string("Um relatório não salvo da sessão anterior foi recuperado.\r"
+                          "Salve-o se quiser guardá-lo.")
+            : std::to_string(recovered.size()) +
+                  " relatórios não salvos da sessão anterior foram recuperados.\r"
+                  "Salve-os se quiser guardá-los.");
+  }
+  recovery.StartTimer(15000);
+  ondrel::gui::SetFaultHook([&recovery] { recovery.SaveNow(); });
+  const int code = app.exec();
+  ondrel::gui::SetFaultHook(nullptr);
+  recovery.Finish();
+  return code;
 }

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QGraphicsLayout>
+#include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -16,7 +17,9 @@
 #include "gui/app/about_dialog.h"
 #include "gui/app/desktop_open.h"
 #include "gui/app/run_time_random.h"
+#include "gui/app/start_panel.h"
 #include "gui/common/gui_prompter.h"
+#include "gui/common/ondrel_application.h"
 #include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
 
@@ -52,8 +55,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   BuildChart();
   resize(800, 560);
 
-  // The start-up report window: hidden until "&Relatório" shows it.
-  startupReport_ = new ReportWindow(this);
+  // The start-up report window: hidden until "&Relatório" shows it. Report windows
+  // are windows of their own, not kept above this one (see report_windows.h).
+  startupReport_ = new ReportWindow(nullptr);
   startupReport_->setObjectName(QStringLiteral("FormNotaRich"));
   SetStartupReportWindow(startupReport_);
 
@@ -66,6 +70,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
+  DeleteAllReportWindows();
   if (g_instance == this) g_instance = nullptr;
 }
 
@@ -181,7 +186,14 @@ void MainWindow::BuildChart() {
   Chart1->setRubberBand(QChartView::NoRubberBand);
   Chart1->setFrameShape(QFrame::NoFrame);
   Chart1->viewport()->installEventFilter(this);
-  setCentralWidget(Chart1);
+  // Beside the chart, where a newcomer begins.
+  auto* centre = new QWidget(this);
+  auto* row = new QHBoxLayout(centre);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  row->addWidget(new StartPanel(*this, centre));
+  row->addWidget(Chart1, 1);
+  setCentralWidget(centre);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -222,15 +234,13 @@ void MainWindow::RunProcedure(const QString& actionName) {
   try {
     run();
   } catch (const std::exception& e) {
-    // The handler ends here; the busy cursor it may have set must not outlive it.
-    while (QApplication::overrideCursor() != nullptr) QApplication::restoreOverrideCursor();
-    CurrentPrompter().Error(e.what());
+    ReportUnexpectedFault(&e);
   }
 }
 
 ReportWindow* MainWindow::OpenNumberedReport(bool fontSize8) {
   ++reportCount_;
-  auto* report = new ReportWindow(this);
+  auto* report = new ReportWindow(nullptr);
   report->setObjectName(QStringLiteral("FormNotaRich%1").arg(reportCount_));
   report->setWindowTitle(QStringLiteral("Relatórios em RTF") + QString::number(reportCount_));
   SetCurrentReportWindow(report);
@@ -240,7 +250,7 @@ ReportWindow* MainWindow::OpenNumberedReport(bool fontSize8) {
 }
 
 ReportWindow* MainWindow::StartupReport() const {
-  return startupReport_;
+  return StartupReportWindow();
 }
 
 ReportWindow* MainWindow::CurrentReport() const {
@@ -252,11 +262,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // each one asks its own save question first, and Cancel keeps the program open.
   // Each is brought to the front before its question, so the question is about the
   // report on screen; one answered No is not asked about again when the windows close.
-  const auto reports = findChildren<ReportWindow*>(QString(), Qt::FindDirectChildrenOnly);
+  const QList<ReportWindow*> reports = AllReportWindows();
   for (ReportWindow* r : reports) {
     if (!r->isVisible() || !r->Changed()) continue;
-    r->raise();
-    r->activateWindow();
+    BringReportToFront(r);
     if (!r->AskToSaveChanges()) {
       event->ignore();
       return;
@@ -264,6 +273,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     r->DiscardChanges();
   }
   event->accept();
+  // The program ends with this window: the report windows close with it.
+  for (ReportWindow* r : reports) r->hide();
 }
 
 void MainWindow::ShowTableWindow() {
@@ -313,10 +324,8 @@ void MainWindow::BootstrapComparisons() {
 }
 
 void MainWindow::ShowStartupReport() {
-  if (startupReport_ == nullptr) return;
-  startupReport_->show();
-  startupReport_->raise();
-  startupReport_->activateWindow();
+  // The start-up window, or the one the user kept from it: what they saw there last.
+  BringReportToFront(StartupReportWindowToShow());
 }
 
 void MainWindow::OpenManual() {

@@ -94,6 +94,7 @@ class MainWindow : public QMainWindow {
   int reportCount_ = 0;
   QMap<QString, QAction*> actions_;
   QMap<QString, std::function<void()>> procedures_;
+  // The first start-up report window (the report windows own themselves).
   QPointer<ReportWindow> startupReport_;
 };
 

@@ -32,37 +32,6 @@ namespace {
 
 using namespace ondrel::bootstrap;
 
-// Gives the report window back its ordinary modality once the user closes it after
-// it was shown modally.
-class ModalityReset : public QObject {
- public:
-  explicit ModalityReset(QWidget* window) : QObject(window) {
-    setObjectName(QStringLiteral("BootstrapModalityReset"));
-    window->installEventFilter(this);
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Hide) {
-      auto* w = static_cast<QWidget*>(watched);
-      if (w->windowModality() != Qt::NonModal) w->setWindowModality(Qt::NonModal);
-    }
-    return false;
-  }
-};
-
-void ShowReportModally(ReportWindow* report) {
-  if (!report) return;
-  if (!report->findChild<QObject*>(QStringLiteral("BootstrapModalityReset"),
-                                   Qt::FindDirectChildrenOnly)) {
-    new ModalityReset(report);
-  }
-  // Modality is taken when a window is shown, so a visible report is shown again.
-  report->hide();
-  report->setWindowModality(Qt::ApplicationModal);
-  report->show();
-  report->raise();
-  report->activateWindow();
-}
-
 struct Outcome {
   BootstrapResult result;
   std::string error;
@@ -253,7 +222,7 @@ void BootstrapComparisonsWindow::Analyse() {
   if (!table_.TableOpen()) {
     if (report) report->SetReportText(ReportHeader(table_.FileName()));
     prompter.Warning(kNoTableMessage);
-    ShowReportModally(report);
+    BringReportToFront(report);
     emit RunFinished(false);
     return;
   }
@@ -346,7 +315,7 @@ void BootstrapComparisonsWindow::Finish(int id, std::shared_ptr<void> outcomePtr
   for (const auto& r : outcome.result.responses) {
     if (!r.refusal.empty()) prompter.Warning(r.refusal);
   }
-  ShowReportModally(report);
+  BringReportToFront(report);
   emit RunFinished(true);
 }
 

@@ -21,8 +21,7 @@ void AppendToCollectingBuffer(const std::string& text) {
 
 void HandOverCollectedText() {
   if (ReportWindow* current = HandStartupTextToCurrentReport()) {
-    current->show();
-    current->raise();
+    BringReportToFront(current);
   }
 }
 

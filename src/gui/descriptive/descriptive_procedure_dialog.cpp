@@ -217,14 +217,16 @@ void DescriptiveProcedureDialog::Analyse() {
         });
   }
   ++reportCount;
-  auto* report = new ReportWindow(parentWidget());
+  // A window of its own, not kept above the main window; it lives until the run
+  // ends (or, in a dialog without a main window, until it is closed).
+  auto* report = new ReportWindow(nullptr);
   report->setAttribute(Qt::WA_DeleteOnClose, parentWidget() == nullptr);
   report->setObjectName(QStringLiteral("FormNotaRichDesc%1").arg(reportCount));
   report->setWindowTitle(QStringLiteral("Relatórios em RTF") + QString::number(reportCount));
   report->SetReportText(text);
   if (startup) startup->ClearReport();
   lastReport = report;
-  report->show();
+  BringReportToFront(report);
 }
 
 }  // namespace ondrel::gui

@@ -37,7 +37,7 @@ void RunTypedSample(TypedSampleDialog& dialog, QWidget* chartParent) {
   if (ReportWindow* s = StartupReportWindow()) {
     s->AppendReport(descriptive::TypedSampleReport(*values, r));
   }
-  if (ReportWindow* current = HandStartupTextToCurrentReport()) current->show();
+  if (ReportWindow* current = HandStartupTextToCurrentReport()) BringReportToFront(current);
   HistogramWindow chart(HistogramWindow::Kind::TypedSample, chartParent);
   chart.SetData(descriptive::HistogramPoints(r), {}, QString());
   SharedDescriptiveDialogs().typedChart = &chart;

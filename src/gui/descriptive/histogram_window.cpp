@@ -471,8 +471,8 @@ bool HistogramWindow::SaveChart(const QString& path, bool png) const {
 }
 
 void HistogramWindow::Save() {
-  const bool png = CurrentPrompter().YesNo(
-      "Para salvar no formato Bitmap tecle <yes> - para Metafile tecle <no>");
+  const bool png =
+      CurrentPrompter().YesNo("Para salvar no formato PNG clique em Sim - para SVG clique em Não");
   const QString filter =
       png ? QStringLiteral("Imagem PNG (*.png)") : QStringLiteral("Imagem SVG (*.svg)");
   QFileDialog dialog(this, QStringLiteral("Salvar"), QString(), filter);

@@ -355,8 +355,7 @@ void RunDesignChain(MainWindow& w, DesignDialogs& dialogs) {
   if (tables.TableOpen()) tables.CloseTable();
   ReportWindow* current = HandStartupTextToCurrentReport();
   if (current != nullptr && !current->ReportText().empty()) {
-    current->show();
-    current->raise();
+    BringReportToFront(current);
   }
 }
 

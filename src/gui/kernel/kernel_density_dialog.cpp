@@ -200,8 +200,7 @@ void KernelDensityDialog::Analyse() {
       PrintMatrixError(text, "Density kernel estimator");
     }
     report->AppendReport(text.Text());
-    report->show();
-    report->raise();
+    BringReportToFront(report);
   }
   session_.sample.reset();
   session_.estimate.reset();

@@ -22,8 +22,7 @@ void ShowInStartupReport(const std::string& text) {
   ReportWindow* s = StartupReportWindow();
   if (s == nullptr) return;
   s->SetReportText(text);
-  s->show();
-  s->raise();
+  BringReportToFront(s);
 }
 
 }  // namespace

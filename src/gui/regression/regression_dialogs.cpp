@@ -342,8 +342,7 @@ void ShowReport(const Report& report, const std::vector<std::string>& messages,
   ReportWindow* window = StartupReportWindow();
   if (window != nullptr) {
     window->AppendReport(report.Text());
-    window->show();
-    window->raise();
+    BringReportToFront(window);
   }
   for (const std::string& m : messages) CurrentPrompter().Warning(m);
   table.CloseTable();

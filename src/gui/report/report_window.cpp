@@ -22,6 +22,7 @@
 
 #include "gui/common/gui_prompter.h"
 #include "gui/report/report_icons.h"
+#include "gui/report/report_windows.h"
 #include "gui/report/rich_text_bridge.h"
 #include "report/rtf_document.h"
 #include "table/file_access.h"
@@ -85,6 +86,7 @@ ReportWindow::ReportWindow(QWidget* parent) : QMainWindow(parent) {
   BuildToolbar();
   InstallDefaultDialogs();
   AttachHandlers();
+  RegisterReportWindow(this);
 }
 
 ReportWindow::~ReportWindow() {
@@ -107,17 +109,24 @@ void ReportWindow::BuildMenus() {
 
   QMenu* arquivo = bar->addMenu(QStringLiteral("&Arquivo"));
   arquivo->setObjectName(QStringLiteral("Arquivo1"));
-  item(arquivo, "Novo1", QStringLiteral("&Novo"), &ReportWindow::NewReport);
-  item(arquivo, "Abrir1", QStringLiteral("&Abrir..."), &ReportWindow::OpenReport);
-  item(arquivo, "Salvar1", QStringLiteral("&Salvar"), &ReportWindow::SaveReport);
-  item(arquivo, "SalvarComo1", QStringLiteral("Salvar &Como..."), &ReportWindow::SaveReportAs);
-  item(arquivo, "Imprimir1", QStringLiteral("&Imprimir"), &ReportWindow::PrintReport);
+  // The usual keys of a text editor, shown beside their entries.
+  item(arquivo, "Novo1", QStringLiteral("&Novo"), &ReportWindow::NewReport)
+      ->setShortcut(QKeySequence::New);
+  item(arquivo, "Abrir1", QStringLiteral("&Abrir..."), &ReportWindow::OpenReport)
+      ->setShortcut(QKeySequence::Open);
+  item(arquivo, "Salvar1", QStringLiteral("&Salvar"), &ReportWindow::SaveReport)
+      ->setShortcut(QKeySequence::Save);
+  item(arquivo, "SalvarComo1", QStringLiteral("Salvar &Como..."), &ReportWindow::SaveReportAs)
+      ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+  item(arquivo, "Imprimir1", QStringLiteral("&Imprimir"), &ReportWindow::PrintReport)
+      ->setShortcut(QKeySequence::Print);
   arquivo->addSeparator();
   item(arquivo, "Sair1", QStringLiteral("Sai&r"), &ReportWindow::CloseWindow);
 
   QMenu* editar = bar->addMenu(QStringLiteral("&Editar"));
   editar->setObjectName(QStringLiteral("Editar1"));
-  item(editar, "Undo1", QStringLiteral("&Undo"), &ReportWindow::Undo);
+  item(editar, "Undo1", QStringLiteral("&Undo"), &ReportWindow::Undo)
+      ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
   editar->addSeparator();
   item(editar, "Recortar1", QStringLiteral("&Recortar"), &ReportWindow::Cut)
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
@@ -150,8 +159,10 @@ void ReportWindow::BuildMenus() {
   fonte->addSeparator();
   boldAction_ = item(fonte, "Negrito1", QStringLiteral("&Negrito"), &ReportWindow::ToggleBold);
   boldAction_->setCheckable(true);
+  boldAction_->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
   italicAction_ = item(fonte, "Itlico1", QStringLiteral("&Itálico"), &ReportWindow::ToggleItalic);
   italicAction_->setCheckable(true);
+  italicAction_->setShortcut(QKeySequence(QStringLiteral("Ctrl+I")));
   fonte->addSeparator();
   fontSizes_ = new QActionGroup(this);
   fontSizes_->setObjectName(QStringLiteral("FontSizes"));
@@ -334,6 +345,7 @@ void ReportWindow::AppendReport(std::string_view utf8Piece) {
   c.insertText(ToEditorText(utf8Piece), QTextCharFormat());
   doc->setUndoRedoEnabled(true);
   changed_ = true;
+  ++contentVersion_;
 }
 
 void ReportWindow::SetReportText(std::string_view utf8Text) {
@@ -343,6 +355,7 @@ void ReportWindow::SetReportText(std::string_view utf8Text) {
   editor->setPlainText(ToEditorText(utf8Text));
   doc->setUndoRedoEnabled(true);
   changed_ = true;
+  ++contentVersion_;
 }
 
 void ReportWindow::ClearReport() {
@@ -354,6 +367,7 @@ void ReportWindow::ClearReport() {
   doc->setUndoRedoEnabled(true);
   // Emptying an empty report changes nothing a user could lose.
   changed_ = hadText ? true : changed_;
+  ++contentVersion_;
 }
 
 std::string ReportWindow::ReportText() const {
@@ -373,7 +387,10 @@ void ReportWindow::SetReportFontSize(int points) {
 // ---------------------------------------------------------------- change tracking
 
 void ReportWindow::OnTextChanged() {
+  // Only the user's edits get here: the procedures' output blocks the signal.
   changed_ = true;
+  keptByUser_ = true;
+  ++contentVersion_;
 }
 
 void ReportWindow::OnSelectionChanged() {
@@ -429,6 +446,7 @@ bool ReportWindow::Save() {
   if (fileName_.isEmpty()) return SaveAs();
   if (!SaveFile(fileName_)) return false;
   changed_ = false;
+  keptByUser_ = true;
   return true;
 }
 
@@ -500,7 +518,17 @@ bool ReportWindow::LoadFile(const QString& path) {
   }
   doc->setUndoRedoEnabled(true);
   editor->moveCursor(QTextCursor::Start);
+  ++contentVersion_;
   return true;
+}
+
+bool ReportWindow::WriteCopy(const QString& path) const {
+  const std::string bytes = rtf::WriteRtf(FromTextDocument(*editor->document()));
+  QSaveFile file(path);
+  return file.open(QIODevice::WriteOnly) &&
+         file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+             static_cast<qint64>(bytes.size()) &&
+         file.commit();
 }
 
 bool ReportWindow::SaveFile(const QString& path) {
@@ -533,6 +561,8 @@ void ReportWindow::NewReport() {
     doc->setUndoRedoEnabled(true);
   }
   changed_ = false;
+  keptByUser_ = false;
+  ++contentVersion_;
   fileName_.clear();
   setWindowTitle(QStringLiteral("NotaRich - [Sem Título]"));
 }
@@ -544,6 +574,7 @@ void ReportWindow::OpenReport() {
   if (!LoadFile(*chosen)) return;
   fileName_ = *chosen;
   changed_ = false;
+  keptByUser_ = true;
   SetCaptionForFile();
 }
 
@@ -703,48 +734,61 @@ void ReportWindow::AlignRight() {
   SetAlignment(Qt::AlignRight);
 }
 
-void ReportWindow::ToggleToolbarStyle(bool& flag, int style) {
-  // The button's flag starts false and is read before it is inverted, so the first
-  // press after the window opens removes the style and the second applies it: the
-  // toolbar's documented behaviour.
+void ReportWindow::ToggleToolbarStyle(int style) {
+  QTextDocument* doc = editor->document();
+  const QTextCursor selection = editor->textCursor();
+  // The first character of what the button acts on decides: a press always shows.
+  QTextCursor probe(doc);
+  probe.setPosition(selection.hasSelection() ? selection.selectionStart() : 0);
+  probe.movePosition(QTextCursor::NextCharacter);
+  const QTextCharFormat now = probe.charFormat();
+  QFont def = doc->defaultFont();
   QTextCharFormat f;
-  QFont def = editor->document()->defaultFont();
   switch (style) {
-    case 0:
-      f.setFontWeight(flag ? QFont::Bold : QFont::Normal);
-      def.setBold(flag);
+    case 0: {
+      const bool on = !(now.hasProperty(QTextFormat::FontWeight) ? now.fontWeight() >= QFont::Bold
+                                                                 : def.bold());
+      f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+      def.setBold(on);
       break;
-    case 1:
-      f.setFontItalic(flag);
-      def.setItalic(flag);
+    }
+    case 1: {
+      const bool on = !(now.hasProperty(QTextFormat::FontItalic) ? now.fontItalic() : def.italic());
+      f.setFontItalic(on);
+      def.setItalic(on);
       break;
-    default:
-      f.setFontUnderline(flag);
-      def.setUnderline(flag);
+    }
+    default: {
+      // Underline is kept as a line style, which fontUnderline() reads.
+      const bool set = now.hasProperty(QTextFormat::TextUnderlineStyle) ||
+                       now.hasProperty(QTextFormat::FontUnderline);
+      const bool on = !(set ? now.fontUnderline() : def.underline());
+      f.setFontUnderline(on);
+      def.setUnderline(on);
       break;
+    }
   }
-  QTextCursor c = editor->textCursor();
-  if (c.hasSelection()) {
+  if (selection.hasSelection()) {
+    QTextCursor c = selection;
     c.mergeCharFormat(f);
   } else {
     // No selection: the default attributes, that is the whole text.
-    QTextCursor all(editor->document());
+    QTextCursor all(doc);
     all.select(QTextCursor::Document);
     all.mergeCharFormat(f);
-    editor->document()->setDefaultFont(def);
+    doc->setDefaultFont(def);
     editor->mergeCurrentCharFormat(f);
   }
-  flag = !flag;
 }
 
 void ReportWindow::ToolbarBold() {
-  ToggleToolbarStyle(toolbarBold_, 0);
+  ToggleToolbarStyle(0);
 }
 void ReportWindow::ToolbarItalic() {
-  ToggleToolbarStyle(toolbarItalic_, 1);
+  ToggleToolbarStyle(1);
 }
 void ReportWindow::ToolbarUnderline() {
-  ToggleToolbarStyle(toolbarUnderline_, 2);
+  ToggleToolbarStyle(2);
 }
 
 // ---------------------------------------------------------------- options

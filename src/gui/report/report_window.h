@@ -61,6 +61,21 @@ class ReportWindow : public QMainWindow {
   bool Changed() const { return changed_; }
   // The user chose not to keep the changes (quitting): no further question.
   void DiscardChanges() { changed_ = false; }
+  // True once the user has saved, opened or edited the report here: it is theirs,
+  // and no procedure may empty it (see StartupReportWindow()).
+  bool KeptByUser() const { return keptByUser_; }
+  // Counts every change of the text or its formatting, so a copy made at one count
+  // is known to be current while the count stays.
+  quint64 ContentVersion() const { return contentVersion_; }
+  // Writes the report as rich text to path without any message: the recovery
+  // copies, written while the user works.
+  bool WriteCopy(const QString& path) const;
+  // The text was restored from a recovery copy: unsaved work of the user's.
+  void MarkRecovered() {
+    changed_ = true;
+    keptByUser_ = true;
+    ++contentVersion_;
+  }
   // The saved file's name, or the window's caption for a report never saved.
   QString DocumentName() const;
   const QString& FileName() const { return fileName_; }
@@ -128,7 +143,8 @@ class ReportWindow : public QMainWindow {
   void CountCharacters();
   // "Aj&uda"
   void ShowAbout();
-  // Toolbar form of bold, italic, underline: see the .cpp for the toggle order.
+  // Toolbar form of bold, italic, underline: the selection, or without one the whole
+  // text, takes the style when its first character lacks it and loses it otherwise.
   void ToolbarBold();
   void ToolbarItalic();
   void ToolbarUnderline();
@@ -151,15 +167,14 @@ class ReportWindow : public QMainWindow {
   void AttachHandlers();
   void DetachHandlers();
   void SetCaptionForFile();
-  void ToggleToolbarStyle(bool& flag, int style);
+  void ToggleToolbarStyle(int style);
   void SetAlignment(Qt::Alignment a);
   void InstallDefaultDialogs();
 
   QString fileName_;
   bool changed_ = false;
-  bool toolbarBold_ = false;
-  bool toolbarItalic_ = false;
-  bool toolbarUnderline_ = false;
+  bool keptByUser_ = false;
+  quint64 contentVersion_ = 0;
   bool handlersAttached_ = false;
 
   DialogHooks dialogs_;

@@ -100,7 +100,7 @@ void FinishImport(TableWindow& window, Table table, const std::string& message, 
   FileDialog dialog;
   dialog.mode = FileDialog::Mode::Save;
   dialog.Title = QStringLiteral("Salvar a tabela importada");
-  dialog.Filter = QStringLiteral("Arquivo FireDAC (*.fdt)|*.fdt");
+  dialog.Filter = QStringLiteral("Tabela do Ondrel (*.fdt)|*.fdt");
   dialog.DefaultExt = QStringLiteral("fdt");
   dialog.OverwritePrompt = true;
   dialog.InitialDir = info.absolutePath();

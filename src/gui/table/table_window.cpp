@@ -419,7 +419,7 @@ void TableWindow::UpdateStatusLine() {
   const QModelIndex cur = grid_->currentIndex();
   if (open_ && cur.isValid() && model_->rowCount() > 0) {
     panels_[0]->setText(
-        QStringLiteral("Registro: %1/%2").arg(cur.row() + 1).arg(model_->rowCount()));
+        QStringLiteral("Registro: %1 de %2").arg(cur.row() + 1).arg(model_->rowCount()));
     panels_[1]->setText(QStringLiteral("Campo: ") +
                         model_->headerData(cur.column(), Qt::Horizontal).toString());
     panels_[2]->setText(QStringLiteral("Valor: ") + model_->EditText(cur.row(), cur.column()));
@@ -506,7 +506,7 @@ bool TableWindow::SaveAskingWhere() {
     FileDialog dialog;
     dialog.mode = FileDialog::Mode::Save;
     dialog.Title = QStringLiteral("Salvar tabela");
-    dialog.Filter = QStringLiteral("Arquivo FireDAC (*.fdt)|*.fdt");
+    dialog.Filter = QStringLiteral("Tabela do Ondrel (*.fdt)|*.fdt");
     dialog.DefaultExt = QStringLiteral("fdt");
     dialog.OverwritePrompt = true;
     dialog.InitialDir = lastOpenFolder;
@@ -563,7 +563,9 @@ void TableWindow::LoadTable() {
 TableWindow::SaveOutcome TableWindow::SaveTableOutcome() {
   if (currentFileName.isEmpty() || !open_) return SaveOutcome::Nothing;
   grid_->CommitEditor();
-  if (QFileInfo::exists(currentFileName) &&
+  // Writing the table back over the file it came from loses nothing: only another
+  // file is worth the question.
+  if (currentFileName != openedFrom && QFileInfo::exists(currentFileName) &&
       !CurrentPrompter().YesNo("O arquivo \"" + S(currentFileName) +
                                "\" já existe. Deseja sobrescrever?")) {
     return SaveOutcome::Declined;
@@ -574,6 +576,7 @@ TableWindow::SaveOutcome TableWindow::SaveTableOutcome() {
 bool TableWindow::WriteTableFile(const QString& path) {
   try {
     SaveFdtFile(S(path), table_);
+    openedFrom = path;
     history_.MarkSaved();
     UpdateTitle();
     return true;
@@ -678,7 +681,7 @@ void TableWindow::SaveTableAs() {
   grid_->CommitEditor();
   FileDialog dialog;
   dialog.mode = FileDialog::Mode::Save;
-  dialog.Filter = QStringLiteral("Arquivo FireDAC (*.fdt)|*.fdt");
+  dialog.Filter = QStringLiteral("Tabela do Ondrel (*.fdt)|*.fdt");
   dialog.DefaultExt = QStringLiteral("fdt");
   dialog.OverwritePrompt = true;
   dialog.InitialDir = lastOpenFolder;
@@ -701,6 +704,12 @@ void TableWindow::SaveTableAs() {
 
 void TableWindow::CloseTableAskingToSave() {
   if (!open_) return;
+  // Nothing unsaved, nothing to ask (a save followed by "Fechar" closes at once).
+  if (!Modified() && !grid_->IsEditing()) {
+    CloseTable();
+    currentFileName.clear();
+    return;
+  }
   switch (CurrentPrompter().YesNoCancel("Deseja salvar as alterações antes de fechar?")) {
     case Prompter::Answer::Cancel:
       return;
@@ -754,10 +763,8 @@ bool TableWindow::MayClose() {
 }
 
 void TableWindow::closeEvent(QCloseEvent* event) {
-  if (!MayClose()) {
-    event->ignore();
-    return;
-  }
+  // QDialog's close goes through reject(), which asks: asking here too made
+  // "Sair" ask twice.
   QDialog::closeEvent(event);
 }
 

@@ -170,21 +170,18 @@ TEST_F(ModelDialog, FimClosesTheModelAndWritesTheAnalysedFileAtTheTop) {
   EXPECT_EQ(report.Text(), "Arquivo analisado:\r\n\r\n/dados/ensaio.fdt\r\n\r\n");
 }
 
-TEST_F(ModelDialog, EscapeInTheLineAsksAndTheCloseQueryStillRuns) {
+TEST_F(ModelDialog, EscapeInTheLineAsksOnce) {
   Type("trat");
   scope.prompter.Push("no");
   QTest::keyClick(form->Edit_FV, Qt::Key_Escape);
   EXPECT_TRUE(form->isVisible());
   EXPECT_FALSE(State().abandoned);
 
-  // Yes abandons; the close query asks its own question and closes whatever the
-  // answer, the flag being set already.
+  // Yes abandons and closes: the close query does not ask the same thing again.
   scope.prompter.ClearMessages();
   scope.prompter.Push("yes");
-  scope.prompter.Push("cancel");
   QTest::keyClick(form->Edit_FV, Qt::Key_Escape);
-  EXPECT_EQ(ShownTexts(), (std::vector<std::string>{" Deseja realmente abandonar a ANAVA?",
-                                                    "Abandonar a análise?"}));
+  EXPECT_EQ(ShownTexts(), (std::vector<std::string>{" Deseja realmente abandonar a ANAVA?"}));
   EXPECT_FALSE(form->isVisible());
   EXPECT_TRUE(State().abandoned);
 }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -11,9 +12,11 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QTranslator>
 #include <memory>
 #include <stdexcept>
@@ -21,7 +24,9 @@
 #include "gui/app/about_dialog.h"
 #include "gui/app/desktop_open.h"
 #include "gui/app/main_window.h"
+#include "gui/app/procedures.h"
 #include "gui/app/qt_translations.h"
+#include "gui/app/start_panel.h"
 #include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
 #include "gui/support/gui_test_support.h"
@@ -119,7 +124,9 @@ TEST_F(MainWindowTest, FaultInAProcedureEndsItWithAnErrorBox) {
   Act("Estimao1")->trigger();
   ASSERT_EQ(scope.prompter.Messages().size(), 1u);
   EXPECT_EQ(scope.prompter.Messages()[0].kind, "error");
-  EXPECT_EQ(scope.prompter.Messages()[0].text, "Divisão por zero");
+  const std::string& text = scope.prompter.Messages()[0].text;
+  EXPECT_EQ(text.rfind("Ocorreu um erro inesperado e a operação foi interrompida.", 0), 0u) << text;
+  EXPECT_NE(text.find("Detalhe técnico: Divisão por zero"), std::string::npos) << text;
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(w->CurrentReport()->ReportText(), "parcial\r\n");  // what was written stays
 }
@@ -136,7 +143,8 @@ TEST_F(MainWindowTest, NumberedReportsCountUpAndTakeFontSizeEight) {
   EXPECT_EQ(CurrentReportWindow(), second);
   EXPECT_FALSE(first->isVisible());
   EXPECT_FALSE(second->isVisible());
-  EXPECT_EQ(first->parent(), w.get());
+  EXPECT_EQ(first->parentWidget(), nullptr);  // a window of its own
+  EXPECT_TRUE(AllReportWindows().contains(first));
   EXPECT_EQ(first->editor->document()->defaultFont().pointSize(), 8);
   EXPECT_EQ(second->editor->document()->defaultFont().pointSize(), 10);
   EXPECT_EQ(first->ReportText(), "");
@@ -152,6 +160,128 @@ TEST_F(MainWindowTest, RelatorioShowsTheStartupReportNotTheLastAnalysis) {
   Act("Relatrio1")->trigger();
   EXPECT_TRUE(startup->isVisible());
   EXPECT_FALSE(analysis->isVisible());
+}
+
+// Report windows are ordinary windows: no parent to stay above, nothing keeping
+// them on top; they go when the program's window goes.
+TEST_F(MainWindowTest, ReportWindowsAreOrdinaryWindows) {
+  QPointer<ReportWindow> startup = w->StartupReport();
+  QPointer<ReportWindow> numbered = w->OpenNumberedReport(true);
+  for (ReportWindow* r : {startup.data(), numbered.data()}) {
+    EXPECT_EQ(r->parentWidget(), nullptr);
+    EXPECT_TRUE(r->isWindow());
+    EXPECT_FALSE(r->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(r->testAttribute(Qt::WA_QuitOnClose));
+  }
+  w.reset();
+  EXPECT_TRUE(startup.isNull());
+  EXPECT_TRUE(numbered.isNull());
+}
+
+// A report out of sight comes back: "Relatório" restores the minimised start-up
+// window, and a procedure's new report is shown even in a minimised window.
+TEST_F(MainWindowTest, ReportsAreBroughtBackFromMinimised) {
+  w->show();
+  ReportWindow* startup = w->StartupReport();
+  startup->showMinimized();
+  ASSERT_TRUE(startup->isMinimized());
+  Act("Relatrio1")->trigger();
+  EXPECT_TRUE(startup->isVisible());
+  EXPECT_FALSE(startup->isMinimized());
+  EXPECT_TRUE(startup->isMaximized());  // as it was before minimising
+
+  InstallNormalityProcedures(*w);
+  startup->showMinimized();
+  scope.prompter.Push("5");
+  Act("Calcularai1")->trigger();
+  EXPECT_NE(startup->ReportText().find("5"), std::string::npos);
+  EXPECT_TRUE(startup->isVisible());
+  EXPECT_FALSE(startup->isMinimized());
+  startup->hide();
+}
+
+// A report the user formatted and saved is never emptied by the next procedures:
+// their output goes to a new start-up window, and "Salvar" in the saved window
+// leaves its file as it was.
+TEST_F(MainWindowTest, ASavedReportIsNotOverwrittenByTheNextProcedures) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  InstallNormalityProcedures(*w);
+  scope.prompter.Push("5");
+  Act("Calcularai1")->trigger();
+  ReportWindow* saved = w->StartupReport();
+  const std::string first = saved->ReportText();
+  ASSERT_FALSE(first.empty());
+
+  // Formatted with the toolbar (the whole text bold) and saved under a name.
+  test::Child<QAction>(saved, "tbbold")->trigger();
+  const QString file = dir.filePath(QStringLiteral("tukey.rtf"));
+  saved->Dialogs().saveFileName = [&](const QString&) -> std::optional<QString> { return file; };
+  test::Child<QAction>(saved, "SalvarComo1")->trigger();
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray before = f.readAll();
+  f.close();
+  ASSERT_TRUE(before.contains("\\b"));
+
+  // Two more procedures.
+  scope.prompter.Push("10");
+  scope.prompter.Push("0.9");
+  Act("Calcularprobabilidade1")->trigger();
+  scope.prompter.Push("7");
+  Act("Calcularai1")->trigger();
+
+  ReportWindow* fresh = w->StartupReport();
+  ASSERT_NE(fresh, saved);
+  EXPECT_TRUE(fresh->isVisible());
+  EXPECT_EQ(fresh->windowTitle(), QStringLiteral("Relatórios em RTF"));
+  EXPECT_NE(fresh->ReportText().find("7"), std::string::npos);
+  EXPECT_EQ(saved->ReportText(), first);
+  EXPECT_TRUE(saved->windowTitle().endsWith(file));
+  EXPECT_TRUE(AllReportWindows().contains(saved));
+
+  test::Child<QAction>(saved, "Salvar1")->trigger();
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
+  f.close();
+  // "Relatório" now shows the latest output.
+  fresh->hide();
+  Act("Relatrio1")->trigger();
+  EXPECT_TRUE(fresh->isVisible());
+  fresh->hide();
+  saved->hide();
+}
+
+// A report the user only typed into is kept the same way.
+TEST_F(MainWindowTest, AnEditedReportIsKeptToo) {
+  ReportWindow* startup = w->StartupReport();
+  startup->AppendReport("saída\r\n");
+  EXPECT_EQ(w->StartupReport(), startup);  // the procedures' own text: still theirs
+  startup->editor->moveCursor(QTextCursor::End);
+  startup->editor->insertPlainText(QStringLiteral("minha nota"));
+  ReportWindow* next = w->StartupReport();
+  EXPECT_NE(next, startup);
+  EXPECT_NE(QString::fromStdString(startup->ReportText()).indexOf(QStringLiteral("minha nota")),
+            -1);
+  EXPECT_EQ(next->ReportText(), "");
+}
+
+// The start window says where to begin, and each of its buttons leads there.
+TEST_F(MainWindowTest, TheStartPanelLeadsToATableTheExamplesAndTheManual) {
+  auto* panel = test::Child<StartPanel>(w.get(), "StartPanel");
+  ASSERT_NE(panel, nullptr);
+  int tableRuns = 0;
+  w->SetProcedure(QStringLiteral("Manipular1"), [&] { ++tableRuns; });
+  test::Child<QPushButton>(panel, "StartTable")->click();
+  EXPECT_EQ(tableRuns, 1);
+  test::Child<QPushButton>(panel, "StartExamples")->click();
+  test::Child<QPushButton>(panel, "StartManual")->click();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_TRUE(QFileInfo(opened[0].toLocalFile()).isDir());
+  EXPECT_TRUE(QFileInfo::exists(opened[0].toLocalFile() + QStringLiteral("/dic_cultivares.csv")));
+  EXPECT_TRUE(opened[1].toLocalFile().endsWith(QStringLiteral("manual/primeiros_passos.html")));
+  EXPECT_TRUE(QFileInfo::exists(opened[1].toLocalFile()));
+  EXPECT_NE(test::Child<QLabel>(panel, "StartSteps")->text().indexOf(QStringLiteral("tabela")), -1);
 }
 
 TEST_F(MainWindowTest, HandOverMovesStartupTextToTheCurrentReport) {

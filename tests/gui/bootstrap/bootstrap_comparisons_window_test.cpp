@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -147,6 +149,54 @@ TEST_F(BootstrapWindow, ScottKnottRunWritesTheReportAndShowsIt) {
   EXPECT_EQ(report.windowModality(), Qt::NonModal);
 }
 
+// The sequence that left the whole program refusing clicks: a run whose report
+// was shown modally and then went out of sight. Now nothing modal is left behind:
+// the report can be minimised, the window run again and closed, the report closed.
+TEST_F(BootstrapWindow, AfterARunNothingIsLeftBlockingTheProgram) {
+  window.show();
+  Open(Separated());
+  window.Variaveis->item(1)->setSelected(true);
+  window.MCP->setChecked(true);
+  window.nsimboot->setText("200");
+  ASSERT_TRUE(Analyse());
+  EXPECT_TRUE(report.isVisible());
+  EXPECT_EQ(report.windowModality(), Qt::NonModal);
+  EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  report.showMinimized();
+  EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+  ASSERT_TRUE(Analyse());
+  EXPECT_FALSE(report.isMinimized());  // the new report is in view
+  EXPECT_TRUE(report.isVisible());
+
+  window.close();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(report.isVisible());
+  prompts.prompter.Push("no");
+  report.close();
+  EXPECT_FALSE(report.isVisible());
+  EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+}
+
+// Accents are data: a treatment named with them is printed with them.
+TEST_F(BootstrapWindow, AccentedTreatmentNamesKeepTheirAccents) {
+  Table t = Separated();
+  for (std::size_t r = 0; r < t.RecordCount(); ++r) {
+    if (t.Text(0, r) == "A") t.SetText(0, r, "Catuaí");
+    if (t.Text(0, r) == "B") t.SetText(0, r, "Mundo Novo ção");
+  }
+  Open(std::move(t));
+  window.Variaveis->item(1)->setSelected(true);
+  window.MCP->setChecked(true);
+  window.nsimboot->setText("200");
+  ASSERT_TRUE(Analyse());
+  const std::string text = report.ReportText();
+  EXPECT_NE(text.find("Catuaí"), std::string::npos) << text;
+  EXPECT_NE(text.find("Mundo Novo ção"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Catuai "), std::string::npos);
+}
+
 TEST_F(BootstrapWindow, SameSeedSameReportWithOneOrTwoThreads) {
   Open(Separated());
   window.Variaveis->item(1)->setSelected(true);
@@ -226,22 +276,34 @@ TEST_F(BootstrapWindow, WithoutATableTheReportHoldsTheHeaderAndTheMessage) {
 namespace ondrel {
 namespace {
 
-TEST(BootstrapMenu, TheMenuEntryShowsTheWindowModally) {
+// The menu shows the window beside the others, not modally: the report it writes
+// can be read, saved and closed while it stays open, and the main menu answers.
+TEST(BootstrapMenu, TheMenuEntryShowsTheWindowBesideTheOthers) {
   test::ScriptedPrompterScope prompts;
   gui::MainWindow w;
   gui::InstallBootstrapProcedures(w);
+  w.show();
   QAction* entry = w.Action(QStringLiteral("Comparaesmltiplas1"));
   ASSERT_NE(entry, nullptr);
   EXPECT_TRUE(entry->isEnabled());
-  QString shown;
-  test::WhenModalOpens([&shown](QWidget* modal) {
-    ASSERT_NE(modal, nullptr);
-    shown = modal->windowTitle();
-    EXPECT_NE(qobject_cast<gui::BootstrapComparisonsWindow*>(modal), nullptr);
-    modal->close();
-  });
+  entry->trigger();  // returns at once: no event loop of its own
+  auto* window = w.findChild<gui::BootstrapComparisonsWindow*>();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->isModal());
+  EXPECT_EQ(window->windowTitle(), QString("Comparações múltiplas via bootstrap"));
+  EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+  // The main menu still works while it is open.
+  w.Action(QStringLiteral("Relatrio1"))->trigger();
+  EXPECT_TRUE(w.StartupReport()->isVisible());
+  // Chosen again, it comes back to the front (from minimised too) instead of a second copy.
+  window->showMinimized();
   entry->trigger();
-  EXPECT_EQ(shown, QString("Comparações múltiplas via bootstrap"));
+  EXPECT_FALSE(window->isMinimized());
+  EXPECT_EQ(w.findChildren<gui::BootstrapComparisonsWindow*>().size(), 1);
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  w.StartupReport()->hide();
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
@@ -179,6 +181,42 @@ TEST(ProcedureWindow, AnalysisWithOptionDialogsEndsInANumberedReport) {
   EXPECT_NE(proc.lastReport->ReportText().find(
                 "n:                             " + std::string(29, ' ') + "3"),
             std::string::npos);
+  delete proc.lastReport.data();
+}
+
+// "Distribuição Normal" ticked in the options the histogram opens: the chart the
+// analysis shows draws the curve (204 points, in the legend), and the run ends in
+// the report.
+TEST(ProcedureWindow, TheNormalCurveTickedIsDrawn) {
+  test::ScriptedPrompterScope scope;
+  ReportWindows reports;
+  test::FakeTableSource table;
+  table.toLoad = SmallTable();
+  gui::DescriptiveProcedureDialog proc(table);
+  proc.show();
+  proc.AbrArq->click();
+  proc.LstVarArq->item(0)->setSelected(true);
+  OnModal<gui::FrequencyOptionsDialog>([](gui::FrequencyOptionsDialog* d) {
+    d->Normal->setChecked(true);
+    d->Button1->click();
+  });
+  proc.HistPolig->click();
+  int points = -1;
+  bool visible = false;
+  bool inLegend = false;
+  OnModal<HistogramWindow>([&](HistogramWindow* h) {
+    points = static_cast<int>(h->NormalCurve()->count());
+    visible = h->NormalCurve()->isVisible();
+    for (QLegendMarker* m : h->NormalCurve()->chart()->legend()->markers(h->NormalCurve())) {
+      inLegend = inLegend || m->isVisible();
+    }
+    h->Bt_Sair->click();
+  });
+  proc.Analisar->click();
+  EXPECT_EQ(points, 204);
+  EXPECT_TRUE(visible);
+  EXPECT_TRUE(inLegend);
+  ASSERT_NE(proc.lastReport, nullptr);
   delete proc.lastReport.data();
 }
 

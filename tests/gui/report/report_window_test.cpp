@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrinter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -331,25 +334,25 @@ TEST_F(ReportWindowTest, PrintsToPdfWithTheFileNameAsTitle) {
   EXPECT_FALSE(QFile::exists(Path("relatorio.pdf")));
 }
 
-// Toolbar bold: the flag starts false and is read before it is inverted, so the first
-// press removes bold and the second applies it; with no selection it acts on the
-// whole text.
-TEST_F(ReportWindowTest, ToolbarBoldFirstPressShowsNoChange) {
+// Toolbar bold with no selection acts on the whole text: the first press applies
+// it, the second removes it.
+TEST_F(ReportWindowTest, ToolbarBoldFirstPressApplies) {
   w->AppendReport("abc def\r\n");
   Select(w->editor, 2, 2);
-  Act("tbbold")->trigger();
-  EXPECT_NE(FormatAt(Doc(), 0).fontWeight(), QFont::Bold);
-  EXPECT_NE(FormatAt(Doc(), 6).fontWeight(), QFont::Bold);
   Act("tbbold")->trigger();
   EXPECT_EQ(FormatAt(Doc(), 0).fontWeight(), QFont::Bold);
   EXPECT_EQ(FormatAt(Doc(), 6).fontWeight(), QFont::Bold);
   // Text written afterwards takes the new default attributes too.
   w->AppendReport("ghi");
   EXPECT_TRUE(Doc()->defaultFont().bold());
-  Act("tbbold")->trigger();  // third press removes it again
+  Act("tbbold")->trigger();  // second press removes it
   EXPECT_NE(FormatAt(Doc(), 0).fontWeight(), QFont::Bold);
+  EXPECT_FALSE(Doc()->defaultFont().bold());
 }
 
+// In a new window, with a selection, each style shows at the first press and goes
+// at the second, and only the selection changes; a style the menu gave first is
+// removed by the button, whatever was pressed before.
 TEST_F(ReportWindowTest, ToolbarStylesWithSelectionTouchOnlyTheSelection) {
   w->AppendReport("abc def\r\n");
   struct Case {
@@ -364,12 +367,52 @@ TEST_F(ReportWindowTest, ToolbarStylesWithSelectionTouchOnlyTheSelection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     Select(w->editor, 4, 7);
-    Act(c.button)->trigger();  // first press: removes, nothing to see
-    EXPECT_FALSE(c.has(FormatAt(Doc(), 4)));
-    Act(c.button)->trigger();
+    Act(c.button)->trigger();  // first press applies
     EXPECT_TRUE(c.has(FormatAt(Doc(), 4)));
     EXPECT_TRUE(c.has(FormatAt(Doc(), 6)));
     EXPECT_FALSE(c.has(FormatAt(Doc(), 0)));
+    Act(c.button)->trigger();  // second press removes
+    EXPECT_FALSE(c.has(FormatAt(Doc(), 4)));
+  }
+  Select(w->editor, 0, 3);
+  Act("Negrito1")->trigger();
+  ASSERT_EQ(FormatAt(Doc(), 1).fontWeight(), QFont::Bold);
+  Act("tbbold")->trigger();
+  EXPECT_NE(FormatAt(Doc(), 1).fontWeight(), QFont::Bold);
+}
+
+// The keys that work in the report are shown beside their menu entries.
+TEST_F(ReportWindowTest, MenuEntriesShowTheirKeys) {
+  const struct {
+    const char* action;
+    const char* keys;
+  } cases[] = {{"Novo1", "Ctrl+N"},
+               {"Abrir1", "Ctrl+O"},
+               {"Salvar1", "Ctrl+S"},
+               {"Imprimir1", "Ctrl+P"},
+               {"Undo1", "Ctrl+Z"},
+               {"Recortar1", "Ctrl+X"},
+               {"Copiar1", "Ctrl+C"},
+               {"Colar1", "Ctrl+V"},
+               {"Negrito1", "Ctrl+B"},
+               {"Itlico1", "Ctrl+I"},
+               {"SalvarComo1", "Ctrl+Shift+S"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Act(c.action)->shortcut().toString(QKeySequence::PortableText),
+              QString::fromLatin1(c.keys))
+        << c.action;
+  }
+  // Access keys of one menu never repeat.
+  for (QMenu* menu : w->menuBar()->findChildren<QMenu*>()) {
+    QSet<QChar> keys;
+    for (QAction* a : menu->actions()) {
+      const qsizetype amp = a->text().indexOf(QLatin1Char('&'));
+      if (amp < 0 || amp + 1 >= a->text().size()) continue;
+      const QChar k = a->text().at(amp + 1).toLower();
+      EXPECT_FALSE(keys.contains(k))
+          << menu->title().toStdString() << ": " << a->text().toStdString();
+      keys.insert(k);
+    }
   }
 }
 

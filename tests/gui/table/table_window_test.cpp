@@ -116,7 +116,7 @@ TEST_F(TableWindowTest, OpenShowsTheTableAndAFailedLoadLeavesItClosed) {
   Open(sample);
   EXPECT_EQ(window->CurrentGridMode(), TableWindow::GridMode::Edit);
   EXPECT_EQ(window->CurrentTable().RecordCount(), 3u);
-  EXPECT_EQ(window->StatusText(0), "Registro: 1/3");
+  EXPECT_EQ(window->StatusText(0), "Registro: 1 de 3");
   EXPECT_EQ(window->StatusText(1), "Campo: trat");
   EXPECT_EQ(window->StatusText(2), "Valor: A");
   EXPECT_EQ(window->lastOpenFolder.toStdString(), dir.Path().string());
@@ -143,21 +143,34 @@ TEST_F(TableWindowTest, OpenShowsTheTableAndAFailedLoadLeavesItClosed) {
   EXPECT_TRUE(files.seen.back().filter.startsWith("Arquivos MemTable (*.fdt)|*.fdt|"));
 }
 
-TEST_F(TableWindowTest, EverySaveOfAnExistingFileAsksAndNoWritesNothing) {
+TEST_F(TableWindowTest, SavingOverAnotherExistingFileAsksAndNoWritesNothing) {
   const std::string sample = WriteSample();
+  const std::string other = WriteSample("outra.fdt");
   Open(sample);
-  const std::string before = test::ReadBytes(sample);
   window->ModifyTable([](Table& t) { t.SetNumber(1, 1, 42.0); });
 
+  // The table's own file: written back without a question (nothing is lost).
+  prompts.prompter.ClearMessages();
+  EXPECT_TRUE(window->SaveTable());
+  EXPECT_TRUE(prompts.prompter.Messages().empty());
+  EXPECT_EQ(LoadFdtFile(sample).Number(1, 1), 42.0);
+
+  // Another file that exists: asked, and No writes nothing.
+  const std::string before = test::ReadBytes(other);
+  window->currentFileName = QString::fromStdString(other);
   prompts.prompter.Push("no");
   EXPECT_FALSE(window->SaveTable());
   EXPECT_EQ(prompts.prompter.Messages().back().text,
-            "O arquivo \"" + sample + "\" já existe. Deseja sobrescrever?");
-  EXPECT_EQ(test::ReadBytes(sample), before);
+            "O arquivo \"" + other + "\" já existe. Deseja sobrescrever?");
+  EXPECT_EQ(test::ReadBytes(other), before);
 
   prompts.prompter.Push("yes");
   EXPECT_TRUE(window->SaveTable());
-  EXPECT_EQ(LoadFdtFile(sample).Number(1, 1), 42.0);
+  EXPECT_EQ(LoadFdtFile(other).Number(1, 1), 42.0);
+  // Once written, it is the table's own file: the next save asks nothing.
+  const std::size_t asked = prompts.prompter.Messages().size();
+  EXPECT_TRUE(window->SaveTable());
+  EXPECT_EQ(prompts.prompter.Messages().size(), asked);
 }
 
 TEST_F(TableWindowTest, RetypeTurnsCommaDecimalsIntoNumbersAndNonNumbersIntoMissing) {
@@ -370,6 +383,7 @@ TEST_F(TableWindowTest, SaveAsTypesColumnsFromTheCurrentRecord) {
 TEST_F(TableWindowTest, CloseAsksAndForgetsTheFileName) {
   const std::string sample = WriteSample();
   Open(sample);
+  window->ModifyTable([](Table& t) { t.SetNumber(1, 1, 42.0); });
   prompts.prompter.Push("cancel");
   Trigger(*window, "FEchar1");
   EXPECT_TRUE(window->TableOpen());
@@ -380,9 +394,28 @@ TEST_F(TableWindowTest, CloseAsksAndForgetsTheFileName) {
   EXPECT_TRUE(window->currentFileName.isEmpty());
 }
 
+TEST_F(TableWindowTest, CloseAfterASaveOrWithoutChangesAsksNothing) {
+  const std::string sample = WriteSample();
+  Open(sample);
+  prompts.prompter.ClearMessages();
+  Trigger(*window, "FEchar1");
+  EXPECT_FALSE(window->TableOpen());
+  EXPECT_TRUE(prompts.prompter.Messages().empty());
+
+  Open(sample);
+  window->ModifyTable([](Table& t) { t.SetNumber(1, 1, 7.0); });
+  ASSERT_TRUE(window->SaveTable());
+  prompts.prompter.ClearMessages();
+  Trigger(*window, "FEchar1");
+  EXPECT_FALSE(window->TableOpen());
+  EXPECT_TRUE(prompts.prompter.Messages().empty());
+  EXPECT_EQ(LoadFdtFile(sample).Number(1, 1), 7.0);
+}
+
 TEST_F(TableWindowTest, AFailedSaveOnCloseKeepsTheTableOpen) {
   const std::string sample = WriteSample();
   Open(sample);
+  window->ModifyTable([](Table& t) { t.SetNumber(1, 1, 42.0); });
   // The file's folder disappears: the save cannot succeed.
   window->currentFileName = QString::fromStdString(dir.File("sumiu/ensaio.fdt"));
   prompts.prompter.Push("yes");
@@ -428,7 +461,7 @@ TEST_F(TableWindowTest, EnterWalksColumnsAndAppendsAtTheEnd) {
   EXPECT_EQ(window->CurrentTable().RecordCount(), 4u);
   EXPECT_EQ(grid->currentIndex(), window->Model()->index(3, 0));
   EXPECT_TRUE(window->CurrentTable().IsNull(0, 3));
-  EXPECT_EQ(window->StatusText(0), "Registro: 4/4");
+  EXPECT_EQ(window->StatusText(0), "Registro: 4 de 4");
 }
 
 TEST_F(TableWindowTest, DisplayFormatIsForDisplayOnly) {
@@ -495,7 +528,7 @@ TEST_F(TableWindowTest, AMillionRowsAreShownWithoutCopying) {
   EXPECT_EQ(window->Model()->rowCount(), 1000000);
   window->Grid()->scrollToBottom();
   window->Grid()->setCurrentIndex(window->Model()->index(999999, 0));
-  EXPECT_EQ(window->StatusText(0), "Registro: 1000000/1000000");
+  EXPECT_EQ(window->StatusText(0), "Registro: 1000000 de 1000000");
   EXPECT_EQ(window->StatusText(2), "Valor: 5");
 }
 
@@ -567,9 +600,9 @@ TEST_F(TableWindowTest, OpeningAnotherTableAsksAboutUnsavedEditsFirst) {
   Trigger(*window, "Abrir1");
   ASSERT_TRUE(window->TableOpen());
   EXPECT_EQ(window->CurrentTable().Number(1, 0), 99);
-  // Yes saves (the overwrite question answered Yes) and then opens the other file.
+  // Yes saves (over the table's own file: no overwrite question) and then opens the
+  // other file.
   ASSERT_TRUE(window->Modified());
-  prompts.prompter.Push("yes");
   prompts.prompter.Push("yes");
   files.Choose(other);
   Trigger(*window, "Abrir1");
@@ -621,8 +654,11 @@ TEST_F(TableWindowTest, ClosingTheWindowAsksOnlyWhileACellIsBeingEdited) {
   window->close();
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(Shown("Salvar alterações antes de sair?"));
+  // One question per decision: No closes without asking again.
+  const std::size_t asked = prompts.prompter.Messages().size();
   prompts.prompter.Push("no");
   window->close();
+  EXPECT_EQ(prompts.prompter.Messages().size(), asked + 1);
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(window->TableOpen());
 }
