@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -745,6 +746,11 @@ void TableWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   QDialog::closeEvent(event);
+}
+
+void TableWindow::showEvent(QShowEvent* event) {
+  UpdateTitle();
+  QDialog::showEvent(event);
 }
 
 void TableWindow::reject() {
