@@ -31,7 +31,9 @@ void AddBlockColumn(Table& block, const PastedCells& cells, std::size_t j, std::
     for (std::size_t i = 0; i < rows; ++i) {
       const std::string_view s = cells.Cell(i, j);
       if (IsBlank(s)) continue;
-      values[i] = ReadPastedNumber(s).value_or(0.0);
+      const auto v = ReadPastedNumber(s);
+      if (!v) throw std::invalid_argument("Paste: not a number for a numeric column");
+      values[i] = *v;
       nulls[i] = 0;
     }
     block.AddNumericColumn(std::string(), std::move(values), std::move(nulls));
@@ -81,40 +83,37 @@ PasteCheck CheckPaste(const Table& t, const PastedCells& cells, std::size_t row,
 
 std::unique_ptr<TableStep> Paste(Table& t, const PastedCells& cells, std::size_t row,
                                  std::size_t column, bool grow) {
-  std::vector<std::unique_ptr<TableStep>> steps;
-  std::size_t rows = cells.Rows();
-  std::size_t columns = cells.Columns();
+  const std::size_t rows = cells.Rows();
+  const std::size_t columns = cells.Columns();
   if (rows == 0 || columns == 0 || row > t.RecordCount() || column > t.ColumnCount()) {
     return nullptr;
   }
-  // Refused before anything changes, so a refusal leaves the table whole.
-  const PasteCheck check = CheckPaste(t, cells, row, column, 0);
-  if (check.notNumbers > 0 || check.dateColumn) {
-    throw std::invalid_argument("Paste: a value does not fit its column");
-  }
-  if (grow) {
-    if (row + rows > t.RecordCount()) {
-      steps.push_back(AppendRecords(t, row + rows - t.RecordCount()));
-    }
-    if (column + columns > t.ColumnCount()) {
-      std::vector<NewColumn> added;
-      for (std::size_t c = t.ColumnCount(); c < column + columns; ++c) {
-        NewColumn n;
-        n.name = "Var" + std::to_string(c + 1);
-        n.kind = AllNumbers(cells, c - column) ? ColumnKind::Numeric : ColumnKind::Text;
-        added.push_back(std::move(n));
-      }
-      steps.push_back(AppendColumns(t, added));
-    }
-  }
-  rows = std::min(rows, t.RecordCount() - row);
-  columns = std::min(columns, t.ColumnCount() - column);
-  if (rows == 0 || columns == 0) return nullptr;
+  const std::size_t fitRows = grow ? rows : std::min(rows, t.RecordCount() - row);
+  const std::size_t fitColumns = grow ? columns : std::min(columns, t.ColumnCount() - column);
+  if (fitRows == 0 || fitColumns == 0) return nullptr;
+  // The block is read whole before anything changes, so a value that does not fit
+  // its column leaves the table as it was.
   Table block;
-  for (std::size_t j = 0; j < columns; ++j) {
+  std::vector<NewColumn> added;
+  for (std::size_t j = 0; j < fitColumns; ++j) {
     const std::size_t c = column + j;
-    AddBlockColumn(block, cells, j, rows, t.Kind(c), t.TextLength(c));
+    ColumnKind kind = ColumnKind::Text;
+    int length = Table::kDefaultTextLength;
+    if (c < t.ColumnCount()) {
+      kind = t.Kind(c);
+      length = t.TextLength(c);
+      if (kind == ColumnKind::Other) throw std::invalid_argument("Paste: a date-time column");
+    } else {
+      kind = AllNumbers(cells, j) ? ColumnKind::Numeric : ColumnKind::Text;
+      added.push_back({"Var" + std::to_string(c + 1), kind, Table::kDefaultTextLength});
+    }
+    AddBlockColumn(block, cells, j, fitRows, kind, length);
   }
+  std::vector<std::unique_ptr<TableStep>> steps;
+  if (row + fitRows > t.RecordCount()) {
+    steps.push_back(AppendRecords(t, row + fitRows - t.RecordCount()));
+  }
+  if (!added.empty()) steps.push_back(AppendColumns(t, added));
   steps.push_back(WriteCells(t, row, column, std::move(block)));
   if (steps.size() == 1) return std::move(steps.front());
   return StepSequence(std::move(steps));

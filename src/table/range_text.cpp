@@ -109,9 +109,18 @@ std::optional<double> ReadPastedNumber(std::string_view text) {
     return plain ? ParseInvariantNumber(*plain) : std::nullopt;
   }
   if (comma == std::string_view::npos) return ParseInvariantNumber(s);
-  std::string dotted(s);
-  std::replace(dotted.begin(), dotted.end(), ',', '.');
-  return ParseInvariantNumber(dotted);
+  // Pasted columns hold millions of these: short ones are rewritten on the stack.
+  char local[64];
+  std::string big;
+  char* p = local;
+  if (s.size() > sizeof local) {
+    big.assign(s);
+    p = big.data();
+  } else {
+    std::copy(s.begin(), s.end(), local);
+  }
+  std::replace(p, p + s.size(), ',', '.');
+  return ParseInvariantNumber(std::string_view(p, s.size()));
 }
 
 PastedCells PastedCells::Parse(std::string_view text) {

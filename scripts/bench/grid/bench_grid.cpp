@@ -2,10 +2,11 @@
 // 10 text): one-cell edits and the memory their undo keeps, copying a whole column
 // and the whole table as clipboard text, pasting that text back, and undoing a
 // paste, a type change and a scattered record deletion. Run by
-// scripts/bench/bench_grid; prints the figures, asserts nothing.
+// scripts/bench/bench_grid; prints the figures (processor seconds), asserts
+// nothing.
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string>
 
@@ -17,10 +18,15 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Processor time of this process: on a machine shared with other work the wall
+// clock grows with the load, this does not.
+struct Clock {
+  using time_point = std::clock_t;
+  static time_point now() { return std::clock(); }
+};
 
 double Seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
+  return static_cast<double>(Clock::now() - since) / CLOCKS_PER_SEC;
 }
 
 double MiB(std::size_t bytes) {

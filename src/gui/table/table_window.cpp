@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -766,6 +767,11 @@ void TableWindow::closeEvent(QCloseEvent* event) {
   // QDialog's close goes through reject(), which asks: asking here too made
   // "Sair" ask twice.
   QDialog::closeEvent(event);
+}
+
+void TableWindow::showEvent(QShowEvent* event) {
+  UpdateTitle();
+  QDialog::showEvent(event);
 }
 
 void TableWindow::reject() {

@@ -141,6 +141,9 @@ class TableWindow : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Callers may name the file after OpenTable: the title is brought up to date
+  // whenever the window shows.
+  void showEvent(QShowEvent* event) override;
   void reject() override;
 
  private:

@@ -359,6 +359,13 @@ TEST_F(GridEditingTest, SalvarWritesTheSameFileWithoutAsking) {
 
   window->CloseTable();
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Arquivos"));
+
+  // A table opened by another window and named afterwards is named once shown.
+  window->OpenTable(LoadFdtFile(path));
+  window->currentFileName = QString::fromStdString(path);
+  window->show();
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("ensaio.fdt[*] - Arquivos"));
+  window->hide();
 }
 
 TEST_F(GridEditingTest, ConversionToNumbersNamesWhatWouldBeEmptiedAndUndoBringsItBack) {
