@@ -22,6 +22,7 @@
 #include <QToolBar>
 
 #include "gui/common/gui_prompter.h"
+#include "gui/common/recent_files.h"
 #include "gui/report/report_icons.h"
 #include "gui/report/rich_text_bridge.h"
 #include "report/rtf_document.h"
@@ -429,6 +430,7 @@ bool ReportWindow::Save() {
   if (fileName_.isEmpty()) return SaveAs();
   if (!SaveFile(fileName_)) return false;
   changed_ = false;
+  NoteRecentFile(fileName_);
   return true;
 }
 
@@ -542,10 +544,16 @@ void ReportWindow::OpenReport() {
   if (changed_ && !AskToSaveChanges()) return;
   const std::optional<QString> chosen = dialogs_.openFileName();
   if (!chosen || chosen->isEmpty()) return;
-  if (!LoadFile(*chosen)) return;
-  fileName_ = *chosen;
+  OpenFile(*chosen);
+}
+
+bool ReportWindow::OpenFile(const QString& path) {
+  if (!LoadFile(path)) return false;
+  fileName_ = path;
   changed_ = false;
   SetCaptionForFile();
+  NoteRecentFile(path);
+  return true;
 }
 
 void ReportWindow::SaveReport() {

@@ -16,6 +16,7 @@
 
 #include "core/number_format.h"
 #include "gui/common/gui_prompter.h"
+#include "gui/common/recent_files.h"
 #include "gui/table/column_dialogs.h"
 #include "gui/table/file_dialogs.h"
 #include "gui/table/import_export.h"
@@ -407,6 +408,7 @@ void TableWindow::LoadTable() {
     Table loaded = LoadFdtFile(S(currentFileName));
     OpenTable(std::move(loaded));
     lastOpenFolder = QFileInfo(currentFileName).absolutePath();
+    NoteRecentFile(currentFileName);
   } catch (const std::exception& e) {
     // No table belongs to that name now; forgetting it keeps a later save from
     // writing over the file that failed to load.

@@ -1,0 +1,39 @@
+# The Debian package, made by CPack from the install rules above:
+#   cmake --build build/release --target package      (or scripts/package)
+# Depends is computed from the binaries by dpkg-shlibdeps (from dpkg-dev).
+set(CPACK_GENERATOR "DEB")
+set(CPACK_PACKAGE_NAME "ondrel")
+set(CPACK_PACKAGE_VENDOR "${ONDREL_DEVELOPER}")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_CONTACT "${ONDREL_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "statistics for agricultural experiments")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ONDREL_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION "science")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ONDREL_HOMEPAGE}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The report fonts (metric-compatible faces of the report window's fonts) are found
+# at run time, so dpkg-shlibdeps cannot see them. Qt's Portuguese dialogs, the
+# Wayland platform and the desktop's opener (manual, e-mail) are welcome but optional.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "statistics for agricultural experiments\n"
+    "Ondrel plans and analyses agricultural experiments: field trials with plots,\n"
+    "blocks and treatments. Its centre is the analysis of variance, with split plots,\n"
+    "nested factors and their own error terms, mean comparisons (Tukey, SNK,\n"
+    "Bonferroni, LSD, Scott-Knott, Waller-Duncan), contrasts and regression on the\n"
+    "levels. It also does linear regression with model selection, descriptive\n"
+    "statistics, Shapiro-Wilk, probability calculators, kernel density estimation,\n"
+    "bootstrap comparisons and randomised experimental plans.\n"
+    "\n"
+    "The interface is in Portuguese. ondrel-batch runs the same procedures from\n"
+    "the command line.")
+string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
+include(CPack)
