@@ -1,7 +1,7 @@
 # cmake -DPROGRAM=path/to/ondrel-batch -DOUT=FILE -P bash_completion.cmake
-# Writes the bash completion of ondrel-batch: its subcommands, then each one's flags,
-# all read from the program's --help texts; words that are not flags complete as
-# file names.
+# Writes the bash completion of ondrel-batch: its subcommands, then each one's kind
+# (design crd|rcbd|lattice, ...) and flags, all read from the program's --help texts;
+# other words complete as file names.
 include(${CMAKE_CURRENT_LIST_DIR}/batch_help.cmake)
 ondrel_batch_subcommands(${PROGRAM} subs)
 list(JOIN subs " " sub_words)
@@ -11,7 +11,9 @@ foreach(sub IN LISTS subs)
   list(APPEND flags --rtf)
   list(REMOVE_DUPLICATES flags)
   list(JOIN flags " " flag_words)
-  string(APPEND cases "    ${sub}) flags=\"${flag_words}\" ;;\n")
+  ondrel_batch_modes(${PROGRAM} ${sub} modes)
+  list(JOIN modes " " mode_words)
+  string(APPEND cases "    ${sub}) flags=\"${flag_words}\" modes=\"${mode_words}\" ;;\n")
 endforeach()
 
 file(WRITE ${OUT} "# bash completion for ondrel-batch -*- shell-script -*-
@@ -20,7 +22,7 @@ file(WRITE ${OUT} "# bash completion for ondrel-batch -*- shell-script -*-
 _ondrel_batch() {
   local cur=\${COMP_WORDS[COMP_CWORD]}
   local prev=\${COMP_WORDS[COMP_CWORD-1]}
-  local sub='' i w
+  local sub='' at=0 i w
   # The subcommand is the first word that is neither an option nor --rtf's file.
   for ((i = 1; i < COMP_CWORD; i++)); do
     w=\${COMP_WORDS[i]}
@@ -28,6 +30,7 @@ _ondrel_batch() {
       ((i++))
     elif [[ \$w != -* ]]; then
       sub=\$w
+      at=\$i
       break
     fi
   done
@@ -42,11 +45,13 @@ _ondrel_batch() {
     fi
     return
   fi
-  local flags=''
+  local flags='' modes=''
   case \$sub in
 ${cases}  esac
   if [[ \$cur == -* ]]; then
     COMPREPLY=(\$(compgen -W \"\$flags\" -- \"\$cur\"))
+  elif ((COMP_CWORD == at + 1)) && [[ -n \$modes ]]; then
+    COMPREPLY=(\$(compgen -W \"\$modes\" -- \"\$cur\"))
   fi
 }
 complete -o default -o bashdefault -F _ondrel_batch ondrel-batch

@@ -43,3 +43,18 @@ function(ondrel_batch_flags program sub out)
   list(SORT flags)
   set(${out} ${flags} PARENT_SCOPE)
 endfunction()
+
+# ondrel_batch_modes(PROGRAM SUBCOMMAND OUT_VAR): the words its usage lines put right
+# after the subcommand ("design crd|rcbd|lattice", "table binomial"); empty for most.
+function(ondrel_batch_modes program sub out)
+  ondrel_batch_help(${program} text ${sub} --help)
+  string(REGEX MATCHALL "ondrel-batch ${sub} [a-z][a-z|-]*" uses "${text}")
+  set(modes)
+  foreach(use IN LISTS uses)
+    string(REPLACE "ondrel-batch ${sub} " "" words "${use}")
+    string(REPLACE "|" ";" words "${words}")
+    list(APPEND modes ${words})
+  endforeach()
+  list(REMOVE_DUPLICATES modes)
+  set(${out} ${modes} PARENT_SCOPE)
+endfunction()

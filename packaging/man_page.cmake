@@ -6,7 +6,9 @@ get_filename_component(dir ${OUT} DIRECTORY)
 file(MAKE_DIRECTORY ${dir})
 set(page ${dir}/${NAME}.1)
 set(include_file ${dir}/${NAME}.h2m)
-file(WRITE ${include_file} "")
+# The name line goes through the include file: help2man would take a non-ASCII
+# --name for Latin-1 and encode it twice.
+file(WRITE ${include_file} "[NAME]\n${NAME} \\- ${SUMMARY}\n")
 
 # Plain text as roff: literal backslashes, and no line taken for a request.
 function(roff_literal text out)
@@ -26,14 +28,13 @@ if(SUBCOMMANDS)
     roff_literal("${help}" help)
     string(APPEND body ".SS ${sub}\n.nf\n${help}\n.fi\n")
   endforeach()
-  file(WRITE ${include_file} "${body}")
+  file(APPEND ${include_file} "${body}")
 endif()
-file(APPEND ${include_file} "[VEJA TAMBÉM]\nO manual do usuário, em HTML: /usr/share/ondrel/manual/index.html\n")
+file(APPEND ${include_file} "[VEJA TAMBÉM]\nO manual do usuário, em HTML: share/ondrel/manual/index.html sob o prefixo da instalação (/usr/share/ondrel/manual/index.html no pacote Debian), aberto também pelo menu Auxílio > Conteúdo do ondrel.\n")
 
 # --no-info: there is no Texinfo manual to point to.
 execute_process(
-    COMMAND ${HELP2MAN} --no-info --no-discard-stderr --section=1 "--name=${SUMMARY}"
-            --include=${include_file} --output=${page} ${PROGRAM}
+    COMMAND ${HELP2MAN} --locale=C.UTF-8 --no-info --no-discard-stderr --section=1 --include=${include_file} --output=${page} ${PROGRAM}
     RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "help2man ${PROGRAM} failed (${rc}): ${err}")

@@ -111,15 +111,19 @@ if(BASH)
   set(completion ${share}/bash-completion/completions/ondrel-batch)
   foreach(case "ondrel-batch an|1|anova" "ondrel-batch re|1|regression"
                "ondrel-batch anova --tab|2|--table" "ondrel-batch --rtf x.rtf boot|3|bootstrap"
-               "ondrel-batch bootstrap --sam|2|--samples" "ondrel-batch shapiro --co|2|--coefficients --column")
+               "ondrel-batch bootstrap --sam|2|--samples" "ondrel-batch shapiro --co|2|--coefficients --column"
+               "ondrel-batch design r|2|rcbd" "ondrel-batch table binomial --n|3|--no")
     string(REPLACE "|" ";" case "${case}")
     list(GET case 0 words)
     list(GET case 1 cword)
     list(GET case 2 want)
-    run(got ${BASH} -c "source '${completion}'; COMP_WORDS=(${words}); COMP_CWORD=${cword}; _ondrel_batch; echo \"\${COMPREPLY[*]}\"")
+    # Called directly: a list argument would split the script at its semicolons.
+    execute_process(
+        COMMAND ${BASH} -c "source '${completion}'; COMP_WORDS=(${words}); COMP_CWORD=${cword}; _ondrel_batch; echo \"\${COMPREPLY[*]}\""
+        OUTPUT_VARIABLE got ERROR_VARIABLE got_err)
     string(STRIP "${got}" got)
     if(NOT got STREQUAL want)
-      fail("completion of '${words}': '${got}', expected '${want}'")
+      fail("completion of '${words}': '${got}', expected '${want}' ${got_err}")
     endif()
   endforeach()
 endif()

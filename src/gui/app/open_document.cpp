@@ -16,10 +16,6 @@
 namespace ondrel::gui {
 namespace {
 
-std::string S(const QString& s) {
-  return s.toStdString();
-}
-
 // The program's own table file: by its extension, or by its signature under any name.
 bool IsTableFile(const QString& path) {
   if (QFileInfo(path).suffix().compare(QStringLiteral("fdt"), Qt::CaseInsensitive) == 0) {

@@ -24,10 +24,6 @@
 namespace ondrel::gui {
 namespace {
 
-QString Q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
 class OpenDocumentTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -294,7 +290,9 @@ TEST(OndrelCommandLine, HelpVersionAndWrongUse) {
     EXPECT_EQ(p.exitCode(), c.status) << c.args.join(' ').toStdString();
     EXPECT_TRUE(p.readAllStandardOutput().startsWith(c.out_start))
         << c.args.join(' ').toStdString();
-    if (c.status != 0) EXPECT_FALSE(p.readAllStandardError().isEmpty());
+    if (c.status != 0) {
+      EXPECT_FALSE(p.readAllStandardError().isEmpty());
+    }
   }
 }
 #endif
