@@ -23,8 +23,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# CPack puts CPACK_PACKAGE_DESCRIPTION_SUMMARY before this as the synopsis line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "statistics for agricultural experiments\n"
     "Ondrel plans and analyses agricultural experiments: field trials with plots,\n"
     "blocks and treatments. Its centre is the analysis of variance, with split plots,\n"
     "nested factors and their own error terms, mean comparisons (Tukey, SNK,\n"
