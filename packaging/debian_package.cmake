@@ -25,13 +25,14 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland, xdg-uti
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # CPack puts CPACK_PACKAGE_DESCRIPTION_SUMMARY before this as the synopsis line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Ondrel plans and analyses agricultural experiments: field trials with plots,\n"
-    "blocks and treatments. Its centre is the analysis of variance, with split plots,\n"
-    "nested factors and their own error terms, mean comparisons (Tukey, SNK,\n"
-    "Bonferroni, LSD, Scott-Knott, Waller-Duncan), contrasts and regression on the\n"
-    "levels. It also does linear regression with model selection, descriptive\n"
-    "statistics, Shapiro-Wilk, probability calculators, kernel density estimation,\n"
-    "bootstrap comparisons and randomised experimental plans.\n"
+    "Ondrel plans and analyses agricultural experiments: field trials with\n"
+    "plots, blocks and treatments. Its centre is the analysis of variance, with\n"
+    "split plots, nested factors and their own error terms, mean comparisons\n"
+    "(Tukey, SNK, Bonferroni, LSD, Scott-Knott, Waller-Duncan), contrasts and\n"
+    "regression on the levels. It also does linear regression with model\n"
+    "selection, descriptive statistics, Shapiro-Wilk, probability calculators,\n"
+    "kernel density estimation, bootstrap comparisons and randomised\n"
+    "experimental plans.\n"
     "\n"
     "The interface is in Portuguese. ondrel-batch runs the same procedures from\n"
     "the command line.")
