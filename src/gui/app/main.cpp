@@ -12,6 +12,7 @@
 #include "gui/app/application_setup.h"
 #include "gui/app/main_window.h"
 #include "gui/app/procedures.h"
+#include "gui/app/recent_files_menu.h"
 #include "gui/common/gui_prompter.h"
 #include "gui/common/ondrel_application.h"
 #include "gui/report/report_recovery.h"
@@ -19,6 +20,28 @@
 #include "gui/report/report_windows.h"
 
 namespace {
+
+// The text of --help, also the source of the manual page ondrel(1).
+constexpr const char* kHelp =
+    "Uso: ondrel [OPÇÃO]... [ARQUIVO]\n"
+    "Planejamento e análise estatística de experimentos agrícolas.\n"
+    "\n"
+    "ARQUIVO, quando dado, é aberto ao iniciar: uma tabela (.fdt, .csv, .tsv, .ods,\n"
+    ".xlsx, .xls) na janela da tabela, como \"Abrir\" ou \"Importar\" a abririam, ou um\n"
+    "relatório (.rtf, .txt) numa janela de relatório. Os arquivos abertos entram na\n"
+    "lista \"Arquivos recentes\" do menu \"Arquivo\".\n"
+    "\n"
+    "Opções:\n"
+    "  -h, --help          mostra esta ajuda e sai\n"
+    "  -v, --version       mostra a versão e sai\n"
+    "      --startup-time  sai assim que a janela principal aparece, escrevendo na\n"
+    "                      saída padrão quanto tempo isso levou (shown_ms, cpu_ms)\n"
+    "\n"
+    "Aceita também as opções do Qt, como -platform offscreen.\n"
+    "O manual do usuário abre pelo menu \"Auxílio\" > \"Conteúdo\". Para executar os\n"
+    "procedimentos sem janela, veja ondrel-batch(1).\n";
+
+constexpr int kBadUsage = 2;
 
 // --startup-time: leave as soon as the main window has been shown and painted, and
 // print how long that took (the start-up benchmark's probe).
@@ -48,13 +71,50 @@ void ReportStartupAndQuit(const ondrel::gui::MainWindow& w, const QElapsedTimer&
 int main(int argc, char** argv) {
   QElapsedTimer clock;
   clock.start();
-  const bool startupProbe = argc > 1 && std::strcmp(argv[1], "--startup-time") == 0;
+  // Answered before any window system is touched: the manual page is made from
+  // these on a build machine that has no display.
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0 || std::strcmp(argv[i], "-v") == 0) {
+      std::printf("ondrel %s\n", ONDREL_VERSION);
+      return 0;
+    }
+  }
 
   ondrel::gui::OndrelApplication app(argc, argv);
   ondrel::gui::SetUpApplication(app);
+  QApplication::setApplicationVersion(QStringLiteral(ONDREL_VERSION));
+#ifdef ONDREL_APP_ID
+  // Wayland and the desktop match the running window to its desktop entry by this.
+  QGuiApplication::setDesktopFileName(QStringLiteral(ONDREL_APP_ID));
+#endif
+
+  // What is left once Qt has taken its own options (-platform, -style, ...).
+  bool startupProbe = false;
+  QString file;
+  const QStringList args = QCoreApplication::arguments();
+  for (qsizetype i = 1; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (a == QStringLiteral("--startup-time")) {
+      startupProbe = true;
+    } else if (a.startsWith(QLatin1Char('-')) && a != QStringLiteral("-")) {
+      std::fprintf(stderr, "ondrel: opção desconhecida: %s\n(ondrel --help mostra as opções)\n",
+                   qPrintable(a));
+      return kBadUsage;
+    } else if (!file.isEmpty()) {
+      std::fprintf(stderr, "ondrel: abre um arquivo por vez\n(ondrel --help mostra o uso)\n");
+      return kBadUsage;
+    } else {
+      file = a;
+    }
+  }
 
   ondrel::gui::MainWindow w;
   ondrel::gui::InstallProcedures(w);
+  ondrel::gui::InstallRecentFilesMenu(w);
   w.show();
   if (startupProbe) {
     ReportStartupAndQuit(w, clock);
@@ -74,6 +134,11 @@ int main(int argc, char** argv) {
             : std::to_string(recovered.size()) +
                   " relatórios não salvos da sessão anterior foram recuperados.\r"
                   "Salve-os se quiser guardá-los.");
+  }
+  // Once the loop runs, so that the main window is on screen under the table window
+  // or the report.
+  if (!file.isEmpty()) {
+    QTimer::singleShot(0, &w, [&w, file] { ondrel::gui::OpenDocumentAndShow(w, file); });
   }
   recovery.StartTimer(15000);
   ondrel::gui::SetFaultHook([&recovery] { recovery.SaveNow(); });

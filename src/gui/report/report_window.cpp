@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include "gui/common/gui_prompter.h"
+#include "gui/common/recent_files.h"
 #include "gui/report/report_icons.h"
 #include "gui/report/report_windows.h"
 #include "gui/report/rich_text_bridge.h"
@@ -447,6 +448,7 @@ bool ReportWindow::Save() {
   if (!SaveFile(fileName_)) return false;
   changed_ = false;
   keptByUser_ = true;
+  NoteRecentFile(fileName_);
   return true;
 }
 
@@ -571,11 +573,17 @@ void ReportWindow::OpenReport() {
   if (changed_ && !AskToSaveChanges()) return;
   const std::optional<QString> chosen = dialogs_.openFileName();
   if (!chosen || chosen->isEmpty()) return;
-  if (!LoadFile(*chosen)) return;
-  fileName_ = *chosen;
+  OpenFile(*chosen);
+}
+
+bool ReportWindow::OpenFile(const QString& path) {
+  if (!LoadFile(path)) return false;
+  fileName_ = path;
   changed_ = false;
   keptByUser_ = true;
   SetCaptionForFile();
+  NoteRecentFile(path);
+  return true;
 }
 
 void ReportWindow::SaveReport() {

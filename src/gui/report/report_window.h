@@ -93,6 +93,9 @@ class ReportWindow : public QMainWindow {
   // Loads a file into the report (rich text, or plain text when the file is not rich
   // text). On failure an error box is shown and the report is left as it was.
   bool LoadFile(const QString& path);
+  // Opens the file as this window's report (LoadFile, then the file becomes the
+  // report's name and caption, unchanged), as "Abrir" does once a file is chosen.
+  bool OpenFile(const QString& path);
   // Writes the report as rich text, atomically. On failure an error box is shown.
   bool SaveFile(const QString& path);
   // Prints the report to an already configured printer (a PDF file when the

@@ -8,6 +8,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QUrl>
+
+#include "gui/common/installed_data.h"
 
 namespace ondrel::gui {
 namespace {
@@ -61,6 +64,10 @@ bool FileDialog::Execute(QWidget* parent) {
   }
   dialog.setDefaultSuffix(DefaultExt);
   dialog.setOption(QFileDialog::ReadOnly, false);
+  // The example tables stay one click away, wherever the program is installed.
+  if (const QString examples = ExamplesFolder(); !examples.isEmpty()) {
+    dialog.setSidebarUrls(dialog.sidebarUrls() << QUrl::fromLocalFile(examples));
+  }
   if (mode == Mode::Save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

@@ -35,6 +35,10 @@ std::optional<ReadTable> ReadImportableTable(const QString& path);
 // reader the file's format chooses (the writer the filter chooses), and the closing
 // message. An import asks where to save its table file.
 void ImportIntoTable(TableWindow& window);
+// The import once a file is chosen (the file given to the program, say); the filter
+// index counts only when the file's extension and contents say nothing. True when
+// the imported table is the open table (saved to a table file or not).
+bool ImportFileIntoTable(TableWindow& window, const QString& fileName, int filterIndex = 0);
 void ExportFromTable(TableWindow& window);
 
 }  // namespace ondrel::gui

@@ -82,11 +82,11 @@ Route ImportRouteOf(int filterIndex, const QString& path) {
 constexpr const char* kUnknownFormat =
     "Formato de arquivo não reconhecido: escolha o tipo de arquivo na lista de tipos.";
 
-void FinishImport(TableWindow& window, Table table, const std::string& message, bool editMode,
+bool FinishImport(TableWindow& window, Table table, const std::string& message, bool editMode,
                   const QString& path) {
   // The imported table is complete: now is the time to ask about the open one's
   // unsaved changes; a cancel keeps it and drops the import.
-  if (!window.ConfirmDropChanges()) return;
+  if (!window.ConfirmDropChanges()) return false;
   window.CloseTable();
   window.OpenTable(std::move(table));
   window.currentFileName.clear();
@@ -110,12 +110,13 @@ void FinishImport(TableWindow& window, Table table, const std::string& message, 
     QString chosen = dialog.FileName;
     if (QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".fdt");
     window.currentFileName = chosen;
-    if (window.SaveTable()) return;
+    if (window.SaveTable()) return true;
     window.currentFileName.clear();
   }
   // Not saved: the table stays open and counts as changed, so closing or replacing
   // it asks first.
   window.SetModified(true);
+  return true;
 }
 
 }  // namespace
@@ -198,12 +199,16 @@ void ImportIntoTable(TableWindow& window) {
   dialog.InitialDir = ProgramFolder();
   dialog.FileMustExist = true;
   if (!dialog.Execute(&window)) return;
-  const Route route = ImportRouteOf(dialog.FilterIndex, dialog.FileName);
+  ImportFileIntoTable(window, dialog.FileName, dialog.FilterIndex);
+}
+
+bool ImportFileIntoTable(TableWindow& window, const QString& fileName, int filterIndex) {
+  const Route route = ImportRouteOf(filterIndex, fileName);
   if (route == Route::None) {
     CurrentPrompter().Warning(kUnknownFormat);
-    return;
+    return false;
   }
-  const std::string path = S(dialog.FileName);
+  const std::string path = S(fileName);
   try {
     switch (route) {
       case Route::Excel:
@@ -216,11 +221,10 @@ void ImportIntoTable(TableWindow& window) {
         }
         if (!imported.imported) {
           CurrentPrompter().Information(imported.message);
-          return;
+          return false;
         }
-        FinishImport(window, std::move(imported.table), imported.message, route == Route::Excel,
-                     dialog.FileName);
-        break;
+        return FinishImport(window, std::move(imported.table), imported.message,
+                            route == Route::Excel, fileName);
       }
       case Route::Text: {
         TextImport imported;
@@ -228,10 +232,9 @@ void ImportIntoTable(TableWindow& window) {
           const BusyCursor busy;
           imported = ImportTextFile(path);
         }
-        if (imported.empty) return;
-        FinishImport(window, std::move(imported.table), TextImportMessage(imported), true,
-                     dialog.FileName);
-        break;
+        if (imported.empty) return false;
+        return FinishImport(window, std::move(imported.table), TextImportMessage(imported), true,
+                            fileName);
       }
       case Route::None:
         break;
@@ -239,6 +242,7 @@ void ImportIntoTable(TableWindow& window) {
   } catch (const std::exception& e) {
     CurrentPrompter().Error(std::string("Erro ao importar: ") + e.what());
   }
+  return false;
 }
 
 void ExportFromTable(TableWindow& window) {

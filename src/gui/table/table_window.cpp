@@ -17,6 +17,7 @@
 
 #include "core/number_format.h"
 #include "gui/common/gui_prompter.h"
+#include "gui/common/recent_files.h"
 #include "gui/table/column_dialogs.h"
 #include "gui/table/file_dialogs.h"
 #include "gui/table/import_export.h"
@@ -553,6 +554,7 @@ void TableWindow::LoadTable() {
     OpenTable(std::move(loaded));
     openedFrom = currentFileName;
     lastOpenFolder = QFileInfo(currentFileName).absolutePath();
+    NoteRecentFile(currentFileName);
   } catch (const std::exception& e) {
     // No table belongs to that name now; forgetting it keeps a later save from
     // writing over the file that failed to load.
