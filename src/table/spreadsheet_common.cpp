@@ -98,16 +98,23 @@ CellTextKind MissingOrOther(std::string_view t) {
 
 std::string TextColumnReason(const Table& t, std::size_t c) {
   if (c >= t.ColumnCount() || !t.IsText(c)) return {};
-  for (std::size_t r = 0; r < t.RecordCount(); ++r) {
+  // Only a column of numbers with words among them needs the word pointed out.
+  std::optional<std::size_t> firstWord;
+  bool hasNumber = false;
+  for (std::size_t r = 0; r < t.RecordCount() && !(hasNumber && firstWord); ++r) {
     if (t.IsNull(c, r)) continue;
     const std::string text = utf8::Trim(t.Text(c, r));
     double v = 0;
-    if (ParsesAsNumber(text, v) || MissingOrOther(text) != CellTextKind::Other) continue;
-    return "A coluna " + t.Name(c) + " é de texto: o registro " + std::to_string(r + 1) +
-           " tem \"" + utf8::Left(text, 40) +
-           "\", que não é número nem valor ausente (NA, N/A, ., -, NaN).";
+    if (ParsesAsNumber(text, v)) {
+      hasNumber = true;
+    } else if (!firstWord && MissingOrOther(text) == CellTextKind::Other) {
+      firstWord = r;
+    }
   }
-  return "A coluna " + t.Name(c) + " é de texto: não tem nenhum número.";
+  if (!hasNumber || !firstWord) return {};
+  return "A coluna " + t.Name(c) + " é de texto: o registro " + std::to_string(*firstWord + 1) +
+         " tem \"" + utf8::Left(utf8::Trim(t.Text(c, *firstWord)), 40) +
+         "\", que não é número nem valor ausente (NA, N/A, ., -, NaN).";
 }
 
 std::string MissingTextsMessage(std::size_t count, const std::string& column) {

@@ -93,11 +93,10 @@ enum class CellTextKind {
 };
 // The kind of a trimmed text that is no number.
 CellTextKind MissingOrOther(std::string_view trimmed);
-// Why column c of `t` is text although an analysis wants numbers: its first cell that
-// is no number and no missing value, as "A coluna peso é de texto: o registro 3 tem
-// \"x\", que não é número nem valor ausente (NA, N/A, ., -, NaN)."; or, for a column
-// with no number at all, "A coluna peso é de texto: não tem nenhum número.". Empty
-// when c is not a text column.
+// Why column c of `t`, a column of numbers, is text: its first cell that is no number
+// and no missing value, as "A coluna peso é de texto: o registro 3 tem \"x\", que não
+// é número nem valor ausente (NA, N/A, ., -, NaN).". Empty when c is not a text
+// column or holds no number (a column of words needs no explanation).
 std::string TextColumnReason(const Table& t, std::size_t c);
 
 // What an import tells of the cells of a numeric column it left blank:

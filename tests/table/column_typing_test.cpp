@@ -121,6 +121,16 @@ TEST(ColumnTyping, SpreadsheetsAreTypedByEveryCell) {
   }
 }
 
+// An analysis that refuses a text column of numbers says which cell made it text.
+TEST(ColumnTyping, AMixedColumnSaysWhichCellMadeItText) {
+  const Table t = ImportDelimitedText("peso;nome;y\n1;a;1\nNA;b;2\n2,5;c;3\nsem;d;4\n").table;
+  EXPECT_EQ(TextColumnReason(t, 0),
+            "A coluna peso é de texto: o registro 4 tem \"sem\", que não é número nem valor "
+            "ausente (NA, N/A, ., -, NaN).");
+  EXPECT_EQ(TextColumnReason(t, 1), "");  // words only
+  EXPECT_EQ(TextColumnReason(t, 2), "");  // numeric
+}
+
 TEST(ColumnTyping, MissingValueTexts) {
   for (const char* t : {"", "NA", "na", "N/A", "n/a", ".", "-", "NaN", "NAN"}) {
     EXPECT_EQ(MissingOrOther(t), CellTextKind::Missing) << t;

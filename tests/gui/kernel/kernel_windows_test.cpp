@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "core/number_text.h"
 #include "gui/anova/anova_gui_support.h"
 #include "gui/kernel/kernel_chart_window.h"
 #include "gui/kernel/kernel_choice_dialog.h"
@@ -58,8 +59,8 @@ std::vector<std::pair<double, double>> ReferenceH2Gaussian(double& h) {
     std::string rule, kernel, hs, i, x, f;
     s >> rule >> kernel >> hs >> i >> x >> f;
     if (rule == "h2" && kernel == "gaussian") {
-      h = std::stod(hs);
-      rows.emplace_back(std::stod(x), std::stod(f));
+      h = *ParseInvariantNumber(hs);
+      rows.emplace_back(*ParseInvariantNumber(x), *ParseInvariantNumber(f));
     }
   }
   return rows;
