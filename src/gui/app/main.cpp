@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "core/number_text.h"
 #include "gui/app/application_setup.h"
 #include "gui/app/main_window.h"
 #include "gui/app/procedures.h"
@@ -57,8 +58,14 @@ void ReportStartupAndQuit(const ondrel::gui::MainWindow& w, const QElapsedTimer&
       // that does not depend on how busy the machine is.
       timespec cpu{};
       clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-      std::printf("shown_ms %.1f cpu_ms %.1f\n", static_cast<double>(clock.nsecsElapsed()) / 1e6,
-                  static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6);
+      // Written without the C library's locale, which Qt has set: the benchmark reads ".".
+      const std::string line =
+          "shown_ms " + ondrel::FixedText(static_cast<double>(clock.nsecsElapsed()) / 1e6, 1) +
+          " cpu_ms " +
+          ondrel::FixedText(
+              static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6, 1) +
+          "\n";
+      std::fputs(line.c_str(), stdout);
       std::fflush(stdout);
       QCoreApplication::quit();
     });
