@@ -526,11 +526,12 @@ bool ReportWindow::LoadFile(const QString& path) {
 
 bool ReportWindow::WriteCopy(const QString& path) const {
   const std::string bytes = rtf::WriteRtf(FromTextDocument(*editor->document()));
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) &&
-         file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-             static_cast<qint64>(bytes.size()) &&
-         file.commit();
+  try {
+    WriteWholeFile(path.toStdString(), bytes);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
 }
 
 bool ReportWindow::SaveFile(const QString& path) {
