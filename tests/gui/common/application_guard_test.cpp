@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <clocale>
 #include <stdexcept>
 
 #include "core/number_format.h"
@@ -58,10 +57,10 @@ TEST(ApplicationGuard, AFaultInAModalDialogsHandlerEndsOnlyThatHandler) {
   gui::SetFaultHook(nullptr);
 }
 
-// Under pt_BR the C library's numbers stay in "C": the engines' report numbers are
-// whole (run by ctest under pt_BR.UTF-8 too, see CMakeLists.txt).
-TEST(ApplicationGuard, TheCLibraryWritesNumbersWithAPoint) {
-  EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+// The application sets the C library's locale from the environment (a comma under
+// pt_BR, as ctest runs this too, see CMakeLists.txt); the report's numbers do not
+// depend on it.
+TEST(ApplicationGuard, ReportNumbersKeepThePointUnderAnyLocale) {
   EXPECT_EQ(FormatFixed(22.5L, 12, 6), "   22.500000");
   EXPECT_EQ(FormatExponent(1234.25L, 12), " 1.234E+0003");
 }
