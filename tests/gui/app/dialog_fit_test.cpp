@@ -14,10 +14,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTextDocument>
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "gui/app/about_dialog.h"
@@ -75,6 +78,13 @@ std::vector<std::string> CutCaptions(const QWidget& window) {
   return cut;
 }
 
+// No window can be wider than its screen: the offscreen screen is 800 pixels, 533 at
+// 150 %, where a long title takes the whole width and the rest depends on the fonts.
+int ScreenWidth(const QWidget& w) {
+  const QScreen* screen = w.screen();
+  return screen != nullptr ? screen->availableGeometry().width() : std::numeric_limits<int>::max();
+}
+
 bool IsProgramWindow(const QWidget* w) {
   if (qobject_cast<const QFileDialog*>(w) != nullptr) return false;
   if (qobject_cast<const QMessageBox*>(w) != nullptr) return false;
@@ -118,7 +128,7 @@ TEST(DialogFit, EveryWindowShowsItsWholeTitleAndCaptions) {
     const std::string name = w->objectName().toStdString();
     if (w->windowTitle().isEmpty() && w != main.get()) {
       faults.push_back(name + ": no title");
-    } else if (w->width() < NeededForTitle(*w)) {
+    } else if (w->width() < std::min(NeededForTitle(*w), ScreenWidth(*w))) {
       faults.push_back(name + ": title \"" + w->windowTitle().toStdString() + "\" needs " +
                        std::to_string(NeededForTitle(*w)) + ", has " + std::to_string(w->width()));
     }
