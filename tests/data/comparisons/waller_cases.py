@@ -18,10 +18,10 @@ import os
 import warnings
 
 here = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location(
+module_spec = importlib.util.spec_from_file_location(
     "ref", os.path.join(here, "..", "numerics", "waller_duncan_reference.py"))
-ref = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(ref)
+ref = importlib.util.module_from_spec(module_spec)
+module_spec.loader.exec_module(ref)
 warnings.simplefilter("ignore", ref.integrate.IntegrationWarning)
 
 

@@ -42,14 +42,14 @@ lm_rows <- function(fit) {
 }
 
 expected <- data.frame()
-# spec: list of c(label printed by the program, key into rows, error label or NA)
-add <- function(key, rows, spec, table_index = 1) {
-  lab <- sapply(spec, `[`, 1)
-  df <- sapply(spec, function(s) rows[[s[2]]][1])
-  ss <- sapply(spec, function(s) rows[[s[2]]][2])
+# lines: list of c(label printed by the program, key into rows, error label or NA)
+add <- function(key, rows, lines, table_index = 1) {
+  lab <- sapply(lines, `[`, 1)
+  df <- sapply(lines, function(s) rows[[s[2]]][1])
+  ss <- sapply(lines, function(s) rows[[s[2]]][2])
   if (any(is.na(df))) stop(paste("missing row in", key))
   ms <- ss / df
-  err <- sapply(spec, `[`, 3)
+  err <- sapply(lines, `[`, 3)
   e <- match(err, lab)
   f <- ifelse(is.na(err), NA, ms / ms[e])
   p <- ifelse(is.na(err), NA, pf(f, df, df[e], lower.tail = FALSE))
