@@ -6,10 +6,11 @@
 
 namespace ondrel::cli {
 
-std::optional<Table> LoadAnalysisTable(const std::string& path, std::vector<std::string>& notes) {
+std::optional<Table> LoadAnalysisTable(const std::string& path, std::vector<std::string>& notes,
+                                       const SheetChoice& sheet) {
   try {
     std::string message;
-    Table table = LoadTableFile(path, &message);
+    Table table = LoadTableFile(path, &message, sheet);
     notes = ReaderNotes(message);
     for (const std::string& note : notes) std::cerr << note << "\n";
     return table;

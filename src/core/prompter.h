@@ -32,6 +32,12 @@ class Prompter {
   virtual std::optional<std::vector<std::string>> InputList(const std::string& caption,
                                                             const std::string& prompt,
                                                             std::size_t count);
+  // One of `items` (their index), `initial` chosen at first: nullopt when the user
+  // cancels. By default an input box that takes an item's text or its position from 1.
+  virtual std::optional<std::size_t> ChooseItem(const std::string& caption,
+                                                const std::string& prompt,
+                                                const std::vector<std::string>& items,
+                                                std::size_t initial);
   // A prompter that passes everything on to another (one that also records what it
   // shows, say) names it here, so that an engine looking for a richer way of asking
   // (a dialog of its own) finds it behind the wrapper.

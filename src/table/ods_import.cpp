@@ -105,12 +105,16 @@ bool AllEmpty(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-SheetImport ImportOdsContent(std::string contentXml, const SheetLimits& limits) {
+SheetImport ImportOdsContent(std::string contentXml, const SheetLimits& limits,
+                             const SheetChoice& sheet) {
   static const std::string kPart = "content.xml";
-  // The first "table" element, depth-first, is the sheet; its rows are read one at a
-  // time (also those grouped under header-row and row-group elements).
+  // Each "table" element not inside another is a sheet; the chosen one's rows are read
+  // one at a time (also those grouped under header-row and row-group elements).
+  std::size_t index = 0;
+  if (sheet.index || !sheet.asTyped.empty())
+    index = ChosenSheetIndex(sx::ContainerAttributes(contentXml, "table", "name", kPart), sheet);
   const std::optional<std::vector<sx::Span>> spans =
-      sx::RowSpans(contentXml, "table", "table-row", kPart);
+      sx::RowSpans(contentXml, "table", "table-row", kPart, index);
   if (!spans) {
     // No sheet: either a document of another kind or malformed XML; say which.
     pugi::xml_document doc;
@@ -231,12 +235,25 @@ SheetImport ImportOdsContent(std::string contentXml, const SheetLimits& limits) 
   return result;
 }
 
-SheetImport ImportOds(const std::string& path, const SheetLimits& limits) {
+namespace {
+
+std::string ReadOdsContent(const std::string& path, const SheetLimits& limits) {
   const ZipReader zip(path);
   if (!zip.Has("content.xml"))
     throw SpreadsheetError(
         "o arquivo não é uma planilha ODS válida (falta a entrada \"content.xml\")");
-  return ImportOdsContent(zip.ReadXml("content.xml", limits.maxXmlBytes), limits);
+  return zip.ReadXml("content.xml", limits.maxXmlBytes);
+}
+
+}  // namespace
+
+SheetImport ImportOds(const std::string& path, const SheetLimits& limits,
+                      const SheetChoice& sheet) {
+  return ImportOdsContent(ReadOdsContent(path, limits), limits, sheet);
+}
+
+std::vector<std::string> OdsSheetNames(const std::string& path, const SheetLimits& limits) {
+  return sx::ContainerAttributes(ReadOdsContent(path, limits), "table", "name", "content.xml");
 }
 
 }  // namespace ondrel

@@ -17,6 +17,30 @@ std::string ExcelImportedMessage(std::size_t records) {
   return "Importação de Excel concluída: " + std::to_string(records) + " registros.";
 }
 
+std::size_t ChosenSheetIndex(const std::vector<std::string>& names, const SheetChoice& choice) {
+  if (names.empty()) throw SpreadsheetError("a pasta de trabalho não contém nenhuma planilha");
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "\"" : ", \"") + name + "\"";
+  if (choice.index) {
+    if (*choice.index < names.size()) return *choice.index;
+    throw SpreadsheetError("a pasta de trabalho tem " + std::to_string(names.size()) +
+                           " planilha(s) (" + list + "); não há a de número " +
+                           std::to_string(*choice.index + 1));
+  }
+  if (choice.asTyped.empty()) return 0;
+  // A name first: a sheet called "2019" is that sheet, not the 2019th.
+  const auto named = std::find(names.begin(), names.end(), choice.asTyped);
+  if (named != names.end()) return static_cast<std::size_t>(named - names.begin());
+  if (const std::optional<long long> position = ParseWholeNumber(choice.asTyped)) {
+    if (*position >= 1 && static_cast<unsigned long long>(*position) <= names.size())
+      return static_cast<std::size_t>(*position - 1);
+    throw SpreadsheetError("a pasta de trabalho tem " + std::to_string(names.size()) +
+                           " planilha(s) (" + list + "); não há a de número " + choice.asTyped);
+  }
+  throw SpreadsheetError("não há planilha chamada \"" + choice.asTyped +
+                         "\"; as planilhas são: " + list);
+}
+
 std::string GroupedCount(std::uint64_t n) {
   std::string digits = std::to_string(n);
   std::string out;

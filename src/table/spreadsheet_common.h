@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "table/table.h"
 
@@ -41,6 +42,20 @@ struct SheetLimits {
   // Largest total of text bytes in the table's cells.
   std::uint64_t maxTextBytes = std::uint64_t{1} << 30;  // 1 GiB
 };
+
+// Which sheet of a workbook an import reads. By default the first; the batch tool's
+// "--sheet" gives a name or a position, the window's chooser an index.
+struct SheetChoice {
+  // As the user typed it: a sheet's name, or, when no sheet has that name, its
+  // position counted from 1 ("2"). Empty: the first sheet.
+  std::string asTyped;
+  // The sheet at this index (from 0) of the workbook's list of sheets; wins over asTyped.
+  std::optional<std::size_t> index;
+};
+
+// The index (from 0) of the chosen sheet among a workbook's sheet names. Throws
+// SpreadsheetError, naming the sheets there are, when there is no such sheet.
+std::size_t ChosenSheetIndex(const std::vector<std::string>& names, const SheetChoice& choice);
 
 // Throws SpreadsheetError, giving the table's size, when `records` by `columns`
 // passes the limits.

@@ -131,15 +131,23 @@ class Scanner {
 
 }  // namespace
 
-std::optional<std::vector<Span>> RowSpans(std::string_view xml, std::string_view container,
-                                          std::string_view row, const std::string& partName) {
+namespace {
+
+// The walk RowSpans and ContainerAttributes share: every start of a container that is
+// not nested in another container is offered to `onContainer`, which says whether to
+// collect the rows inside it; rows are offered to `onRow` only inside such a one.
+// Returns false when no container was found.
+template <typename OnContainer, typename OnRow>
+bool WalkContainers(std::string_view xml, std::string_view container, std::string_view row,
+                    const std::string& partName, OnContainer onContainer, OnRow onRow) {
   Scanner scan(xml, partName);
-  std::optional<std::vector<Span>> spans;
   // The whole document is walked so that a text cut short or mismatched tags are
   // refused even after the sheet; each row's inside is checked when it is parsed.
   std::vector<std::string_view> open;
-  bool inside = false;
-  std::size_t containerDepth = 0;
+  bool found = false;
+  bool collecting = false;
+  constexpr std::size_t kOutside = static_cast<std::size_t>(-1);
+  std::size_t containerDepth = kOutside;  // the depth of the counted container we are in
   bool rootSeen = false;
   for (;;) {
     Token t = scan.Next();
@@ -147,30 +155,35 @@ std::optional<std::vector<Span>> RowSpans(std::string_view xml, std::string_view
       case Token::Kind::Eof:
         if (!open.empty()) scan.Fail("elemento não fechado; texto truncado", xml.size());
         if (!rootSeen) scan.Fail("documento sem elementos", xml.size());
-        return spans;
+        return found;
       case Token::Kind::Other:
         break;
       case Token::Kind::End:
         if (open.empty() || open.back() != t.name)
           scan.Fail("marcas de início e de fim não correspondem", t.begin);
         open.pop_back();
-        if (inside && open.size() == containerDepth) inside = false;
+        if (containerDepth != kOutside && open.size() == containerDepth) {
+          containerDepth = kOutside;
+          collecting = false;
+        }
         break;
       case Token::Kind::Empty:
       case Token::Kind::Start: {
         if (open.empty() && rootSeen) scan.Fail("mais de um elemento raiz", t.begin);
         rootSeen = true;
         const std::string_view local = LocalOf(t.name);
-        if (!spans && EqualsNoCase(local, container)) {
-          spans.emplace();
+        if (containerDepth == kOutside && EqualsNoCase(local, container)) {
+          found = true;
+          collecting = onContainer(t);
           if (t.kind == Token::Kind::Start) {
-            inside = true;
             containerDepth = open.size();
             open.push_back(t.name);
+          } else {
+            collecting = false;
           }
           break;
         }
-        if (inside && EqualsNoCase(local, row)) {
+        if (collecting && EqualsNoCase(local, row)) {
           const std::string_view name = t.name;
           const std::size_t begin = t.begin;
           if (t.kind == Token::Kind::Start) {
@@ -180,7 +193,7 @@ std::optional<std::vector<Span>> RowSpans(std::string_view xml, std::string_view
               if (t.kind == Token::Kind::Eof) scan.Fail("linha não fechada; texto truncado", begin);
             } while (!(t.kind == Token::Kind::End && t.name == name));
           }
-          spans->push_back({begin, t.end});
+          onRow(Span{begin, t.end});
           break;
         }
         if (t.kind == Token::Kind::Start) open.push_back(t.name);
@@ -188,6 +201,49 @@ std::optional<std::vector<Span>> RowSpans(std::string_view xml, std::string_view
       }
     }
   }
+}
+
+}  // namespace
+
+std::optional<std::vector<Span>> RowSpans(std::string_view xml, std::string_view container,
+                                          std::string_view row, const std::string& partName,
+                                          std::size_t containerIndex) {
+  std::optional<std::vector<Span>> spans;
+  std::size_t seen = 0;
+  WalkContainers(
+      xml, container, row, partName,
+      [&](const Token&) {
+        if (seen++ != containerIndex) return false;
+        spans.emplace();
+        return true;
+      },
+      [&](Span span) { spans->push_back(span); });
+  return spans;
+}
+
+std::vector<std::string> ContainerAttributes(std::string_view xml, std::string_view container,
+                                             std::string_view attribute,
+                                             const std::string& partName) {
+  std::vector<std::string> values;
+  WalkContainers(
+      xml, container, "", partName,
+      [&](const Token& t) {
+        // The start tag alone, closed, is a document of its own to read the attribute from.
+        std::string tag(xml.substr(t.begin, t.end - t.begin));
+        if (t.kind == Token::Kind::Start) tag.insert(tag.size() - 1, "/");
+        pugi::xml_document doc;
+        const pugi::xml_parse_result res =
+            doc.load_buffer(tag.data(), tag.size(), pugi::parse_default | pugi::parse_fragment,
+                            pugi::encoding_utf8);
+        if (!res) {
+          throw SpreadsheetError("o XML de \"" + partName + "\" está malformado (" +
+                                 res.description() + ", posição " + std::to_string(t.begin) + ")");
+        }
+        values.emplace_back(Attribute(doc.first_child(), attribute).value());
+        return false;
+      },
+      [](Span) {});
+  return values;
 }
 
 pugi::xml_node LoadSpan(pugi::xml_document& doc, std::string_view xml, Span span,

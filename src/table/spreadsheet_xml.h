@@ -33,12 +33,22 @@ struct Span {
   std::size_t end;
 };
 
-// The spans of the elements named `row` (local name) inside the first element named
-// `container`, in document order, at any depth but never inside another row.
-// nullopt when there is no such container. Throws SpreadsheetError naming the part
-// when the text is cut short or a tag is never closed.
+// The spans of the elements named `row` (local name) inside the element named
+// `container` that comes `containerIndex`-th (from 0) in document order among those
+// not nested in another container: a workbook's sheets, not the tables inside a cell.
+// Rows are taken at any depth but never inside another row. nullopt when there is no
+// such container. Throws SpreadsheetError naming the part when the text is cut short
+// or a tag is never closed.
 std::optional<std::vector<Span>> RowSpans(std::string_view xml, std::string_view container,
-                                          std::string_view row, const std::string& partName);
+                                          std::string_view row, const std::string& partName,
+                                          std::size_t containerIndex = 0);
+
+// The value of attribute `attribute` (local name) of every container RowSpans counts,
+// in the same order: the names of an OpenDocument spreadsheet's sheets. Throws
+// SpreadsheetError as RowSpans does.
+std::vector<std::string> ContainerAttributes(std::string_view xml, std::string_view container,
+                                             std::string_view attribute,
+                                             const std::string& partName);
 
 // Parses one span (a copy of it: the text stays intact for later passes) and returns
 // its element. Throws SpreadsheetError naming the part when it is malformed.

@@ -42,7 +42,21 @@ std::string ReaderNotesReportText(const std::vector<std::string>& notes) {
 }
 
 // Each format adds its lines to these two dispatches.
-Table LoadTableFile(const std::string& path, std::string* message) {
+bool IsWorkbookPath(const std::string& path) {
+  const std::string ext = FileExtensionLower(path);
+  return ext == ".ods" || ext == ".xlsx" || ext == ".xlsm" || ext == ".xls" || ext == ".xlsb";
+}
+
+std::vector<std::string> WorkbookSheetNames(const std::string& path) {
+  if (!IsWorkbookPath(path)) return {};
+  try {
+    return FileExtensionLower(path) == ".ods" ? OdsSheetNames(path) : ExcelSheetNames(path);
+  } catch (const SpreadsheetError& e) {
+    throw TableFileError(e.what());
+  }
+}
+
+Table LoadTableFile(const std::string& path, std::string* message, const SheetChoice& sheet) {
   if (message != nullptr) message->clear();
   const std::string ext = FileExtensionLower(path);
   if (ext == ".csv" || ext == ".txt") {
@@ -51,10 +65,11 @@ Table LoadTableFile(const std::string& path, std::string* message) {
     if (message != nullptr) *message = TextImportMessage(imported);
     return std::move(imported.table);
   }
-  if (ext == ".ods" || ext == ".xlsx" || ext == ".xlsm" || ext == ".xls" || ext == ".xlsb") {
+  if (IsWorkbookPath(path)) {
     SheetImport imported;
     try {
-      imported = ext == ".ods" ? ImportOds(path) : ImportExcelWorkbook(path, SheetLocale{});
+      imported = ext == ".ods" ? ImportOds(path, {}, sheet)
+                               : ImportExcelWorkbook(path, SheetLocale{}, {}, sheet);
     } catch (const SpreadsheetError& e) {
       throw TableFileError(e.what());
     }

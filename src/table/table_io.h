@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "table/spreadsheet_common.h"
 #include "table/table.h"
 
 namespace ondrel {
@@ -20,8 +21,17 @@ class TableFileError : public std::runtime_error {
 // ".csv" and ".txt" are delimited text; ".fdt" and any other extension the program's
 // own binary format. When `message` is given it receives the reader's closing
 // message ("Importado com sucesso usando separador [\";\"]"), or stays empty.
+// A workbook (.ods, .xlsx, .xls) gives the sheet `sheet` chooses, the first by
+// default; other files ignore it.
 // Throws TableFileError; nothing is returned half-read.
-Table LoadTableFile(const std::string& path, std::string* message = nullptr);
+Table LoadTableFile(const std::string& path, std::string* message = nullptr,
+                    const SheetChoice& sheet = {});
+
+// Whether `path` names a workbook by its extension (.ods, .xlsx, .xlsm, .xls, .xlsb).
+bool IsWorkbookPath(const std::string& path);
+// The names of a workbook's sheets, in its order; empty for any other file. Throws
+// TableFileError.
+std::vector<std::string> WorkbookSheetNames(const std::string& path);
 
 // Writes a table file, choosing the writer by the extension: ".fdt" (or no
 // extension) is the binary format, written atomically. Throws TableFileError,

@@ -84,9 +84,9 @@ ExcelCell ToCell(const FreeXL_CellValue& v) {
 
 }  // namespace
 
-SheetImport ImportXls(const std::string& path, const SheetLocale& locale,
-                      const SheetLimits& limits) {
-  const XlsHandle xls(path);
+namespace {
+
+std::vector<std::string> SheetNames(const XlsHandle& xls) {
   unsigned int info = 0;
   if (freexl_get_info(xls.get(), FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK &&
       info != FREEXL_BIFF_PLAIN)
@@ -94,17 +94,38 @@ SheetImport ImportXls(const std::string& path, const SheetLocale& locale,
   unsigned int sheets = 0;
   if (freexl_get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
     throw SpreadsheetError("a pasta de trabalho não contém nenhuma planilha");
-  if (freexl_select_active_worksheet(xls.get(), 0) != FREEXL_OK)
-    throw SpreadsheetError("a primeira planilha não pode ser lida (arquivo danificado)");
+  std::vector<std::string> names;
+  for (unsigned int i = 0; i < sheets && i <= 0xFFFF; ++i) {
+    const char* name = nullptr;
+    if (freexl_get_worksheet_name(xls.get(), static_cast<unsigned short>(i), &name) != FREEXL_OK)
+      throw SpreadsheetError("a lista de planilhas não pode ser lida (arquivo danificado)");
+    names.emplace_back(name != nullptr ? name : "");
+  }
+  return names;
+}
+
+}  // namespace
+
+std::vector<std::string> XlsSheetNames(const std::string& path) {
+  const XlsHandle xls(path);
+  return SheetNames(xls);
+}
+
+SheetImport ImportXls(const std::string& path, const SheetLocale& locale, const SheetLimits& limits,
+                      const SheetChoice& sheet) {
+  const XlsHandle xls(path);
+  const std::size_t index = ChosenSheetIndex(SheetNames(xls), sheet);
+  if (freexl_select_active_worksheet(xls.get(), static_cast<unsigned short>(index)) != FREEXL_OK)
+    throw SpreadsheetError("a planilha não pode ser lida (arquivo danificado)");
   unsigned int rows = 0;
   unsigned short cols = 0;
   if (freexl_worksheet_dimensions(xls.get(), &rows, &cols) != FREEXL_OK)
-    throw SpreadsheetError("a primeira planilha não pode ser lida (arquivo danificado)");
+    throw SpreadsheetError("a planilha não pode ser lida (arquivo danificado)");
 
   const auto cellAt = [&](unsigned r, unsigned short c) {
     FreeXL_CellValue v;
     if (freexl_get_cell_value(xls.get(), r, c, &v) != FREEXL_OK)
-      throw SpreadsheetError("a primeira planilha não pode ser lida (arquivo danificado)");
+      throw SpreadsheetError("a planilha não pode ser lida (arquivo danificado)");
     return ToCell(v);
   };
 

@@ -348,35 +348,71 @@ std::string DecodeOoxmlEscapes(std::string_view s) {
   return out;
 }
 
-SheetImport ImportXlsx(const std::string& path, const SheetLocale& locale,
-                       const SheetLimits& limits) {
-  const Workbook wb(path, limits);
+namespace {
+
+struct Worksheet {
+  std::string name;
+  std::string part;
+};
+
+// The workbook part, parsed: where it is, its root element (the document keeps the
+// buffer), and its sheets that are worksheets, in the workbook's order.
+struct WorkbookPart {
+  std::string part = "xl/workbook.xml";
+  std::string xml;
+  pugi::xml_document doc;
+  pugi::xml_node root;
+  std::unordered_map<std::string, Relationship> rels;
+  std::vector<Worksheet> worksheets;
+};
+
+void ReadWorkbookPart(const Workbook& wb, WorkbookPart& out) {
   if (wb.HasPart("xl/workbook.bin"))
     throw SpreadsheetError(
         "o formato .xlsb (pasta de trabalho binária do Excel) não é suportado; salve a "
         "planilha como .xlsx ou .xls e importe de novo");
-
-  std::string workbookPart = "xl/workbook.xml";
   for (const auto& [id, rel] : wb.Relationships("")) {
-    if (EndsWith(rel.type, "/officeDocument")) workbookPart = rel.target;
+    if (EndsWith(rel.type, "/officeDocument")) out.part = rel.target;
   }
-  if (!wb.HasPart(workbookPart))
+  if (!wb.HasPart(out.part))
     throw SpreadsheetError("o arquivo não é uma pasta de trabalho do Excel (.xlsx)");
-
-  std::string workbookXml = wb.ReadPart(workbookPart);
-  pugi::xml_document workbook;
-  sx::Load(workbook, workbookXml, workbookPart);
-  const xml_node root = workbook.document_element();
-  const std::string_view d1904 = sx::Attribute(sx::Child(root, "workbookPr"), "date1904").value();
-  const auto rels = wb.Relationships(workbookPart);
-
-  std::string sheetPart;
-  for (xml_node s = sx::Child(root, "sheets").first_child(); s && sheetPart.empty();
-       s = s.next_sibling()) {
+  out.xml = wb.ReadPart(out.part);
+  sx::Load(out.doc, out.xml, out.part);
+  out.root = out.doc.document_element();
+  out.rels = wb.Relationships(out.part);
+  for (xml_node s = sx::Child(out.root, "sheets").first_child(); s; s = s.next_sibling()) {
     if (!sx::Is(s, "sheet")) continue;
-    const auto it = rels.find(sx::Attribute(s, "id").value());
-    if (it != rels.end() && EndsWith(it->second.type, "/worksheet")) sheetPart = it->second.target;
+    const auto it = out.rels.find(sx::Attribute(s, "id").value());
+    if (it != out.rels.end() && EndsWith(it->second.type, "/worksheet"))
+      out.worksheets.push_back({sx::Attribute(s, "name").value(), it->second.target});
   }
+}
+
+}  // namespace
+
+std::vector<std::string> XlsxSheetNames(const std::string& path, const SheetLimits& limits) {
+  const Workbook wb(path, limits);
+  WorkbookPart workbook;
+  ReadWorkbookPart(wb, workbook);
+  std::vector<std::string> names;
+  for (const Worksheet& w : workbook.worksheets) names.push_back(w.name);
+  return names;
+}
+
+SheetImport ImportXlsx(const std::string& path, const SheetLocale& locale,
+                       const SheetLimits& limits, const SheetChoice& sheet) {
+  const Workbook wb(path, limits);
+  WorkbookPart workbook;
+  ReadWorkbookPart(wb, workbook);
+  const xml_node root = workbook.root;
+  const std::string_view d1904 = sx::Attribute(sx::Child(root, "workbookPr"), "date1904").value();
+  const auto& rels = workbook.rels;
+
+  std::vector<std::string> names;
+  for (const Worksheet& w : workbook.worksheets) names.push_back(w.name);
+  const std::string sheetPart = workbook.worksheets.empty()
+                                    ? std::string()
+                                    : workbook.worksheets[ChosenSheetIndex(names, sheet)].part;
   if (sheetPart.empty() || !wb.HasPart(sheetPart))
     throw SpreadsheetError("a pasta de trabalho não contém nenhuma planilha");
 

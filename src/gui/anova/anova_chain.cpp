@@ -97,6 +97,7 @@ void RunAnovaChain(MainWindow& w, AnovaForms& forms) {
     const BusyAnalysis busy(table);
     anova::AnovaRunOptions options;
     options.decimalSeparator = anova_widgets::LocaleDecimalSeparator();
+    feed.report.Append(ReaderNotesHead(table));
     try {
       anova::RunAnova(state.request, table.CurrentTable(), feed.report, CurrentPrompter(), &runner,
                       options);

@@ -311,7 +311,8 @@ void BootstrapComparisonsWindow::Finish(int id, std::shared_ptr<void> outcomePtr
     return;
   }
   ReportWindow* report = StartupReportWindow();
-  if (report) report->SetReportText(WriteBootstrapReport(*request, outcome.result));
+  if (report)
+    report->SetReportText(ReaderNotesHead(table_) + WriteBootstrapReport(*request, outcome.result));
   for (const auto& r : outcome.result.responses) {
     if (!r.refusal.empty()) prompter.Warning(r.refusal);
   }

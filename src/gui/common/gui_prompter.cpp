@@ -9,7 +9,9 @@ namespace {
 
 Prompter* g_override = nullptr;
 
-QWidget* Parent() { return QApplication::activeWindow(); }
+QWidget* Parent() {
+  return QApplication::activeWindow();
+}
 
 }  // namespace
 
@@ -18,7 +20,9 @@ Prompter& CurrentPrompter() {
   return g_override != nullptr ? *g_override : boxes;
 }
 
-void SetPrompter(Prompter* p) { g_override = p; }
+void SetPrompter(Prompter* p) {
+  g_override = p;
+}
 
 QString MessageText(const std::string& text) {
   QString s = Q(text);
@@ -65,6 +69,22 @@ std::optional<std::string> MessageBoxPrompter::InputText(const std::string& capt
                                           QLineEdit::Normal, Q(initial), &ok);
   if (!ok) return std::nullopt;
   return S(v);
+}
+
+std::optional<std::size_t> MessageBoxPrompter::ChooseItem(const std::string& caption,
+                                                          const std::string& prompt,
+                                                          const std::vector<std::string>& items,
+                                                          std::size_t initial) {
+  QStringList list;
+  for (const std::string& item : items) list << Q(item);
+  bool ok = false;
+  const QString chosen =
+      QInputDialog::getItem(Parent(), Q(caption), MessageText(prompt), list,
+                            static_cast<int>(initial < items.size() ? initial : 0), false, &ok);
+  if (!ok) return std::nullopt;
+  const qsizetype at = list.indexOf(chosen);
+  if (at < 0) return std::nullopt;
+  return static_cast<std::size_t>(at);
 }
 
 }  // namespace ondrel::gui

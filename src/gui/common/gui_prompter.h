@@ -28,12 +28,19 @@ class MessageBoxPrompter : public Prompter, public comparisons::ContrastInput {
   bool OkCancel(const std::string& text) override;
   std::optional<std::string> InputText(const std::string& caption, const std::string& prompt,
                                        const std::string& initial) override;
+  std::optional<std::size_t> ChooseItem(const std::string& caption, const std::string& prompt,
+                                        const std::vector<std::string>& items,
+                                        std::size_t initial) override;
   comparisons::ContrastAnswer AskContrast(const comparisons::ContrastRequest& request) override;
 };
 
 // UTF-8 engine text to a QString, with the message's "\r" as a line break.
 QString MessageText(const std::string& text);
-inline QString Q(const std::string& s) { return QString::fromStdString(s); }
-inline std::string S(const QString& s) { return s.toStdString(); }
+inline QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+inline std::string S(const QString& s) {
+  return s.toStdString();
+}
 
 }  // namespace ondrel::gui

@@ -211,6 +211,7 @@ void DescriptiveProcedureDialog::Analyse() {
     BusyScope busy(table_);
     bool charts = static_cast<bool>(showChart);
     text =
+        ReaderNotesHead(table_) +
         descriptive::RunDescriptive(table_.CurrentTable(), q, [&](const descriptive::ChartData& c) {
           if (charts) charts = showChart(c);
           return true;

@@ -163,7 +163,8 @@ void KernelDensityDialog::Analyse() {
     return;
   }
   ReportWindow* report = StartupReportWindow();
-  if (report != nullptr) report->SetReportText(kReportHeader);
+  if (report != nullptr)
+    report->SetReportText(ReaderNotesHead(*session_.source) + std::string(kReportHeader));
 
   const int column = std::max(0, VarArq->currentIndex());
   std::string message;

@@ -74,7 +74,8 @@ void ShapiroApplyToSample(ShapiroWilkColumnsDialog& dialog, TableSource& table) 
   }
   std::string text;
   if (table.TableOpen()) {
-    text = normality::ShapiroColumnsReport(table.CurrentTable(), columns, CurrentPrompter());
+    text = ReaderNotesHead(table) +
+           normality::ShapiroColumnsReport(table.CurrentTable(), columns, CurrentPrompter());
   } else {
     text = normality::ShapiroColumnsReport(Table(), {}, CurrentPrompter());
   }

@@ -341,7 +341,7 @@ void ShowReport(const Report& report, const std::vector<std::string>& messages,
                 TableSource& table) {
   ReportWindow* window = StartupReportWindow();
   if (window != nullptr) {
-    window->AppendReport(report.Text());
+    window->AppendReport(ReaderNotesHead(table) + report.Text());
     BringReportToFront(window);
   }
   for (const std::string& m : messages) CurrentPrompter().Warning(m);

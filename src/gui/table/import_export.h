@@ -24,11 +24,14 @@ ImportFormat ImportFormatOf(int filterIndex, const QString& path);
 struct ReadTable {
   Table table;
   std::string message;
+  // A workbook of several sheets asks which one; true when the user cancelled there.
+  bool cancelled = false;
 };
 // Reads `path` when its extension names a delimited text or a spreadsheet (.csv,
 // .txt, .tsv, .ods, .xlsx, .xlsm, .xls, .xlsb) or, without a telling extension, its
-// first bytes are a workbook's; nullopt for the program's own table files. Throws
-// what the readers throw.
+// first bytes are a workbook's; nullopt for the program's own table files. A workbook
+// of several sheets asks which one (the first is offered). Throws what the readers
+// throw.
 std::optional<ReadTable> ReadImportableTable(const QString& path);
 
 // The table window's "Importar" and "Exportar" menu entries: the file dialog, the

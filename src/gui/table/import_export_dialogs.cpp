@@ -16,6 +16,7 @@
 #include "table/ods_import.h"
 #include "table/spreadsheet_common.h"
 #include "table/spreadsheet_import.h"
+#include "table/table_io.h"
 #include "table/text_import.h"
 #include "table/xlsx_export.h"
 
@@ -90,6 +91,7 @@ bool FinishImport(TableWindow& window, Table table, const std::string& message, 
   window.CloseTable();
   window.OpenTable(std::move(table));
   window.currentFileName.clear();
+  window.readerNotes = ReaderNotes(message);
   if (editMode) window.SetGridMode(TableWindow::GridMode::Edit);
   window.AlignFieldsRight();
   window.UpdateStatusLine();
@@ -152,6 +154,28 @@ ImportFormat ImportFormatOf(int filterIndex, const QString& path) {
   }
 }
 
+namespace {
+
+// A workbook of several sheets asks which one, offering the first. nullopt: the user
+// cancelled.
+std::optional<SheetChoice> AskSheet(ImportFormat format, const std::string& path) {
+  const std::vector<std::string> names =
+      format == ImportFormat::Ods ? OdsSheetNames(path) : ExcelSheetNames(path);
+  if (names.size() <= 1) return SheetChoice{};
+  const std::string file = S(QFileInfo(Q(path)).fileName());
+  const std::optional<std::size_t> chosen = CurrentPrompter().ChooseItem(
+      "Planilha",
+      "A pasta de trabalho \"" + file + "\" tem " + std::to_string(names.size()) +
+          " planilhas. Qual delas abrir?",
+      names, 0);
+  if (!chosen) return std::nullopt;
+  SheetChoice choice;
+  choice.index = *chosen;
+  return choice;
+}
+
+}  // namespace
+
 std::optional<ReadTable> ReadImportableTable(const QString& path) {
   const QString ext = QFileInfo(path).suffix().toLower();
   if (ext == QStringLiteral("fdt")) return std::nullopt;
@@ -163,19 +187,25 @@ std::optional<ReadTable> ReadImportableTable(const QString& path) {
   // Any other file is the program's own format unless it is plainly a workbook.
   if (!named && format == ImportFormat::Text) return std::nullopt;
   ReadTable read;
-  const BusyCursor busy;
   switch (format) {
     case ImportFormat::Excel:
     case ImportFormat::Ods: {
+      const std::optional<SheetChoice> sheet = AskSheet(format, S(path));
+      if (!sheet) {
+        read.cancelled = true;
+        return read;
+      }
+      const BusyCursor busy;
       SheetImport imported = format == ImportFormat::Excel
-                                 ? ImportExcelWorkbook(S(path), UserLocale())
-                                 : ImportOds(S(path));
+                                 ? ImportExcelWorkbook(S(path), UserLocale(), {}, *sheet)
+                                 : ImportOds(S(path), {}, *sheet);
       if (!imported.imported) throw SpreadsheetError(imported.message);
       read.table = std::move(imported.table);
       read.message = std::move(imported.message);
       return read;
     }
     case ImportFormat::Text: {
+      const BusyCursor busy;
       TextImport imported = ImportTextFile(S(path));
       if (imported.empty) throw SpreadsheetError("o arquivo de texto está vazio");
       read.table = std::move(imported.table);
@@ -213,11 +243,14 @@ bool ImportFileIntoTable(TableWindow& window, const QString& fileName, int filte
     switch (route) {
       case Route::Excel:
       case Route::Ods: {
+        const std::optional<SheetChoice> sheet =
+            AskSheet(route == Route::Excel ? ImportFormat::Excel : ImportFormat::Ods, path);
+        if (!sheet) return false;
         SheetImport imported;
         {
           const BusyCursor busy;
-          imported =
-              route == Route::Excel ? ImportExcelWorkbook(path, UserLocale()) : ImportOds(path);
+          imported = route == Route::Excel ? ImportExcelWorkbook(path, UserLocale(), {}, *sheet)
+                                           : ImportOds(path, {}, *sheet);
         }
         if (!imported.imported) {
           CurrentPrompter().Information(imported.message);

@@ -2,6 +2,7 @@
 
 #include "gui/common/gui_prompter.h"
 #include "gui/table/table_window.h"
+#include "table/table_io.h"
 
 namespace ondrel::gui {
 namespace {
@@ -14,6 +15,9 @@ class TableWindowTable : public TableSource {
     const TableWindow& w = TableWindow::Instance();
     return S(w.currentFileName.isEmpty() ? w.openedFrom : w.currentFileName);
   }
+  std::vector<std::string> ReaderNotes() const override {
+    return TableWindow::Instance().readerNotes;
+  }
   void LoadTable() override { TableWindow::Instance().LoadTable(); }
   void CloseTable() override { TableWindow::Instance().CloseTable(); }
   void DisableControls() override { TableWindow::Instance().DisableControls(); }
@@ -22,6 +26,10 @@ class TableWindowTable : public TableSource {
 };
 
 }  // namespace
+
+std::string ReaderNotesHead(const TableSource& source) {
+  return ReaderNotesReportText(source.ReaderNotes());
+}
 
 TableSource& TableWindowSource() {
   static TableWindowTable source;

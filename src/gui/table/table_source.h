@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "table/table.h"
 
@@ -18,6 +19,9 @@ class TableSource {
   virtual const Table& CurrentTable() const = 0;
   // The file the open table came from, UTF-8 (the report names it).
   virtual std::string FileName() const = 0;
+  // What the reader left blank or dropped reading it ("2 valores ausentes ... ficaram
+  // em branco"), for the head of the report; empty for a table file.
+  virtual std::vector<std::string> ReaderNotes() const { return {}; }
   // The table window's open dialog and load; callers test TableOpen() afterwards.
   virtual void LoadTable() = 0;
   virtual void CloseTable() = 0;
@@ -30,5 +34,9 @@ class TableSource {
 
 // The program's table window as the analyses' table.
 TableSource& TableWindowSource();
+
+// The reader's notes of the open table as the head of a report ("Leitura da tabela:
+// ..." lines and an empty line), empty when there are none.
+std::string ReaderNotesHead(const TableSource& source);
 
 }  // namespace ondrel::gui

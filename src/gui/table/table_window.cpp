@@ -237,6 +237,7 @@ void TableWindow::CloseTable() {
   history_.Reset();
   table_ = Table();
   openedFrom.clear();
+  readerNotes.clear();
   atEnd_ = false;
   model_->SetTable(nullptr);
   UpdateStatusLine();
@@ -542,10 +543,15 @@ void TableWindow::LoadTable() {
     // A delimited text or a spreadsheet opens as it is, with the reader's message;
     // it has no table file yet, so a save asks where to write one.
     if (std::optional<ReadTable> read = ReadImportableTable(currentFileName)) {
+      if (read->cancelled) {
+        currentFileName.clear();
+        return;
+      }
       const QString source = currentFileName;
       OpenTable(std::move(read->table));
       currentFileName.clear();
       openedFrom = source;
+      readerNotes = ReaderNotes(read->message);
       lastOpenFolder = QFileInfo(source).absolutePath();
       CurrentPrompter().Information(read->message);
       return;

@@ -50,6 +50,10 @@ class TableWindow : public QDialog {
   // The file the open table was read from, also a delimited text or a spreadsheet
   // (which leaves currentFileName empty); the analyses' reports name it.
   QString openedFrom;
+  // What the reader left blank or dropped when the open table came from a delimited
+  // text or a spreadsheet (the notes of its closing message); the analyses' reports
+  // start with them, so no blanked value goes unsaid. Empty for a table file.
+  std::vector<std::string> readerNotes;
   // Folder of the last table opened.
   QString lastOpenFolder;
 

@@ -141,6 +141,23 @@ TEST_F(AnovaChain, AnAnalysisEndsInTheShownReport) {
   EXPECT_TRUE(scope.prompter.Messages().size() == 1u) << "only the closing question of the model";
 }
 
+TEST_F(AnovaChain, TheReportStartsWithWhatTheReaderLeftBlank) {
+  // A table read from a CSV or spreadsheet tells its blanked cells in the report too,
+  // as the batch tool does: never only in a message that is gone once closed.
+  table.readerNotes = {"1 valor ausente (NA, N/A, ., -, NaN) da coluna y ficou em branco"};
+  ModelOf({"trat"});
+  Options();
+  Responses(1);
+  NoTransformation();
+  gui::RunAnovaChain(w, forms);
+  const std::string text = ReportText();
+  EXPECT_EQ(text.rfind("Arquivo analisado:\r\n\r\n/dados/dic.fdt\r\n\r\nLeitura da tabela: 1 valor "
+                       "ausente (NA, N/A, ., -, NaN) da coluna y ficou em branco\r\n\r\n",
+                       0),
+            0u)
+      << text;
+}
+
 TEST_F(AnovaChain, AbandoningTheModelLeavesTheReportHiddenAndTheNextOneNumbered) {
   OnModal<ModelDialog>([](ModelDialog* m) { m->close(); });  // "Abandonar?" answered OK
   gui::RunAnovaChain(w, forms);

@@ -25,6 +25,7 @@ class FakeTableSource : public gui::TableSource {
   bool TableOpen() const override { return open; }
   const Table& CurrentTable() const override { return open ? table : empty_; }
   std::string FileName() const override { return fileName; }
+  std::vector<std::string> ReaderNotes() const override { return readerNotes; }
   void LoadTable() override {
     ++loads;
     if (toLoad.ColumnCount() > 0) {
@@ -47,6 +48,7 @@ class FakeTableSource : public gui::TableSource {
   Table toLoad;  // what the next "Abrir arquivo" opens (none when it has no column)
   bool open = false;
   std::string fileName;
+  std::vector<std::string> readerNotes;
   int loads = 0;
   int disables = 0;
   int enables = 0;

@@ -571,6 +571,65 @@ TEST_F(TableImportTest, TextImportReplacesTheTableAndSavesWhereChosen) {
   EXPECT_TRUE(window.CurrentTable() == saved);
 }
 
+TEST_F(TableImportTest, ATextOpenedDirectlyKeepsWhatItsReaderLeftBlankForTheReports) {
+  // "NA" in the first data row: the column stays numeric and the blank is counted.
+  test::WriteBytes(dir.File("ensaio.csv"), "trat;y\nA;NA\nB;2,5\nC;3\n");
+  files.Choose(dir.File("ensaio.csv"), 4);
+  test::Trigger(window, "Abrir1");
+  ASSERT_TRUE(window.TableOpen());
+  EXPECT_TRUE(window.CurrentTable().IsNumeric(1));
+  EXPECT_TRUE(window.CurrentTable().IsNull(1, 0));
+  EXPECT_EQ(
+      window.readerNotes,
+      std::vector<std::string>{"1 valor ausente (NA, N/A, ., -, NaN) da coluna y ficou em branco"});
+  window.CloseTable();
+  EXPECT_TRUE(window.readerNotes.empty());
+}
+
+TEST_F(TableImportTest, AWorkbookOfSeveralSheetsAsksWhichOneToOpen) {
+  const std::string fixtures = std::string(ONDREL_TEST_DATA) + "/spreadsheet/";
+  const std::string prompt =
+      "Planilha|A pasta de trabalho \"data.xlsx\" tem 2 planilhas. Qual "
+      "delas abrir?\r1 = dados\r2 = outra";
+  const std::string path = dir.File("data.xlsx");
+  std::filesystem::copy_file(fixtures + "data.xlsx", path);
+  struct Case {
+    const char* answer;
+    bool opens;
+    std::size_t records;
+    const char* shown;  // the message after the choice, or nullptr
+  };
+  const Case cases[] = {
+      {"dados", true, 6, "Importação de Excel concluída: 6 registros."},
+      {"1", true, 6, "Importação de Excel concluída: 6 registros."},
+      // "outra" holds a header alone: no records, so it is that sheet which was read.
+      {"2", true, 0, "Importação de Excel concluída: 0 registros."},
+      {"cancel", false, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    window.CloseTable();
+    prompts.prompter.ClearMessages();
+    prompts.prompter.Push(c.answer);
+    files.Choose(path, 4);
+    test::Trigger(window, "Abrir1");
+    const auto& shown = prompts.prompter.Messages();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().text, prompt);
+    EXPECT_EQ(window.TableOpen(), c.opens);
+    if (c.opens) {
+      EXPECT_EQ(window.CurrentTable().RecordCount(), c.records);
+    }
+    if (c.shown != nullptr) {
+      EXPECT_TRUE(prompts.prompter.WasShown(c.shown));
+    }
+    if (std::string(c.answer) == "cancel") {
+      EXPECT_EQ(shown.size(), 1u);  // nothing else: no error for a cancelled choice
+      EXPECT_TRUE(window.currentFileName.isEmpty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ondrel
 
