@@ -112,10 +112,8 @@ const FlagTable<Options>& Flags() {
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
   Options o;
-  try {
-    Flags().Read(args, o);
-  } catch (const FlagError& e) {
-    error = e.what();
+  if (const auto problem = Flags().ReadError(args, o)) {
+    error = *problem;
     return std::nullopt;
   }
   if (o.table.empty())

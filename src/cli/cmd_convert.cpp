@@ -86,10 +86,8 @@ const FlagTable<Options>& Flags() {
 
 Outcome Run(const std::vector<std::string>& args) {
   Options o;
-  try {
-    Flags().Read(args, o);
-  } catch (const FlagError& e) {
-    std::cerr << "ondrel-batch convert: " << e.what() << "\n";
+  if (const auto problem = Flags().ReadError(args, o)) {
+    std::cerr << "ondrel-batch convert: " << *problem << "\n";
     return kBadUsage;
   }
   const std::vector<std::string>& paths = o.paths;

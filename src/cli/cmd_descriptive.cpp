@@ -12,13 +12,13 @@
 #include "cli/table_flags.h"
 #include "cli/table_loading.h"
 #include "core/locale_separator.h"
+#include "core/number_text.h"
 #include "core/utf8.h"
 #include "descriptive/chart_png.h"
 #include "descriptive/chart_points.h"
 #include "descriptive/descriptive_request.h"
 #include "descriptive/descriptive_run.h"
 #include "descriptive/typed_sample.h"
-#include "normality/shapiro_report.h"
 #include "table/file_access.h"
 #include "table/table_io.h"
 
@@ -119,7 +119,7 @@ const FlagTable<Options>& Flags() {
        "                   ponderamento), de PASSO em PASSO %: 5 (padrão), 2.5 ou 1.\n",
        [](Options& o, const std::string& v) {
          const auto parts = Split(v, ':');
-         const auto m = normality::ParseSampleSize(parts[0]);
+         const auto m = ParseWholeNumber(parts[0]);
          if (!m || *m < 1 || *m > 5)
            throw FlagError("método de percentis inválido (1 a 5): " + parts[0]);
          o.q.percentiles = true;
@@ -164,7 +164,7 @@ const FlagTable<Options>& Flags() {
        [](Options& o, const std::string& v) {
          const auto colon = v.find(':');
          o.q.meanTests = true;
-         const auto m0 = normality::ParseTypedNumber(v.substr(0, colon));
+         const auto m0 = ParseTypedNumber(v.substr(0, colon));
          if (!m0) throw FlagError("m0 inválido: " + v.substr(0, colon));
          MeanTestOptions& m = o.q.meanOptions;
          m.m0 = *m0;
@@ -237,7 +237,7 @@ Outcome RunTyped(const std::string& sampleText, const std::string& chartPath) {
   std::vector<Extended> values;
   for (const auto& item : Split(sampleText, sep)) {
     if (utf8::Trim(item).empty()) continue;
-    const auto v = normality::ParseTypedNumber(item);
+    const auto v = ParseTypedNumber(item);
     if (!v) {
       std::cerr << utf8::Trim(item) << ": " << kTypedNotNumber << "\n";
       return kBadUsage;
@@ -266,11 +266,7 @@ Outcome RunTyped(const std::string& sampleText, const std::string& chartPath) {
 
 Outcome Run(const std::vector<std::string>& args) {
   Options o;
-  try {
-    Flags().Read(args, o);
-  } catch (const std::invalid_argument& e) {
-    return Usage(e.what());
-  }
+  if (const auto problem = Flags().ReadError(args, o)) return Usage(*problem);
   const std::string& tablePath = o.table;
   const std::string& chartPath = o.chartPath;
   DescriptiveRequest& q = o.q;

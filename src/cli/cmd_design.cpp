@@ -196,11 +196,7 @@ Outcome RunLattice(const Options& o) {
 
 Outcome Run(const std::vector<std::string>& args) {
   Options o;
-  try {
-    Flags().Read(args, o);
-  } catch (const FlagError& e) {
-    return Usage(e.what());
-  }
+  if (const auto problem = Flags().ReadError(args, o)) return Usage(*problem);
   if (o.design.empty()) return Usage("falta o delineamento (crd, rcbd ou lattice)");
   if (o.out.empty()) return Usage("falta --out ARQUIVO");
   if (o.design == "lattice") return RunLattice(o);

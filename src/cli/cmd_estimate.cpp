@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/stderr_prompter.h"
 #include "cli/table_loading.h"
+#include "cli/typed_statistics.h"
 #include "core/errors.h"
 #include "core/locale_separator.h"
 #include "core/prompter.h"
@@ -58,67 +59,43 @@ int Usage(const std::string& message) {
   return kBadUsage;
 }
 
-struct Options {
-  std::string what;
-  std::map<std::string, std::string> values;
+struct Options : TypedStatistics {
   std::vector<std::string> columns;
 };
 
-// The statistics are kept as typed: which of them a parameter takes is checked after
-// all flags are read.
-auto Keep(const std::string& name) {
-  return [name](Options& o, const std::string& v) { o.values[name] = v; };
-}
-
 const FlagTable<Options>& Flags() {
   static const FlagTable<Options> table{
-      {
-          {"--stat", "VALOR", "", Keep("--stat")},
-          {"--n", "N", "", Keep("--n")},
-          {"--variance", "S2", "", Keep("--variance")},
-          {"--y", "Y", "", Keep("--y")},
-          {"--mean1", "M1", "", Keep("--mean1")},
-          {"--n1", "N1", "", Keep("--n1")},
-          {"--mean2", "M2", "", Keep("--mean2")},
-          {"--n2", "N2", "", Keep("--n2")},
-          {"--var1", "V1", "", Keep("--var1")},
-          {"--var2", "V2", "", Keep("--var2")},
-          {"--alpha", "A", "  --alpha A   nível de significância, entre 0 e 1 (0.05).\n\n",
-           Keep("--alpha")},
-          {"--table", "ARQUIVO",
-           "A partir de uma tabela (.fdt, .csv, ...):\n"
-           "  --table ARQUIVO  a tabela.\n",
-           Keep("--table")},
+      StatisticFlags<Options>({
+          Kept<Options>("--alpha", "A",
+                        "  --alpha A   nível de significância, entre 0 e 1 (0.05).\n\n"),
+          Kept<Options>("--table", "ARQUIVO",
+                        "A partir de uma tabela (.fdt, .csv, ...):\n"
+                        "  --table ARQUIVO  a tabela.\n"),
           {"--column", "NOME",
            "  --column NOME    uma coluna a estimar (repita para várias): média, variância,\n"
            "                   desvio padrão, CV, assimetria e curtose. Células vazias são\n"
            "                   deixadas de fora e contadas.\n",
            Append(&Options::columns)},
           // The table's lines of --alpha follow --by, which they speak of.
-          {"--by", "CLASSE",
-           "  --by CLASSE      coluna classificatória de dois níveis: estima a diferença das\n"
-           "                   médias das duas populações de cada coluna --column.\n"
-           "  --alpha A        nível de significância (0.05; sem --by, um valor inválido\n"
-           "                   volta a 0.05).\n",
-           Keep("--by")},
-          {"--decimal-separator", "C",
-           "  --decimal-separator C  separador decimal dos níveis numéricos (padrão: o do idioma\n"
-           "                         do sistema, LC_ALL, LC_NUMERIC ou LANG).\n\n",
-           Keep("--decimal-separator")},
-      },
-      [](Options& o, const std::string& v) {
-        if (!o.what.empty()) throw FlagError("argumento a mais: " + v);
-        o.what = v;
-      }};
+          Kept<Options>(
+              "--by", "CLASSE",
+              "  --by CLASSE      coluna classificatória de dois níveis: estima a diferença das\n"
+              "                   médias das duas populações de cada coluna --column.\n"
+              "  --alpha A        nível de significância (0.05; sem --by, um valor inválido\n"
+              "                   volta a 0.05).\n"),
+          Kept<Options>("--decimal-separator", "C",
+                        "  --decimal-separator C  separador decimal dos níveis numéricos (padrão: "
+                        "o do idioma\n"
+                        "                         do sistema, LC_ALL, LC_NUMERIC ou LANG).\n\n"),
+      }),
+      TakeParameter<Options>};
   return table;
 }
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
   Options o;
-  try {
-    Flags().Read(args, o);
-  } catch (const FlagError& e) {
-    error = e.what();
+  if (const auto problem = Flags().ReadError(args, o)) {
+    error = *problem;
     return std::nullopt;
   }
   return o;

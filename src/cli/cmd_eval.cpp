@@ -335,10 +335,8 @@ bool ParseArg(const std::string& text, Kind kind, Arg& arg) {
 
 Outcome Run(const std::vector<std::string>& args) {
   Options o;
-  try {
-    Flags().Read(args, o);
-  } catch (const FlagError& e) {
-    std::cerr << "ondrel-batch eval: " << e.what() << "\n";
+  if (const auto problem = Flags().ReadError(args, o)) {
+    std::cerr << "ondrel-batch eval: " << *problem << "\n";
     return kBadUsage;
   }
   const bool comparisonsCopy = o.comparisonsCopy;

@@ -213,10 +213,8 @@ void ShowMessages(const std::vector<std::string>& messages) {
 
 Outcome RunRegressionCommand(const std::vector<std::string>& args) {
   RegressionOptions o;
-  try {
-    RegressionFlags().Read(args, o);
-  } catch (const FlagError& e) {
-    return Usage("regression", kRegressionUsage, e.what());
+  if (const auto problem = RegressionFlags().ReadError(args, o)) {
+    return Usage("regression", kRegressionUsage, *problem);
   }
   if (const auto missing = MissingCommon(o.common)) {
     return Usage("regression", kRegressionUsage, *missing);
@@ -258,10 +256,8 @@ Outcome RunRegressionCommand(const std::vector<std::string>& args) {
 
 Outcome RunSelectionCommand(const std::vector<std::string>& args) {
   SelectionOptions o;
-  try {
-    SelectionFlags().Read(args, o);
-  } catch (const FlagError& e) {
-    return Usage("selection", kSelectionUsage, e.what());
+  if (const auto problem = SelectionFlags().ReadError(args, o)) {
+    return Usage("selection", kSelectionUsage, *problem);
   }
   if (const auto missing = MissingCommon(o.common)) {
     return Usage("selection", kSelectionUsage, *missing);

@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/table_flags.h"
 #include "cli/table_loading.h"
+#include "core/number_text.h"
 #include "core/scripted_prompter.h"
 #include "normality/shapiro_report.h"
 #include "table/table_io.h"
@@ -70,11 +71,7 @@ void PrintMessages(const ScriptedPrompter& p) {
 
 Outcome Run(const std::vector<std::string>& args) {
   Options o;
-  try {
-    Flags().Read(args, o);
-  } catch (const FlagError& e) {
-    return Usage(e.what());
-  }
+  if (const auto problem = Flags().ReadError(args, o)) return Usage(*problem);
   const std::string& tablePath = o.table;
   const std::string& coefficients = o.coefficients;
   const std::string& probability = o.probability;
@@ -84,14 +81,14 @@ Outcome Run(const std::vector<std::string>& args) {
   ScriptedPrompter prompter;
   std::optional<std::string> report;
   if (!coefficients.empty()) {
-    const auto n = normality::ParseSampleSize(coefficients);
+    const auto n = ParseWholeNumber(coefficients);
     if (!n) return Usage("N inválido: " + coefficients);
     report = normality::ShapiroCoefficientsReport(*n, prompter);
   } else if (!probability.empty()) {
     const auto colon = probability.find(':');
     if (colon == std::string::npos) return Usage("--probability espera W:N");
-    const auto w = normality::ParseTypedNumber(probability.substr(0, colon));
-    const auto n = normality::ParseSampleSize(probability.substr(colon + 1));
+    const auto w = ParseTypedNumber(probability.substr(0, colon));
+    const auto n = ParseWholeNumber(probability.substr(colon + 1));
     if (!w || !n) return Usage("--probability espera W:N: " + probability);
     report = normality::ShapiroProbabilityReport(*n, *w, prompter);
   } else {

@@ -68,11 +68,7 @@ int Usage(const std::string& message) {
 
 Outcome Run(const std::vector<std::string>& args) {
   Options o;
-  try {
-    Flags().Read(args, o);
-  } catch (const FlagError& e) {
-    return Usage(e.what());
-  }
+  if (const auto problem = Flags().ReadError(args, o)) return Usage(*problem);
   const std::vector<std::string>& positional = o.positional;
   const bool yes = o.yes;
   const char sep = o.separator;

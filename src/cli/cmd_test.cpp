@@ -12,6 +12,7 @@
 #include "cli/commands.h"
 #include "cli/stderr_prompter.h"
 #include "cli/table_loading.h"
+#include "cli/typed_statistics.h"
 #include "core/errors.h"
 #include "core/locale_separator.h"
 #include "core/number_text.h"
@@ -58,42 +59,20 @@ constexpr const char* kClosing =
     "padrão; as mensagens, para a saída de erro. Estado de saída: 0 concluído,\n"
     "1 valores recusados, 2 uso incorreto.\n";
 
-struct Options {
-  std::string what;
-  std::map<std::string, std::string> values;
-};
-
-// The statistics are kept as typed: which of them a parameter takes is checked after
-// all flags are read.
-auto Keep(const std::string& name) {
-  return [name](Options& o, const std::string& v) { o.values[name] = v; };
-}
+using Options = TypedStatistics;
 
 const FlagTable<Options>& Flags() {
   static const FlagTable<Options> table{
-      {
-          {"--stat", "VALOR", "", Keep("--stat")},
-          {"--n", "N", "", Keep("--n")},
-          {"--variance", "S2", "", Keep("--variance")},
-          {"--y", "Y", "", Keep("--y")},
-          {"--mean1", "M1", "", Keep("--mean1")},
-          {"--n1", "N1", "", Keep("--n1")},
-          {"--mean2", "M2", "", Keep("--mean2")},
-          {"--n2", "N2", "", Keep("--n2")},
-          {"--var1", "V1", "", Keep("--var1")},
-          {"--var2", "V2", "", Keep("--var2")},
-          {"--h0", "H", "  --h0 H      o valor da hipótese (obrigatório).\n", Keep("--h0")},
-          {"--alpha", "A", "  --alpha A   nível de significância, entre 0 e 1 (0.05).\n\n",
-           Keep("--alpha")},
-          {"--table", "ARQUIVO", "", Keep("--table")},
-          {"--column", "NOME", "", Keep("--column")},
-          {"--by", "CLASSE", "", Keep("--by")},
-          {"--decimal-separator", "C", "", Keep("--decimal-separator")},
-      },
-      [](Options& o, const std::string& v) {
-        if (!o.what.empty()) throw FlagError("argumento a mais: " + v);
-        o.what = v;
-      }};
+      StatisticFlags<Options>({
+          Kept<Options>("--h0", "H", "  --h0 H      o valor da hipótese (obrigatório).\n"),
+          Kept<Options>("--alpha", "A",
+                        "  --alpha A   nível de significância, entre 0 e 1 (0.05).\n\n"),
+          Kept<Options>("--table", "ARQUIVO"),
+          Kept<Options>("--column", "NOME"),
+          Kept<Options>("--by", "CLASSE"),
+          Kept<Options>("--decimal-separator", "C"),
+      }),
+      TakeParameter<Options>};
   return table;
 }
 
@@ -114,11 +93,7 @@ long FindColumn(const Table& t, const std::string& name) {
 
 Outcome Run(const std::vector<std::string>& args) {
   Options o;
-  try {
-    Flags().Read(args, o);
-  } catch (const FlagError& e) {
-    return Usage(e.what());
-  }
+  if (const auto problem = Flags().ReadError(args, o)) return Usage(*problem);
   const std::string& what = o.what;
   std::map<std::string, std::string>& v = o.values;
   static const std::map<std::string, Parameter> parameters = {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,6 +78,16 @@ struct FlagTable {
         for (const std::string& more : reader.MoreValues()) f->set(o, more);
       }
     }
+  }
+
+  // Read, with the usage message of a refusal returned instead of thrown.
+  std::optional<std::string> ReadError(const std::vector<std::string>& args, Options& o) const {
+    try {
+      Read(args, o);
+    } catch (const std::invalid_argument& e) {
+      return std::string(e.what());
+    }
+    return std::nullopt;
   }
 
   // The flags' lines of --help, in the table's order.
