@@ -1,7 +1,7 @@
 # cmake -DHELP2MAN=... -DPROGRAM=... -DNAME=... -DSUMMARY=... -DOUT=FILE.1.gz
-#       [-DSUBCOMMANDS=ON] -P man_page.cmake
+#       [-DDOCS=path/to/ondrel-batch-docs] -P man_page.cmake
 # Makes the manual page of a program from its --help and --version with help2man;
-# with SUBCOMMANDS, each "ondrel-batch SUB --help" becomes a subsection of its own.
+# with DOCS, each subcommand's help becomes a subsection of its own ("DOCS man").
 get_filename_component(dir ${OUT} DIRECTORY)
 file(MAKE_DIRECTORY ${dir})
 set(page ${dir}/${NAME}.1)
@@ -10,24 +10,11 @@ set(include_file ${dir}/${NAME}.h2m)
 # --name for Latin-1 and encode it twice.
 file(WRITE ${include_file} "[NAME]\n${NAME} \\- ${SUMMARY}\n")
 
-# Plain text as roff: literal backslashes, and no line taken for a request.
-function(roff_literal text out)
-  string(REPLACE "\\" "\\e" text "${text}")
-  string(REPLACE "-" "\\-" text "${text}")
-  string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
-if(SUBCOMMANDS)
-  include(${CMAKE_CURRENT_LIST_DIR}/batch_help.cmake)
-  ondrel_batch_subcommands(${PROGRAM} subs)
-  set(body "[SUBCOMANDOS]\n")
-  foreach(sub IN LISTS subs)
-    ondrel_batch_help(${PROGRAM} help ${sub} --help)
-    string(REPLACE "\r" "" help "${help}")
-    roff_literal("${help}" help)
-    string(APPEND body ".SS ${sub}\n.nf\n${help}\n.fi\n")
-  endforeach()
+if(DOCS)
+  execute_process(COMMAND ${DOCS} man OUTPUT_VARIABLE body RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${DOCS} man failed (${rc}): ${err}")
+  endif()
   file(APPEND ${include_file} "${body}")
 endif()
 file(APPEND ${include_file} "[VEJA TAMBÉM]\nO manual do usuário, em HTML: share/ondrel/manual/index.html sob o prefixo da instalação (/usr/share/ondrel/manual/index.html no pacote Debian), aberto também pelo menu Auxílio > Conteúdo do ondrel.\n")

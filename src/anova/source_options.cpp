@@ -7,19 +7,14 @@
 #include "core/number_text.h"
 
 namespace ondrel::anova {
-std::optional<Extended> ReadFieldNumber(std::string_view typed) {
-  // A single decimal comma is the Portuguese user's way of writing the point.
-  return ParseTypedNumber(typed);
-}
-
 std::optional<Extended> ReadLocaleNumber(std::string_view text, char decimalSeparator) {
   // Both "." and "," are read whatever the locale's: 150.5 typed by a user whose
   // separator is the comma is still one hundred and fifty and a half.
-  if (decimalSeparator == '.' || decimalSeparator == ',') return ReadFieldNumber(text);
+  if (decimalSeparator == '.' || decimalSeparator == ',') return ParseTypedNumber(text);
   if (text.find('.') != std::string_view::npos) return std::nullopt;
   std::string s(text);
   std::replace(s.begin(), s.end(), decimalSeparator, '.');
-  return ReadFieldNumber(s);
+  return ParseTypedNumber(s);
 }
 
 void OpenSourceOptions(AnovaRequest& request) {
@@ -75,16 +70,6 @@ void StoreComplexVariance(AnovaRequest& request, int j, int k, const ComplexVari
   request.Option(j, k).complexVariance = variance;
 }
 
-AlphaReading ReadAlpha(std::string_view text) {
-  AlphaReading r;
-  if (const auto v = ReadFieldNumber(text)) {
-    r.value = *v;
-  } else {
-    r.corrected = true;
-  }
-  return r;
-}
-
 std::optional<Extended> ReadKWaller(std::string_view text, char decimalSeparator) {
   const auto v = ReadLocaleNumber(text, decimalSeparator);
   if (!v || !(*v > 1)) return std::nullopt;
@@ -110,10 +95,10 @@ std::string StoreSlot(AnovaRequest& request, int j, int k, TestCode code, Extend
 std::optional<ComplexVariance> ValidateComplexVariance(std::string_view qmea, std::string_view qmeb,
                                                        std::string_view b, std::string_view k,
                                                        int errorCount) {
-  const auto a = ReadFieldNumber(qmea);
-  const auto e = ReadFieldNumber(qmeb);
-  const auto vb = ReadFieldNumber(b);
-  const auto vk = ReadFieldNumber(k);
+  const auto a = ParseTypedNumber(qmea);
+  const auto e = ParseTypedNumber(qmeb);
+  const auto vb = ParseTypedNumber(b);
+  const auto vk = ParseTypedNumber(k);
   if (!a || !e || !vb || !vk) return std::nullopt;
   // Whole numbers, halves to even.
   const Extended orderA = std::nearbyint(*a);

@@ -10,6 +10,7 @@
 
 #include "anova/anova_request.h"
 #include "core/extended.h"
+#include "core/typed_input.h"
 
 namespace ondrel::anova {
 
@@ -28,11 +29,6 @@ inline constexpr const char* kKWallerCaption = "Entre com K: ";
 inline constexpr const char* kKWallerPrompt = "(K: 50: 10%, 100: 5% e 500:1%, > 1):";
 inline constexpr const char* kKWallerInitial = "100";
 inline constexpr const char* kKWallerErrorMessage = "O valor deve ser um número maior que 1.";
-
-// A number typed into one of the program's own fields: "." or a single "," as the
-// decimal separator whatever the locale, blanks around it allowed, an empty text
-// invalid.
-std::optional<Extended> ReadFieldNumber(std::string_view text);
 
 // A number in the user's locale format (the K of Waller-Duncan).
 std::optional<Extended> ReadLocaleNumber(std::string_view text, char decimalSeparator);
@@ -71,11 +67,10 @@ bool OpenSlot(AnovaRequest& request, int j, int k);
 void StoreComplexVariance(AnovaRequest& request, int j, int k, const ComplexVariance& variance);
 
 // The significance level typed: the number, or 0.05 with corrected set.
-struct AlphaReading {
-  Extended value = 0.05L;
-  bool corrected = false;
-};
-AlphaReading ReadAlpha(std::string_view text);
+using AlphaReading = SignificanceLevel;
+inline AlphaReading ReadAlpha(std::string_view text) {
+  return ReadSignificanceLevel(text, kSourceOptionAlpha);
+}
 
 // The K typed for Waller-Duncan: the number when it reads (locale format) and is
 // greater than 1, else nullopt (the dialog shows kKWallerErrorMessage and asks again).

@@ -11,10 +11,6 @@
 
 namespace ondrel::bootstrap {
 
-std::optional<Extended> ReadTypedNumber(std::string_view text) {
-  return ParseTypedNumber(utf8::Trim(text));
-}
-
 namespace {
 
 std::optional<long long> ReadWhole(std::string_view text) {
@@ -37,14 +33,6 @@ std::optional<int> ReadDecimals(std::string_view text) {
   if (!v) return 6;
   if (*v < 0 || *v > kMaxDecimals) return std::nullopt;
   return static_cast<int>(*v);
-}
-
-Extended ReadAlpha(std::string_view text) {
-  const auto v = ReadTypedNumber(text);
-  if (!v) return 0.05L;
-  if (*v > 0.9999L) return 0.9999L;
-  if (*v < 1e-4L) return 1e-4L;
-  return *v;
 }
 
 QuantileIndex QuantileIndexOf(long samples, Extended alpha) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/extended.h"
+#include "core/typed_input.h"
 
 namespace ondrel::bootstrap {
 
@@ -53,7 +54,9 @@ std::optional<int> ReadDecimals(std::string_view text);
 
 // The significance level typed in "Nível nominal de significância" ("." or ","):
 // 0.05 when unreadable, kept within [1e-4, 0.9999].
-Extended ReadAlpha(std::string_view text);
+inline Extended ReadAlpha(std::string_view text) {
+  return ReadSignificanceLevel(text, kBootstrapAlpha).value;
+}
 
 // Number of bootstrap samples typed by the user. Refuses (message in *error) an
 // unreadable number, B < 1, B above kMaxSamples, and a B below SmallestSamples.
@@ -73,8 +76,5 @@ long SmallestSamples(Extended alpha);
 // The (1 - alpha) quantile of values sorted ascending (at least QuantileIndex.l of
 // them, and one more when g > 0).
 Extended BootstrapQuantile(const std::vector<Extended>& sorted, Extended alpha);
-
-// A decimal number typed with "." or "," as separator; nullopt when unreadable.
-std::optional<Extended> ReadTypedNumber(std::string_view text);
 
 }  // namespace ondrel::bootstrap

@@ -5,6 +5,7 @@
 
 #include "bootstrap/bootstrap_request.h"
 #include "core/number_format.h"
+#include "core/number_text.h"
 #include "core/utf8.h"
 #include "table/analysed_values.h"
 
@@ -45,7 +46,7 @@ std::optional<std::size_t> FindControl(const Table& table, std::size_t classColu
                                        const std::string& typed) {
   std::string wanted = typed;
   if (!table.IsText(classColumn)) {
-    const auto v = ReadTypedNumber(typed);
+    const auto v = ParseTypedNumber(typed);
     if (!v) return std::nullopt;
     wanted = FormatFixed(*v, 16, decimals);
   }

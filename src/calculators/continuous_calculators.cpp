@@ -5,8 +5,8 @@
 #include "calculators/calc_number_text.h"
 #include "calculators/calculator_text.h"
 #include "calculators/calculators.h"
-#include "calculators/typed_number.h"
 #include "core/number_format.h"
+#include "core/typed_input.h"
 #include "numerics/probability.h"
 
 namespace ondrel::calculators {
@@ -37,8 +37,8 @@ constexpr int kLargestFDf = 3500000;
 }  // namespace
 
 std::optional<Answer> NormalCalculation(const NormalFields& f, char sep, Prompter& prompter) {
-  const auto mean = ParseTypedReal(f.mean);
-  const auto variance = ParseTypedReal(f.variance);
+  const auto mean = ParseTypedNumber(f.mean);
+  const auto variance = ParseTypedNumber(f.variance);
   if (!mean || !variance || *variance <= 0) {
     prompter.Information("Valores inválidos de média e variância!");
     return std::nullopt;
@@ -47,7 +47,7 @@ std::optional<Answer> NormalCalculation(const NormalFields& f, char sep, Prompte
   Extended xc = 0;
   Extended p = 0;
   if (f.mode == Mode::Probability) {
-    const auto x = ParseTypedReal(f.xc);
+    const auto x = ParseTypedNumber(f.xc);
     if (!x) {
       prompter.Information("Valor inválido de xc!");
       return std::nullopt;
@@ -55,7 +55,7 @@ std::optional<Answer> NormalCalculation(const NormalFields& f, char sep, Prompte
     xc = *x;
     p = 1 - NormalCdf((xc - *mean) / sd);
   } else {
-    const auto q = ParseTypedReal(f.p);
+    const auto q = ParseTypedNumber(f.p);
     if (!IsProbability(q)) {
       prompter.Information("Valor inválido de p!");
       return std::nullopt;
@@ -75,16 +75,16 @@ std::optional<Answer> NormalCalculation(const NormalFields& f, char sep, Prompte
 }
 
 std::optional<Answer> TCalculation(const TFields& f, char sep, Prompter& prompter) {
-  const auto v = ParseTypedReal(f.df);
+  const auto v = ParseTypedNumber(f.df);
   if (!v || *v <= 0) {
     prompter.Information("Valor inválido dos graus de liberdade (v)!");
     return std::nullopt;
   }
-  const auto delta = ParseTypedReal(f.lambda);
+  const auto delta = ParseTypedNumber(f.lambda);
   Extended tc = 0;
   Extended p = 0;
   if (f.mode == Mode::Probability) {
-    const auto t = ParseTypedReal(f.tc);
+    const auto t = ParseTypedNumber(f.tc);
     if (!delta || !t) {
       prompter.Information("Valor inválido de tc ou do pârametro de não-centralidade!");
       return std::nullopt;
@@ -99,7 +99,7 @@ std::optional<Answer> TCalculation(const TFields& f, char sep, Prompter& prompte
           "apenas a probabilidade do t central foi obtida!");
     }
   } else {
-    const auto q = ParseTypedReal(f.p);
+    const auto q = ParseTypedNumber(f.p);
     if (!delta || !IsProbability(q)) {
       prompter.Information("Valor inválido de p ou do parâmetro de centralidade!");
       return std::nullopt;
@@ -123,8 +123,8 @@ std::optional<Answer> TCalculation(const TFields& f, char sep, Prompter& prompte
 }
 
 std::optional<Answer> ChiSquareCalculation(const ChiSquareFields& f, char sep, Prompter& prompter) {
-  const auto lambda = ParseTypedReal(f.lambda);
-  const auto v = ParseTypedReal(f.df);
+  const auto lambda = ParseTypedNumber(f.lambda);
+  const auto v = ParseTypedNumber(f.df);
   // The noncentrality is checked in both modes, even while its field is hidden.
   if (!lambda || !v || *v <= 0 || *lambda < 0) {
     prompter.Information(
@@ -134,7 +134,7 @@ std::optional<Answer> ChiSquareCalculation(const ChiSquareFields& f, char sep, P
   Extended x2c = 0;
   Extended p = 0;
   if (f.mode == Mode::Probability) {
-    const auto x = ParseTypedReal(f.x2c);
+    const auto x = ParseTypedNumber(f.x2c);
     if (!x || *x <= 0) {
       prompter.Information("Valor inválido de x2c!");
       return std::nullopt;
@@ -143,7 +143,7 @@ std::optional<Answer> ChiSquareCalculation(const ChiSquareFields& f, char sep, P
     p = 1 - NoncentralChiSquareCdf(*lambda, *v, x2c);
     if (p < 0) p = 0;
   } else {
-    const auto q = ParseTypedReal(f.p);
+    const auto q = ParseTypedNumber(f.p);
     if (!IsProbability(q)) {
       prompter.Information("Valor inválido de p!");
       return std::nullopt;
@@ -174,7 +174,7 @@ std::optional<Answer> FCalculation(const FFields& f, char sep, Prompter& prompte
   Extended fc = 0;
   Extended p = 0;
   if (f.mode == Mode::Probability) {
-    const auto x = ParseTypedReal(f.fc);
+    const auto x = ParseTypedNumber(f.fc);
     if (!x || *x <= 0) {
       prompter.Information("Valor inválido de fc!");
       return std::nullopt;
@@ -183,7 +183,7 @@ std::optional<Answer> FCalculation(const FFields& f, char sep, Prompter& prompte
     p = FUpperTail(*v1, *v2, fc, FTailMethod::kApproximateAboveDf25000);
     if (p < 0) p = 0;
   } else {
-    const auto q = ParseTypedReal(f.p);
+    const auto q = ParseTypedNumber(f.p);
     if (!IsProbability(q)) {
       prompter.Information("Valor inválido de p!");
       return std::nullopt;

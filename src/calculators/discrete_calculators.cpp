@@ -7,8 +7,8 @@
 #include "calculators/calc_number_text.h"
 #include "calculators/calculator_text.h"
 #include "calculators/calculators.h"
-#include "calculators/typed_number.h"
 #include "core/number_format.h"
+#include "core/typed_input.h"
 #include "numerics/probability.h"
 
 namespace ondrel::calculators {
@@ -135,7 +135,7 @@ std::string TitleLine(Distribution d) {
 std::optional<Answer> BinomialProbability(const BinomialFields& f, char sep, Prompter& prompter) {
   const auto n = ParseTypedInteger(f.n);
   const auto y = ParseTypedInteger(f.y);
-  const auto P = ParseTypedReal(f.P);
+  const auto P = ParseTypedNumber(f.P);
   if (!n || !y || !P) {
     prompter.Information("Valores incorretos de n e/ou y!");
     return std::nullopt;
@@ -183,7 +183,7 @@ std::optional<Answer> BinomialProbability(const BinomialFields& f, char sep, Pro
 std::optional<std::string> BinomialTable(const BinomialFields& f, char sep, Prompter& prompter,
                                          const TableProgress& progress) {
   const auto n = ParseTypedInteger(f.n);
-  const auto P = ParseTypedReal(f.P);
+  const auto P = ParseTypedNumber(f.P);
   if (!n || !P) {
     prompter.Information("Valores incorretos de n e/ou p!");
     return std::nullopt;
@@ -246,7 +246,7 @@ std::optional<std::string> BinomialTable(const BinomialFields& f, char sep, Prom
 
 std::optional<Answer> PoissonProbability(const PoissonFields& f, char sep, Prompter& prompter) {
   const auto y = ParseTypedInteger(f.y);
-  const auto k = ParseTypedReal(f.k);
+  const auto k = ParseTypedNumber(f.k);
   if (!y || !k) {
     prompter.Information("Valores incorretos de k e/ou y!");
     return std::nullopt;
@@ -289,7 +289,7 @@ std::optional<Answer> PoissonProbability(const PoissonFields& f, char sep, Promp
 
 std::optional<std::string> PoissonTable(const PoissonFields& f, char sep, Prompter& prompter,
                                         const TableProgress& progress) {
-  const auto k = ParseTypedReal(f.k);
+  const auto k = ParseTypedNumber(f.k);
   if (!k) {
     prompter.Information("Valor incorreto de k!");
     return std::nullopt;

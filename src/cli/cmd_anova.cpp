@@ -17,9 +17,9 @@
 #include "anova/model_language.h"
 #include "anova/response_choice.h"
 #include "anova/source_options.h"
-#include "cli/command_registry.h"
-#include "cli/flag_reader.h"
+#include "cli/commands.h"
 #include "cli/stderr_prompter.h"
+#include "cli/table_flags.h"
 #include "cli/table_loading.h"
 #include "comparisons/comparison_runner.h"
 #include "comparisons/contrast_entries.h"
@@ -43,39 +43,11 @@ constexpr const char* kUsage =
     "       [--contrast FONTE:c1,c2,...]... [--regression FONTE:TERMO[,TERMO...]]\n"
     "       [--decimal-separator C] [--timing]\n";
 
-constexpr const char* kHelp =
+constexpr const char* kAbout =
     "\n"
-    "Análise de variância (Anava) da tabela ARQUIVO (.fdt, .csv, ...).\n\n"
-    "--model LINHA      uma linha do modelo, como digitada no diálogo: um fator (trat),\n"
-    "                   uma interação (A*B), um fator aninhado (B(A)) ou uma linha de\n"
-    "                   erro (erro=bloco*A). A linha \"Fim\" (o resíduo) é acrescentada.\n"
-    "--response NOME:T  variável resposta, com até 5 transformações T separadas por\n"
-    "                   vírgula: 1 raiz quadrada, 2 raiz de Y+0.5, 3 raiz de Y+1,\n"
-    "                   4 log10, 5 ln. A variável é analisada sem transformação e depois\n"
-    "                   com cada transformação, na ordem dada.\n"
-    "--test FONTE:TESTE[:ALFA[:DESDOBRAR]]\n"
-    "                   uma opção da fonte FONTE (o texto da linha ou o seu número):\n"
-    "                   none, tukey, snk, bonferroni, lsd, scott-knott, contrasts,\n"
-    "                   regression, waller-duncan; ALFA, o nível de significância\n"
-    "                   (0.05); DESDOBRAR, o fator a desdobrar de uma interação ou\n"
-    "                   fonte aninhada (nome ou posição). Até 7 opções por fonte, na\n"
-    "                   ordem dada.\n"
-    "--k-ratio K        razão K do teste de Waller-Duncan (100), maior que 1.\n"
-    "--complex-variance FONTE:OPÇÃO:QMEa,QMEb,b,k\n"
-    "                   a opção OPÇÃO (1..7) da fonte usa como erro a variância complexa\n"
-    "                   [QMEa + b*QMEb]/k, QMEa e QMEb dados pela ordem da linha de erro.\n"
-    "--contrast FONTE:c1,c2,...\n"
-    "                   os coeficientes de um contraste da fonte (com --test\n"
-    "                   FONTE:contrasts), um por nível na ordem dos níveis, com \".\" como\n"
-    "                   separador decimal. Repetida para os contrastes seguintes, na\n"
-    "                   ordem; num desdobramento, valem para cada combinação.\n"
-    "--regression FONTE:TERMO[,TERMO...]\n"
-    "                   os termos (1 a 10) da regressão nos níveis da fonte (com --test\n"
-    "                   FONTE:regression): o código 1..24 ou o nome, como X, X^2, X^3,\n"
-    "                   X^0.5, 1/X, Log10(X), Ln(X), Exp(X); entram na ordem dos códigos.\n"
-    "--decimal-separator C  separador decimal dos números por extenso\n"
-    "                       (padrão: o do idioma do sistema, LC_ALL, LC_NUMERIC ou LANG).\n"
-    "--timing           escreve na saída de erro os tempos de leitura e de análise.\n\n"
+    "Análise de variância (Anava) da tabela ARQUIVO (.fdt, .csv, ...).\n\n";
+
+constexpr const char* kClosing =
     "O relatório vai para a saída padrão, começando por \"Arquivo analisado:\";\n"
     "as mensagens, para a saída de erro. Estado de saída: 0 concluído, 1 análise\n"
     "recusada (também quando uma variável resposta não tem valores ou uma lista de\n"
@@ -171,68 +143,92 @@ bool CheckModel(const std::vector<std::string>& lines, const Table& table, Promp
   return check.Passes();
 }
 
+const FlagTable<Options>& Flags() {
+  static const FlagTable<Options> table{{
+      TableFlag<Options>(),
+      {"--model", "LINHA",
+       "--model LINHA      uma linha do modelo, como digitada no diálogo: um fator (trat),\n"
+       "                   uma interação (A*B), um fator aninhado (B(A)) ou uma linha de\n"
+       "                   erro (erro=bloco*A). A linha \"Fim\" (o resíduo) é acrescentada.\n",
+       Append(&Options::models)},
+      {"--response", "NOME:T",
+       "--response NOME:T  variável resposta, com até 5 transformações T separadas por\n"
+       "                   vírgula: 1 raiz quadrada, 2 raiz de Y+0.5, 3 raiz de Y+1,\n"
+       "                   4 log10, 5 ln. A variável é analisada sem transformação e depois\n"
+       "                   com cada transformação, na ordem dada.\n",
+       Append(&Options::responses)},
+      {"--test", "FONTE:TESTE[:ALFA[:DESDOBRAR]]",
+       "--test FONTE:TESTE[:ALFA[:DESDOBRAR]]\n"
+       "                   uma opção da fonte FONTE (o texto da linha ou o seu número):\n"
+       "                   none, tukey, snk, bonferroni, lsd, scott-knott, contrasts,\n"
+       "                   regression, waller-duncan; ALFA, o nível de significância\n"
+       "                   (0.05); DESDOBRAR, o fator a desdobrar de uma interação ou\n"
+       "                   fonte aninhada (nome ou posição). Até 7 opções por fonte, na\n"
+       "                   ordem dada.\n",
+       [](Options& o, const std::string& v) {
+         // The source may itself hold no ":"; the last fields are the test's.
+         const auto parts = SplitAt(v, ':');
+         if (parts.size() < 2 || parts.size() > 4) {
+           throw FlagError("--test espera FONTE:TESTE[:ALFA[:DESDOBRAR]]: " + v);
+         }
+         TestOption t;
+         t.source = parts[0];
+         t.test = parts[1];
+         if (parts.size() > 2) t.alpha = parts[2];
+         if (parts.size() > 3) t.split = parts[3];
+         o.tests.push_back(t);
+       }},
+      {"--k-ratio", "K",
+       "--k-ratio K        razão K do teste de Waller-Duncan (100), maior que 1.\n",
+       [](Options& o, const std::string& v) { o.kRatio = v; }},
+      {"--complex-variance", "FONTE:OPÇÃO:QMEa,QMEb,b,k",
+       "--complex-variance FONTE:OPÇÃO:QMEa,QMEb,b,k\n"
+       "                   a opção OPÇÃO (1..7) da fonte usa como erro a variância complexa\n"
+       "                   [QMEa + b*QMEb]/k, QMEa e QMEb dados pela ordem da linha de erro.\n",
+       [](Options& o, const std::string& v) {
+         const auto parts = SplitAt(v, ':');
+         if (parts.size() != 3)
+           throw FlagError("--complex-variance espera FONTE:OPÇÃO:QMEa,QMEb,b,k: " + v);
+         o.complexVariances.push_back({parts[0], parts[1], parts[2]});
+       }},
+      {"--contrast", "FONTE:c1,c2,...",
+       "--contrast FONTE:c1,c2,...\n"
+       "                   os coeficientes de um contraste da fonte (com --test\n"
+       "                   FONTE:contrasts), um por nível na ordem dos níveis, com \".\" como\n"
+       "                   separador decimal. Repetida para os contrastes seguintes, na\n"
+       "                   ordem; num desdobramento, valem para cada combinação.\n",
+       [](Options& o, const std::string& v) {
+         const std::size_t colon = v.rfind(':');
+         if (colon == std::string::npos || colon == 0)
+           throw FlagError("--contrast espera FONTE:c1,c2,...: " + v);
+         o.contrasts.emplace_back(v.substr(0, colon), v.substr(colon + 1));
+       }},
+      {"--regression", "FONTE:TERMO[,TERMO...]",
+       "--regression FONTE:TERMO[,TERMO...]\n"
+       "                   os termos (1 a 10) da regressão nos níveis da fonte (com --test\n"
+       "                   FONTE:regression): o código 1..24 ou o nome, como X, X^2, X^3,\n"
+       "                   X^0.5, 1/X, Log10(X), Ln(X), Exp(X); entram na ordem dos códigos.\n",
+       [](Options& o, const std::string& v) {
+         const std::size_t colon = v.rfind(':');
+         if (colon == std::string::npos || colon == 0)
+           throw FlagError("--regression espera FONTE:TERMO[,TERMO...]: " + v);
+         o.regressions.emplace_back(v.substr(0, colon), v.substr(colon + 1));
+       }},
+      {"--decimal-separator", "C",
+       "--decimal-separator C  separador decimal dos números por extenso\n"
+       "                       (padrão: o do idioma do sistema, LC_ALL, LC_NUMERIC ou LANG).\n",
+       [](Options& o, const std::string& v) { o.decimalSeparator = ReadSeparatorFlag(v); }},
+      {"--timing", "",
+       "--timing           escreve na saída de erro os tempos de leitura e de análise.\n\n",
+       Switch(&Options::timing)},
+  }};
+  return table;
+}
+
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
   Options o;
-  FlagReader flags(args);
-  try {
-    while (flags.Next()) {
-      const std::string& a = flags.Arg();
-      if (a == "--table") {
-        o.table = flags.Value();
-      } else if (a == "--model") {
-        o.models.push_back(flags.Value());
-      } else if (a == "--response") {
-        o.responses.push_back(flags.Value());
-      } else if (a == "--test") {
-        const std::string v = flags.Value();
-        // The source may itself hold no ":"; the last fields are the test's.
-        const auto parts = SplitAt(v, ':');
-        if (parts.size() < 2 || parts.size() > 4) {
-          error = "--test espera FONTE:TESTE[:ALFA[:DESDOBRAR]]: " + v;
-          return std::nullopt;
-        }
-        TestOption t;
-        t.source = parts[0];
-        t.test = parts[1];
-        if (parts.size() > 2) t.alpha = parts[2];
-        if (parts.size() > 3) t.split = parts[3];
-        o.tests.push_back(t);
-      } else if (a == "--k-ratio") {
-        o.kRatio = flags.Value();
-      } else if (a == "--complex-variance") {
-        const std::string v = flags.Value();
-        const auto parts = SplitAt(v, ':');
-        if (parts.size() != 3) {
-          error = "--complex-variance espera FONTE:OPÇÃO:QMEa,QMEb,b,k: " + v;
-          return std::nullopt;
-        }
-        o.complexVariances.push_back({parts[0], parts[1], parts[2]});
-      } else if (a == "--contrast" || a == "--regression") {
-        const std::string v = flags.Value();
-        const std::size_t colon = v.rfind(':');
-        if (colon == std::string::npos || colon == 0) {
-          error = a + " espera FONTE:" + (a == "--contrast" ? "c1,c2,..." : "TERMO[,TERMO...]") +
-                  ": " + v;
-          return std::nullopt;
-        }
-        (a == "--contrast" ? o.contrasts : o.regressions)
-            .emplace_back(v.substr(0, colon), v.substr(colon + 1));
-      } else if (a == "--decimal-separator") {
-        const std::string v = flags.Value();
-        if (v.size() != 1) {
-          error = "--decimal-separator espera um caractere";
-          return std::nullopt;
-        }
-        o.decimalSeparator = v[0];
-      } else if (a == "--timing") {
-        o.timing = true;
-      } else {
-        error = flags.Unknown();
-        return std::nullopt;
-      }
-    }
-  } catch (const FlagError& e) {
-    error = e.what();
+  if (const auto problem = Flags().ReadError(args, o)) {
+    error = *problem;
     return std::nullopt;
   }
   if (o.table.empty()) {
@@ -250,7 +246,7 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
   return o;
 }
 
-int Run(const std::vector<std::string>& args) {
+Outcome Run(const std::vector<std::string>& args) {
   std::string error;
   const auto parsed = Parse(args, error);
   if (!parsed) return Usage(error);
@@ -398,23 +394,25 @@ int Run(const std::vector<std::string>& args) {
   comparisons::ComparisonRunner runner;
   const auto t1 = std::chrono::steady_clock::now();
   const AnovaResult result = RunAnova(request, table, report, prompter, &runner, run);
-  std::cout << report.Text();
-  std::cout.flush();
   if (o.timing) {
     const auto t2 = std::chrono::steady_clock::now();
     std::fprintf(stderr, "registros: %zu\nleitura: %.3f s\nanálise e relatório: %.3f s\n",
                  table.RecordCount(), std::chrono::duration<double>(t1 - t0).count(),
                  std::chrono::duration<double>(t2 - t1).count());
   }
-  return result.refused || result.refusedResponses > 0 || prompter.Refused() ? kRefused : kDone;
+  return {result.refused || result.refusedResponses > 0 || prompter.Refused() ? kRefused : kDone,
+          report.Text()};
 }
 
-const bool registered = RegisterCommand({
-    "anova",
-    "análise de variância (Anava) de uma tabela",
-    std::string(kUsage) + kHelp,
-    Run,
-});
-
 }  // namespace
+
+Command AnovaCommand() {
+  return {"anova",
+          "análise de variância (Anava) de uma tabela",
+          std::string(kUsage) + kAbout + Flags().Help() + kClosing,
+          Flags().Docs(),
+          {},
+          Run};
+}
+
 }  // namespace ondrel::cli

@@ -13,8 +13,8 @@
 #include "bootstrap/bootstrap_engine.h"
 #include "bootstrap/bootstrap_report.h"
 #include "bootstrap/bootstrap_request.h"
-#include "cli/command_registry.h"
-#include "cli/flag_reader.h"
+#include "cli/commands.h"
+#include "cli/table_flags.h"
 #include "cli/table_loading.h"
 #include "table/table_io.h"
 
@@ -28,31 +28,11 @@ constexpr const char* kUsage =
     "       --method control:NOME|tukey|snk|scott-knott [--samples B] [--alpha A]\n"
     "       [--decimals D] [--seed N] [--threads T] [--no-size-limits] [--timing]\n";
 
-constexpr const char* kHelp =
+constexpr const char* kAbout =
     "\n"
-    "Comparações múltiplas de médias via bootstrap, numa classificação simples.\n\n"
-    "--table ARQUIVO    tabela a analisar (.fdt, .csv, .ods, .xlsx, ...).\n"
-    "--class NOME       coluna de classificação (os tratamentos).\n"
-    "--response NOME... colunas resposta, analisadas na ordem das colunas; aceita\n"
-    "                   vários nomes seguidos e pode ser repetida.\n"
-    "--method MÉTODO    control:NOME  comparações com o tratamento controle NOME\n"
-    "                                 (numa classificação numérica, o seu valor);\n"
-    "                   tukey         todos os pares, forma análoga a Tukey;\n"
-    "                   snk           todos os pares, forma análoga a SNK;\n"
-    "                   scott-knott   agrupamento de Scott e Knott via bootstrap.\n"
-    "--samples B        número de reamostragens de bootstrap (2000).\n"
-    "--alpha A          nível nominal de significância (0.05), entre 0.0001 e 0.9999.\n"
-    "--decimals D       casas decimais dos nomes de tratamentos numéricos (6).\n"
-    "--seed N           semente do gerador aleatório (do relógio quando omitida); é\n"
-    "                   impressa no relatório, e a mesma semente dá o mesmo relatório\n"
-    "                   com qualquer número de threads.\n"
-    "--threads T        número de threads de trabalho (todos os núcleos).\n"
-    "--no-size-limits   faz também o que é omitido por padrão por crescer demais: com\n"
-    "                   tukey ou snk e mais de 200 tratamentos, as comparações entre\n"
-    "                   todos os pares (tempo, memória e relatório crescem com o\n"
-    "                   quadrado dos tratamentos); com scott-knott, as partições que\n"
-    "                   pedem mais de 1000000000 valores reamostrados.\n"
-    "--timing           escreve na saída de erro os tempos de leitura e de análise.\n\n"
+    "Comparações múltiplas de médias via bootstrap, numa classificação simples.\n\n";
+
+constexpr const char* kClosing =
     "Linhas com a classificação ou a resposta vazia são omitidas, e o relatório diz\n"
     "quantas. O relatório vai para a saída padrão; as mensagens, para a saída de\n"
     "erro. Estado de saída: 0 concluído, 1 análise recusada, 2 uso incorreto.\n";
@@ -78,53 +58,62 @@ struct Options {
   bool noSizeLimits = false;
 };
 
+const FlagTable<Options>& Flags() {
+  static const FlagTable<Options> table{{
+      TableFlag<Options>("--table ARQUIVO    tabela a analisar (.fdt, .csv, .ods, .xlsx, ...).\n"),
+      {"--class", "NOME", "--class NOME       coluna de classificação (os tratamentos).\n",
+       Into(&Options::className)},
+      {"--response", "NOME...",
+       "--response NOME... colunas resposta, analisadas na ordem das colunas; aceita\n"
+       "                   vários nomes seguidos e pode ser repetida.\n",
+       Append(&Options::responses), true},
+      {"--method", "MÉTODO",
+       "--method MÉTODO    control:NOME  comparações com o tratamento controle NOME\n"
+       "                                 (numa classificação numérica, o seu valor);\n"
+       "                   tukey         todos os pares, forma análoga a Tukey;\n"
+       "                   snk           todos os pares, forma análoga a SNK;\n"
+       "                   scott-knott   agrupamento de Scott e Knott via bootstrap.\n",
+       Into(&Options::method)},
+      {"--samples", "B", "--samples B        número de reamostragens de bootstrap (2000).\n",
+       Into(&Options::samples)},
+      {"--alpha", "A",
+       "--alpha A          nível nominal de significância (0.05), entre 0.0001 e 0.9999.\n",
+       Into(&Options::alpha)},
+      {"--decimals", "D",
+       "--decimals D       casas decimais dos nomes de tratamentos numéricos (6).\n",
+       Into(&Options::decimals)},
+      {"--seed", "N",
+       "--seed N           semente do gerador aleatório (do relógio quando omitida); é\n"
+       "                   impressa no relatório, e a mesma semente dá o mesmo relatório\n"
+       "                   com qualquer número de threads.\n",
+       [](Options& o, const std::string& v) {
+         o.seed = ReadWholeNumber(v);
+         if (!o.seed) throw FlagError("--seed espera um número inteiro não negativo: " + v);
+       }},
+      {"--threads", "T", "--threads T        número de threads de trabalho (todos os núcleos).\n",
+       [](Options& o, const std::string& v) {
+         const auto t = ReadWholeNumber(v);
+         if (!t || *t < 1 || *t > 64) throw FlagError("--threads espera um número de 1 a 64: " + v);
+         o.threads = static_cast<unsigned>(*t);
+       }},
+      {"--no-size-limits", "",
+       "--no-size-limits   faz também o que é omitido por padrão por crescer demais: com\n"
+       "                   tukey ou snk e mais de 200 tratamentos, as comparações entre\n"
+       "                   todos os pares (tempo, memória e relatório crescem com o\n"
+       "                   quadrado dos tratamentos); com scott-knott, as partições que\n"
+       "                   pedem mais de 1000000000 valores reamostrados.\n",
+       Switch(&Options::noSizeLimits)},
+      {"--timing", "",
+       "--timing           escreve na saída de erro os tempos de leitura e de análise.\n\n",
+       Switch(&Options::timing)},
+  }};
+  return table;
+}
+
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
   Options o;
-  FlagReader flags(args);
-  try {
-    while (flags.Next()) {
-      const std::string& a = flags.Arg();
-      if (a == "--response") {
-        o.responses.push_back(flags.Value());
-        for (std::string& more : flags.MoreValues()) o.responses.push_back(std::move(more));
-      } else if (a == "--timing") {
-        o.timing = true;
-      } else if (a == "--no-size-limits") {
-        o.noSizeLimits = true;
-      } else if (a == "--table") {
-        o.table = flags.Value();
-      } else if (a == "--class") {
-        o.className = flags.Value();
-      } else if (a == "--method") {
-        o.method = flags.Value();
-      } else if (a == "--samples") {
-        o.samples = flags.Value();
-      } else if (a == "--alpha") {
-        o.alpha = flags.Value();
-      } else if (a == "--decimals") {
-        o.decimals = flags.Value();
-      } else if (a == "--seed") {
-        const std::string v = flags.Value();
-        o.seed = ReadWholeNumber(v);
-        if (!o.seed) {
-          error = "--seed espera um número inteiro não negativo: " + v;
-          return std::nullopt;
-        }
-      } else if (a == "--threads") {
-        const std::string v = flags.Value();
-        const auto t = ReadWholeNumber(v);
-        if (!t || *t < 1 || *t > 64) {
-          error = "--threads espera um número de 1 a 64: " + v;
-          return std::nullopt;
-        }
-        o.threads = static_cast<unsigned>(*t);
-      } else {
-        error = flags.Unknown();
-        return std::nullopt;
-      }
-    }
-  } catch (const FlagError& e) {
-    error = e.what();
+  if (const auto problem = Flags().ReadError(args, o)) {
+    error = *problem;
     return std::nullopt;
   }
   if (o.table.empty())
@@ -139,7 +128,7 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
   return o;
 }
 
-int Run(const std::vector<std::string>& args) {
+Outcome Run(const std::vector<std::string>& args) {
   std::string error;
   const auto parsed = Parse(args, error);
   if (!parsed) return Usage(error);
@@ -207,8 +196,7 @@ int Run(const std::vector<std::string>& args) {
   }
   const std::string report = WriteBootstrapReport(request, result);
   const auto t2 = std::chrono::steady_clock::now();
-  std::cout << ReaderNotesReportText(readerNotes) << report;
-  std::cout.flush();
+  Outcome outcome{kDone, ReaderNotesReportText(readerNotes) + report};
   bool refused = false;
   for (const auto& r : result.responses) {
     if (!r.refusal.empty()) {
@@ -221,15 +209,19 @@ int Run(const std::vector<std::string>& args) {
                  table.RecordCount(), std::chrono::duration<double>(t1 - t0).count(),
                  std::chrono::duration<double>(t2 - t1).count());
   }
-  return refused ? kRefused : kDone;
+  if (refused) outcome.status = kRefused;
+  return outcome;
 }
 
-const bool registered = RegisterCommand({
-    "bootstrap",
-    "comparações múltiplas de médias via bootstrap",
-    std::string(kUsage) + kHelp,
-    Run,
-});
-
 }  // namespace
+
+Command BootstrapCommand() {
+  return {"bootstrap",
+          "comparações múltiplas de médias via bootstrap",
+          std::string(kUsage) + kAbout + Flags().Help() + kClosing,
+          Flags().Docs(),
+          {},
+          Run};
+}
+
 }  // namespace ondrel::cli

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_registry.h"
-#include "cli/flag_reader.h"
+#include "cli/commands.h"
 #include "table/table_io.h"
 
 namespace ondrel::cli {
@@ -42,24 +41,59 @@ double CpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-int Run(const std::vector<std::string>& args) {
+struct Options {
   std::vector<std::string> paths;
   bool timing = false;
-  FlagReader flags(args);
-  while (flags.Next()) {
-    const std::string& a = flags.Arg();
-    if (a == "--timing") {
-      timing = true;
-    } else if (!a.empty() && a[0] == '-' && a != "-") {
-      // One dash is enough to be taken for an option: a file name never starts so.
-      std::cerr << "ondrel-batch convert: " << flags.Unknown() << "\n";
-      return kBadUsage;
-    } else {
-      paths.push_back(a);
-    }
+};
+
+constexpr const char* kUsage = "Uso: ondrel-batch convert ENTRADA SAÍDA [--timing]\n";
+
+constexpr const char* kAbout =
+    "\n"
+    "Lê a tabela ENTRADA e a grava em SAÍDA, no formato que a extensão de SAÍDA indica.\n"
+    "Leitura: .fdt (formato próprio do Ondrel; também qualquer extensão desconhecida),\n"
+    "  .csv e .txt (texto delimitado: o separador entre ; , TAB e | é o mais frequente na\n"
+    "  linha 1; a linha 1 dá os nomes das colunas, a linha 2 os tipos: numérica quando o\n"
+    "  campo é um número, texto de 100 caracteres nos demais casos);\n"
+    "  .ods (primeira planilha; linha 1 nomes, linha 2 tipos: numérica quando o texto é um\n"
+    "  número, texto de 50 caracteres nos demais casos; linhas vazias descartadas);\n"
+    "  .xlsx, .xlsm e .xls (primeira planilha, na área usada; linha 1 nomes ou \"Campo\" + n,\n"
+    "  linha 2 tipos: número, data-hora ou texto de 255 caracteres); .xlsb é recusado.\n"
+    "  Nenhum texto é cortado: uma coluna de texto cresce até o seu valor mais longo.\n"
+    "Gravação: .fdt, .csv (UTF-8 com BOM, \";\", vírgula decimal), .ods e .xlsx (planilha\n"
+    "  \"Dados\"), sempre de forma atômica (o arquivo antigo fica intacto se algo falhar).\n";
+
+constexpr const char* kClosing =
+    "Mensagens vão para a saída de erro. Estado de saída: 0 concluído, 1 arquivo recusado,\n"
+    "2 uso incorreto.\n";
+
+const FlagTable<Options>& Flags() {
+  static const FlagTable<Options> table{{
+                                            {"--timing", "",
+                                             "--timing  escreve na saída de erro os tempos de "
+                                             "leitura e gravação e a memória usada.\n",
+                                             Switch(&Options::timing)},
+                                        },
+                                        [](Options& o, const std::string& a) {
+                                          // One dash is enough to be taken for an option: a file
+                                          // name never starts so.
+                                          if (!a.empty() && a[0] == '-' && a != "-")
+                                            throw FlagError("opção desconhecida: " + a);
+                                          o.paths.push_back(a);
+                                        }};
+  return table;
+}
+
+Outcome Run(const std::vector<std::string>& args) {
+  Options o;
+  if (const auto problem = Flags().ReadError(args, o)) {
+    std::cerr << "ondrel-batch convert: " << *problem << "\n";
+    return kBadUsage;
   }
+  const std::vector<std::string>& paths = o.paths;
+  const bool timing = o.timing;
   if (paths.size() != 2) {
-    std::cerr << "Uso: ondrel-batch convert ENTRADA SAÍDA [--timing]\n";
+    std::cerr << kUsage;
     return kBadUsage;
   }
   const auto t0 = std::chrono::steady_clock::now();
@@ -99,28 +133,16 @@ int Run(const std::vector<std::string>& args) {
   return kDone;
 }
 
-const bool registered = RegisterCommand({
-    "convert",
-    "converte uma tabela entre formatos (.fdt, .csv, .ods, .xlsx, .xls)",
-    "Uso: ondrel-batch convert ENTRADA SAÍDA [--timing]\n\n"
-    "Lê a tabela ENTRADA e a grava em SAÍDA, no formato que a extensão de SAÍDA indica.\n"
-    "Leitura: .fdt (formato próprio do Ondrel; também qualquer extensão desconhecida),\n"
-    "  .csv e .txt (texto delimitado: o separador entre ; , TAB e | é o mais frequente na\n"
-    "  linha 1; a linha 1 dá os nomes das colunas, a linha 2 os tipos: numérica quando o\n"
-    "  campo é um número, texto de 100 caracteres nos demais casos);\n"
-    "  .ods (primeira planilha; linha 1 nomes, linha 2 tipos: numérica quando o texto é um\n"
-    "  número, texto de 50 caracteres nos demais casos; linhas vazias descartadas);\n"
-    "  .xlsx, .xlsm e .xls (primeira planilha, na área usada; linha 1 nomes ou \"Campo\" + n,\n"
-    "  linha 2 tipos: número, data-hora ou texto de 255 caracteres); .xlsb é recusado.\n"
-    "  Nenhum texto é cortado: uma coluna de texto cresce até o seu valor mais longo.\n"
-    "Gravação: .fdt, .csv (UTF-8 com BOM, \";\", vírgula decimal), .ods e .xlsx (planilha\n"
-    "  \"Dados\"), sempre de forma atômica (o arquivo antigo fica intacto se algo falhar).\n"
-    "--timing  escreve na saída de erro os tempos de leitura e gravação e a memória usada.\n"
-    "Mensagens vão para a saída de erro. Estado de saída: 0 concluído, 1 arquivo recusado,\n"
-    "2 uso incorreto.\n",
-    Run,
-    false,
-});
-
 }  // namespace
+
+Command ConvertCommand() {
+  return {"convert",
+          "converte uma tabela entre formatos (.fdt, .csv, .ods, .xlsx, .xls)",
+          std::string(kUsage) + kAbout + Flags().Help() + kClosing,
+          Flags().Docs(),
+          {},
+          Run,
+          false};
+}
+
 }  // namespace ondrel::cli

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_registry.h"
-#include "cli/flag_reader.h"
+#include "cli/commands.h"
+#include "cli/table_flags.h"
 #include "cli/table_loading.h"
 #include "core/locale_separator.h"
+#include "core/number_text.h"
 #include "core/utf8.h"
 #include "descriptive/chart_png.h"
 #include "descriptive/chart_points.h"
 #include "descriptive/descriptive_request.h"
 #include "descriptive/descriptive_run.h"
 #include "descriptive/typed_sample.h"
-#include "normality/shapiro_report.h"
 #include "table/file_access.h"
 #include "table/table_io.h"
 
@@ -37,43 +37,23 @@ constexpr const char* kUsage =
     "       [--timing]\n"
     "   ou: ondrel-batch descriptive --sample X1,X2,X3,... [--chart ARQUIVO.png|.svg]\n";
 
-constexpr const char* kHelp =
+constexpr const char* kAbout =
     "\n"
     "Estatísticas descritivas das colunas numéricas NOME da tabela ARQUIVO (.fdt, .csv,\n"
-    "...): estatísticas básicas sempre, e as análises pedidas, na ordem do relatório.\n\n"
-    "--column NOME      coluna a analisar (repetida para várias; colunas de texto são\n"
-    "                   puladas). As colunas são analisadas na ordem da tabela.\n"
-    "--by NOME          análise por nível da coluna NOME (registros com NOME vazio ficam\n"
-    "                   de fora); ignora --records.\n"
-    "--records A:B      apenas os registros A a B (corrigidos como no diálogo:\n"
-    "                   fora de 1..N voltam a 1 ou N; B < A, a tabela toda).\n"
-    "--percentiles MÉTODO[:PASSO]\n"
-    "                   percentis pela definição MÉTODO 1..5 (1 média ponderada X(np),\n"
-    "                   2 observação mais próxima, 3 distribuição empírica, 4 média\n"
-    "                   ponderada de X((n+1)p), 5 distribuição empírica com\n"
-    "                   ponderamento), de PASSO em PASSO %: 5 (padrão), 2.5 ou 1.\n"
-    "--frequencies      tabela de distribuição de frequências.\n"
-    "--classes K        número de classes: empirical (padrão), scott, ou um número K > 1.\n"
-    "--normal-curve     desenha a curva normal no gráfico (--chart).\n"
-    "--normality        testes de Shapiro-Wilk (3 < n <= 5000) e Kolmogorov-Smirnov.\n"
-    "--mean-test M0[:TESTES]\n"
-    "                   testes de H0: média = M0; TESTES separados por vírgula entre\n"
-    "                   t, sign e wilcoxon (padrão: os três).\n"
-    "--alternative H1   two-sided (padrão), greater ou less.\n"
-    "--alpha A          nível de significância, 0 <= A <= 0.5 (0.05; outro valor dá 0.05).\n"
-    "--decimals D       casas decimais, 0..19 (12; outro valor dá 12).\n"
-    "--chart ARQUIVO.png ou ARQUIVO.svg\n"
-    "                   grava o histograma e polígono de frequências de cada amostra em\n"
-    "                   PNG ou SVG (pela extensão): o primeiro em ARQUIVO, os seguintes\n"
-    "                   com -2, -3, ... antes da extensão. O PNG traz os rótulos\n"
-    "                   numéricos dos eixos; o SVG também o título.\n"
-    "--decimal-separator C  separador decimal dos níveis numéricos de --by\n"
-    "                       (padrão: o do idioma do sistema, LC_ALL, LC_NUMERIC ou LANG).\n"
-    "--sample X1,X2,... a amostra digitada (\".\" como separador decimal; use \";\" entre\n"
-    "                   os valores para digitar decimais com \",\").\n"
-    "--timing           escreve na saída de erro os tempos de leitura e de análise.\n\n"
+    "...): estatísticas básicas sempre, e as análises pedidas, na ordem do relatório.\n\n";
+
+constexpr const char* kClosing =
     "O relatório vai para a saída padrão; as mensagens, para a saída de erro. Estado de\n"
     "saída: 0 concluído, 1 análise recusada, 2 uso incorreto.\n";
+
+struct Options {
+  Options() { q.decimalSeparator = DefaultDecimalSeparator(); }
+  std::string table, sample, chartPath, by, records;
+  std::vector<std::string> columns;
+  DescriptiveRequest q;
+  bool timing = false;
+  bool haveSample = false;
+};
 
 int Usage(const std::string& message) {
   std::cerr << "ondrel-batch descriptive: " << message << "\n" << kUsage;
@@ -116,12 +96,148 @@ bool WriteFile(const std::string& path, const std::string& text) {
   }
 }
 
-int RunTyped(const std::string& sampleText, const std::string& chartPath) {
+const FlagTable<Options>& Flags() {
+  static const FlagTable<Options> table{{
+      TableFlag<Options>(),
+      {"--column", "NOME",
+       "--column NOME      coluna a analisar (repetida para várias; colunas de texto são\n"
+       "                   puladas). As colunas são analisadas na ordem da tabela.\n",
+       Append(&Options::columns)},
+      {"--by", "NOME",
+       "--by NOME          análise por nível da coluna NOME (registros com NOME vazio ficam\n"
+       "                   de fora); ignora --records.\n",
+       Into(&Options::by)},
+      {"--records", "A:B",
+       "--records A:B      apenas os registros A a B (corrigidos como no diálogo:\n"
+       "                   fora de 1..N voltam a 1 ou N; B < A, a tabela toda).\n",
+       Into(&Options::records)},
+      {"--percentiles", "MÉTODO[:PASSO]",
+       "--percentiles MÉTODO[:PASSO]\n"
+       "                   percentis pela definição MÉTODO 1..5 (1 média ponderada X(np),\n"
+       "                   2 observação mais próxima, 3 distribuição empírica, 4 média\n"
+       "                   ponderada de X((n+1)p), 5 distribuição empírica com\n"
+       "                   ponderamento), de PASSO em PASSO %: 5 (padrão), 2.5 ou 1.\n",
+       [](Options& o, const std::string& v) {
+         const auto parts = Split(v, ':');
+         const auto m = ParseWholeNumber(parts[0]);
+         if (!m || *m < 1 || *m > 5)
+           throw FlagError("método de percentis inválido (1 a 5): " + parts[0]);
+         o.q.percentiles = true;
+         o.q.percentileMethod = static_cast<int>(*m);
+         if (parts.size() < 2) return;
+         const std::string step = utf8::Trim(parts[1]);
+         if (step == "5") {
+           o.q.percentileStep = PercentileStep::kFive;
+         } else if (step == "2.5" || step == "2,5") {
+           o.q.percentileStep = PercentileStep::kTwoAndHalf;
+         } else if (step == "1") {
+           o.q.percentileStep = PercentileStep::kOne;
+         } else {
+           throw FlagError("passo de percentis inválido (5, 2.5 ou 1): " + step);
+         }
+       }},
+      {"--frequencies", "", "--frequencies      tabela de distribuição de frequências.\n",
+       [](Options& o, const std::string&) { o.q.frequencies = true; }},
+      {"--classes", "K",
+       "--classes K        número de classes: empirical (padrão), scott, ou um número K > 1.\n",
+       [](Options& o, const std::string& v) {
+         if (v == "empirical") {
+           o.q.classMethod = ClassMethod::kEmpirical;
+         } else if (v == "scott") {
+           o.q.classMethod = ClassMethod::kScott;
+         } else if (const auto k = ReadManualClasses(v)) {
+           o.q.classMethod = ClassMethod::kManual;
+           o.q.manualClasses = *k;
+         } else {
+           throw FlagError("número de classes inválido (maior que 1, até 10000): " + v);
+         }
+       }},
+      {"--normal-curve", "", "--normal-curve     desenha a curva normal no gráfico (--chart).\n",
+       [](Options& o, const std::string&) { o.q.normalCurve = true; }},
+      {"--normality", "",
+       "--normality        testes de Shapiro-Wilk (3 < n <= 5000) e Kolmogorov-Smirnov.\n",
+       [](Options& o, const std::string&) { o.q.normality = true; }},
+      {"--mean-test", "M0[:TESTES]",
+       "--mean-test M0[:TESTES]\n"
+       "                   testes de H0: média = M0; TESTES separados por vírgula entre\n"
+       "                   t, sign e wilcoxon (padrão: os três).\n",
+       [](Options& o, const std::string& v) {
+         const auto colon = v.find(':');
+         o.q.meanTests = true;
+         const auto m0 = ParseTypedNumber(v.substr(0, colon));
+         if (!m0) throw FlagError("m0 inválido: " + v.substr(0, colon));
+         MeanTestOptions& m = o.q.meanOptions;
+         m.m0 = *m0;
+         if (colon == std::string::npos) {
+           m.t = m.sign = m.wilcoxon = true;
+           return;
+         }
+         for (const auto& t : Split(v.substr(colon + 1), ',')) {
+           if (t == "t") {
+             m.t = true;
+           } else if (t == "sign") {
+             m.sign = true;
+           } else if (t == "wilcoxon") {
+             m.wilcoxon = true;
+           } else {
+             throw FlagError("teste desconhecido (t, sign, wilcoxon): " + t);
+           }
+         }
+       }},
+      {"--alternative", "H1", "--alternative H1   two-sided (padrão), greater ou less.\n",
+       [](Options& o, const std::string& v) {
+         if (v == "two-sided") {
+           o.q.meanOptions.alternative = Alternative::kTwoSided;
+         } else if (v == "greater") {
+           o.q.meanOptions.alternative = Alternative::kGreater;
+         } else if (v == "less") {
+           o.q.meanOptions.alternative = Alternative::kLess;
+         } else {
+           throw FlagError("hipótese alternativa desconhecida: " + v);
+         }
+       }},
+      {"--alpha", "A",
+       "--alpha A          nível de significância, 0 <= A <= 0.5 (0.05; outro valor dá 0.05).\n",
+       [](Options& o, const std::string& v) { o.q.alpha = ReadAlpha(v); }},
+      {"--decimals", "D", "--decimals D       casas decimais, 0..19 (12; outro valor dá 12).\n",
+       [](Options& o, const std::string& v) { o.q.decimals = ReadDecimals(v); }},
+      {"--chart", "ARQUIVO.png|ARQUIVO.svg",
+       "--chart ARQUIVO.png ou ARQUIVO.svg\n"
+       "                   grava o histograma e polígono de frequências de cada amostra em\n"
+       "                   PNG ou SVG (pela extensão): o primeiro em ARQUIVO, os seguintes\n"
+       "                   com -2, -3, ... antes da extensão. O PNG traz os rótulos\n"
+       "                   numéricos dos eixos; o SVG também o título.\n",
+       [](Options& o, const std::string& v) {
+         const std::string ext = FileExtensionLower(v);
+         if (ext != ".svg" && ext != ".png")
+           throw FlagError("--chart espera ARQUIVO.png ou ARQUIVO.svg");
+         o.chartPath = v;
+         o.q.histogram = true;
+       }},
+      {"--decimal-separator", "C",
+       "--decimal-separator C  separador decimal dos níveis numéricos de --by\n"
+       "                       (padrão: o do idioma do sistema, LC_ALL, LC_NUMERIC ou LANG).\n",
+       [](Options& o, const std::string& v) { o.q.decimalSeparator = ReadSeparatorFlag(v); }},
+      {"--sample", "X1,X2,...",
+       "--sample X1,X2,... a amostra digitada (\".\" como separador decimal; use \";\" entre\n"
+       "                   os valores para digitar decimais com \",\").\n",
+       [](Options& o, const std::string& v) {
+         o.sample = v;
+         o.haveSample = true;
+       }},
+      {"--timing", "",
+       "--timing           escreve na saída de erro os tempos de leitura e de análise.\n\n",
+       Switch(&Options::timing)},
+  }};
+  return table;
+}
+
+Outcome RunTyped(const std::string& sampleText, const std::string& chartPath) {
   const char sep = sampleText.find(';') != std::string::npos ? ';' : ',';
   std::vector<Extended> values;
   for (const auto& item : Split(sampleText, sep)) {
     if (utf8::Trim(item).empty()) continue;
-    const auto v = normality::ParseTypedNumber(item);
+    const auto v = ParseTypedNumber(item);
     if (!v) {
       std::cerr << utf8::Trim(item) << ": " << kTypedNotNumber << "\n";
       return kBadUsage;
@@ -137,140 +253,31 @@ int RunTyped(const std::string& sampleText, const std::string& chartPath) {
     return kRefused;
   }
   const TypedSampleResult r = AnalyseTypedSample(values);
-  std::cout << TypedSampleReport(values, r);
-  std::cout.flush();
+  Outcome outcome{kDone, TypedSampleReport(values, r)};
   if (!chartPath.empty()) {
     if (!WriteFile(chartPath,
                    HistogramSvg("Estatística descritiva", HistogramPoints(r), {}, "Frequências"))) {
       std::cerr << "não foi possível gravar " << chartPath << "\n";
-      return kRefused;
+      outcome.status = kRefused;
     }
   }
-  return kDone;
+  return outcome;
 }
 
-int Run(const std::vector<std::string>& args) {
-  std::string tablePath, sample, chartPath, by, records;
-  std::vector<std::string> columns;
-  DescriptiveRequest q;
-  q.decimalSeparator = DefaultDecimalSeparator();
-  bool timing = false;
-  bool haveSample = false;
-  FlagReader flags(args);
-  while (flags.Next()) {
-    const std::string& a = flags.Arg();
-    try {
-      if (a == "--help" || a == "-h") {
-        std::cout << kUsage << kHelp;
-        return kDone;
-      } else if (a == "--table") {
-        tablePath = flags.Value();
-      } else if (a == "--column") {
-        columns.push_back(flags.Value());
-      } else if (a == "--by") {
-        by = flags.Value();
-      } else if (a == "--records") {
-        records = flags.Value();
-      } else if (a == "--percentiles") {
-        const auto parts = Split(flags.Value(), ':');
-        const auto m = normality::ParseSampleSize(parts[0]);
-        if (!m || *m < 1 || *m > 5)
-          return Usage("método de percentis inválido (1 a 5): " + parts[0]);
-        q.percentiles = true;
-        q.percentileMethod = static_cast<int>(*m);
-        if (parts.size() > 1) {
-          const std::string step = utf8::Trim(parts[1]);
-          if (step == "5") {
-            q.percentileStep = PercentileStep::kFive;
-          } else if (step == "2.5" || step == "2,5") {
-            q.percentileStep = PercentileStep::kTwoAndHalf;
-          } else if (step == "1") {
-            q.percentileStep = PercentileStep::kOne;
-          } else {
-            return Usage("passo de percentis inválido (5, 2.5 ou 1): " + step);
-          }
-        }
-      } else if (a == "--frequencies") {
-        q.frequencies = true;
-      } else if (a == "--classes") {
-        const std::string k = flags.Value();
-        if (k == "empirical") {
-          q.classMethod = ClassMethod::kEmpirical;
-        } else if (k == "scott") {
-          q.classMethod = ClassMethod::kScott;
-        } else if (const auto v = ReadManualClasses(k)) {
-          q.classMethod = ClassMethod::kManual;
-          q.manualClasses = *v;
-        } else {
-          return Usage("número de classes inválido (maior que 1, até 10000): " + k);
-        }
-      } else if (a == "--normal-curve") {
-        q.normalCurve = true;
-      } else if (a == "--normality") {
-        q.normality = true;
-      } else if (a == "--mean-test") {
-        const std::string v = flags.Value();
-        const auto colon = v.find(':');
-        q.meanTests = true;
-        const auto m0 = normality::ParseTypedNumber(v.substr(0, colon));
-        if (!m0) return Usage("m0 inválido: " + v.substr(0, colon));
-        q.meanOptions.m0 = *m0;
-        if (colon == std::string::npos) {
-          q.meanOptions.t = q.meanOptions.sign = q.meanOptions.wilcoxon = true;
-        } else {
-          for (const auto& t : Split(v.substr(colon + 1), ',')) {
-            if (t == "t") {
-              q.meanOptions.t = true;
-            } else if (t == "sign") {
-              q.meanOptions.sign = true;
-            } else if (t == "wilcoxon") {
-              q.meanOptions.wilcoxon = true;
-            } else {
-              return Usage("teste desconhecido (t, sign, wilcoxon): " + t);
-            }
-          }
-        }
-      } else if (a == "--alternative") {
-        const std::string h = flags.Value();
-        if (h == "two-sided") {
-          q.meanOptions.alternative = Alternative::kTwoSided;
-        } else if (h == "greater") {
-          q.meanOptions.alternative = Alternative::kGreater;
-        } else if (h == "less") {
-          q.meanOptions.alternative = Alternative::kLess;
-        } else {
-          return Usage("hipótese alternativa desconhecida: " + h);
-        }
-      } else if (a == "--alpha") {
-        q.alpha = ReadAlpha(flags.Value());
-      } else if (a == "--decimals") {
-        q.decimals = ReadDecimals(flags.Value());
-      } else if (a == "--chart") {
-        chartPath = flags.Value();
-        const std::string ext = FileExtensionLower(chartPath);
-        if (ext != ".svg" && ext != ".png")
-          return Usage("--chart espera ARQUIVO.png ou ARQUIVO.svg");
-        q.histogram = true;
-      } else if (a == "--decimal-separator") {
-        const std::string s = flags.Value();
-        if (s.size() != 1) return Usage("--decimal-separator espera um caractere");
-        q.decimalSeparator = s[0];
-      } else if (a == "--sample") {
-        sample = flags.Value();
-        haveSample = true;
-      } else if (a == "--timing") {
-        timing = true;
-      } else {
-        return Usage(flags.Unknown());
-      }
-    } catch (const std::invalid_argument& e) {
-      return Usage(e.what());
-    }
-  }
-  if (haveSample) {
+Outcome Run(const std::vector<std::string>& args) {
+  Options o;
+  if (const auto problem = Flags().ReadError(args, o)) return Usage(*problem);
+  const std::string& tablePath = o.table;
+  const std::string& chartPath = o.chartPath;
+  DescriptiveRequest& q = o.q;
+  if (o.haveSample) {
     if (!tablePath.empty()) return Usage("--sample e --table não vão juntos");
-    return RunTyped(sample, chartPath);
+    return RunTyped(o.sample, chartPath);
   }
+  const std::vector<std::string>& columns = o.columns;
+  const std::string& by = o.by;
+  const std::string& records = o.records;
+  const bool timing = o.timing;
   if (tablePath.empty()) return Usage("falta --table");
   if (columns.empty()) return Usage("falta --column");
   const auto t0 = std::chrono::steady_clock::now();
@@ -317,23 +324,26 @@ int Run(const std::vector<std::string>& args) {
   };
   const auto t1 = std::chrono::steady_clock::now();
   const std::string report = RunDescriptive(table, q, chartPath.empty() ? ChartSink{} : sink);
-  std::cout << ReaderNotesReportText(readerNotes) << report;
-  std::cout.flush();
+  const Outcome outcome{chartFailed ? kRefused : kDone,
+                        ReaderNotesReportText(readerNotes) + report};
   if (timing) {
     const auto t2 = std::chrono::steady_clock::now();
     std::fprintf(stderr, "registros: %zu\nleitura: %.3f s\nanálise e relatório: %.3f s\n",
                  table.RecordCount(), std::chrono::duration<double>(t1 - t0).count(),
                  std::chrono::duration<double>(t2 - t1).count());
   }
-  return chartFailed ? kRefused : kDone;
+  return outcome;
 }
 
-const bool registered = RegisterCommand({
-    "descriptive",
-    "estatísticas descritivas de colunas de uma tabela ou de uma amostra digitada",
-    std::string(kUsage) + kHelp,
-    Run,
-});
-
 }  // namespace
+
+Command DescriptiveCommand() {
+  return {"descriptive",
+          "estatísticas descritivas de colunas de uma tabela ou de uma amostra digitada",
+          std::string(kUsage) + kAbout + Flags().Help() + kClosing,
+          Flags().Docs(),
+          {},
+          Run};
+}
+
 }  // namespace ondrel::cli

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_registry.h"
-#include "cli/flag_reader.h"
+#include "cli/commands.h"
 #include "cli/stderr_prompter.h"
 #include "core/prompter.h"
 #include "core/random_source.h"
@@ -28,29 +27,16 @@ constexpr const char* kUsage =
     "       [--factor NOME:NÍVEIS]... [--subplot NOME:NÍVEIS]...\n"
     "       [--blocks S --block-size K] [--first-plot N] [--seed N]\n";
 
-constexpr const char* kHelp =
+constexpr const char* kAbout =
     "\n"
     "Sorteia o plano de um experimento, grava a tabela do plano e escreve o caderno de\n"
     "campo na saída padrão.\n\n"
     "crd                delineamento inteiramente casualizado (DIC).\n"
     "rcbd               delineamento em blocos casualizados (DBC).\n"
-    "lattice            látice (quadrado com k = s, retangular com k < s).\n\n"
-    "--out ARQUIVO      onde gravar o plano: .fdt (tabela do Ondrel), .csv ou .txt\n"
-    "                   (texto com \";\"), .ods ou .xlsx. Obrigatório.\n"
-    "--replications R   número de repetições (crd, lattice) ou de blocos (rcbd); 2.\n"
-    "--factor NOME:NÍVEIS\n"
-    "                   um fator das parcelas e o seu número de níveis (2 ou mais),\n"
-    "                   na ordem; pelo menos um (crd, rcbd). O nome começa por uma\n"
-    "                   letra; é gravado em maiúsculas.\n"
-    "--subplot NOME:NÍVEIS\n"
-    "                   um fator das subparcelas (parcelas subdivididas); ao todo, de\n"
-    "                   1 a 7 fatores.\n"
-    "--blocks S         número de blocos por repetição do látice (2 ou mais).\n"
-    "--block-size K     tamanho dos blocos do látice (2 ou mais, no máximo S).\n"
-    "--first-plot N     número da primeira parcela (1; um valor negativo vale 1).\n"
-    "--seed N           semente do sorteio (inteiro de 0 a 18446744073709551615); a\n"
-    "                   mesma semente dá o mesmo plano. Sem ela, a semente é tirada do\n"
-    "                   relógio. A semente usada é impressa no caderno de campo.\n\n"
+    "lattice            látice (quadrado com k = s, retangular com k < s).\n\n";
+
+constexpr const char* kClosing =
+    "\n"
     "O plano tem uma linha por parcela: \"Parcelas\", \"Repetições\" (crd) ou \"Blocos\"\n"
     "(rcbd) e um campo por fator com o nível (1, 2, ...); no látice, \"Parcelas\",\n"
     "\"Repetições\", \"Blocos\" e \"Tratamentos\". Avisos e erros vão para a saída de\n"
@@ -73,6 +59,55 @@ struct Options {
   std::string firstPlot = "1";
   std::optional<std::uint64_t> seed;
 };
+
+const FlagTable<Options>& Flags() {
+  static const FlagTable<Options> table{
+      {
+          {"--out", "ARQUIVO",
+           "--out ARQUIVO      onde gravar o plano: .fdt (tabela do Ondrel), .csv ou .txt\n"
+           "                   (texto com \";\"), .ods ou .xlsx. Obrigatório.\n",
+           Into(&Options::out)},
+          {"--replications", "R",
+           "--replications R   número de repetições (crd, lattice) ou de blocos (rcbd); 2.\n",
+           Into(&Options::replications)},
+          {"--factor", "NOME:NÍVEIS",
+           "--factor NOME:NÍVEIS\n"
+           "                   um fator das parcelas e o seu número de níveis (2 ou mais),\n"
+           "                   na ordem; pelo menos um (crd, rcbd). O nome começa por uma\n"
+           "                   letra; é gravado em maiúsculas.\n",
+           Append(&Options::factors)},
+          {"--subplot", "NOME:NÍVEIS",
+           "--subplot NOME:NÍVEIS\n"
+           "                   um fator das subparcelas (parcelas subdivididas); ao todo, de\n"
+           "                   1 a 7 fatores.\n",
+           Append(&Options::subplots)},
+          {"--blocks", "S",
+           "--blocks S         número de blocos por repetição do látice (2 ou mais).\n",
+           [](Options& o, const std::string& v) { o.blocks = v; }},
+          {"--block-size", "K",
+           "--block-size K     tamanho dos blocos do látice (2 ou mais, no máximo S).\n",
+           [](Options& o, const std::string& v) { o.blockSize = v; }},
+          {"--first-plot", "N",
+           "--first-plot N     número da primeira parcela (1; um valor negativo vale 1).\n",
+           Into(&Options::firstPlot)},
+          {"--seed", "N",
+           "--seed N           semente do sorteio (inteiro de 0 a 18446744073709551615); a\n"
+           "                   mesma semente dá o mesmo plano. Sem ela, a semente é tirada do\n"
+           "                   relógio. A semente usada é impressa no caderno de campo.\n",
+           [](Options& o, const std::string& v) {
+             o.seed = ReadWholeNumber(v);
+             if (!o.seed) throw FlagError("semente inválida: " + v);
+           }},
+      },
+      [](Options& o, const std::string& v) {
+        if (!o.design.empty()) throw FlagError("argumento a mais: " + v);
+        if (v != "crd" && v != "rcbd" && v != "lattice") {
+          throw FlagError("delineamento desconhecido: " + v);
+        }
+        o.design = v;
+      }};
+  return table;
+}
 
 // Shows the dialog's messages; true when one of them is an error.
 bool ShowChecks(const std::vector<CheckMessage>& messages) {
@@ -101,17 +136,14 @@ std::optional<FactorSpec> ReadFactor(const std::string& arg, std::string& proble
   return f;
 }
 
-int Finish(const DesignPlan& plan, const std::string& out) {
+Outcome Finish(const DesignPlan& plan, const std::string& out) {
   try {
     SavePlanFile(out, plan);
   } catch (const TableFileError& e) {
     std::cerr << msg::kStructureError << e.what() << "\n";
     return kRefused;
   }
-  const std::string book = FieldBook(plan, out);
-  std::cout.write(book.data(), static_cast<std::streamsize>(book.size()));
-  std::cout.flush();
-  return kDone;
+  return {kDone, FieldBook(plan, out)};
 }
 
 std::uint64_t SeedOrClock(const Options& o) {
@@ -120,7 +152,7 @@ std::uint64_t SeedOrClock(const Options& o) {
   return DrawSeed(clock);
 }
 
-int RunBlocks(const Options& o) {
+Outcome RunBlocks(const Options& o) {
   std::vector<CheckMessage> messages;
   const auto counts = CheckBlockCounts(o.replications, std::to_string(o.factors.size()),
                                        std::to_string(o.subplots.size()), o.firstPlot, messages);
@@ -148,7 +180,7 @@ int RunBlocks(const Options& o) {
   return Finish(DrawBlockPlan(request, SeedOrClock(o)), o.out);
 }
 
-int RunLattice(const Options& o) {
+Outcome RunLattice(const Options& o) {
   if (!o.factors.empty() || !o.subplots.empty()) {
     return Usage("o látice não tem --factor nem --subplot");
   }
@@ -162,48 +194,25 @@ int RunLattice(const Options& o) {
   return Finish(DrawLatticePlan(*request, SeedOrClock(o), prompter), o.out);
 }
 
-int Run(const std::vector<std::string>& args) {
+Outcome Run(const std::vector<std::string>& args) {
   Options o;
-  FlagReader flags(args);
-  if (!flags.Next()) return Usage("falta o delineamento (crd, rcbd ou lattice)");
-  o.design = flags.Arg();
-  if (o.design != "crd" && o.design != "rcbd" && o.design != "lattice") {
-    return Usage("delineamento desconhecido: " + o.design);
-  }
-  while (flags.Next()) {
-    const std::string& a = flags.Arg();
-    if (!flags.HasValue()) return Usage("opção sem valor ou desconhecida: " + a);
-    const std::string v = flags.Value();
-    if (a == "--out") {
-      o.out = v;
-    } else if (a == "--replications") {
-      o.replications = v;
-    } else if (a == "--factor") {
-      o.factors.push_back(v);
-    } else if (a == "--subplot") {
-      o.subplots.push_back(v);
-    } else if (a == "--blocks") {
-      o.blocks = v;
-    } else if (a == "--block-size") {
-      o.blockSize = v;
-    } else if (a == "--first-plot") {
-      o.firstPlot = v;
-    } else if (a == "--seed") {
-      o.seed = ReadWholeNumber(v);
-      if (!o.seed) return Usage("semente inválida: " + v);
-    } else {
-      return Usage(flags.Unknown());
-    }
-  }
+  if (const auto problem = Flags().ReadError(args, o)) return Usage(*problem);
+  if (o.design.empty()) return Usage("falta o delineamento (crd, rcbd ou lattice)");
   if (o.out.empty()) return Usage("falta --out ARQUIVO");
   if (o.design == "lattice") return RunLattice(o);
   if ((o.blocks || o.blockSize)) return Usage("--blocks e --block-size são do látice");
   return RunBlocks(o);
 }
 
-const bool kRegistered = RegisterCommand(
-    {"design", "sorteia planos experimentais (DIC, DBC, parcelas subdivididas, látices)",
-     std::string(kUsage) + kHelp, Run});
-
 }  // namespace
+
+Command DesignCommand() {
+  return {"design",
+          "sorteia planos experimentais (DIC, DBC, parcelas subdivididas, látices)",
+          std::string(kUsage) + kAbout + Flags().Help() + kClosing,
+          Flags().Docs(),
+          {"crd", "rcbd", "lattice"},
+          Run};
+}
+
 }  // namespace ondrel::cli

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_registry.h"
-#include "cli/flag_reader.h"
+#include "cli/commands.h"
 #include "cli/stderr_prompter.h"
 #include "cli/table_loading.h"
+#include "cli/typed_statistics.h"
 #include "core/errors.h"
 #include "core/locale_separator.h"
 #include "core/prompter.h"
@@ -34,7 +34,7 @@ constexpr const char* kUsage =
     "       ondrel-batch estimate --table ARQUIVO --column NOME [--column NOME]...\n"
     "                             [--by CLASSE] [--alpha A] [--decimal-separator C]\n";
 
-constexpr const char* kHelp =
+constexpr const char* kAbout =
     "\n"
     "Estimação por ponto e por intervalo de confiança.\n\n"
     "A partir de estatísticas amostrais:\n"
@@ -47,19 +47,9 @@ constexpr const char* kHelp =
     "  cv          coeficiente de variação: --stat CV como razão, entre 0 e 1.\n"
     "  difference  diferença de duas médias: --mean1, --n1, --mean2, --n2 (> 1),\n"
     "              --var1, --var2 (> 0); teste F das variâncias e os intervalos com\n"
-    "              variâncias homogêneas e não homogêneas (Satterthwaite).\n"
-    "  --alpha A   nível de significância, entre 0 e 1 (0.05).\n\n"
-    "A partir de uma tabela (.fdt, .csv, ...):\n"
-    "  --table ARQUIVO  a tabela.\n"
-    "  --column NOME    uma coluna a estimar (repita para várias): média, variância,\n"
-    "                   desvio padrão, CV, assimetria e curtose. Células vazias são\n"
-    "                   deixadas de fora e contadas.\n"
-    "  --by CLASSE      coluna classificatória de dois níveis: estima a diferença das\n"
-    "                   médias das duas populações de cada coluna --column.\n"
-    "  --alpha A        nível de significância (0.05; sem --by, um valor inválido\n"
-    "                   volta a 0.05).\n"
-    "  --decimal-separator C  separador decimal dos níveis numéricos (padrão: o do idioma\n"
-    "                         do sistema, LC_ALL, LC_NUMERIC ou LANG).\n\n"
+    "              variâncias homogêneas e não homogêneas (Satterthwaite).\n";
+
+constexpr const char* kClosing =
     "Os números digitados aceitam \".\" ou \",\" decimal. O relatório vai para a saída\n"
     "padrão; as mensagens, para a saída de erro. Estado de saída: 0 concluído,\n"
     "1 valores recusados, 2 uso incorreto.\n";
@@ -69,42 +59,46 @@ int Usage(const std::string& message) {
   return kBadUsage;
 }
 
-struct Flags {
-  std::string what;
-  std::map<std::string, std::string> values;
+struct Options : TypedStatistics {
   std::vector<std::string> columns;
 };
 
-std::optional<Flags> Parse(const std::vector<std::string>& args, std::string& error) {
-  static const std::vector<std::string> known = {
-      "--stat", "--n",    "--variance", "--y",     "--mean1", "--n1", "--mean2",
-      "--n2",   "--var1", "--var2",     "--alpha", "--table", "--by", "--decimal-separator"};
-  Flags f;
-  FlagReader flags(args);
-  while (flags.Next()) {
-    const std::string& a = flags.Arg();
-    if (!flags.IsFlag()) {
-      if (!f.what.empty()) {
-        error = "argumento a mais: " + a;
-        return std::nullopt;
-      }
-      f.what = a;
-      continue;
-    }
-    if (!flags.HasValue()) {
-      error = flags.MissingValue();
-      return std::nullopt;
-    }
-    if (a == "--column") {
-      f.columns.push_back(flags.Value());
-    } else if (std::find(known.begin(), known.end(), a) != known.end()) {
-      f.values[a] = flags.Value();
-    } else {
-      error = flags.Unknown();
-      return std::nullopt;
-    }
+const FlagTable<Options>& Flags() {
+  static const FlagTable<Options> table{
+      StatisticFlags<Options>({
+          Kept<Options>("--alpha", "A",
+                        "  --alpha A   nível de significância, entre 0 e 1 (0.05).\n\n"),
+          Kept<Options>("--table", "ARQUIVO",
+                        "A partir de uma tabela (.fdt, .csv, ...):\n"
+                        "  --table ARQUIVO  a tabela.\n"),
+          {"--column", "NOME",
+           "  --column NOME    uma coluna a estimar (repita para várias): média, variância,\n"
+           "                   desvio padrão, CV, assimetria e curtose. Células vazias são\n"
+           "                   deixadas de fora e contadas.\n",
+           Append(&Options::columns)},
+          // The table's lines of --alpha follow --by, which they speak of.
+          Kept<Options>(
+              "--by", "CLASSE",
+              "  --by CLASSE      coluna classificatória de dois níveis: estima a diferença das\n"
+              "                   médias das duas populações de cada coluna --column.\n"
+              "  --alpha A        nível de significância (0.05; sem --by, um valor inválido\n"
+              "                   volta a 0.05).\n"),
+          Kept<Options>("--decimal-separator", "C",
+                        "  --decimal-separator C  separador decimal dos níveis numéricos (padrão: "
+                        "o do idioma\n"
+                        "                         do sistema, LC_ALL, LC_NUMERIC ou LANG).\n\n"),
+      }),
+      TakeParameter<Options>};
+  return table;
+}
+
+std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  if (const auto problem = Flags().ReadError(args, o)) {
+    error = *problem;
+    return std::nullopt;
   }
-  return f;
+  return o;
 }
 
 long FindColumn(const Table& t, const std::string& name) {
@@ -112,7 +106,7 @@ long FindColumn(const Table& t, const std::string& name) {
   return c >= 0 ? c : t.FindColumnNoCase(name);
 }
 
-int RunTable(const Flags& f) {
+Outcome RunTable(const Options& f) {
   if (f.columns.empty()) return Usage("--table precisa de ao menos uma --column");
   const std::string sepText = f.values.count("--decimal-separator")
                                   ? f.values.at("--decimal-separator")
@@ -159,15 +153,13 @@ int RunTable(const Flags& f) {
     }
   } catch (const RuntimeFault& e) {
     handOver();
-    std::cout << current.Text();
     std::cerr << e.what() << "\n";
-    return kRefused;
+    return {kRefused, current.Text()};
   }
-  std::cout << current.Text();
-  return prompter.Shown() > 0 ? kRefused : kDone;
+  return {prompter.Shown() > 0 ? kRefused : kDone, current.Text()};
 }
 
-int RunSummary(const Flags& f) {
+Outcome RunSummary(const Options& f) {
   static const std::map<std::string, Parameter> parameters = {
       {"mean", Parameter::Mean},
       {"proportion", Parameter::Proportion},
@@ -219,11 +211,10 @@ int RunSummary(const Flags& f) {
     std::cerr << e.what() << "\n";
     return kRefused;
   }
-  std::cout << out.Text();
-  return kDone;
+  return {kDone, out.Text()};
 }
 
-int Run(const std::vector<std::string>& args) {
+Outcome Run(const std::vector<std::string>& args) {
   std::string error;
   const auto flags = Parse(args, error);
   if (!flags) return Usage(error);
@@ -237,9 +228,15 @@ int Run(const std::vector<std::string>& args) {
   return RunSummary(*flags);
 }
 
-const bool kRegistered =
-    RegisterCommand({"estimate", "estimação de parâmetros (estatísticas ou tabela)",
-                     std::string(kUsage) + kHelp, Run});
-
 }  // namespace
+
+Command EstimateCommand() {
+  return {"estimate",
+          "estimação de parâmetros (estatísticas ou tabela)",
+          std::string(kUsage) + kAbout + Flags().Help() + kClosing,
+          Flags().Docs(),
+          {"mean", "proportion", "variance", "sd", "cv", "difference"},
+          Run};
+}
+
 }  // namespace ondrel::cli

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_registry.h"
+#include "cli/commands.h"
 #include "core/number_text.h"
 #include "numerics/probability.h"
 #include "numerics/studentized_range.h"
@@ -280,18 +280,35 @@ std::string Signature(const Function& f) {
   return s;
 }
 
+struct Options {
+  bool comparisonsCopy = false;
+  std::vector<std::string> rest;  // the function and its arguments
+};
+
+const FlagTable<Options>& Flags() {
+  static const FlagTable<Options> table{
+      {
+          {"--copia-testes", "",
+           "  --copia-testes  usa a cópia dos testes de comparação de médias (FCdf e FCdfApprox\n"
+           "                  tomam f como dado, sem substituir f pequeno); vale para as funções\n"
+           "                  marcadas com *.\n",
+           Switch(&Options::comparisonsCopy)},
+      },
+      // Negative numbers start with one dash only, and are arguments.
+      [](Options& o, const std::string& v) { o.rest.push_back(v); }};
+  return table;
+}
+
 std::string HelpText() {
   std::string text =
-      "Uso: ondrel-batch eval [--copia-testes] FUNÇÃO ARG...\n\n"
-      "Calcula uma função de probabilidade pelo nome, com os argumentos na ordem abaixo\n"
-      "(\":int\" marca um argumento inteiro). Escreve o valor com 21 algarismos\n"
-      "significativos e, para as funções marcadas com [err], que recusam argumentos fora do\n"
-      "seu domínio, \"err 0\" na linha seguinte. Um argumento recusado termina o comando\n"
-      "com a mensagem do erro e o código de saída 1. Números com \".\" decimal.\n\n"
-      "  --copia-testes  usa a cópia dos testes de comparação de médias (FCdf e FCdfApprox\n"
-      "                  tomam f como dado, sem substituir f pequeno); vale para as funções\n"
-      "                  marcadas com *.\n\n"
-      "Funções:\n";
+      std::string(
+          "Uso: ondrel-batch eval [--copia-testes] FUNÇÃO ARG...\n\n"
+          "Calcula uma função de probabilidade pelo nome, com os argumentos na ordem abaixo\n"
+          "(\":int\" marca um argumento inteiro). Escreve o valor com 21 algarismos\n"
+          "significativos e, para as funções marcadas com [err], que recusam argumentos fora do\n"
+          "seu domínio, \"err 0\" na linha seguinte. Um argumento recusado termina o comando\n"
+          "com a mensagem do erro e o código de saída 1. Números com \".\" decimal.\n\n") +
+      Flags().Help() + "\nFunções:\n";
   for (const Function& f : Functions()) {
     std::string line = "  " + Signature(f);
     if (f.hasErr) line += " [err]";
@@ -316,16 +333,14 @@ bool ParseArg(const std::string& text, Kind kind, Arg& arg) {
   return true;
 }
 
-int Run(const std::vector<std::string>& args) {
-  bool comparisonsCopy = false;
-  std::vector<std::string> rest;
-  for (const std::string& a : args) {
-    if (a == "--copia-testes") {
-      comparisonsCopy = true;
-    } else {
-      rest.push_back(a);
-    }
+Outcome Run(const std::vector<std::string>& args) {
+  Options o;
+  if (const auto problem = Flags().ReadError(args, o)) {
+    std::cerr << "ondrel-batch eval: " << *problem << "\n";
+    return kBadUsage;
   }
+  const bool comparisonsCopy = o.comparisonsCopy;
+  const std::vector<std::string>& rest = o.rest;
   if (rest.empty()) {
     std::cerr << "Uso: ondrel-batch eval [--copia-testes] FUNÇÃO ARG... (veja --help)\n";
     return kBadUsage;
@@ -351,13 +366,17 @@ int Run(const std::vector<std::string>& args) {
     }
   }
   const Extended value = function->eval(values, comparisonsCopy);
-  std::cout << GeneralText(value, 21, true) << "\n";
-  if (function->hasErr) std::cout << "err 0\n";
-  return kDone;
+  std::string out = GeneralText(value, 21, true) + "\n";
+  if (function->hasErr) out += "err 0\n";
+  return {kDone, out};
 }
 
-const bool registered = RegisterCommand(
-    {"eval", "calcula uma função de probabilidade pelo nome", HelpText(), Run, false});
-
 }  // namespace
+
+Command EvalCommand() {
+  return {
+      "eval", "calcula uma função de probabilidade pelo nome", HelpText(), Flags().Docs(), {}, Run,
+      false};
+}
+
 }  // namespace ondrel::cli

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_registry.h"
-#include "cli/flag_reader.h"
+#include "cli/commands.h"
+#include "cli/table_flags.h"
 #include "cli/table_loading.h"
 #include "core/number_format.h"
 #include "core/number_text.h"
@@ -33,23 +33,13 @@ constexpr const char* kUsage =
     "       [--chart ARQUIVO.png|.svg|.pdf] [--estimates ARQUIVO.tsv] [--no-report]\n"
     "       [--timing]\n";
 
-constexpr const char* kHelp =
+constexpr const char* kAbout =
     "\n"
     "Estimador kernel da densidade dos valores da coluna NOME da tabela ARQUIVO\n"
-    "(.fdt, .csv, ...). Células vazias ficam de fora: n é o número de valores lidos.\n\n"
-    "--kernel K        o kernel (gaussian): uniform 0.5*I(|u|<=1), triangular\n"
-    "                  (1-|u|)*I(|u|<=1), epanechnikov 3*(1-u*u)/4*I(|u|<=1), quartic\n"
-    "                  15*(1-u^2)^2/16*I(|u|<=1), gaussian exp(-u^2/2)/sqrt(2*Pi).\n"
-    "--bandwidth H     a regra de h (h2) ou um h positivo (\".\" ou \",\" decimal):\n"
-    "                  h1 = S*(24*sqrt(Pi)/n)^(1/3), h2 = 1,06*S*n^(-1/5),\n"
-    "                  h3 = 2,62*1,06*S*n^(-1/5), h4 = 0.79*R*n^(-1/5); S é o desvio\n"
-    "                  padrão com divisor n e R = Q3 - Q1.\n"
-    "--points A        número de pontos da grade (200), de 11 a 100000; os pontos vão\n"
-    "                  de min - 2h até antes de max + 2h.\n"
-    "--chart ARQUIVO   grava o gráfico da densidade em PNG, SVG ou PDF, pela extensão.\n"
-    "--estimates ARQUIVO  grava x e f(x) em texto separado por tabulação.\n"
-    "--no-report       não escreve o relatório na saída padrão.\n"
-    "--timing          escreve na saída de erro os tempos de leitura e de estimativa.\n\n"
+    "(.fdt, .csv, ...). Células vazias ficam de fora: n é o número de valores lidos.\n\n";
+
+constexpr const char* kClosing =
+    "\n"
     "O relatório (\"Kernel estimator\", os dados em ordem crescente e as estimativas,\n"
     "com 12 decimais) vai para a saída padrão; as mensagens, para a saída de erro.\n"
     "Estado de saída: 0 concluído, 1 análise recusada, 2 uso incorreto.\n";
@@ -76,69 +66,67 @@ void ShowMessage(std::string text) {
   std::cerr << text << "\n";
 }
 
+const FlagTable<Options>& Flags() {
+  static const FlagTable<Options> table{{
+      TableFlag<Options>(),
+      {"--column", "NOME", "", Into(&Options::column)},
+      {"--kernel", "K",
+       "--kernel K        o kernel (gaussian): uniform 0.5*I(|u|<=1), triangular\n"
+       "                  (1-|u|)*I(|u|<=1), epanechnikov 3*(1-u*u)/4*I(|u|<=1), quartic\n"
+       "                  15*(1-u^2)^2/16*I(|u|<=1), gaussian exp(-u^2/2)/sqrt(2*Pi).\n",
+       [](Options& o, const std::string& v) {
+         const auto kind = KernelOfName(v);
+         if (!kind) throw FlagError("kernel desconhecido: " + v);
+         o.request.kernel = *kind;
+       }},
+      {"--bandwidth", "H",
+       "--bandwidth H     a regra de h (h2) ou um h positivo (\".\" ou \",\" decimal):\n"
+       "                  h1 = S*(24*sqrt(Pi)/n)^(1/3), h2 = 1,06*S*n^(-1/5),\n"
+       "                  h3 = 2,62*1,06*S*n^(-1/5), h4 = 0.79*R*n^(-1/5); S é o desvio\n"
+       "                  padrão com divisor n e R = Q3 - Q1.\n",
+       [](Options& o, const std::string& v) {
+         if (const auto rule = BandwidthRuleOfName(v)) {
+           o.request.rule = *rule;
+           return;
+         }
+         const auto h = ParseBandwidth(v);
+         if (!h || !(*h > 0)) throw FlagError(std::string(kBadBandwidthMessage) + ": " + v);
+         o.request.rule = BandwidthRule::User;
+         o.request.userH = *h;
+       }},
+      {"--points", "A",
+       "--points A        número de pontos da grade (200), de 11 a 100000; os pontos vão\n"
+       "                  de min - 2h até antes de max + 2h.\n",
+       [](Options& o, const std::string& v) {
+         const auto p = ParsePoints(v);
+         if (!p || *p < kMinPoints) throw FlagError(std::string(kFewPointsMessage) + ": " + v);
+         if (*p > kMaxPoints) throw FlagError(std::string(kManyPointsMessage) + ": " + v);
+         o.request.points = static_cast<int>(*p);
+       }},
+      {"--chart", "ARQUIVO",
+       "--chart ARQUIVO   grava o gráfico da densidade em PNG, SVG ou PDF, pela extensão.\n",
+       [](Options& o, const std::string& v) {
+         if (!ChartFormatOfPath(v)) {
+           throw FlagError("--chart espera um arquivo .png, .svg ou .pdf: " + v);
+         }
+         o.chart = v;
+       }},
+      {"--estimates", "ARQUIVO",
+       "--estimates ARQUIVO  grava x e f(x) em texto separado por tabulação.\n",
+       Into(&Options::estimates)},
+      {"--no-report", "", "--no-report       não escreve o relatório na saída padrão.\n",
+       Switch(&Options::report, false)},
+      {"--timing", "",
+       "--timing          escreve na saída de erro os tempos de leitura e de estimativa.\n",
+       Switch(&Options::timing)},
+  }};
+  return table;
+}
+
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
   Options o;
-  FlagReader flags(args);
-  try {
-    while (flags.Next()) {
-      const std::string& a = flags.Arg();
-      if (a == "--table") {
-        o.table = flags.Value();
-      } else if (a == "--column") {
-        o.column = flags.Value();
-      } else if (a == "--kernel") {
-        const std::string v = flags.Value();
-        const auto kind = KernelOfName(v);
-        if (!kind) {
-          error = "kernel desconhecido: " + v;
-          return std::nullopt;
-        }
-        o.request.kernel = *kind;
-      } else if (a == "--bandwidth") {
-        const std::string v = flags.Value();
-        if (const auto rule = BandwidthRuleOfName(v)) {
-          o.request.rule = *rule;
-        } else {
-          const auto h = ParseBandwidth(v);
-          if (!h || !(*h > 0)) {
-            error = std::string(kBadBandwidthMessage) + ": " + v;
-            return std::nullopt;
-          }
-          o.request.rule = BandwidthRule::User;
-          o.request.userH = *h;
-        }
-      } else if (a == "--points") {
-        const std::string v = flags.Value();
-        const auto p = ParsePoints(v);
-        if (!p || *p < kMinPoints) {
-          error = std::string(kFewPointsMessage) + ": " + v;
-          return std::nullopt;
-        }
-        if (*p > kMaxPoints) {
-          error = std::string(kManyPointsMessage) + ": " + v;
-          return std::nullopt;
-        }
-        o.request.points = static_cast<int>(*p);
-      } else if (a == "--chart") {
-        const std::string v = flags.Value();
-        if (!ChartFormatOfPath(v)) {
-          error = "--chart espera um arquivo .png, .svg ou .pdf: " + v;
-          return std::nullopt;
-        }
-        o.chart = v;
-      } else if (a == "--estimates") {
-        o.estimates = flags.Value();
-      } else if (a == "--no-report") {
-        o.report = false;
-      } else if (a == "--timing") {
-        o.timing = true;
-      } else {
-        error = flags.Unknown();
-        return std::nullopt;
-      }
-    }
-  } catch (const FlagError& e) {
-    error = e.what();
+  if (const auto problem = Flags().ReadError(args, o)) {
+    error = *problem;
     return std::nullopt;
   }
   if (o.table.empty()) {
@@ -167,7 +155,7 @@ std::string WriteEstimates(const std::string& path, const DensityEstimate& e) {
   return {};
 }
 
-int Run(const std::vector<std::string>& args) {
+Outcome Run(const std::vector<std::string>& args) {
   std::string error;
   const auto parsed = Parse(args, error);
   if (!parsed) return Usage(error);
@@ -220,14 +208,20 @@ int Run(const std::vector<std::string>& args) {
     report.Append(kReportHeader);
     report.Append(ReaderNotesReportText(readerNotes));
     WriteKernelReport(report, sample->sorted, run.estimate);
-    std::cout << report.Text();
-    std::cout.flush();
+    return {kDone, report.Text()};
   }
   return kDone;
 }
 
-const bool registered = RegisterCommand(
-    {"kernel", "estimador kernel de densidades de uma coluna", std::string(kUsage) + kHelp, Run});
-
 }  // namespace
+
+Command KernelCommand() {
+  return {"kernel",
+          "estimador kernel de densidades de uma coluna",
+          std::string(kUsage) + kAbout + Flags().Help() + kClosing,
+          Flags().Docs(),
+          {},
+          Run};
+}
+
 }  // namespace ondrel::cli

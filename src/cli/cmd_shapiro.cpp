@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_registry.h"
-#include "cli/flag_reader.h"
+#include "cli/command.h"
+#include "cli/commands.h"
+#include "cli/table_flags.h"
 #include "cli/table_loading.h"
+#include "core/number_text.h"
 #include "core/scripted_prompter.h"
 #include "normality/shapiro_report.h"
 #include "table/table_io.h"
@@ -19,19 +21,39 @@ constexpr const char* kUsage =
     "   ou: ondrel-batch shapiro --coefficients N\n"
     "   ou: ondrel-batch shapiro --probability W:N\n";
 
-constexpr const char* kHelp =
+constexpr const char* kAbout =
     "\n"
-    "Teste W de Shapiro-Wilk (algoritmo AS R94).\n\n"
-    "--table ARQUIVO --column NOME\n"
-    "                   testa cada coluna numérica NOME da tabela (repetida para várias;\n"
-    "                   na ordem da tabela; colunas de texto não dão linha). Células\n"
-    "                   vazias ficam de fora e n diz quantos valores foram usados.\n"
-    "--coefficients N   lista os coeficientes a(i) para uma amostra de tamanho N\n"
-    "                   (1 a 1000000).\n"
-    "--probability W:N  a probabilidade de W (0 a 1, \".\" como separador decimal) numa\n"
-    "                   amostra de tamanho N.\n\n"
+    "Teste W de Shapiro-Wilk (algoritmo AS R94).\n\n";
+
+constexpr const char* kClosing =
+    "\n"
     "O relatório vai para a saída padrão; as mensagens, para a saída de erro. Estado de\n"
     "saída: 0 concluído, 1 análise recusada, 2 uso incorreto.\n";
+
+struct Options {
+  std::string table, coefficients, probability;
+  std::vector<std::string> columns;
+};
+
+const FlagTable<Options>& Flags() {
+  static const FlagTable<Options> table{{
+      TableFlag<Options>(
+          "--table ARQUIVO --column NOME\n"
+          "                   testa cada coluna numérica NOME da tabela (repetida para várias;\n"
+          "                   na ordem da tabela; colunas de texto não dão linha). Células\n"
+          "                   vazias ficam de fora e n diz quantos valores foram usados.\n"),
+      {"--column", "NOME", "", Append(&Options::columns)},
+      {"--coefficients", "N",
+       "--coefficients N   lista os coeficientes a(i) para uma amostra de tamanho N\n"
+       "                   (1 a 1000000).\n",
+       Into(&Options::coefficients)},
+      {"--probability", "W:N",
+       "--probability W:N  a probabilidade de W (0 a 1, \".\" como separador decimal) numa\n"
+       "                   amostra de tamanho N.\n",
+       Into(&Options::probability)},
+  }};
+  return table;
+}
 
 int Usage(const std::string& message) {
   std::cerr << "ondrel-batch shapiro: " << message << "\n" << kUsage;
@@ -47,42 +69,26 @@ void PrintMessages(const ScriptedPrompter& p) {
   }
 }
 
-int Run(const std::vector<std::string>& args) {
-  std::string tablePath, coefficients, probability;
-  std::vector<std::string> columns;
-  FlagReader flags(args);
-  while (flags.Next()) {
-    const std::string& a = flags.Arg();
-    if (a == "--help" || a == "-h") {
-      std::cout << kUsage << kHelp;
-      return kDone;
-    }
-    if (!flags.HasValue()) return Usage("opção desconhecida ou sem valor: " + a);
-    if (a == "--table") {
-      tablePath = flags.Value();
-    } else if (a == "--column") {
-      columns.push_back(flags.Value());
-    } else if (a == "--coefficients") {
-      coefficients = flags.Value();
-    } else if (a == "--probability") {
-      probability = flags.Value();
-    } else {
-      return Usage(flags.Unknown());
-    }
-  }
+Outcome Run(const std::vector<std::string>& args) {
+  Options o;
+  if (const auto problem = Flags().ReadError(args, o)) return Usage(*problem);
+  const std::string& tablePath = o.table;
+  const std::string& coefficients = o.coefficients;
+  const std::string& probability = o.probability;
+  const std::vector<std::string>& columns = o.columns;
   const int actions = !tablePath.empty() + !coefficients.empty() + !probability.empty();
   if (actions != 1) return Usage("escolha uma ação: --table, --coefficients ou --probability");
   ScriptedPrompter prompter;
   std::optional<std::string> report;
   if (!coefficients.empty()) {
-    const auto n = normality::ParseSampleSize(coefficients);
+    const auto n = ParseWholeNumber(coefficients);
     if (!n) return Usage("N inválido: " + coefficients);
     report = normality::ShapiroCoefficientsReport(*n, prompter);
   } else if (!probability.empty()) {
     const auto colon = probability.find(':');
     if (colon == std::string::npos) return Usage("--probability espera W:N");
-    const auto w = normality::ParseTypedNumber(probability.substr(0, colon));
-    const auto n = normality::ParseSampleSize(probability.substr(colon + 1));
+    const auto w = ParseTypedNumber(probability.substr(0, colon));
+    const auto n = ParseWholeNumber(probability.substr(colon + 1));
     if (!w || !n) return Usage("--probability espera W:N: " + probability);
     report = normality::ShapiroProbabilityReport(*n, *w, prompter);
   } else {
@@ -102,17 +108,18 @@ int Run(const std::vector<std::string>& args) {
   }
   PrintMessages(prompter);
   if (!report) return kRefused;
-  std::cout << *report;
-  std::cout.flush();
-  return kDone;
+  return {kDone, *report};
 }
 
-const bool registered = RegisterCommand({
-    "shapiro",
-    "teste W de Shapiro-Wilk: colunas de uma tabela, coeficientes a(i), probabilidade de W",
-    std::string(kUsage) + kHelp,
-    Run,
-});
-
 }  // namespace
+
+Command ShapiroCommand() {
+  return {"shapiro",
+          "teste W de Shapiro-Wilk: colunas de uma tabela, coeficientes a(i), probabilidade de W",
+          std::string(kUsage) + kAbout + Flags().Help() + kClosing,
+          Flags().Docs(),
+          {},
+          Run};
+}
+
 }  // namespace ondrel::cli

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "calculators/calculators.h"
-#include "cli/command_registry.h"
-#include "cli/flag_reader.h"
+#include "cli/commands.h"
 #include "cli/stderr_prompter.h"
 #include "core/errors.h"
 #include "core/locale_separator.h"
@@ -21,7 +20,7 @@ constexpr const char* kUsage =
     "Uso: ondrel-batch table binomial N P [--no] [--decimal-separator C]\n"
     "       ondrel-batch table poisson K [--decimal-separator C]\n";
 
-constexpr const char* kHelp =
+constexpr const char* kAbout =
     "\n"
     "Tabela da distribuição de probabilidade, como o botão \"Distribuição de\n"
     "probabilidade\" das calculadoras a escreve: P(Y = y) e P(Y <= y) para cada y.\n\n"
@@ -31,37 +30,48 @@ constexpr const char* kHelp =
     "               P(Y <= y) chega a 1 - 2^-63.\n"
     "poisson K      média 0 < K <= 10000000. Linhas com P(Y = y) < 1e-18 são\n"
     "               omitidas; a tabela pára na primeira linha com P(Y > y) < 1e-15,\n"
-    "               ou após 1000000 valores de y, e diz qual das duas.\n\n"
-    "--no           responde \"Não\" à pergunta feita quando N > 1000 (o padrão é \"Sim\").\n"
-    "--decimal-separator C  separador decimal dos números\n                       (padrão: o do "
-    "idioma do sistema, LC_ALL, LC_NUMERIC ou LANG).\n\n"
+    "               ou após 1000000 valores de y, e diz qual das duas.\n\n";
+
+constexpr const char* kClosing =
+    "\n"
     "Os números digitados aceitam \".\" ou \",\" decimal. O relatório vai para a saída\n"
     "padrão; as mensagens, para a saída de erro. Estado de saída: 0 concluído,\n"
     "1 valores recusados, 2 uso incorreto.\n";
+
+struct Options {
+  std::vector<std::string> positional;
+  bool yes = true;
+  char separator = DefaultDecimalSeparator();
+};
+
+const FlagTable<Options>& Flags() {
+  static const FlagTable<Options> table{
+      {
+          {"--no", "",
+           "--no           responde \"Não\" à pergunta feita quando N > 1000 (o padrão é "
+           "\"Sim\").\n",
+           Switch(&Options::yes, false)},
+          {"--decimal-separator", "C",
+           "--decimal-separator C  separador decimal dos números\n                       (padrão: "
+           "o do "
+           "idioma do sistema, LC_ALL, LC_NUMERIC ou LANG).\n",
+           [](Options& o, const std::string& v) { o.separator = ReadSeparatorFlag(v); }},
+      },
+      [](Options& o, const std::string& v) { o.positional.push_back(v); }};
+  return table;
+}
 
 int Usage(const std::string& message) {
   std::cerr << "ondrel-batch table: " << message << "\n" << kUsage;
   return kBadUsage;
 }
 
-int Run(const std::vector<std::string>& args) {
-  std::vector<std::string> positional;
-  bool yes = true;
-  char sep = DefaultDecimalSeparator();
-  FlagReader flags(args);
-  while (flags.Next()) {
-    if (flags.Arg() == "--no") {
-      yes = false;
-    } else if (flags.Arg() == "--decimal-separator") {
-      const std::string v = flags.HasValue() ? flags.Value() : "";
-      if (v.size() != 1) return Usage("--decimal-separator espera um caractere");
-      sep = v[0];
-    } else if (flags.IsFlag()) {
-      return Usage(flags.Unknown());
-    } else {
-      positional.push_back(flags.Arg());
-    }
-  }
+Outcome Run(const std::vector<std::string>& args) {
+  Options o;
+  if (const auto problem = Flags().ReadError(args, o)) return Usage(*problem);
+  const std::vector<std::string>& positional = o.positional;
+  const bool yes = o.yes;
+  const char sep = o.separator;
   if (positional.empty()) return Usage("falta a distribuição (binomial ou poisson)");
   StderrPrompter prompter(yes, true);  // the answer to --yes/--no is written too
   std::optional<std::string> block;
@@ -88,12 +98,18 @@ int Run(const std::vector<std::string>& args) {
     return kRefused;
   }
   if (!block) return kRefused;
-  std::cout << title << "\r\n" << *block;
-  return kDone;
+  return {kDone, title + "\r\n" + *block};
 }
 
-const bool kRegistered = RegisterCommand(
-    {"table", "tabelas das distribuições binomial e de Poisson", std::string(kUsage) + kHelp, Run});
-
 }  // namespace
+
+Command TableCommand() {
+  return {"table",
+          "tabelas das distribuições binomial e de Poisson",
+          std::string(kUsage) + kAbout + Flags().Help() + kClosing,
+          Flags().Docs(),
+          {"binomial", "poisson"},
+          Run};
+}
+
 }  // namespace ondrel::cli

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_registry.h"
-#include "cli/flag_reader.h"
+#include "cli/commands.h"
 #include "cli/stderr_prompter.h"
 #include "cli/table_loading.h"
+#include "cli/typed_statistics.h"
 #include "core/errors.h"
 #include "core/locale_separator.h"
 #include "core/number_text.h"
@@ -38,7 +38,7 @@ constexpr const char* kUsage =
     "       ondrel-batch test difference --table ARQUIVO --column NOME --by CLASSE\n"
     "                                    --h0 D0 [--alpha A] [--decimal-separator C]\n";
 
-constexpr const char* kHelp =
+constexpr const char* kAbout =
     "\n"
     "Testes de hipóteses bilaterais, com a decisão ao nível de significância A.\n\n"
     "  mean        teste t de Ho: m = M0; --stat média, --n tamanho (> 1), --variance\n"
@@ -48,9 +48,9 @@ constexpr const char* kHelp =
     "  variance    qui-quadrado de Ho: V = V0 (> 0); --stat variância amostral (> 0).\n"
     "  difference  Ho: m1 - m2 = D0; teste F das variâncias, teste t com variância\n"
     "              combinada e teste t de Satterthwaite; --mean1, --n1, --mean2, --n2\n"
-    "              (> 1), --var1, --var2 (> 0).\n"
-    "  --h0 H      o valor da hipótese (obrigatório).\n"
-    "  --alpha A   nível de significância, entre 0 e 1 (0.05).\n\n"
+    "              (> 1), --var1, --var2 (> 0).\n";
+
+constexpr const char* kClosing =
     "Com --table ARQUIVO e --column NOME, a média, o tamanho e a variância vêm da\n"
     "coluna (células vazias deixadas de fora); com --by CLASSE (dois níveis), os das\n"
     "duas populações, para o teste difference. --decimal-separator C é o separador\n"
@@ -58,6 +58,23 @@ constexpr const char* kHelp =
     "Os números digitados aceitam \".\" ou \",\" decimal. O relatório vai para a saída\n"
     "padrão; as mensagens, para a saída de erro. Estado de saída: 0 concluído,\n"
     "1 valores recusados, 2 uso incorreto.\n";
+
+using Options = TypedStatistics;
+
+const FlagTable<Options>& Flags() {
+  static const FlagTable<Options> table{
+      StatisticFlags<Options>({
+          Kept<Options>("--h0", "H", "  --h0 H      o valor da hipótese (obrigatório).\n"),
+          Kept<Options>("--alpha", "A",
+                        "  --alpha A   nível de significância, entre 0 e 1 (0.05).\n\n"),
+          Kept<Options>("--table", "ARQUIVO"),
+          Kept<Options>("--column", "NOME"),
+          Kept<Options>("--by", "CLASSE"),
+          Kept<Options>("--decimal-separator", "C"),
+      }),
+      TakeParameter<Options>};
+  return table;
+}
 
 int Usage(const std::string& message) {
   std::cerr << "ondrel-batch test: " << message << "\n" << kUsage;
@@ -74,26 +91,11 @@ long FindColumn(const Table& t, const std::string& name) {
   return c >= 0 ? c : t.FindColumnNoCase(name);
 }
 
-int Run(const std::vector<std::string>& args) {
-  static const std::vector<std::string> known = {
-      "--stat",   "--n",    "--variance", "--y",
-      "--mean1",  "--n1",   "--mean2",    "--n2",
-      "--var1",   "--var2", "--alpha",    "--table",
-      "--column", "--by",   "--h0",       "--decimal-separator"};
-  std::string what;
-  std::map<std::string, std::string> v;
-  FlagReader flags(args);
-  while (flags.Next()) {
-    const std::string& a = flags.Arg();
-    if (!flags.IsFlag()) {
-      if (!what.empty()) return Usage("argumento a mais: " + a);
-      what = a;
-      continue;
-    }
-    if (std::find(known.begin(), known.end(), a) == known.end()) return Usage(flags.Unknown());
-    if (!flags.HasValue()) return Usage(flags.MissingValue());
-    v[a] = flags.Value();
-  }
+Outcome Run(const std::vector<std::string>& args) {
+  Options o;
+  if (const auto problem = Flags().ReadError(args, o)) return Usage(*problem);
+  const std::string& what = o.what;
+  std::map<std::string, std::string>& v = o.values;
   static const std::map<std::string, Parameter> parameters = {
       {"mean", Parameter::Mean},
       {"proportion", Parameter::Proportion},
@@ -186,12 +188,18 @@ int Run(const std::vector<std::string>& args) {
     std::cerr << e.what() << "\n";
     return kRefused;
   }
-  std::cout << out.Text();
-  return kDone;
+  return {kDone, out.Text()};
 }
 
-const bool kRegistered = RegisterCommand(
-    {"test", "testes de hipóteses (estatísticas ou tabela)", std::string(kUsage) + kHelp, Run});
-
 }  // namespace
+
+Command TestCommand() {
+  return {"test",
+          "testes de hipóteses (estatísticas ou tabela)",
+          std::string(kUsage) + kAbout + Flags().Help() + kClosing,
+          Flags().Docs(),
+          {"mean", "proportion", "variance", "difference"},
+          Run};
+}
+
 }  // namespace ondrel::cli

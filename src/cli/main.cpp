@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_registry.h"
+#include "cli/command.h"
 #include "cli/report_rtf_file.h"
 #include "cli/terminal_lines.h"
 
@@ -35,14 +35,10 @@ void PrintHelp() {
                "padrão (UTF-8, linhas terminadas em CR LF); as mensagens, para a saída de erro.\n"
                "Estado de saída: 0 concluído, 1 recusado pela análise, 2 uso incorreto.\n\n"
                "Subcomandos:\n";
-  std::vector<const ondrel::cli::Command*> sorted;
-  for (const auto& c : ondrel::cli::Commands()) sorted.push_back(&c);
-  std::sort(sorted.begin(), sorted.end(),
-            [](const auto* a, const auto* b) { return a->name < b->name; });
-  for (const auto* c : sorted) {
-    std::string name = c->name;
+  for (const auto& c : ondrel::cli::Commands()) {
+    std::string name = c.name;
     name.resize(std::max<std::size_t>(name.size(), 10), ' ');
-    std::cout << "  " << name << "  " << c->synopsis << "\n";
+    std::cout << "  " << name << "  " << c.synopsis << "\n";
   }
   std::cout << "\n" << kRtfHelp;
 }
@@ -81,29 +77,17 @@ bool AsksForHelp(const std::vector<std::string>& args) {
                      [](const std::string& a) { return a == "--help" || a == "-h"; });
 }
 
-// Runs the command with standard output copied, then saves the copy as the RTF file.
-int RunSavingRtf(const ondrel::cli::Command& c, const std::vector<std::string>& args,
-                 const std::string& path) {
-  ondrel::cli::CopyingBuffer copy(std::cout.rdbuf());
-  int status = ondrel::cli::kRefused;
-  {
-    // Standard output gets its own buffer back however the command ends.
-    struct Restore {
-      std::streambuf* buffer;
-      ~Restore() { std::cout.rdbuf(buffer); }
-    } restore{std::cout.rdbuf(&copy)};
-    status = c.run(args);
-    std::cout.flush();
-  }
+// Saves the report as the RTF file; the status the run ends with.
+int SaveRtf(const ondrel::cli::Outcome& outcome, const std::string& path) {
   // A usage error ran nothing; a refusal that wrote nothing leaves the file as it was.
-  if (status == ondrel::cli::kBadUsage) return status;
-  if (copy.Copy().empty() && status != ondrel::cli::kDone) return status;
-  const std::string problem = ondrel::cli::SaveReportRtf(path, copy.Copy());
+  if (outcome.status == ondrel::cli::kBadUsage) return outcome.status;
+  if (outcome.report.empty() && outcome.status != ondrel::cli::kDone) return outcome.status;
+  const std::string problem = ondrel::cli::SaveReportRtf(path, outcome.report);
   if (!problem.empty()) {
     std::cerr << "ondrel-batch: Erro ao gravar o relatório em RTF: " << problem << "\n";
     return ondrel::cli::kRefused;
   }
-  return status;
+  return outcome.status;
 }
 
 }  // namespace
@@ -133,20 +117,23 @@ int main(int argc, char** argv) {
   for (const auto& c : ondrel::cli::Commands()) {
     if (c.name != args[0]) continue;
     const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (!rest.empty() && (rest[0] == "--help" || rest[0] == "-h")) {
+    if (AsksForHelp(rest)) {
       std::cout << c.help;
       return ondrel::cli::kDone;
     }
     if (rtfPath && !c.writesReport) {
       return BadUsage("o subcomando " + c.name + " não escreve relatório; --rtf não se aplica");
     }
+    ondrel::cli::Outcome outcome;
     try {
-      if (rtfPath && !AsksForHelp(rest)) return RunSavingRtf(c, rest, *rtfPath);
-      return c.run(rest);
+      outcome = c.run(rest);
     } catch (const std::exception& e) {
       std::cerr << "ondrel-batch: " << e.what() << "\n";
       return ondrel::cli::kRefused;
     }
+    std::cout << outcome.report;
+    std::cout.flush();
+    return rtfPath ? SaveRtf(outcome, *rtfPath) : outcome.status;
   }
   std::cerr << "ondrel-batch: subcomando desconhecido: " << args[0] << "\n";
   return ondrel::cli::kBadUsage;

@@ -4,6 +4,7 @@
 
 #include "anova/source_options.h"
 #include "core/number_format.h"
+#include "core/number_text.h"
 
 namespace ondrel::comparisons {
 
@@ -26,7 +27,7 @@ ContrastCheck CheckContrast(const std::vector<std::string>& entries) {
   if (entries.size() < 2) return check;
   std::vector<Extended> c;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const auto v = anova::ReadFieldNumber(entries[i]);
+    const auto v = ParseTypedNumber(entries[i]);
     if (!v || !std::isfinite(*v)) {
       check.messages.push_back(kCoefficientErrorPrefix + std::to_string(i + 1));
       return check;

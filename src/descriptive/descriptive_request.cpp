@@ -3,29 +3,23 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/number_text.h"
 #include "core/utf8.h"
-#include "normality/shapiro_report.h"
 
 namespace ondrel::descriptive {
 
 int ReadDecimals(const std::string& text) {
-  const auto v = normality::ParseSampleSize(text);
+  const auto v = ParseWholeNumber(text);
   if (!v || *v < 0 || *v >= 20) return 12;
   return static_cast<int>(*v);
 }
 
-Extended ReadAlpha(const std::string& text) {
-  const auto v = normality::ParseTypedNumber(text);
-  if (!v || *v < 0 || *v > 0.5L) return 0.05L;
-  return *v;
-}
-
 Extended ReadHypothesisedMean(const std::string& text) {
-  return normality::ParseTypedNumber(text).value_or(0);
+  return ParseTypedNumber(text).value_or(0);
 }
 
 std::optional<Extended> ReadManualClasses(const std::string& text) {
-  const auto v = normality::ParseTypedNumber(text);
+  const auto v = ParseTypedNumber(text);
   if (!v || *v <= 1 || *v > kMaxManualClasses) return std::nullopt;
   return v;
 }
@@ -33,7 +27,7 @@ std::optional<Extended> ReadManualClasses(const std::string& text) {
 RecordRange CorrectRecordRange(const std::string& firstText, const std::string& lastText,
                                std::size_t records) {
   const auto read = [](const std::string& t) {
-    const auto v = normality::ParseTypedNumber(t);
+    const auto v = ParseTypedNumber(t);
     if (!v || !std::isfinite(*v)) return 1.0L;
     return std::nearbyint(*v);
   };

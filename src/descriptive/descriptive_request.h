@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/extended.h"
+#include "core/typed_input.h"
 #include "descriptive/basic_statistics.h"
 #include "descriptive/frequency.h"
 #include "descriptive/mean_tests.h"
@@ -39,7 +40,9 @@ struct DescriptiveRequest {
 // "Número de casas decimais": an integer 0..19, otherwise 12.
 int ReadDecimals(const std::string& text);
 // "Alpha": a number in [0, 0.5], otherwise 0.05 ("," or "." as decimal point).
-Extended ReadAlpha(const std::string& text);
+inline Extended ReadAlpha(const std::string& text) {
+  return ReadSignificanceLevel(text, kDescriptiveAlpha).value;
+}
 // m0 of the mean tests: a number, otherwise 0.
 Extended ReadHypothesisedMean(const std::string& text);
 // A typed number of classes: nullopt (back to the empirical method) when it is not a

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "calculators/typed_number.h"
 #include "core/number_format.h"
+#include "core/typed_input.h"
 #include "estimation/estimation_blocks.h"
 #include "estimation/estimation_messages.h"
 #include "numerics/checked_math.h"
@@ -35,11 +35,11 @@ std::string F18(Extended x) {
 }
 
 bool RunMeanTest(const TestFields& f, Report& out, Prompter& prompter) {
-  const auto mean = ParseTypedReal(f.values[0]);
+  const auto mean = ParseTypedNumber(f.values[0]);
   const auto n = ParseTypedInteger(f.values[1]);
-  const auto alpha = ParseTypedReal(f.values[2]);
-  const auto variance = ParseTypedReal(f.values[3]);
-  const auto h0 = ParseTypedReal(f.h0);
+  const auto alpha = ParseTypedNumber(f.values[2]);
+  const auto variance = ParseTypedNumber(f.values[3]);
+  const auto h0 = ParseTypedNumber(f.h0);
   if (!mean || !n || !InOpenUnit(alpha) || !variance || !h0 || *n <= 1 || *variance <= 0) {
     prompter.Information(messages::kTestMean);
     return false;
@@ -59,8 +59,8 @@ bool RunMeanTest(const TestFields& f, Report& out, Prompter& prompter) {
 bool RunProportionTest(const TestFields& f, Report& out, Prompter& prompter) {
   const auto y = ParseTypedInteger(f.values[0]);
   const auto n = ParseTypedInteger(f.values[1]);
-  const auto alpha = ParseTypedReal(f.values[2]);
-  const auto p0 = ParseTypedReal(f.h0);
+  const auto alpha = ParseTypedNumber(f.values[2]);
+  const auto p0 = ParseTypedNumber(f.h0);
   if (!y || !n || !InOpenUnit(alpha) || !p0 || *n <= 1 || *y < 0 || *y > *n || *p0 < 0 || *p0 > 1) {
     prompter.Information(messages::kTestProportion);
     return false;
@@ -80,10 +80,10 @@ bool RunProportionTest(const TestFields& f, Report& out, Prompter& prompter) {
 }
 
 bool RunVarianceTest(const TestFields& f, Report& out, Prompter& prompter) {
-  const auto variance = ParseTypedReal(f.values[0]);
+  const auto variance = ParseTypedNumber(f.values[0]);
   const auto n = ParseTypedInteger(f.values[1]);
-  const auto alpha = ParseTypedReal(f.values[2]);
-  const auto sigma0 = ParseTypedReal(f.h0);
+  const auto alpha = ParseTypedNumber(f.values[2]);
+  const auto sigma0 = ParseTypedNumber(f.h0);
   if (!variance || !n || !InOpenUnit(alpha) || !sigma0 || *n <= 1 || *variance <= 0 ||
       *sigma0 <= 0) {
     prompter.Information(messages::kTestVariance);
@@ -104,14 +104,14 @@ bool RunVarianceTest(const TestFields& f, Report& out, Prompter& prompter) {
 }
 
 bool RunDifferenceTest(const TestFields& f, Report& out, Prompter& prompter) {
-  const auto mean1 = ParseTypedReal(f.values[0]);
+  const auto mean1 = ParseTypedNumber(f.values[0]);
   const auto n1 = ParseTypedInteger(f.values[1]);
-  const auto mean2 = ParseTypedReal(f.values[2]);
+  const auto mean2 = ParseTypedNumber(f.values[2]);
   const auto n2 = ParseTypedInteger(f.values[3]);
-  const auto v1 = ParseTypedReal(f.values[4]);
-  const auto v2 = ParseTypedReal(f.values[5]);
-  const auto alpha = ParseTypedReal(f.values[6]);
-  const auto d0 = ParseTypedReal(f.h0);
+  const auto v1 = ParseTypedNumber(f.values[4]);
+  const auto v2 = ParseTypedNumber(f.values[5]);
+  const auto alpha = ParseTypedNumber(f.values[6]);
+  const auto d0 = ParseTypedNumber(f.h0);
   // n1 + n2 - 2 degrees of freedom must stay an integer of the t distribution.
   if (!mean1 || !n1 || !mean2 || !n2 || !v1 || !v2 || !alpha || !d0 ||
       !ValidTwoSamples({*mean1, *n1, *mean2, *n2, *v1, *v2}, *alpha) ||

@@ -4,8 +4,8 @@
 #include <limits>
 #include <optional>
 
-#include "calculators/typed_number.h"
 #include "core/number_format.h"
+#include "core/typed_input.h"
 #include "estimation/estimation_blocks.h"
 #include "estimation/estimation_messages.h"
 #include "numerics/checked_math.h"
@@ -39,9 +39,9 @@ const char* EstimateLabel(Parameter p) {
 }
 
 bool RunOneSample(Parameter p, const ValueFields& f, Report& out, Prompter& prompter) {
-  const auto s = ParseTypedReal(f[0]);
+  const auto s = ParseTypedNumber(f[0]);
   const auto n = ParseTypedInteger(f[1]);
-  const auto alpha = ParseTypedReal(f[2]);
+  const auto alpha = ParseTypedNumber(f[2]);
   // A variance or standard deviation below zero is no sample statistic.
   const bool badStatistic =
       !s || ((p == Parameter::Variance || p == Parameter::StandardDeviation) && *s < 0);
@@ -55,7 +55,7 @@ bool RunOneSample(Parameter p, const ValueFields& f, Report& out, Prompter& prom
   Interval ci;
   switch (p) {
     case Parameter::Mean: {
-      const auto v = ParseTypedReal(f[3]);
+      const auto v = ParseTypedNumber(f[3]);
       if (!v || *v < 0) {
         prompter.Information(messages::kSampleVariance);
         return false;
@@ -84,7 +84,7 @@ bool RunOneSample(Parameter p, const ValueFields& f, Report& out, Prompter& prom
 bool RunProportion(const ValueFields& f, Report& out, Prompter& prompter) {
   const auto y = ParseTypedInteger(f[0]);
   const auto n = ParseTypedInteger(f[1]);
-  const auto alpha = ParseTypedReal(f[2]);
+  const auto alpha = ParseTypedNumber(f[2]);
   // 2(n + 1) degrees of freedom must stay within the integers of the F quantile.
   const bool bad =
       !y || *y < 0 || !n || *n <= 1 || *n > 1000000000 || *n < *y || !InOpenUnit(alpha);
@@ -99,13 +99,13 @@ bool RunProportion(const ValueFields& f, Report& out, Prompter& prompter) {
 }
 
 bool RunDifference(const ValueFields& f, Report& out, Prompter& prompter) {
-  const auto mean1 = ParseTypedReal(f[0]);
+  const auto mean1 = ParseTypedNumber(f[0]);
   const auto n1 = ParseTypedInteger(f[1]);
-  const auto mean2 = ParseTypedReal(f[2]);
+  const auto mean2 = ParseTypedNumber(f[2]);
   const auto n2 = ParseTypedInteger(f[3]);
-  const auto v1 = ParseTypedReal(f[4]);
-  const auto v2 = ParseTypedReal(f[5]);
-  const auto alpha = ParseTypedReal(f[6]);
+  const auto v1 = ParseTypedNumber(f[4]);
+  const auto v2 = ParseTypedNumber(f[5]);
+  const auto alpha = ParseTypedNumber(f[6]);
   if (!mean1 || !n1 || !mean2 || !n2 || !v1 || !v2 || !alpha ||
       !ValidTwoSamples({*mean1, *n1, *mean2, *n2, *v1, *v2}, *alpha)) {
     // Silence here would leave the user wondering why nothing happened.

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "calculators/typed_number.h"
 #include "core/number_format.h"
+#include "core/number_text.h"
 #include "estimation/estimation_blocks.h"
 #include "estimation/estimation_messages.h"
 #include "estimation/summary_estimation.h"
@@ -33,7 +33,7 @@ CellKind ReadCell(const Table& t, std::size_t c, std::size_t r, Extended& value)
   }
   const std::string_view text = t.Text(c, r);
   if (text.find_first_not_of(" \t") == std::string_view::npos) return CellKind::Empty;
-  const auto parsed = ParseTypedReal(text);
+  const auto parsed = ParseTypedNumber(text);
   if (!parsed) return CellKind::NotNumber;
   value = *parsed;
   return std::isfinite(value) ? CellKind::Number : CellKind::NotFinite;
@@ -90,12 +90,6 @@ std::string LevelText(const Table& t, std::size_t c, const Level& l, char sep) {
 }
 
 }  // namespace
-
-Extended TableAlpha(const std::string& text) {
-  const auto a = ParseTypedReal(text);
-  if (!a || !(*a > 0 && *a < 1)) return kDefaultAlpha;
-  return *a;
-}
 
 std::string ClassificationLine(const std::string& columnName) {
   return "Variável classificatória " + columnName;
@@ -283,7 +277,7 @@ void EstimateTwoPopulations(const Table& table, std::size_t k, std::size_t respo
   buffer.AppendLine("Variável  " + table.Name(response));
   const auto s = SummariseTwoPopulations(table, k, response, sep, current, prompter);
   if (!s) return;
-  const auto alpha = ParseTypedReal(alphaText);
+  const auto alpha = ParseTypedNumber(alphaText);
   if (!alpha || !ValidTwoSamples(*s, *alpha)) {
     prompter.Information(messages::kDifference);
     return;

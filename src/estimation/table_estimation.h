@@ -10,6 +10,7 @@
 #include "core/extended.h"
 #include "core/prompter.h"
 #include "core/report.h"
+#include "core/typed_input.h"
 #include "estimation/estimation_types.h"
 #include "table/table.h"
 
@@ -18,7 +19,9 @@ namespace ondrel::estimation {
 // The significance level typed in Ed_Alpha: a text that is no number, or a level
 // outside (0, 1), falls back to 0.05 without a message (0 and 1 would leave an
 // interval with an infinite or zero bound).
-Extended TableAlpha(const std::string& text);
+inline Extended TableAlpha(const std::string& text) {
+  return ReadSignificanceLevel(text, kTableEstimationAlpha).value;
+}
 
 // "Variável classificatória " + the column's name.
 std::string ClassificationLine(const std::string& columnName);

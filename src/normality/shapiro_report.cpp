@@ -24,18 +24,6 @@ std::string NameField(const std::string& name) {
 
 }  // namespace
 
-std::optional<long> ParseSampleSize(const std::string& text) {
-  const auto v = ParseWholeNumber(utf8::Trim(text));
-  if (!v || *v < std::numeric_limits<long>::min() || *v > std::numeric_limits<long>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<long>(*v);
-}
-
-std::optional<Extended> ParseTypedNumber(const std::string& text) {
-  return ondrel::ParseTypedNumber(utf8::Trim(text));
-}
-
 std::string ShapiroColumnsReport(const Table& table, std::vector<std::size_t> columns,
                                  Prompter& prompter) {
   Report r;

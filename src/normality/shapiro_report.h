@@ -38,9 +38,4 @@ std::optional<std::string> ShapiroCoefficientsReport(long n, Prompter& prompter)
 // message kSwWOutOfRange when W lies outside [0, 1].
 std::optional<std::string> ShapiroProbabilityReport(long n, Extended w, Prompter& prompter);
 
-// Reads an integer n as the input box does (blanks trimmed); nullopt when unreadable.
-std::optional<long> ParseSampleSize(const std::string& text);
-// Reads a number with "." or "," as decimal point; nullopt when unreadable.
-std::optional<Extended> ParseTypedNumber(const std::string& text);
-
 }  // namespace ondrel::normality

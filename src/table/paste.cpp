@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/typed_input.h"
 #include "core/utf8.h"
 
 namespace ondrel {
@@ -16,7 +17,7 @@ bool IsBlank(std::string_view s) {
 bool AllNumbers(const PastedCells& cells, std::size_t j) {
   for (std::size_t i = 0; i < cells.Rows(); ++i) {
     const std::string_view s = cells.Cell(i, j);
-    if (!IsBlank(s) && !ReadPastedNumber(s)) return false;
+    if (!IsBlank(s) && !ParsePastedNumber(s)) return false;
   }
   return true;
 }
@@ -31,7 +32,7 @@ void AddBlockColumn(Table& block, const PastedCells& cells, std::size_t j, std::
     for (std::size_t i = 0; i < rows; ++i) {
       const std::string_view s = cells.Cell(i, j);
       if (IsBlank(s)) continue;
-      const auto v = ReadPastedNumber(s);
+      const auto v = ParsePastedNumber(s);
       if (!v) throw std::invalid_argument("Paste: not a number for a numeric column");
       values[i] = *v;
       nulls[i] = 0;
@@ -73,7 +74,7 @@ PasteCheck CheckPaste(const Table& t, const PastedCells& cells, std::size_t row,
     if (t.Kind(c) != ColumnKind::Numeric) continue;
     for (std::size_t i = 0; i < rows; ++i) {
       const std::string_view s = cells.Cell(i, j);
-      if (IsBlank(s) || ReadPastedNumber(s)) continue;
+      if (IsBlank(s) || ParsePastedNumber(s)) continue;
       ++check.notNumbers;
       if (check.first.size() < firstLimit) check.first.push_back({row + i, c, std::string(s)});
     }

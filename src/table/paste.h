@@ -38,7 +38,7 @@ PasteCheck CheckPaste(const Table& t, const PastedCells& cells, std::size_t row,
 // columns the block needs (new columns are named "Var" followed by their number,
 // numeric when every value pasted into them is a number or blank, text otherwise);
 // without it only the part that fits is pasted. Numbers are read by
-// ReadPastedNumber, blank cells become empty, and a text column widens to its
+// ParsePastedNumber, blank cells become empty, and a text column widens to its
 // longest text rather than cut one. CheckPaste must have found no obstacle
 // (std::invalid_argument otherwise).
 std::unique_ptr<TableStep> Paste(Table& t, const PastedCells& cells, std::size_t row,

@@ -24,12 +24,6 @@ void AppendRangeText(const Table& t, const CellRange& range, char decimalSeparat
 // The shortest decimal text that reads back as `v`, with `decimalSeparator`.
 std::string FullPrecisionText(double v, char decimalSeparator);
 
-// A number as spreadsheets put it on the clipboard: "," or "." as the decimal
-// separator ("3,5", "3.5", "-1,5E-3"); with both present, the last one is the
-// decimal separator and the other groups thousands ("1.234,56", "1,234.56").
-// Blanks around it are ignored; anything else is no number.
-std::optional<double> ReadPastedNumber(std::string_view text);
-
 // Clipboard text cut into cells: lines end with LF, CR LF or CR, cells are
 // separated by tabs, and a cell that starts with a double quote runs to the
 // closing quote (tabs, line breaks and doubled quotes inside it are its own). A

@@ -10,6 +10,7 @@
 #include "anova/response_choice.h"
 #include "anova/source_options.h"
 #include "anova/transformations.h"
+#include "core/number_text.h"
 #include "core/report.h"
 #include "core/scripted_prompter.h"
 
@@ -356,7 +357,7 @@ TEST(SourceOptions, SignificanceLevelAndK) {
   // silently "corrected" to 0.05.
   EXPECT_EQ(ReadAlpha("0,01").value, 0.01L);
   EXPECT_FALSE(ReadAlpha("0,01").corrected);
-  EXPECT_EQ(ReadFieldNumber("-1,5"), std::optional<Extended>(-1.5L));
+  EXPECT_EQ(ParseTypedNumber("-1,5"), std::optional<Extended>(-1.5L));
   for (const char* bad : {"", "abc", "5%", "0,0,1", "1.000,5"}) {
     SCOPED_TRACE(bad);
     const AlphaReading r = ReadAlpha(bad);

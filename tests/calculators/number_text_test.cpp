@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "calculators/calc_number_text.h"
-#include "calculators/typed_number.h"
+#include "core/typed_input.h"
 
 namespace ondrel::calculators {
 namespace {
@@ -52,13 +52,13 @@ TEST(CalcGeneral, ShortestText) {
 }
 
 TEST(TypedNumber, RealsAcceptEitherSeparator) {
-  EXPECT_EQ(ParseTypedReal("1.5"), 1.5L);
-  EXPECT_EQ(ParseTypedReal("1,5"), 1.5L);
-  EXPECT_EQ(ParseTypedReal("  -2"), -2.0L);
-  EXPECT_EQ(ParseTypedReal("1e3"), 1000.0L);
-  EXPECT_EQ(ParseTypedReal(".5"), 0.5L);
+  EXPECT_EQ(ParseTypedNumber("1.5"), 1.5L);
+  EXPECT_EQ(ParseTypedNumber("1,5"), 1.5L);
+  EXPECT_EQ(ParseTypedNumber("  -2"), -2.0L);
+  EXPECT_EQ(ParseTypedNumber("1e3"), 1000.0L);
+  EXPECT_EQ(ParseTypedNumber(".5"), 0.5L);
   for (const char* bad : {"", " ", "-", "abc", "1.5.2", "inf", "nan", "0x10", "1e", "1,5,0"}) {
-    EXPECT_FALSE(ParseTypedReal(bad).has_value()) << bad;
+    EXPECT_FALSE(ParseTypedNumber(bad).has_value()) << bad;
   }
 }
 

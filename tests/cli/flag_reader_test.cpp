@@ -62,7 +62,7 @@ TEST(FlagReader, WholeNumbersUpToTheLargestSeed) {
   }
 }
 
-// The subcommands' usage messages, which the shared reader words for all of them:
+// The subcommands' usage messages, which the flag tables word for all of them:
 // each case is the first line of standard error and the exit status.
 TEST(BatchFlags, MessagesOfEverySubcommand) {
   struct Case {
@@ -70,18 +70,20 @@ TEST(BatchFlags, MessagesOfEverySubcommand) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"shapiro --table", "ondrel-batch shapiro: opção desconhecida ou sem valor: --table"},
+      {"shapiro --table", "ondrel-batch shapiro: falta o valor de --table"},
       {"shapiro --bogus x", "ondrel-batch shapiro: opção desconhecida: --bogus"},
       {"table binomial 5 0.3 --decimal-separator",
+       "ondrel-batch table: falta o valor de --decimal-separator"},
+      {"table binomial 5 0.3 --decimal-separator ab",
        "ondrel-batch table: --decimal-separator espera um caractere"},
       {"table binomial 5 0.3 --bogus", "ondrel-batch table: opção desconhecida: --bogus"},
       {"convert --bogus a b", "ondrel-batch convert: opção desconhecida: --bogus"},
       {"descriptive --table", "ondrel-batch descriptive: falta o valor de --table"},
       {"descriptive --table t.csv --bogus",
        "ondrel-batch descriptive: opção desconhecida: --bogus"},
-      {"design crd --out", "ondrel-batch design: opção sem valor ou desconhecida: --out"},
+      {"design crd --out", "ondrel-batch design: falta o valor de --out"},
       {"design crd --bogus 1", "ondrel-batch design: opção desconhecida: --bogus"},
-      {"estimate mean --bogus", "ondrel-batch estimate: falta o valor de --bogus"},
+      {"estimate mean --bogus", "ondrel-batch estimate: opção desconhecida: --bogus"},
       {"estimate mean --bogus 1", "ondrel-batch estimate: opção desconhecida: --bogus"},
       {"estimate mean extra", "ondrel-batch estimate: argumento a mais: extra"},
       {"test mean --bogus", "ondrel-batch test: opção desconhecida: --bogus"},

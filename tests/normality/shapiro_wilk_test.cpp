@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/number_text.h"
 #include "core/scripted_prompter.h"
 #include "normality/shapiro_report.h"
 #include "support/descriptive_reference_values.h"
@@ -174,8 +175,8 @@ TEST(ShapiroReport, TypedNumbersAcceptPointOrComma) {
   EXPECT_FALSE(ParseTypedNumber("1.2.3"));
   EXPECT_FALSE(ParseTypedNumber(""));
   EXPECT_FALSE(ParseTypedNumber("abc"));
-  EXPECT_EQ(ParseSampleSize(" 12 "), 12);
-  EXPECT_FALSE(ParseSampleSize("1.5"));
+  EXPECT_EQ(ParseWholeNumber(" 12 "), 12);
+  EXPECT_FALSE(ParseWholeNumber("1.5"));
 }
 
 }  // namespace

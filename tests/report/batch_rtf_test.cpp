@@ -152,7 +152,7 @@ TEST_F(BatchRtf, NothingIsWrittenWhenNothingRanOrNothingWasReported) {
   };
   const std::vector<Case> cases = {
       // Usage errors: the subcommand ran nothing.
-      {"shapiro --coefficients" + rtf, 2, "opção desconhecida ou sem valor"},
+      {"shapiro --coefficients" + rtf, 2, "falta o valor de --coefficients"},
       {"anova --table dic_cultivares.csv" + rtf, 2, "falta"},
       // A refusal that wrote no report.
       {"shapiro --coefficients 0,5" + rtf, 2, "N inválido"},

@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 
+#include "core/typed_input.h"
 #include "table/paste.h"
 
 namespace ondrel {
@@ -72,7 +73,7 @@ TEST(RangeText, ReadsNumbersWithEitherDecimalSeparator) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(ReadPastedNumber(c.text), c.value);
+    EXPECT_EQ(ParsePastedNumber(c.text), c.value);
   }
 }
 

@@ -11,10 +11,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/number_text.h"
 #include "descriptive/typed_sample.h"
 #include "gui/common/gui_prompter.h"
 #include "gui/table/table_source.h"
-#include "normality/shapiro_report.h"
 
 namespace ondrel::gui {
 namespace {
@@ -104,7 +104,7 @@ void TypedSampleDialog::showEvent(QShowEvent* event) {
 
 bool TypedSampleDialog::Add(const char* refusal, bool clearOnRefusal) {
   const QString text = Edit_elmtos->text();
-  if (!normality::ParseTypedNumber(S(text))) {
+  if (!ParseTypedNumber(S(text))) {
     CurrentPrompter().Warning(refusal);
     if (clearOnRefusal) Edit_elmtos->clear();
     Edit_elmtos->setFocus();
@@ -141,7 +141,7 @@ std::optional<std::vector<Extended>> TypedSampleDialog::Values() const {
   std::vector<Extended> v;
   v.reserve(static_cast<std::size_t>(n()));
   for (int i = 0; i < n(); ++i) {
-    const auto x = normality::ParseTypedNumber(S(ListBox_Amost->item(i)->text()));
+    const auto x = ParseTypedNumber(S(ListBox_Amost->item(i)->text()));
     if (!x) return std::nullopt;
     v.push_back(*x);
   }

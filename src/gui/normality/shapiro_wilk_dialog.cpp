@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/number_text.h"
 #include "gui/app/main_window.h"
 #include "gui/app/procedures.h"
 #include "gui/common/gui_prompter.h"
@@ -86,7 +87,7 @@ void ShapiroApplyToSample(ShapiroWilkColumnsDialog& dialog, TableSource& table) 
 void ShapiroCoefficients() {
   const auto answer = CurrentPrompter().InputText("Tamanho da amostra", "entre com n", "");
   if (!answer) return;
-  const auto n = normality::ParseSampleSize(*answer);
+  const auto n = ParseWholeNumber(*answer);
   if (!n) return;
   if (const auto text = normality::ShapiroCoefficientsReport(*n, CurrentPrompter())) {
     ShowInStartupReport(*text);
@@ -96,11 +97,11 @@ void ShapiroCoefficients() {
 void ShapiroProbability() {
   const auto answerN = CurrentPrompter().InputText("Tamanho da amostra", "entre com n", "");
   if (!answerN) return;
-  const auto n = normality::ParseSampleSize(*answerN);
+  const auto n = ParseWholeNumber(*answerN);
   if (!n) return;
   const auto answerW = CurrentPrompter().InputText("Valor de W", "entre com Wc", "");
   if (!answerW) return;
-  const auto w = normality::ParseTypedNumber(*answerW);
+  const auto w = ParseTypedNumber(*answerW);
   if (!w) return;
   if (const auto text = normality::ShapiroProbabilityReport(*n, *w, CurrentPrompter())) {
     ShowInStartupReport(*text);

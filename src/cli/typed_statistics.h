@@ -1,0 +1,47 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli/flag_table.h"
+
+// What estimate and test share: the parameter named first ("mean", "difference", ...)
+// and the summary statistics, kept as typed until the parameter says which it needs.
+namespace ondrel::cli {
+
+struct TypedStatistics {
+  std::string what;
+  std::map<std::string, std::string> values;  // by flag name
+};
+
+// A flag whose text is kept under its name, for Options deriving from TypedStatistics.
+template <class Options>
+Flag<Options> Kept(const std::string& name, const std::string& value, std::string help = {}) {
+  return {name, value, std::move(help),
+          [name](Options& o, const std::string& v) { o.values[name] = v; }};
+}
+
+// The statistics of the samples (their lines of help are the parameters' prose), then
+// `more`, the subcommand's own rows.
+template <class Options>
+std::vector<Flag<Options>> StatisticFlags(std::vector<Flag<Options>> more) {
+  std::vector<Flag<Options>> rows = {
+      Kept<Options>("--stat", "VALOR"),  Kept<Options>("--n", "N"),
+      Kept<Options>("--variance", "S2"), Kept<Options>("--y", "Y"),
+      Kept<Options>("--mean1", "M1"),    Kept<Options>("--n1", "N1"),
+      Kept<Options>("--mean2", "M2"),    Kept<Options>("--n2", "N2"),
+      Kept<Options>("--var1", "V1"),     Kept<Options>("--var2", "V2"),
+  };
+  for (auto& f : more) rows.push_back(std::move(f));
+  return rows;
+}
+
+// The positional argument: the parameter, once.
+template <class Options>
+void TakeParameter(Options& o, const std::string& v) {
+  if (!o.what.empty()) throw FlagError("argumento a mais: " + v);
+  o.what = v;
+}
+
+}  // namespace ondrel::cli
