@@ -27,6 +27,21 @@ else
   "$bench" "$threads"
 fi
 
+# Threads that pay: the Tukey form at B = 2,000, N = 10^5, k = 50 on 1 and on 2
+# threads. Goal on an idle 2-core machine: 2 threads >= 1.6x faster in wall time, with
+# the processor time about the same (the threads add no work). On a loaded machine
+# the wall times follow the load; the processor times still tell whether the
+# threads add work.
+echo "== 1 thread against 2 (B = 2000, N = 10^5, k = 50)"
+for t in 1 2; do
+  "$bench" "$t" tukey-large | tee "$work/threads$t"
+done
+wall() { grep -oE 'wall: total [0-9.]+' "$1" | grep -oE '[0-9.]+$'; }
+cpu() { grep -oE 'cpu: total [0-9.]+' "$1" | grep -oE '[0-9.]+$'; }
+printf 'relógio 1/2 threads: %.2fx; processador 2/1 threads: %.2fx\n' \
+  "$(echo "$(wall "$work/threads1") / $(wall "$work/threads2")" | bc -l)" \
+  "$(echo "$(cpu "$work/threads2") / $(cpu "$work/threads1")" | bc -l)"
+
 awk 'BEGIN {
   srand(5);
   print "trat;y";

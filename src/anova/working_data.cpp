@@ -258,7 +258,8 @@ const FactorCoding& WorkingData::Coding(std::size_t column) const {
   auto coding = std::make_unique<FactorCoding>();
   coding->column = column;
   const std::size_t n = RecordCount();
-  coding->codes.resize(n);
+  // Every code is written once, in record order: no zero fill first.
+  coding->codes.reserve(n);
   std::vector<std::uint32_t> order;
   if (table_->IsText(column)) {
     std::unordered_map<std::string_view, std::uint32_t> map;
@@ -267,17 +268,17 @@ const FactorCoding& WorkingData::Coding(std::size_t column) const {
     std::uint32_t previousCode = kBlankLevel;
     for (std::size_t r = 0; r < n; ++r) {
       if (TextCellBlank(*table_, column, r)) {
-        coding->codes[r] = kBlankLevel;
+        coding->codes.push_back(kBlankLevel);
         continue;
       }
       const std::string_view s = CutText(table_->Text(column, r));
       if (previousCode != kBlankLevel && s == previous) {
-        coding->codes[r] = previousCode;
+        coding->codes.push_back(previousCode);
         continue;
       }
       auto [it, added] = map.try_emplace(s, static_cast<std::uint32_t>(distinct.size()));
       if (added) distinct.push_back(s);
-      coding->codes[r] = previousCode = it->second;
+      coding->codes.push_back(previousCode = it->second);
       previous = s;
     }
     // Texts order by code units, as unsigned bytes.
@@ -299,16 +300,15 @@ const FactorCoding& WorkingData::Coding(std::size_t column) const {
     std::uint32_t previousCode = kBlankLevel;
     for (std::size_t r = 0; r < n; ++r) {
       if (nulls[r]) {
-        coding->codes[r] = kBlankLevel;
+        coding->codes.push_back(kBlankLevel);
         continue;
       }
       const std::uint64_t key = KeyOfDouble(numbers[r]);
-      if (previousCode != kBlankLevel && key == previousKey) {
-        coding->codes[r] = previousCode;
-        continue;
+      if (previousCode == kBlankLevel || key != previousKey) {
+        previousCode = map.Find(key, numbers[r] == 0 ? 0.0 : numbers[r], distinct);
+        previousKey = key;
       }
-      coding->codes[r] = previousCode = map.Find(key, numbers[r] == 0 ? 0.0 : numbers[r], distinct);
-      previousKey = key;
+      coding->codes.push_back(previousCode);
     }
     RankCodes(
         distinct.size(),
@@ -331,28 +331,27 @@ Response WorkingData::MakeResponse(std::size_t column, std::uint8_t transformati
   resp.transformation_ = transformation;
   const std::size_t n = RecordCount();
   const auto& nulls = table_->Nulls(column);
-  resp.enters_.assign(n, 0);
+  // Every flag is written once, in record order: no zero fill first.
+  resp.enters_.reserve(n);
   std::vector<const std::vector<std::uint32_t>*> codes;
   for (const std::size_t f : factorColumns) codes.push_back(&Coding(f).codes);
   for (std::size_t r = 0; r < n; ++r) {
-    if (nulls[r]) continue;
-    if (!std::isfinite((*resp.numbers_)[r])) {
-      ++resp.leftOutNotFinite_;
-      continue;
-    }
-    bool blankFactor = false;
-    for (const auto* c : codes) {
-      if ((*c)[r] == kBlankLevel) {
-        blankFactor = true;
-        break;
+    const auto enters = [&] {
+      if (nulls[r]) return false;
+      if (!std::isfinite((*resp.numbers_)[r])) {
+        ++resp.leftOutNotFinite_;
+        return false;
       }
-    }
-    if (blankFactor) {
-      ++resp.leftOutForFactor_;
-      continue;
-    }
-    resp.enters_[r] = 1;
-    ++resp.count_;
+      for (const auto* c : codes) {
+        if ((*c)[r] == kBlankLevel) {
+          ++resp.leftOutForFactor_;
+          return false;
+        }
+      }
+      return true;
+    }();
+    resp.enters_.push_back(enters ? 1 : 0);
+    resp.count_ += enters ? 1 : 0;
   }
   // The values in table order: the first one outside the transformation's domain
   // stops the pair.

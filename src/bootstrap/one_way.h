@@ -33,8 +33,9 @@ struct SampleAnalysis {
   Extended meanVariance = 0;  // V* = QME* / r_h, with the data's r_h
 };
 
-// Reusable buffers of one worker, so that a sample allocates nothing.
-struct SampleScratch {
+// Reusable buffers of one worker, so that a sample allocates nothing. Workers' scratch
+// kept side by side must not share a cache line.
+struct alignas(64) SampleScratch {
   std::vector<Extended> sum, sumSquares;
   SampleAnalysis analysis;
 };

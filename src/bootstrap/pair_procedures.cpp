@@ -92,7 +92,10 @@ std::vector<Extended> AdjustedFromMaxima(const std::vector<Extended>& sortedMaxi
   return p;
 }
 
-struct Worker {
+// Each worker's state on cache lines of its own: the fields a sample writes (the
+// statistics' end, the counts) would otherwise share a line with the next worker's,
+// and the two cores would pass that line back and forth at every write.
+struct alignas(64) Worker {
   SampleScratch scratch;
   std::vector<Extended> sorted;
   std::vector<std::uint64_t> histogram;

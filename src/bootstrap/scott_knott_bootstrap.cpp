@@ -52,7 +52,8 @@ void Cut(const std::vector<Partition>& partitions, std::size_t a, std::size_t b,
   if (it->last > it->secondStart) Cut(partitions, it->secondStart, it->last, alpha, label, labels);
 }
 
-struct SkWorker {
+// On cache lines of its own, as the pair procedures' workers.
+struct alignas(64) SkWorker {
   SampleScratch scratch;
   std::vector<std::uint64_t> reached;  // per partition
   std::uint64_t fReached = 0;

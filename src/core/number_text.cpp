@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -57,6 +58,47 @@ std::optional<double> ParseInvariantNumber(std::string_view text) {
 
 std::optional<Extended> ParseInvariantExtended(std::string_view text) {
   return ParseInvariant<Extended>(text);
+}
+
+std::optional<double> ParseDecimalMarkNumber(std::string_view text) {
+  // Clinger's fast path (1990): an integer below 2^53 and a power of ten up to 10^22
+  // are both exact doubles, so their quotient, rounded once, is the double nearest
+  // the decimal, the one the general parser finds.
+  std::string_view s = TrimBlanks(text);
+  std::size_t i = 0;
+  const bool negative = !s.empty() && s[0] == '-';
+  if (!s.empty() && (s[0] == '-' || s[0] == '+')) i = 1;
+  std::uint64_t mantissa = 0;
+  int digits = 0, fraction = 0;
+  bool mark = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (IsDigit(c)) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      ++digits;
+      fraction += mark ? 1 : 0;
+    } else if ((c == '.' || c == ',') && !mark) {
+      mark = true;
+    } else {
+      break;
+    }
+  }
+  if (i == s.size() && digits > 0 && digits <= 19 && mantissa <= (std::uint64_t{1} << 53)) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double v = static_cast<double>(mantissa) / kPowers[fraction];
+    return negative ? -v : v;
+  }
+  // Anything else (an exponent, long digits, no number at all) takes the general
+  // parser, with "," read as ".".
+  const std::size_t comma = s.find(',');
+  if (comma == std::string_view::npos) return ParseInvariantNumber(s);
+  std::string withPoint(s);
+  for (char& c : withPoint) {
+    if (c == ',') c = '.';
+  }
+  return ParseInvariantNumber(withPoint);
 }
 
 std::optional<Extended> ParseTypedNumber(std::string_view text) {

@@ -31,6 +31,11 @@ std::optional<Extended> ParseInvariantExtended(std::string_view text);
 // a lone sign or any other text is no number.
 std::optional<Extended> ParseTypedNumber(std::string_view text);
 
+// A cell of a delimited text: the invariant grammar where the decimal mark may be
+// "." or "," (a single mark, never both). Most cells are short decimals ("12.345",
+// "-0,5") and are read without the general parser.
+std::optional<double> ParseDecimalMarkNumber(std::string_view text);
+
 // A whole decimal number: blanks trimmed, optional sign, digits only, within
 // long long.
 std::optional<long long> ParseWholeNumber(std::string_view text);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/number_format.h"
 #include "core/report.h"
@@ -106,42 +108,98 @@ void WholeSample(const Table& t, const DescriptiveRequest& q, Report& out,
   }
 }
 
-// Records with a by-variable value, sorted by it; each level is a run of equal values.
+// Records with a by-variable value, grouped by it: levels in ascending value order
+// (texts by bytes), records in table order within a level.
 struct Levels {
   std::vector<std::size_t> order;                         // record indices
   std::vector<std::pair<std::size_t, std::size_t>> runs;  // [begin, end) in order
   std::vector<std::string> labels;
 };
 
+// One pass gives each record its level's provisional code (first appearance order)
+// and counts the records per level; only the few distinct levels are sorted, and a
+// second pass over the codes drops each record into its level's slot. This is the
+// order a stable sort of the records by value gives, at O(N) instead of O(N log N).
 Levels GroupByLevels(const Table& t, std::size_t by, char separator) {
   Levels lv;
   const auto& nulls = t.Nulls(by);
   const bool text = t.IsText(by);
-  for (std::size_t r = 0; r < t.RecordCount(); ++r) {
-    // Text readers keep an empty field as an empty text: it is as missing as a null.
-    if (nulls[r] == 0 && !(text && utf8::Trim(t.Text(by, r)).empty()) && !IsMissingCell(t, by, r))
-      lv.order.push_back(r);
-  }
-  if (t.IsText(by)) {
-    std::stable_sort(lv.order.begin(), lv.order.end(),
-                     [&](std::size_t a, std::size_t b) { return t.Text(by, a) < t.Text(by, b); });
+  const std::size_t n = t.RecordCount();
+  constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  std::vector<std::uint32_t> code(n);
+  std::vector<std::size_t> firstRecord;  // per provisional code
+  std::vector<std::size_t> count;
+  const auto added = [&](std::size_t r) {
+    firstRecord.push_back(r);
+    count.push_back(0);
+    return static_cast<std::uint32_t>(firstRecord.size() - 1);
+  };
+  if (text) {
+    std::unordered_map<std::string_view, std::uint32_t> index;
+    std::string_view previous;
+    std::uint32_t previousCode = kNone;
+    for (std::size_t r = 0; r < n; ++r) {
+      // Text readers keep an empty field as an empty text: it is as missing as a null.
+      if (nulls[r] != 0 || utf8::Trim(t.Text(by, r)).empty() || IsMissingCell(t, by, r)) {
+        code[r] = kNone;
+        continue;
+      }
+      const std::string_view key = t.Text(by, r);
+      if (previousCode == kNone || key != previous) {
+        const auto it = index.find(key);
+        previousCode = it != index.end() ? it->second : index.emplace(key, added(r)).first->second;
+        previous = key;
+      }
+      code[r] = previousCode;
+      ++count[previousCode];
+    }
   } else {
     const auto& num = t.Numbers(by);
-    std::stable_sort(lv.order.begin(), lv.order.end(),
-                     [&](std::size_t a, std::size_t b) { return num[a] < num[b]; });
-  }
-  const auto same = [&](std::size_t a, std::size_t b) {
-    return t.IsText(by) ? t.Text(by, a) == t.Text(by, b) : t.Number(by, a) == t.Number(by, b);
-  };
-  std::size_t begin = 0;
-  for (std::size_t i = 1; i <= lv.order.size(); ++i) {
-    if (i == lv.order.size() || !same(lv.order[i - 1], lv.order[i])) {
-      lv.runs.emplace_back(begin, i);
-      const std::size_t r = lv.order[begin];
-      lv.labels.push_back(t.IsText(by) ? std::string(t.Text(by, r))
-                                       : GeneralNumberText(t.Number(by, r), separator));
-      begin = i;
+    // -0 and +0 are one level, as they compare equal.
+    std::unordered_map<double, std::uint32_t> index;
+    double previous = 0;
+    std::uint32_t previousCode = kNone;
+    for (std::size_t r = 0; r < n; ++r) {
+      if (nulls[r] != 0 || IsMissingCell(t, by, r)) {
+        code[r] = kNone;
+        continue;
+      }
+      const double key = num[r];
+      if (previousCode == kNone || !(key == previous)) {
+        const auto it = index.find(key);
+        previousCode = it != index.end() ? it->second : index.emplace(key, added(r)).first->second;
+        previous = key;
+      }
+      code[r] = previousCode;
+      ++count[previousCode];
     }
+  }
+  const std::size_t levels = firstRecord.size();
+  std::vector<std::uint32_t> byValue(levels);
+  std::iota(byValue.begin(), byValue.end(), 0u);
+  if (text) {
+    std::sort(byValue.begin(), byValue.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return t.Text(by, firstRecord[a]) < t.Text(by, firstRecord[b]);
+    });
+  } else {
+    const auto& num = t.Numbers(by);
+    std::sort(byValue.begin(), byValue.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return num[firstRecord[a]] < num[firstRecord[b]];
+    });
+  }
+  std::vector<std::size_t> slot(levels);
+  std::size_t next = 0;
+  for (const std::uint32_t l : byValue) {
+    slot[l] = next;
+    lv.runs.emplace_back(next, next + count[l]);
+    const std::size_t r = firstRecord[l];
+    lv.labels.push_back(text ? std::string(t.Text(by, r))
+                             : GeneralNumberText(t.Number(by, r), separator));
+    next += count[l];
+  }
+  lv.order.resize(next);
+  for (std::size_t r = 0; r < n; ++r) {
+    if (code[r] != kNone) lv.order[slot[code[r]]++] = r;
   }
   return lv;
 }

@@ -283,6 +283,15 @@ FileBytes::FileBytes(const std::string& path) {
   data_ = owned_.get();
 }
 
+void FileBytes::Release(std::string_view done) const {
+  if (mapped_ == nullptr || done.data() < data_ || done.data() + done.size() > data_ + size_)
+    return;
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = (reinterpret_cast<std::uintptr_t>(done.data()) + page - 1) & ~(page - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(done.data()) + done.size()) & ~(page - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
 FileBytes::~FileBytes() {
   if (mapped_ != nullptr) ::munmap(mapped_, size_);
 }

@@ -91,6 +91,10 @@ class FileBytes {
   FileBytes& operator=(const FileBytes&) = delete;
 
   std::string_view Bytes() const { return {data_, size_}; }
+  // Tells that `done`, a stretch of Bytes(), has been read: a mapped file's pages
+  // there leave the process's memory (a later look at them reads them again from
+  // the file). Nothing happens to bytes read into memory or outside Bytes().
+  void Release(std::string_view done) const;
 
  private:
   std::unique_ptr<char[]> owned_;

@@ -1,8 +1,11 @@
 #include "table/text_import.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
-#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 #include "core/number_text.h"
 #include "core/utf8.h"
@@ -10,17 +13,12 @@
 #include "table/file_access.h"
 #include "table/spreadsheet_common.h"
 #include "table/table_io.h"
+#include "table/text_records.h"
 
 namespace ondrel {
 namespace {
 
 constexpr char kCandidates[] = {';', ',', '\t', '|'};
-
-std::string_view TrimView(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
 
 bool IsValidUtf8(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
@@ -119,166 +117,6 @@ std::string Utf8WithLatin1Strays(std::string_view s) {
   return out;
 }
 
-// Splits into fields without copying when no field needs unquoting; `scratch`
-// holds the unquoted ones. It is a deque because the fields view its strings: a
-// vector would move them (and short strings' characters) when it grows.
-void SplitFields(std::string_view line, char sep, std::vector<std::string_view>& fields,
-                 std::deque<std::string>& scratch) {
-  fields.clear();
-  if (line.empty()) return;
-  std::size_t used = 0;
-  std::size_t i = 0;
-  while (true) {
-    if (i < line.size() && line[i] == '"') {
-      if (scratch.size() <= used) scratch.emplace_back();
-      std::string& out = scratch[used++];
-      out.clear();
-      ++i;
-      while (i < line.size()) {
-        if (line[i] == '"') {
-          if (i + 1 < line.size() && line[i + 1] == '"') {
-            out.push_back('"');
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        out.push_back(line[i++]);
-      }
-      // Whatever follows the closing quote up to the separator belongs to the field.
-      const std::size_t stop = std::min(line.find(sep, i), line.size());
-      out.append(line.substr(i, stop - i));
-      fields.emplace_back(out);
-      i = stop;
-    } else {
-      const std::size_t stop = std::min(line.find(sep, i), line.size());
-      fields.push_back(line.substr(i, stop - i));
-      i = stop;
-    }
-    if (i >= line.size()) break;
-    ++i;  // past the separator; a separator at the very end leaves one empty field
-    if (i == line.size()) {
-      fields.emplace_back();
-      break;
-    }
-  }
-}
-
-// A field's value: every double quote removed, then blanks trimmed.
-std::string_view CleanField(std::string_view f, std::string& buffer) {
-  if (f.find('"') != std::string_view::npos) {
-    buffer.clear();
-    for (char ch : f) {
-      if (ch != '"') buffer.push_back(ch);
-    }
-    f = buffer;
-  }
-  return TrimView(f);
-}
-
-// Parses after replacing every "," by ".". The texts of missing and non-finite
-// values are no numbers: MissingOrOther tells them apart.
-std::optional<double> ParseCommaNumber(std::string_view f) {
-  if (f.find(',') == std::string_view::npos) return ParseInvariantNumber(f);
-  char local[64];
-  std::string big;
-  char* p = local;
-  if (f.size() > sizeof local) {
-    big.assign(f);
-    p = big.data();
-  } else {
-    std::memcpy(local, f.data(), f.size());
-  }
-  for (std::size_t i = 0; i < f.size(); ++i) {
-    if (p[i] == ',') p[i] = '.';
-  }
-  return ParseInvariantNumber(std::string_view(p, f.size()));
-}
-
-struct ColumnBuild {
-  bool numeric = false;
-  std::vector<double> values;
-  std::string pool;
-  std::vector<std::uint32_t> lengths;
-  std::vector<std::uint8_t> nulls;
-  std::size_t longest = 0;  // characters
-};
-
-// Calls fn(record, line) for every record and the number of the line it starts
-// on. LF, CR LF and a lone CR all end a record, except inside a quoted field: a
-// line break there belongs to the field. Lines without quotes, the common case,
-// are found with memchr on LF. A quote never closed leaves its line a record of
-// its own, as if it held no quote.
-template <typename F>
-void ForEachRecord(std::string_view text, char sep, F fn) {
-  std::size_t line = 1;
-  // A line without quotes: a CR inside it splits it.
-  const auto plain = [&](std::string_view piece) {
-    if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
-    while (true) {
-      const void* cr = piece.empty() ? nullptr : std::memchr(piece.data(), '\r', piece.size());
-      if (cr == nullptr) break;
-      const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - piece.data());
-      fn(piece.substr(0, at), line++);
-      piece.remove_prefix(at + 1);
-    }
-    fn(piece, line++);
-  };
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const void* lf = std::memchr(text.data() + i, '\n', text.size() - i);
-    const std::size_t end =
-        lf == nullptr ? text.size()
-                      : static_cast<std::size_t>(static_cast<const char*>(lf) - text.data());
-    const std::string_view physical = text.substr(i, end - i);
-    if (std::memchr(physical.data(), '"', physical.size()) == nullptr) {
-      plain(physical);
-      i = end + 1;
-      continue;
-    }
-    bool quoted = false;
-    bool fieldStart = true;
-    std::size_t breaks = 0;
-    std::size_t j = i;
-    for (; j < text.size(); ++j) {
-      const char c = text[j];
-      if (quoted) {
-        if (c == '"') {
-          if (j + 1 < text.size() && text[j + 1] == '"') {
-            ++j;
-          } else {
-            quoted = false;
-          }
-        } else if (c == '\n') {
-          ++breaks;
-        }
-        continue;
-      }
-      if (c == sep) {
-        fieldStart = true;
-      } else if (c == '"' && fieldStart) {
-        quoted = true;
-        fieldStart = false;
-      } else if (c == '\n' || c == '\r') {
-        break;
-      } else {
-        fieldStart = false;
-      }
-    }
-    if (quoted) {
-      plain(physical);
-      i = end + 1;
-      continue;
-    }
-    fn(text.substr(i, j - i), line);
-    line += 1 + breaks;
-    i = j;
-    if (i < text.size())
-      i += (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-  }
-}
-
 std::size_t CountLines(std::string_view text) {
   std::size_t n = 0;
   const char* p = text.data();
@@ -291,6 +129,187 @@ std::size_t CountLines(std::string_view text) {
   }
   return n + 1;
 }
+
+// One column of one piece of the file. A column is read as numbers until a cell
+// that is neither a number nor a missing value turns up; then the piece's earlier
+// records are read again for that column alone, as texts. So every cell is parsed
+// once, and the text is read a second time only up to where a column of numbers
+// turned out to be text (a treatment column "0", "1", ..., then "a").
+struct ColumnPart {
+  bool text = false;
+  bool hasNumber = false;
+  std::vector<double> values;
+  std::vector<std::uint8_t> nulls;
+  std::string pool;
+  std::vector<std::uint32_t> lengths;
+  std::size_t longest = 0;  // characters
+  std::size_t missingTexts = 0, infinities = 0, blanked = 0;
+};
+
+// A piece of the records, cut at a record that begins a line, read on its own.
+// Line numbers within it count from 1 until the pieces are put together.
+struct Piece {
+  std::string_view text;
+  std::size_t reserve = 0;  // records to make room for
+  std::vector<ColumnPart> cols;
+  std::size_t records = 0;
+  std::size_t lines = 0;  // lines the piece spans
+  std::size_t extraValues = 0, firstExtraLine = 0;
+  std::size_t tooLongLine = 0, tooLongColumn = 0;  // the first text over 16 MB; 0: none
+  bool overLimit = false;                          // more records than the table may hold
+};
+
+class PieceReader {
+ public:
+  PieceReader(char sep, std::size_t columns, std::size_t maxRecords,
+              const std::function<void(std::string_view)>& readDone)
+      : sep_(sep), columns_(columns), maxRecords_(maxRecords), readDone_(readDone) {}
+
+  void Read(Piece& p) const {
+    p.cols.resize(columns_);
+    for (ColumnPart& col : p.cols) {
+      ReserveLarge(col.nulls, p.reserve);
+      ReserveLarge(col.values, p.reserve);
+    }
+    RecordFields fields;
+    // The text behind is handed back every few megabytes: the table grows as the
+    // text is read, and both at once would double the memory of a large file.
+    constexpr std::size_t kDoneStep = std::size_t{8} << 20;
+    std::size_t done = 0;
+    const RecordScanEnd end =
+        ForEachRecord(p.text, sep_, 1, [&](std::string_view record, std::size_t line) {
+          const auto at = static_cast<std::size_t>(record.data() - p.text.data());
+          if (readDone_ && at - done >= kDoneStep) {
+            readDone_(p.text.substr(done, at - done));
+            done = at;
+          }
+          // Blank lines and lines of empty fields are no records.
+          if (!fields.SplitClean(record, sep_)) return true;
+          if (++p.records > maxRecords_) {
+            p.overLimit = true;
+            return false;
+          }
+          const auto& clean = fields.Clean();
+          for (std::size_t i = columns_; i < clean.size(); ++i) {
+            if (clean[i].empty()) continue;
+            if (p.extraValues++ == 0) p.firstExtraLine = line;
+          }
+          for (std::size_t c = 0; c < columns_; ++c) {
+            ColumnPart& col = p.cols[c];
+            const bool present = c < clean.size();
+            const std::string_view f = present ? clean[c] : std::string_view();
+            if (!col.text) {
+              const auto v = f.empty() ? std::nullopt : ParseDecimalMarkNumber(f);
+              if (v || f.empty()) {
+                col.hasNumber |= v.has_value();
+                col.values.push_back(v.value_or(0.0));
+                col.nulls.push_back(v ? 0 : 1);
+                continue;
+              }
+              const CellTextKind kind = MissingOrOther(f);
+              if (kind != CellTextKind::Other) {
+                if (kind == CellTextKind::Missing) {
+                  ++col.missingTexts;
+                } else if (kind == CellTextKind::NonFinite) {
+                  ++col.infinities;
+                } else {
+                  ++col.blanked;
+                }
+                col.values.push_back(0.0);
+                col.nulls.push_back(1);
+                continue;
+              }
+              if (!ReadAsText(p, {c}, at)) return false;
+            }
+            if (!AppendText(p, c, f, present, line)) return false;
+          }
+          return true;
+        });
+    p.lines = end.line - 1;
+    if (readDone_) readDone_(p.text.substr(done));
+  }
+
+  // Reads the columns again, as texts, over the records of the piece that begin
+  // before `upTo`. False when a text is too long for a cell.
+  bool ReadAsText(Piece& p, const std::vector<std::size_t>& columns, std::size_t upTo) const {
+    for (const std::size_t c : columns) {
+      ColumnPart& col = p.cols[c];
+      col.text = true;
+      const std::size_t room = col.nulls.capacity();
+      std::vector<double>().swap(col.values);
+      col.nulls.clear();
+      col.lengths.clear();
+      ReserveLarge(col.lengths, room);
+    }
+    RecordFields fields;
+    bool fits = true;
+    ForEachRecord(p.text.substr(0, upTo), sep_, 1, [&](std::string_view record, std::size_t line) {
+      if (!fields.SplitClean(record, sep_)) return true;
+      const auto& clean = fields.Clean();
+      for (const std::size_t c : columns) {
+        const bool present = c < clean.size();
+        if (!AppendText(p, c, present ? clean[c] : std::string_view(), present, line)) {
+          fits = false;
+          return false;
+        }
+      }
+      return true;
+    });
+    return fits;
+  }
+
+ private:
+  bool AppendText(Piece& p, std::size_t c, std::string_view f, bool present,
+                  std::size_t line) const {
+    ColumnPart& col = p.cols[c];
+    if (f.size() > Table::kMaxTextBytes) {
+      if (p.tooLongLine == 0 || line < p.tooLongLine) {
+        p.tooLongLine = line;
+        p.tooLongColumn = c;
+      }
+      return false;
+    }
+    // A field that is there, even empty, is a text; a missing one is null.
+    col.nulls.push_back(present ? 0 : 1);
+    col.lengths.push_back(present ? static_cast<std::uint32_t>(f.size()) : 0);
+    if (present) col.pool.append(f);
+    if (f.size() > static_cast<std::size_t>(kImportedTextLength)) {
+      col.longest = std::max(col.longest, utf8::Length(f));
+    }
+    return true;
+  }
+
+  char sep_;
+  std::size_t columns_;
+  std::size_t maxRecords_;
+  const std::function<void(std::string_view)>& readDone_;
+};
+
+// Runs work(i) for i = 0..tasks-1 on up to `threads` threads, the calling one
+// among them; the first exception thrown is rethrown here.
+template <typename F>
+void RunTasks(std::size_t tasks, unsigned threads, F work) {
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::mutex mutex;
+  const auto body = [&] {
+    try {
+      for (std::size_t i; (i = next.fetch_add(1)) < tasks;) work(i);
+    } catch (...) {
+      std::lock_guard lock(mutex);
+      if (!failure) failure = std::current_exception();
+      next = tasks;
+    }
+  };
+  std::vector<std::jthread> helpers;
+  for (unsigned t = 1; t < std::min<std::size_t>(threads, tasks); ++t) helpers.emplace_back(body);
+  body();
+  helpers.clear();
+  if (failure) std::rethrow_exception(failure);
+}
+
+// Pieces of at least this size are worth a thread of their own.
+constexpr std::size_t kMinPieceBytes = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -308,10 +327,9 @@ char DetectSeparator(std::string_view firstLine) {
 }
 
 std::vector<std::string> SplitDelimitedLine(std::string_view line, char separator) {
-  std::vector<std::string_view> fields;
-  std::deque<std::string> scratch;
-  SplitFields(line, separator, fields, scratch);
-  return {fields.begin(), fields.end()};
+  RecordFields fields;
+  fields.Split(line, separator);
+  return {fields.Raw().begin(), fields.Raw().end()};
 }
 
 std::string TextImportMessage(char separator) {
@@ -325,6 +343,11 @@ std::string TextImportMessage(const TextImport& imported) {
 }
 
 TextImport ImportDelimitedText(std::string_view bytes, const SheetLimits& limits) {
+  return ImportDelimitedText(bytes, limits, TextReadOptions{});
+}
+
+TextImport ImportDelimitedText(std::string_view bytes, const SheetLimits& limits,
+                               const TextReadOptions& options) {
   TextImport result;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   if (bytes.empty()) return result;
@@ -340,14 +363,12 @@ TextImport ImportDelimitedText(std::string_view bytes, const SheetLimits& limits
   result.empty = false;
   result.separator = sep;
 
-  std::vector<std::string_view> fields;
-  std::deque<std::string> scratch;
-  std::string buffer;
-
-  SplitFields(first, sep, fields, scratch);
+  RecordFields headerFields;
+  headerFields.Split(first, sep);
   std::vector<std::string> names;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const std::string_view name = CleanField(fields[i], buffer);
+  std::string buffer;
+  for (std::size_t i = 0; i < headerFields.Raw().size(); ++i) {
+    const std::string_view name = CleanField(headerFields.Raw()[i], buffer);
     names.emplace_back(name.empty() ? "Campo" + std::to_string(i + 1) : std::string(name));
   }
   const std::size_t expected = CountLines(bytes);
@@ -367,121 +388,85 @@ TextImport ImportDelimitedText(std::string_view bytes, const SheetLimits& limits
   const std::size_t maxRecords =
       names.empty() ? limits.maxRecords
                     : std::min<std::uint64_t>(limits.maxRecords, limits.maxCells / names.size());
-  const std::size_t reserve = std::min(expected, maxRecords);
-  std::vector<ColumnBuild> cols(names.size());
+  const std::size_t columns = names.size();
+
+  // The records after the header, cut into pieces read side by side.
+  const RecordScanEnd header =
+      ForEachRecord(bytes, sep, 1, [](std::string_view, std::size_t) { return false; });
+  const std::string_view body = bytes.substr(header.offset);
+  unsigned threads = options.threads;
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  threads = std::min(threads, 16u);
+  const std::size_t pieceCount =
+      options.pieces > 0 ? options.pieces
+                         : std::clamp<std::size_t>(body.size() / kMinPieceBytes, 1, threads);
+  const std::vector<std::size_t> cuts = RecordBoundaries(body, sep, pieceCount);
+  std::vector<Piece> pieces(cuts.size() - 1);
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    pieces[k].text = body.substr(cuts[k], cuts[k + 1] - cuts[k]);
+    // The first piece makes room for the whole table: the others are appended to
+    // it, and room never written costs no memory.
+    pieces[k].reserve = std::min(k == 0 ? expected : CountLines(pieces[k].text), maxRecords + 1);
+  }
+  const PieceReader reader(sep, columns, maxRecords, options.readDone);
+  RunTasks(pieces.size(), threads, [&](std::size_t k) { reader.Read(pieces[k]); });
 
   // Every cell decides its column's type: numeric when each one is a number or a
   // missing value and one at least is a number, text otherwise. So a blank or "NA"
   // in the first record leaves a column of numbers numeric, and a treatment column
   // whose first level is "0" and whose others are words stays text.
-  std::vector<std::uint8_t> hasNumber(names.size(), 0);
-  std::vector<std::uint8_t> hasOther(names.size(), 0);
-  {
-    bool header = true;
-    ForEachRecord(bytes, sep, [&](std::string_view line, std::size_t) {
-      if (header) {
-        header = false;
-        return;
-      }
-      SplitFields(line, sep, fields, scratch);
-      const std::size_t n = std::min(fields.size(), names.size());
-      for (std::size_t c = 0; c < n; ++c) {
-        if (hasOther[c] != 0) continue;
-        const std::string_view f = CleanField(fields[c], buffer);
-        if (!f.empty() && ParseCommaNumber(f)) {
-          hasNumber[c] = 1;
-        } else if (MissingOrOther(f) == CellTextKind::Other) {
-          hasOther[c] = 1;
-        }
-      }
-    });
+  std::vector<std::uint8_t> numeric(columns, 0);
+  for (std::size_t c = 0; c < columns; ++c) {
+    bool text = false, number = false;
+    for (const Piece& p : pieces) {
+      text |= p.cols[c].text;
+      number |= p.cols[c].hasNumber;
+    }
+    numeric[c] = !text && number;
   }
-
-  // Fields with quotes inside are cleaned into their own buffers, one per position.
-  std::vector<std::string> cleanBuffers;
-  std::vector<std::string_view> clean;
-  std::size_t recordNo = 0;
-  std::size_t records = 0;
-  // What the table cannot hold is counted, and told, never dropped without a word.
-  std::size_t extraValues = 0;
-  std::size_t firstExtraLine = 0;
-  std::vector<std::size_t> blanked(names.size(), 0);
-  std::vector<std::size_t> missingTexts(names.size(), 0);
-  std::vector<std::size_t> infinities(names.size(), 0);
-  ForEachRecord(bytes, sep, [&](std::string_view line, std::size_t lineNo) {
-    if (++recordNo == 1) return;
-    SplitFields(line, sep, fields, scratch);
-    if (cleanBuffers.size() < fields.size()) cleanBuffers.resize(fields.size());
-    clean.clear();
-    bool allEmpty = true;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      clean.push_back(CleanField(fields[i], cleanBuffers[i]));
-      if (!clean.back().empty()) allEmpty = false;
+  RunTasks(pieces.size(), threads, [&](std::size_t k) {
+    Piece& p = pieces[k];
+    if (p.overLimit || p.tooLongLine != 0) return;
+    std::vector<std::size_t> again;
+    for (std::size_t c = 0; c < columns; ++c) {
+      if (!numeric[c] && !p.cols[c].text) again.push_back(c);
     }
-    if (recordNo == 2) {
-      for (std::size_t c = 0; c < cols.size(); ++c) {
-        ColumnBuild& col = cols[c];
-        col.numeric = hasNumber[c] != 0 && hasOther[c] == 0;
-        ReserveLarge(col.nulls, reserve);
-        if (col.numeric) {
-          ReserveLarge(col.values, reserve);
-        } else {
-          ReserveLarge(col.lengths, reserve);
-        }
-      }
-    }
-    // Blank lines and lines of empty fields are no records.
-    if (allEmpty) return;
-    if (++records > maxRecords) checkSize(records);
-    for (std::size_t i = cols.size(); i < clean.size(); ++i) {
-      if (clean[i].empty()) continue;
-      if (extraValues++ == 0) firstExtraLine = lineNo;
-    }
-    for (std::size_t c = 0; c < cols.size(); ++c) {
-      ColumnBuild& col = cols[c];
-      const bool present = c < clean.size();
-      const std::string_view f = present ? clean[c] : std::string_view();
-      if (col.numeric) {
-        const auto v = f.empty() ? std::nullopt : ParseCommaNumber(f);
-        if (!f.empty() && !v) {
-          switch (MissingOrOther(f)) {
-            case CellTextKind::Missing:
-              ++missingTexts[c];
-              break;
-            case CellTextKind::NonFinite:
-              ++infinities[c];
-              break;
-            default:
-              ++blanked[c];
-          }
-        }
-        col.values.push_back(v.value_or(0.0));
-        col.nulls.push_back(v ? 0 : 1);
-      } else {
-        if (f.size() > Table::kMaxTextBytes) {
-          throw TableFileError("o texto da coluna \"" + names[c] + "\" na linha " +
-                               std::to_string(lineNo) + " passa de 16 MB");
-        }
-        // A field that is there, even empty, is a text; a missing one is null.
-        col.nulls.push_back(present ? 0 : 1);
-        col.lengths.push_back(present ? static_cast<std::uint32_t>(f.size()) : 0);
-        if (present) col.pool.append(f);
-        if (f.size() > static_cast<std::size_t>(kImportedTextLength)) {
-          col.longest = std::max(col.longest, utf8::Length(f));
-        }
-      }
-    }
+    if (!again.empty()) reader.ReadAsText(p, again, p.text.size());
   });
 
-  for (std::size_t c = 0; c < cols.size(); ++c) {
-    if (missingTexts[c] > 0)
-      result.warnings.push_back(MissingTextsMessage(missingTexts[c], names[c]));
-    if (infinities[c] > 0) result.warnings.push_back(InfinitiesMessage(infinities[c], names[c]));
-    if (blanked[c] == 0) continue;
+  // What the table cannot hold is counted, and told, never dropped without a word;
+  // a refusal names the line where a reading in file order would have stopped.
+  std::size_t records = 0;
+  std::size_t line = header.line;
+  std::size_t extraValues = 0;
+  std::size_t firstExtraLine = 0;
+  for (const Piece& p : pieces) {
+    if (p.tooLongLine != 0) {
+      throw TableFileError("o texto da coluna \"" + names[p.tooLongColumn] + "\" na linha " +
+                           std::to_string(line + p.tooLongLine - 1) + " passa de 16 MB");
+    }
+    records += p.records;
+    if (p.overLimit || records > maxRecords) checkSize(maxRecords + 1);
+    if (p.extraValues > 0 && extraValues == 0) firstExtraLine = line + p.firstExtraLine - 1;
+    extraValues += p.extraValues;
+    line += p.lines;
+  }
+
+  for (std::size_t c = 0; c < columns; ++c) {
+    std::size_t missingTexts = 0, infinities = 0, blanked = 0;
+    for (const Piece& p : pieces) {
+      missingTexts += p.cols[c].missingTexts;
+      infinities += p.cols[c].infinities;
+      blanked += p.cols[c].blanked;
+    }
+    if (!numeric[c]) continue;
+    if (missingTexts > 0) result.warnings.push_back(MissingTextsMessage(missingTexts, names[c]));
+    if (infinities > 0) result.warnings.push_back(InfinitiesMessage(infinities, names[c]));
+    if (blanked == 0) continue;
     result.warnings.push_back(
-        blanked[c] == 1 ? "1 valor não numérico da coluna " + names[c] + " ficou em branco"
-                        : std::to_string(blanked[c]) + " valores não numéricos da coluna " +
-                              names[c] + " ficaram em branco");
+        blanked == 1 ? "1 valor não numérico da coluna " + names[c] + " ficou em branco"
+                     : std::to_string(blanked) + " valores não numéricos da coluna " + names[c] +
+                           " ficaram em branco");
   }
   if (extraValues > 0) {
     result.warnings.push_back(
@@ -493,24 +478,41 @@ TextImport ImportDelimitedText(std::string_view bytes, const SheetLimits& limits
                   "na linha " +
                   std::to_string(firstExtraLine) + ")");
   }
+
+  // The pieces, in file order, appended to the first one column by column; each
+  // piece's part is released as soon as it is copied.
   Table& t = result.table;
-  for (std::size_t c = 0; c < cols.size(); ++c) {
-    ColumnBuild& col = cols[c];
-    if (col.numeric) {
-      t.AddNumericColumn(names[c], std::move(col.values), std::move(col.nulls));
-    } else {
-      const int length = static_cast<int>(std::max<std::size_t>(kImportedTextLength, col.longest));
-      col.pool.shrink_to_fit();  // the pool grew by doubling; keep only what it holds
-      t.AddTextColumn(names[c], length, std::move(col.pool), col.lengths, std::move(col.nulls));
+  for (std::size_t c = 0; c < columns; ++c) {
+    ColumnPart whole = std::move(pieces[0].cols[c]);
+    for (std::size_t k = 1; k < pieces.size(); ++k) {
+      ColumnPart part = std::move(pieces[k].cols[c]);
+      whole.nulls.insert(whole.nulls.end(), part.nulls.begin(), part.nulls.end());
+      if (numeric[c]) {
+        whole.values.insert(whole.values.end(), part.values.begin(), part.values.end());
+      } else {
+        whole.lengths.insert(whole.lengths.end(), part.lengths.begin(), part.lengths.end());
+        whole.pool += part.pool;
+        whole.longest = std::max(whole.longest, part.longest);
+      }
     }
-    col = ColumnBuild();
+    if (numeric[c]) {
+      t.AddNumericColumn(names[c], std::move(whole.values), std::move(whole.nulls));
+    } else {
+      const int length =
+          static_cast<int>(std::max<std::size_t>(kImportedTextLength, whole.longest));
+      whole.pool.shrink_to_fit();  // the pool grew by doubling; keep only what it holds
+      t.AddTextColumn(names[c], length, std::move(whole.pool), whole.lengths,
+                      std::move(whole.nulls));
+    }
   }
   return result;
 }
 
 TextImport ImportTextFile(const std::string& path) {
   const FileBytes file(path);
-  return ImportDelimitedText(file.Bytes());
+  TextReadOptions options;
+  options.readDone = [&file](std::string_view done) { file.Release(done); };
+  return ImportDelimitedText(file.Bytes(), {}, options);
 }
 
 }  // namespace ondrel

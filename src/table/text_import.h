@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,19 @@ std::vector<std::string> SplitDelimitedLine(std::string_view line, char separato
 // Latin-1 when the bytes are not valid UTF-8. Lines end in LF, CR LF or CR. A table
 // past the limits' columns or cells is refused (TableFileError) with its size.
 TextImport ImportDelimitedText(std::string_view bytes, const SheetLimits& limits = {});
+// How the records are read: cut into pieces at records that begin a line, read side
+// by side, then put together in file order. The table and the warnings are the same
+// whatever the pieces.
+struct TextReadOptions {
+  unsigned threads = 0;    // 0: every core the machine has
+  std::size_t pieces = 0;  // 0: one per megabyte of records, at most one per thread
+  // Told, from the reading threads, of each stretch of the text the reading is
+  // through with, so that a mapped file can leave memory as it is read. A stretch
+  // may be looked at again (a column found to be text is read once more).
+  std::function<void(std::string_view)> readDone;
+};
+TextImport ImportDelimitedText(std::string_view bytes, const SheetLimits& limits,
+                               const TextReadOptions& options);
 // Same, from a file; throws TableFileError when it cannot be read.
 TextImport ImportTextFile(const std::string& path);
 

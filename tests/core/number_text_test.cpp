@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/number_format.h"
 #include "support/comma_locale.h"
@@ -112,6 +113,42 @@ TEST(NumberText, ReadsAndWritesTheSameUnderACommaLocale) {
   if (!comma.Active()) GTEST_SKIP() << "no locale with a decimal comma is generated here";
   CheckReaders();
   CheckWriters();
+}
+
+// Cells of a delimited text take "." or "," as the decimal mark. Each must read as the
+// general parser (from_chars) reads the same text with "," made ".": short decimals
+// take a shortcut, and the shortcut must give the very same double.
+TEST(NumberText, DecimalMarkCellsReadAsTheGeneralParser) {
+  std::vector<std::string> cells = {
+      "0", "-0", "+0", "0,0", "-0,0", "12", "007", "1.5", "1,5", " -2,25 ", ".5", ",5", "5.", "5,",
+      "-,5", "9007199254740992", "9007199254740993", "0.1", "0,3", "123456789.123456789",
+      "1234567890123456789", "12345678901234567890", "0.0000000000000000001",
+      "1e3", "1,5e-3", "2,5E+1", "1,000.5", "1.000,5", "1,2,3", "", " ", ".", ",", "-", "+",
+      "abc", "1 2", "--1", "1e", "inf", "nan", "0x10", "NA", "1e999", "1e-400"};
+  // Decimals of every length up to 19 digits, at every position of the mark.
+  std::uint64_t x = 88172645463325252ull;
+  for (int i = 0; i < 20000; ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    std::string digits = std::to_string(x % 10000000000000000000ull);
+    digits = digits.substr(0, 1 + static_cast<std::size_t>(i % 19));
+    const std::size_t at = static_cast<std::size_t>(x >> 40) % (digits.size() + 1);
+    cells.push_back((i % 3 == 0 ? "-" : "") + digits.substr(0, at) + (i % 2 ? "," : ".") +
+                    digits.substr(at));
+  }
+  for (const std::string& cell : cells) {
+    std::string pointed = cell;
+    for (char& c : pointed) {
+      if (c == ',') c = '.';
+    }
+    const auto want = ParseInvariantNumber(pointed);
+    const auto got = ParseDecimalMarkNumber(cell);
+    ASSERT_EQ(got.has_value(), want.has_value()) << cell;
+    if (!want) continue;
+    EXPECT_EQ(*got, *want) << cell;
+    EXPECT_EQ(std::signbit(*got), std::signbit(*want)) << cell;
+  }
 }
 
 }  // namespace

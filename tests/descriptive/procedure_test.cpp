@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +105,49 @@ TEST(Procedure, NumericLevelsUseTheDecimalSeparator) {
   const std::string text = RunDescriptive(t, q);
   EXPECT_NE(text.find("Nível: 0,5\r\n"), std::string::npos);
   EXPECT_NE(text.find("Nível: 1\r\n"), std::string::npos);
+}
+
+TEST(Procedure, LevelsInValueOrderWhateverTheirRecordOrder) {
+  // Levels in ascending value, texts in byte order; empty, NaN and infinite cells are
+  // no level; -0 and 0 are one level. The sums of each level tell which values it got.
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  Table t;
+  t.AddNumericColumn("dose", {10, -2, 3.5, 0, -2, 10, nan, -0.0, 3.5, inf, 10, 0},
+                     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+  t.AddNumericColumn("y", {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048},
+                     std::vector<std::uint8_t>(12, 0));
+  DescriptiveRequest q;
+  q.columns = {1};
+  q.byColumn = 0;
+  q.decimals = 0;
+  const std::string numbers = RunDescriptive(t, q);
+  std::vector<std::size_t> at;
+  for (const char* level : {"Nível: -2\r\n", "Nível: 0\r\n", "Nível: 3,5\r\n", "Nível: 10\r\n"}) {
+    at.push_back(numbers.find(level));
+    ASSERT_NE(at.back(), std::string::npos) << level << numbers;
+  }
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << numbers;
+  EXPECT_EQ(Count(numbers, "Nível: "), 4u);
+  // -2: 2 + 16; 0 and -0: 8 + 128; 3.5: 4 + 256; 10: 1 + 32 + 1024.
+  std::size_t from = 0;
+  for (const int sum : {18, 136, 260, 1057}) {
+    from = numbers.find("soma total:                    " + FormatFixed(sum, 30, 0), from);
+    EXPECT_NE(from, std::string::npos) << sum << numbers;
+  }
+
+  Table texts;
+  const std::string pool = "bBa\xC3\xA1" "bB ";
+  texts.AddTextColumn("g", 10, pool, {1, 1, 1, 2, 1, 1, 1}, std::vector<std::uint8_t>(7, 0));
+  texts.AddNumericColumn("y", {1, 2, 4, 8, 16, 32, 64}, std::vector<std::uint8_t>(7, 0));
+  const std::string byText = RunDescriptive(texts, q);
+  at.clear();
+  for (const char* level : {"Nível: B\r\n", "Nível: a\r\n", "Nível: b\r\n", "Nível: \xC3\xA1\r\n"}) {
+    at.push_back(byText.find(level));
+    ASSERT_NE(at.back(), std::string::npos) << level << byText;
+  }
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << byText;
+  EXPECT_EQ(Count(byText, "Nível: "), 4u) << "a blank text is no level";
 }
 
 TEST(Procedure, RecordRangesEmptySamplesAndTextColumns) {

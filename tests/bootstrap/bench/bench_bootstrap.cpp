@@ -1,6 +1,6 @@
 // Wall time of the bootstrap comparisons on generated data, and how it splits
 // between drawing and analysing the samples and the pair statistics.
-// Usage: bench_bootstrap [threads]
+// Usage: bench_bootstrap [threads] [tukey | tukey-large | sk]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +82,10 @@ int main(int argc, char** argv) {
   const std::string only = argc > 2 ? argv[2] : "";
   if (only == "tukey") {
     Case("Tukey", Method::Tukey, 10000, 10000, 50, threads);
+    return 0;
+  }
+  if (only == "tukey-large") {
+    Case("Tukey", Method::Tukey, 2000, 100000, 50, threads);
     return 0;
   }
   if (only == "sk") {
