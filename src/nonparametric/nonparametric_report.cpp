@@ -77,7 +77,7 @@ std::string Comparison(const RankComparison& c, const std::vector<RankedLevel>& 
   } else {
     o += Line("DMS: de " + GeneralNumberText(c.smallestDifference, sep) + " a " +
               GeneralNumberText(c.largestDifference, sep) +
-              ", conforme o número de registros de cada par");
+              ",\r\n     conforme o número de registros de cada par");
   }
   o += kD + "\r\n\r\n";
   o += Line(utf8::PadRight("Tratamentos", kLabelWidth) + "       n " +
@@ -103,7 +103,7 @@ std::string Comparison(const RankComparison& c, const std::vector<RankedLevel>& 
     o += Line(row);
   }
   o += kD;
-  o += Line("Tratamentos com um mesmo rótulo não diferem entre si ao nível de significância " +
+  o += Line("Tratamentos com um mesmo rótulo não diferem entre si ao nível de\r\nsignificância " +
             GeneralNumberText(c.alpha, sep) + ".");
   o += kD + "\r\n\r\n";
   return o;
@@ -125,7 +125,7 @@ std::string KruskalWallisReport(const NonparametricRequest& request,
       "empates: DMS = t * raiz(S2 * (N - 1 - H/C) / (N - k) * (1/ni + 1/nj)),\r\n"
       "com S2 = " +
       GeneralNumberText(kw.rankVariance, sep) + " e N - k = " + std::to_string(kw.comparison.df) +
-      " (Conover, Practical Nonparametric Statistics, 1999, 5.2).\r\n";
+      "\r\n(Conover, Practical Nonparametric Statistics, 3.ª ed., 1999, seção 5.2).\r\n";
   o += Comparison(kw.comparison, kw.levels, true,
                   "Comparações múltiplas das médias dos postos (Conover)", method, sep);
   return o;
@@ -153,9 +153,10 @@ std::string FriedmanReport(const NonparametricRequest& request, const Nonparamet
   }
   o += kD;
   const std::string method =
-      "t de Conover nas somas dos postos dos blocos: DMS = t * raiz(2 * (b * A1 - soma Rj2)\r\n"
-      "/ ((b - 1)(k - 1))), com A1 a soma dos quadrados dos postos (Conover, Practical\r\n"
-      "Nonparametric Statistics, 1999, 5.8).\r\n";
+      "t de Conover nas somas dos postos dos blocos:\r\n"
+      "DMS = t * raiz(2 * (b * A1 - soma Rj2) / ((b - 1)(k - 1))), com A1 a soma dos\r\n"
+      "quadrados dos postos e Rj as somas dos postos dos tratamentos\r\n"
+      "(Conover, Practical Nonparametric Statistics, 3.ª ed., 1999, seção 5.8).\r\n";
   o += Comparison(fr.comparison, fr.levels, false,
                   "Comparações múltiplas das somas dos postos (Conover)", method, sep);
   return o;

@@ -42,7 +42,7 @@ Outcome Batch(const std::string& args) {
   while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) o.out.append(buf.data(), n);
   const int status = pclose(pipe);
   o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  o.err = test::ReadWholeFile(errFile);
+  o.err = ::ondrel::test::ReadWholeFile(errFile);
   return o;
 }
 
@@ -67,7 +67,7 @@ TEST(NonparametricBatchTest, GoldenReports) {
              "contorno_report.txt"}}) {
     const Outcome o = Batch(c.args);
     EXPECT_EQ(o.status, 0) << c.args << "\n" << o.err;
-    EXPECT_EQ(o.out, test::ReadWholeFile(kData + "/" + c.golden)) << c.args;
+    EXPECT_EQ(o.out, ::ondrel::test::ReadWholeFile(kData + "/" + c.golden)) << c.args;
   }
 }
 
