@@ -65,6 +65,30 @@ std::optional<FriedmanResult> Friedman(const std::vector<double>& values,
     return std::nullopt;
   }
 
+  // Fewer records than cells leave some block short of a treatment. Found without the
+  // b x k table of cells, which a column of a million distinct blocks would make
+  // billions of cells long.
+  if (static_cast<double>(b) * static_cast<double>(k) > static_cast<double>(n)) {
+    std::vector<std::size_t> perBlock(b, 0);
+    for (std::size_t r = 0; r < n; ++r) {
+      ++perBlock[static_cast<std::size_t>(blockCode[static_cast<std::size_t>(block[r])])];
+    }
+    std::size_t shortBlock = 0;
+    while (perBlock[shortBlock] >= k) ++shortBlock;
+    std::vector<char> present(k, 0);
+    for (std::size_t r = 0; r < n; ++r) {
+      if (static_cast<std::size_t>(blockCode[static_cast<std::size_t>(block[r])]) != shortBlock) {
+        continue;
+      }
+      present[static_cast<std::size_t>(treatmentCode[static_cast<std::size_t>(treatment[r])])] = 1;
+    }
+    std::size_t missing = 0;
+    while (present[missing] != 0) ++missing;
+    refusal = MissingTreatmentMessage(blocks.Name(blockOf[shortBlock]),
+                                      treatments.Name(treatmentOf[missing]));
+    return std::nullopt;
+  }
+
   // cell[block * k + treatment]: the record there, or none yet.
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<std::size_t> cell(b * k, kNone);

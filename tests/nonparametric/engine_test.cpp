@@ -209,6 +209,9 @@ TEST(NonparametricRefusalTest, MessagesOfEachRefusal) {
        MakeTable({"A", "B", "A", "A", "B"}, {1, 2, 3, 4, 5}, {"b2", "b2", "b1", "b1", "b1"}), true,
        RepeatedTreatmentMessage("b1", "A")},
       {"one block", MakeTable({"A", "B"}, {1, 2}, {"b1", "b1"}), true, kOneBlockMessage},
+      // Each record its own block: fewer records than block-treatment cells.
+      {"a block per record", MakeTable({"A", "B", "A"}, {1, 2, 3}, {"b1", "b2", "b3"}), true,
+       MissingTreatmentMessage("b1", "B")},
       {"one treatment", MakeTable({"A", "A"}, {1, 2}, {"b1", "b2"}), true, kOneLevelMessage},
       {"no variation in blocks",
        MakeTable({"A", "B", "A", "B"}, {1, 1, 7, 7}, {"b1", "b1", "b2", "b2"}), true,
