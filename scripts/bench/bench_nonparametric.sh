@@ -27,9 +27,10 @@ awk 'BEGIN {
   }
 }' > "$work/np.csv"
 echo "== ondrel-batch nonparametric (N = 10^6, k = 10), reading the .csv included"
-start=$(date +%s.%N)
+ms() { echo $(( $(date +%s%N) / 1000000 )); }
+start=$(ms)
 "$batch" nonparametric --table "$work/np.csv" --class trat --response y > /dev/null
-echo "Kruskal-Wallis: $(echo "$(date +%s.%N) - $start" | bc) s"
-start=$(date +%s.%N)
+echo "Kruskal-Wallis: $(( $(ms) - start )) ms"
+start=$(ms)
 "$batch" nonparametric --table "$work/np.csv" --class trat --response y --block bloco > /dev/null
-echo "Friedman:       $(echo "$(date +%s.%N) - $start" | bc) s"
+echo "Friedman:       $(( $(ms) - start )) ms"
