@@ -117,6 +117,8 @@ void MainWindow::BuildMenu() {
       {"Anlise1", "Seleo1", "Se&leção de modelos", &MainWindow::ModelSelection, false},
       {"Anlise1", "Comparaesmltiplas1", "Comparações múltiplas (bootstrap)",
        &MainWindow::BootstrapComparisons, false},
+      {"Anlise1", "Testesnoparamtricos1", "Testes &não paramétricos",
+       &MainWindow::NonparametricTests, false},
       {nullptr, "Relatrio1", "&Relatório", &MainWindow::ShowStartupReport, true},
       {"Auxlio1", "contedo1", "&Conteúdo", &MainWindow::OpenManual, true},
       {"Auxlio1", "About1", "&Sobre o Ondrel", &MainWindow::ShowAbout, true},
@@ -321,6 +323,9 @@ void MainWindow::ModelSelection() {
 }
 void MainWindow::BootstrapComparisons() {
   RunProcedure(QStringLiteral("Comparaesmltiplas1"));
+}
+void MainWindow::NonparametricTests() {
+  RunProcedure(QStringLiteral("Testesnoparamtricos1"));
 }
 
 void MainWindow::ShowStartupReport() {

@@ -77,6 +77,7 @@ class MainWindow : public QMainWindow {
   void LinearRegression();
   void ModelSelection();
   void BootstrapComparisons();
+  void NonparametricTests();
   void ShowStartupReport();
   void OpenManual();
   void ShowAbout();

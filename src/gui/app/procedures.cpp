@@ -17,6 +17,7 @@ void InstallProcedures(MainWindow& w) {
   InstallDescriptiveProcedures(w);
   InstallNormalityProcedures(w);
   InstallDesignProcedures(w);
+  InstallNonparametricProcedures(w);
 }
 
 }  // namespace ondrel::gui

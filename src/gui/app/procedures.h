@@ -23,5 +23,6 @@ void InstallCalculatorProcedures(MainWindow& w);   // Clculodeprobabilidades1
 void InstallEstimationProcedures(MainWindow& w);   // Estimao1, Testesdehipsteses1
 void InstallRegressionProcedures(MainWindow& w);   // Regressolinear1, Seleo1
 void InstallBootstrapProcedures(MainWindow& w);    // Comparaesmltiplas1
+void InstallNonparametricProcedures(MainWindow& w);  // Testesnoparamtricos1
 
 }  // namespace ondrel::gui
