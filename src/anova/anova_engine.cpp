@@ -5,6 +5,8 @@
 
 #include "anova/anova_messages.h"
 #include "anova/anova_report.h"
+#include "anova/assumptions.h"
+#include "anova/box_cox.h"
 #include "anova/error_terms.h"
 #include "anova/least_squares_sums.h"
 #include "anova/model_dialog_logic.h"
@@ -307,6 +309,16 @@ AnovaResult RunAnova(const AnovaRequest& request, const Table& table, Report& re
         }
         computed->response = name;
         report.Append(TableReport(request, *computed));
+        // The checks of the model, right under its table, before the post-analyses.
+        if (!request.assumptionLines.empty()) {
+          computed->assumptions = CheckAssumptions(request, data, response, *computed);
+          report.Append(
+              AssumptionsReport(request, *computed->assumptions, options.decimalSeparator));
+        }
+        if (request.boxCox && s == 0) {
+          computed->boxCox = ProfileBoxCox(request, data, response);
+          report.Append(BoxCoxReport(*computed->boxCox, options.decimalSeparator));
+        }
       } catch (const std::exception&) {
         prompter.Error(kBlankFieldsMessage);
       }

@@ -37,6 +37,9 @@ enum TestCode : std::uint8_t {
   kContrasts = 6,
   kRegression = 7,
   kWallerDuncan = 8,
+  kDuncan = 9,
+  kScheffe = 10,
+  kDunnett = 11,
 };
 
 // The complex variance of an option: VC = [QMEa + b*QMEb] / k, QMEa and QMEb the
@@ -64,6 +67,9 @@ struct SourceOption {
   // kContrasts: the coefficients of each contrast as typed, when they are given
   // ahead of the run (the batch tool); without them the contrast dialog asks.
   std::optional<std::vector<std::vector<std::string>>> contrasts;
+  // kDunnett: the control level as typed (a number is matched by value on a numeric
+  // factor); empty takes the first level.
+  std::string control;
 };
 
 // One line of the model.
@@ -92,6 +98,11 @@ struct AnovaRequest {
   std::vector<ModelSource> sources;  // the model's lines in order, the residual last
   std::vector<ResponseRequest> responses;
   Extended kRatio = 100;  // of the Waller-Duncan test
+  // Model lines across whose levels the residuals' variances are compared (the
+  // "Pressupostos" step); any line asks for the residual checks. Empty: none.
+  std::vector<int> assumptionLines;
+  // The Box-Cox profile of every response, under the model.
+  bool boxCox = false;
 
   // Sources are numbered from 1 as the report and the dialogs number them.
   const ModelSource& Source(int line) const { return sources[static_cast<std::size_t>(line - 1)]; }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,75 @@ struct LevelMeans {
   // Each group: positions (level order) of the means it holds, as the report
   // letters them.
   std::vector<std::vector<std::size_t>> groups;
+  // Dunnett: the control's position (level order; kNoControl for the other tests),
+  // and per level the critical difference of its comparison with the control and
+  // whether it differs from it (the control's own entries are 0 and false). Its one
+  // group holds the control and the levels that do not differ from it.
+  static constexpr std::size_t kNoControl = static_cast<std::size_t>(-1);
+  std::size_t control = kNoControl;
+  std::vector<Extended> controlDms;
+  std::vector<bool> differsFromControl;
 };
+
+// Homogeneity of the residuals' variance across the levels (cells) of one source.
+struct HomogeneityTest {
+  int line = 0;            // the source
+  std::size_t groups = 0;  // levels with residuals
+  bool bartlettComputed = false;
+  std::string bartlettReason;  // why not, when not computed
+  Extended bartlett = 0;       // K², chi-square with groups − 1 df
+  Extended bartlettP = 0;
+  bool leveneComputed = false;
+  std::string leveneReason;
+  Extended levene = 0;  // Brown-Forsythe F of |e − median of its level|
+  int leveneDf1 = 0;
+  int leveneDf2 = 0;
+  Extended leveneP = 0;
+};
+
+// A record whose studentized residual lies beyond ±3.
+struct OutlyingRecord {
+  std::size_t record = 0;  // 0-based row of the table
+  Extended observed = 0;   // the (transformed) response
+  Extended fitted = 0;
+  Extended residual = 0;
+  Extended studentized = 0;
+};
+
+// The checks of the model's assumptions on one pair's residuals (the records that
+// enter; the residual's error line is the model's last). Residuals, fitted values
+// and studentized residuals are per record of the table, NaN for the records left
+// out and, for the studentized ones, where the record's leverage is 1 or the
+// residual has fewer than 2 degrees of freedom.
+struct AssumptionChecks {
+  std::vector<double> residuals;
+  std::vector<double> fitted;
+  // Externally studentized (deleted) residuals: e / (s_(i) √(1 − h)), s_(i) the
+  // residual standard deviation without the record.
+  std::vector<double> studentized;
+  std::size_t n = 0;
+  int shapiroFault = 0;  // normality::ShapiroWilkFault, 0 when W was computed
+  Extended shapiroW = 0;
+  Extended shapiroP = 0;
+  std::vector<HomogeneityTest> homogeneity;  // one per source asked, in the order asked
+  std::vector<OutlyingRecord> outliers;      // in record order
+};
+
+// The Box-Cox profile of a response under the model: the log-likelihood of
+// ((y^λ − 1)/λ, ln y at 0) maximised over λ, its 95 % interval and the usual
+// rounded power.
+struct BoxCoxProfile {
+  bool computed = false;
+  std::string reason;  // why not (a value not positive...)
+  Extended lambda = 0;
+  Extended logLikelihood = 0;  // at lambda: −n/2 ln(SSE_z(λ)/n), z scaled by the geometric mean
+  Extended lower = 0;          // interval ends; ±kBoxCoxReach when not reached
+  Extended upper = 0;
+  bool lowerReached = false;
+  bool upperReached = false;
+  Extended suggestion = 1;  // one of −2, −1, −0.5, 0, 0.5, 1, 2
+};
+inline constexpr Extended kBoxCoxReach = 5;
 
 struct AnovaTable {
   std::string response;             // the analysed variable's name
@@ -58,6 +127,8 @@ struct AnovaTable {
   bool unequalCells = false;
   std::size_t leftOutRecords = 0;       // records left out for a blank response or factor cell
   std::vector<LevelMeans> comparisons;  // of the mean comparison tests, in report order
+  std::optional<AssumptionChecks> assumptions;  // when asked for
+  std::optional<BoxCoxProfile> boxCox;          // when asked for (untransformed pairs)
 
   // Rows are numbered from 1 as the sources are.
   const AnovaRow& Row(int line) const { return rows[static_cast<std::size_t>(line - 1)]; }

@@ -84,6 +84,39 @@ class FittedSpace {
     return ss;
   }
 
+  // The projection of v onto the space.
+  Vector Project(const Vector& v) const {
+    Vector out(v.size(), 0);
+    std::vector<Extended> total(groups_.count, 0), w(groups_.count, 0);
+    for (std::size_t c = 0; c < v.size(); ++c) {
+      total[groups_.group[c]] += weight_[c] * v[c];
+      w[groups_.group[c]] += weight_[c];
+    }
+    for (std::size_t c = 0; c < v.size(); ++c) {
+      const auto g = groups_.group[c];
+      if (w[g] > 0) out[c] = total[g] / w[g];
+    }
+    for (const Vector& d : dense_) {
+      const Extended p = Dot(d, v);
+      for (std::size_t c = 0; c < v.size(); ++c) out[c] += p * d[c];
+    }
+    return out;
+  }
+
+  // Per cell, the squared length at one record of the projection of that record's
+  // unit vector: 1/(records of its group) plus the dense directions' squares.
+  Vector Leverage() const {
+    std::vector<Extended> w(groups_.count, 0);
+    for (std::size_t c = 0; c < weight_.size(); ++c) w[groups_.group[c]] += weight_[c];
+    Vector h(weight_.size(), 0);
+    for (std::size_t c = 0; c < h.size(); ++c) {
+      const Extended wg = w[groups_.group[c]];
+      if (wg > 0) h[c] = 1 / wg;
+      for (const Vector& d : dense_) h[c] += d[c] * d[c];
+    }
+    return h;
+  }
+
   // Adds the span of the term's group indicators.
   void Add(const Partition& term) {
     if (Refines(groups_, term)) return;  // already inside the space
@@ -277,6 +310,37 @@ SourceSums SplitFit::Within(const std::vector<std::uint32_t>& otherCodes) const 
   out.gl = static_cast<long long>(space.Rank() - rank);
   out.sq = out.gl > 0 ? std::max<Extended>(space.FittedSquares(y_) - baseFitted_, 0) : Extended{0};
   return out;
+}
+
+CellProjector::CellProjector(const CellTable& cells,
+                             const std::vector<std::vector<std::size_t>>& terms)
+    : space_(std::make_unique<FittedSpace>(cells)) {
+  for (const auto& term : terms) space_->Add(PartitionOf(cells, term));
+}
+
+CellProjector::~CellProjector() = default;
+
+std::vector<Extended> CellProjector::Project(const std::vector<Extended>& cellMeans) const {
+  return space_->Project(cellMeans);
+}
+
+std::vector<Extended> CellProjector::Leverage() const {
+  return space_->Leverage();
+}
+
+CellFit FitCells(const CellTable& cells, const std::vector<std::vector<std::size_t>>& terms) {
+  CellFit fit;
+  if (cells.CellCount() == 0) return fit;
+  const CellProjector projector(cells, terms);
+  // Centred means, so that a large common part of the values is not projected.
+  std::vector<Extended> centred(cells.CellCount());
+  for (std::size_t c = 0; c < centred.size(); ++c) {
+    centred[c] = cells.CentredTotal(c) / static_cast<Extended>(cells.Count(c));
+  }
+  fit.fitted = projector.Project(centred);
+  for (Extended& f : fit.fitted) f += cells.Shift();
+  fit.leverage = projector.Leverage();
+  return fit;
 }
 
 }  // namespace ondrel::anova

@@ -29,6 +29,34 @@ bool IsBalancedLayout(const CellTable& cells);
 std::vector<SourceSums> SequentialSums(const CellTable& cells,
                                        const std::vector<std::vector<std::size_t>>& terms);
 
+// The model's fit on the cells: per cell, the fitted value of its records (the
+// least-squares projection of the cell means, weighted by the counts, onto the span of
+// the terms and the intercept) and its leverage h (the diagonal of the hat matrix at
+// each of the cell's records).
+class FittedSpace;
+
+struct CellFit {
+  std::vector<Extended> fitted;
+  std::vector<Extended> leverage;
+};
+CellFit FitCells(const CellTable& cells, const std::vector<std::vector<std::size_t>>& terms);
+
+// The same projection of other cell means (the cells' counts as weights), for fits
+// repeated on transformed responses: each call re-projects, so callers with many
+// means per layout keep a CellProjector.
+class CellProjector {
+ public:
+  CellProjector(const CellTable& cells, const std::vector<std::vector<std::size_t>>& terms);
+  ~CellProjector();
+  CellProjector(const CellProjector&) = delete;
+  CellProjector& operator=(const CellProjector&) = delete;
+  std::vector<Extended> Project(const std::vector<Extended>& cellMeans) const;
+  std::vector<Extended> Leverage() const;
+
+ private:
+  std::unique_ptr<FittedSpace> space_;
+};
+
 // Every factor of the model (columns in order of first appearance) and, per model
 // line before the residual, the positions of its factors among them.
 struct ModelLayout {
@@ -38,8 +66,6 @@ struct ModelLayout {
 
 // The layout of the request's model; every name must be a column of data.
 ModelLayout LayoutOf(const AnovaRequest& request, const WorkingData& data);
-
-class FittedSpace;
 
 // The least-squares splitting of a factor within the combinations of levels of other
 // factors: for one combination, the sum of squares that the split factor's levels

@@ -19,6 +19,13 @@ std::optional<Extended> ReadLocaleNumber(std::string_view text, char decimalSepa
 
 void OpenSourceOptions(AnovaRequest& request) {
   for (auto& source : request.sources) source.options.clear();
+  request.assumptionLines.clear();
+}
+
+void AskAssumptions(AnovaRequest& request, int j) {
+  if (j < 1 || j >= request.SourceCount()) return;
+  auto& lines = request.assumptionLines;
+  if (std::find(lines.begin(), lines.end(), j) == lines.end()) lines.push_back(j);
 }
 
 SlotStart BeginSlot(AnovaRequest& request, int j) {
@@ -126,7 +133,10 @@ std::optional<TestCode> TestCodeOfName(std::string_view name) {
       {"scott-knott", kScottKnott},
       {"contrasts", kContrasts},
       {"regression", kRegression},
-      {"waller-duncan", kWallerDuncan}};
+      {"waller-duncan", kWallerDuncan},
+      {"duncan", kDuncan},
+      {"scheffe", kScheffe},
+      {"dunnett", kDunnett}};
   for (const auto& [n, code] : kNames) {
     if (n == name) return code;
   }

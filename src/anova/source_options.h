@@ -33,7 +33,7 @@ inline constexpr const char* kKWallerErrorMessage = "O valor deve ser um número
 // A number in the user's locale format (the K of Waller-Duncan).
 std::optional<Extended> ReadLocaleNumber(std::string_view text, char decimalSeparator);
 
-// Opening the source list: no source has an option.
+// Opening the source list: no source has an option, and no residual check is asked.
 void OpenSourceOptions(AnovaRequest& request);
 
 // A click on line j: the option about to be filled (appended to the source's
@@ -90,6 +90,10 @@ std::string StoreSlot(AnovaRequest& request, int j, int k, TestCode code, Extend
 std::optional<ComplexVariance> ValidateComplexVariance(std::string_view qmea, std::string_view qmeb,
                                                        std::string_view b, std::string_view k,
                                                        int errorCount);
+
+// The residual checks across the levels of line j (any line but the residual), asked
+// once however often: its position among the lines asked is kept.
+void AskAssumptions(AnovaRequest& request, int j);
 
 // Code of a slot from its batch/GUI name ("tukey", "snk"...); nullopt if unknown.
 std::optional<TestCode> TestCodeOfName(std::string_view name);

@@ -21,6 +21,12 @@ std::optional<Extended> TransformValue(std::uint8_t code, Extended x) {
     case kLn:
       if (x <= 0) return std::nullopt;
       return std::log(x);
+    case kArcsine:
+      if (x < 0 || x > 1) return std::nullopt;
+      return std::asin(std::sqrt(x));
+    case kArcsinePercent:
+      if (x < 0 || x > 100) return std::nullopt;
+      return std::asin(std::sqrt(x / 100));
     default:
       return x;
   }
@@ -38,6 +44,10 @@ std::string TransformationReportName(std::uint8_t code) {
       return "Logarítmo base 10 de Y  - Log10 ( Y )";
     case kLn:
       return "Logarítmo neperiano de Y  - Ln( Y )";
+    case kArcsine:
+      return "Arco seno da raiz quadrada de Y (proporção) - ASEN(SQRT( Y ))";
+    case kArcsinePercent:
+      return "Arco seno da raiz quadrada de Y/100 (porcentagem) - ASEN(SQRT( Y/100 ))";
     default:
       return "Variável sem transformação ( Y )";
   }
@@ -55,6 +65,10 @@ std::string TransformationCaption(std::uint8_t code) {
       return "Log( X)";
     case kLn:
       return "Ln (X)";
+    case kArcsine:
+      return "ArcSen(X^0.5)";
+    case kArcsinePercent:
+      return "ArcSen((X/100)^0.5)";
     default:
       return "Nenhuma";
   }

@@ -17,9 +17,14 @@ inline constexpr std::uint8_t kSqrtHalf = 2;
 inline constexpr std::uint8_t kSqrtOne = 3;
 inline constexpr std::uint8_t kLog10 = 4;
 inline constexpr std::uint8_t kLn = 5;
+// The angular transformation of proportions, in radians: asin √x for x in [0, 1], and
+// for percentages asin √(x/100), x in [0, 100].
+inline constexpr std::uint8_t kArcsine = 6;
+inline constexpr std::uint8_t kArcsinePercent = 7;
+inline constexpr std::uint8_t kLastTransform = kArcsinePercent;
 
 // y for the code, or nullopt when x lies outside the code's domain. A code other
-// than 1..5 returns x.
+// than 1..kLastTransform returns x.
 std::optional<Extended> TransformValue(std::uint8_t code, Extended x);
 
 // Name printed in the report heading ("Variável sem transformação ( Y )"...).

@@ -17,6 +17,7 @@
 #include "anova/model_language.h"
 #include "anova/response_choice.h"
 #include "anova/source_options.h"
+#include "anova/transformations.h"
 #include "cli/commands.h"
 #include "cli/stderr_prompter.h"
 #include "cli/table_flags.h"
@@ -41,7 +42,8 @@ constexpr const char* kUsage =
     "       [--test FONTE:TESTE[:ALFA[:DESDOBRAR]]]... [--k-ratio K]\n"
     "       [--complex-variance FONTE:OPÇÃO:QMEa,QMEb,b,k]\n"
     "       [--contrast FONTE:c1,c2,...]... [--regression FONTE:TERMO[,TERMO...]]\n"
-    "       [--decimal-separator C] [--timing]\n";
+    "       [--control FONTE:NÍVEL]... [--assumptions FONTE]... [--boxcox]\n"
+    "       [--sheet PLANILHA] [--decimal-separator C] [--timing]\n";
 
 constexpr const char* kAbout =
     "\n"
@@ -85,12 +87,16 @@ struct ComplexOption {
 
 struct Options {
   std::string table;
+  std::string sheet;  // of a workbook; empty: the first
   std::vector<std::string> models;
   std::vector<std::string> responses;
   std::vector<TestOption> tests;
   std::vector<ComplexOption> complexVariances;
   std::vector<std::pair<std::string, std::string>> contrasts;    // source, coefficients
   std::vector<std::pair<std::string, std::string>> regressions;  // source, terms
+  std::vector<std::pair<std::string, std::string>> controls;     // source, level
+  std::vector<std::string> assumptions;                          // sources
+  bool boxCox = false;
   std::optional<std::string> kRatio;
   char decimalSeparator = DefaultDecimalSeparator();
   bool timing = false;
@@ -154,14 +160,17 @@ const FlagTable<Options>& Flags() {
       {"--response", "NOME:T",
        "--response NOME:T  variável resposta, com até 5 transformações T separadas por\n"
        "                   vírgula: 1 raiz quadrada, 2 raiz de Y+0.5, 3 raiz de Y+1,\n"
-       "                   4 log10, 5 ln. A variável é analisada sem transformação e depois\n"
+       "                   4 log10, 5 ln, 6 arco seno da raiz de Y (proporções, 0 a 1),\n"
+       "                   7 arco seno da raiz de Y/100 (porcentagens, 0 a 100), em\n"
+       "                   radianos. A variável é analisada sem transformação e depois\n"
        "                   com cada transformação, na ordem dada.\n",
        Append(&Options::responses)},
       {"--test", "FONTE:TESTE[:ALFA[:DESDOBRAR]]",
        "--test FONTE:TESTE[:ALFA[:DESDOBRAR]]\n"
        "                   uma opção da fonte FONTE (o texto da linha ou o seu número):\n"
        "                   none, tukey, snk, bonferroni, lsd, scott-knott, contrasts,\n"
-       "                   regression, waller-duncan; ALFA, o nível de significância\n"
+       "                   regression, waller-duncan, duncan, scheffe, dunnett; ALFA, o\n"
+       "                   nível de significância\n"
        "                   (0.05); DESDOBRAR, o fator a desdobrar de uma interação ou\n"
        "                   fonte aninhada (nome ou posição). Até 7 opções por fonte, na\n"
        "                   ordem dada.\n",
@@ -214,6 +223,30 @@ const FlagTable<Options>& Flags() {
            throw FlagError("--regression espera FONTE:TERMO[,TERMO...]: " + v);
          o.regressions.emplace_back(v.substr(0, colon), v.substr(colon + 1));
        }},
+      {"--control", "FONTE:NÍVEL",
+       "--control FONTE:NÍVEL\n"
+       "                   o nível controle do teste de Dunnett da fonte (com --test\n"
+       "                   FONTE:dunnett); sem ele, o primeiro nível. Num desdobramento,\n"
+       "                   um nível do fator desdobrado.\n",
+       [](Options& o, const std::string& v) {
+         const std::size_t colon = v.find(':');
+         if (colon == std::string::npos || colon == 0 || colon + 1 == v.size())
+           throw FlagError("--control espera FONTE:NÍVEL: " + v);
+         o.controls.emplace_back(v.substr(0, colon), v.substr(colon + 1));
+       }},
+      {"--assumptions", "FONTE",
+       "--assumptions FONTE\n"
+       "                   pressupostos do modelo: Shapiro-Wilk dos resíduos, Bartlett e\n"
+       "                   Levene (Brown-Forsythe, medianas) entre os níveis de FONTE e os\n"
+       "                   registros de resíduo estudentizado além de ±3. Repetida para\n"
+       "                   comparar as variâncias entre os níveis de outras fontes.\n",
+       Append(&Options::assumptions)},
+      {"--boxcox", "",
+       "--boxcox           perfil de Box-Cox de cada variável resposta no modelo: o lambda\n"
+       "                   de máxima verossimilhança, o seu intervalo de 95 % e a potência\n"
+       "                   usual sugerida.\n",
+       Switch(&Options::boxCox)},
+      SheetFlag<Options>(),
       {"--decimal-separator", "C",
        "--decimal-separator C  separador decimal dos números por extenso\n"
        "                       (padrão: o do idioma do sistema, LC_ALL, LC_NUMERIC ou LANG).\n",
@@ -254,7 +287,7 @@ Outcome Run(const std::vector<std::string>& args) {
 
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<std::string> readerNotes;
-  std::optional<Table> loaded = LoadAnalysisTable(o.table, readerNotes);
+  std::optional<Table> loaded = LoadAnalysisTable(o.table, readerNotes, SheetChoice{o.sheet, std::nullopt});
   if (!loaded) return kRefused;
   Table table = std::move(*loaded);
   BatchPrompter prompter;
@@ -360,6 +393,19 @@ Outcome Run(const std::vector<std::string>& args) {
       }
     }
   }
+  for (const auto& [source, level] : o.controls) {
+    const int j = SourceLine(request, source);
+    if (j == 0) return Usage("fonte de variação desconhecida: " + source);
+    const auto options = optionsOf(j, kDunnett);
+    if (options.empty()) return Usage("--control sem --test " + source + ":dunnett");
+    for (SourceOption* option : options) option->control = level;
+  }
+  for (const auto& source : o.assumptions) {
+    const int j = SourceLine(request, source);
+    if (j == 0) return Usage("fonte de variação desconhecida: " + source);
+    AskAssumptions(request, j);
+  }
+  request.boxCox = o.boxCox;
   for (int j = 1; j < request.SourceCount(); ++j) {
     for (const SourceOption* option : optionsOf(j, kRegression)) {
       if (comparisons::RegressionModelOf(*option).empty()) {
@@ -381,7 +427,9 @@ Outcome Run(const std::vector<std::string>& args) {
     const int v = static_cast<int>(request.responses.size());
     for (const auto& t : SplitAt(r.substr(colon + 1), ',')) {
       const auto n = WholeNumber(t);
-      if (!n || *n < 1 || *n > 5) return Usage("transformação inválida (1 a 5): " + t);
+      if (!n || *n < 1 || *n > kLastTransform) {
+        return Usage("transformação inválida (1 a " + std::to_string(kLastTransform) + "): " + t);
+      }
       std::string message;
       const int slot = BeginTransformSlot(request, v, &message);
       if (slot == 0) return Usage(message + " (" + name + ")");

@@ -50,7 +50,7 @@ void Show(std::string text) {
 }
 
 struct Options {
-  std::string table, className, method, samples = "2000", alpha = "0.05", decimals = "6";
+  std::string table, sheet, className, method, samples = "2000", alpha = "0.05", decimals = "6";
   std::vector<std::string> responses;
   std::optional<std::uint64_t> seed;
   unsigned threads = 0;
@@ -61,6 +61,7 @@ struct Options {
 const FlagTable<Options>& Flags() {
   static const FlagTable<Options> table{{
       TableFlag<Options>("--table ARQUIVO    tabela a analisar (.fdt, .csv, .ods, .xlsx, ...).\n"),
+      SheetFlag<Options>(),
       {"--class", "NOME", "--class NOME       coluna de classificação (os tratamentos).\n",
        Into(&Options::className)},
       {"--response", "NOME...",
@@ -166,7 +167,7 @@ Outcome Run(const std::vector<std::string>& args) {
 
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<std::string> readerNotes;
-  std::optional<Table> loaded = LoadAnalysisTable(o.table, readerNotes);
+  std::optional<Table> loaded = LoadAnalysisTable(o.table, readerNotes, SheetChoice{o.sheet, std::nullopt});
   if (!loaded) return kRefused;
   Table table = std::move(*loaded);
   const long cls = table.FindColumn(o.className);

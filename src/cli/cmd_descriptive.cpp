@@ -48,7 +48,7 @@ constexpr const char* kClosing =
 
 struct Options {
   Options() { q.decimalSeparator = DefaultDecimalSeparator(); }
-  std::string table, sample, chartPath, by, records;
+  std::string table, sheet, sample, chartPath, by, records;
   std::vector<std::string> columns;
   DescriptiveRequest q;
   bool timing = false;
@@ -99,6 +99,7 @@ bool WriteFile(const std::string& path, const std::string& text) {
 const FlagTable<Options>& Flags() {
   static const FlagTable<Options> table{{
       TableFlag<Options>(),
+      SheetFlag<Options>(),
       {"--column", "NOME",
        "--column NOME      coluna a analisar (repetida para várias; colunas de texto são\n"
        "                   puladas). As colunas são analisadas na ordem da tabela.\n",
@@ -282,7 +283,7 @@ Outcome Run(const std::vector<std::string>& args) {
   if (columns.empty()) return Usage("falta --column");
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<std::string> readerNotes;
-  std::optional<Table> loaded = LoadAnalysisTable(tablePath, readerNotes);
+  std::optional<Table> loaded = LoadAnalysisTable(tablePath, readerNotes, SheetChoice{o.sheet, std::nullopt});
   if (!loaded) return kRefused;
   Table table = std::move(*loaded);
   for (const auto& name : columns) {

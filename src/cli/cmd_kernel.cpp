@@ -46,6 +46,7 @@ constexpr const char* kClosing =
 
 struct Options {
   std::string table;
+  std::string sheet;  // of a workbook; empty: the first
   std::string column;
   KernelRequest request;
   std::string chart;
@@ -69,6 +70,7 @@ void ShowMessage(std::string text) {
 const FlagTable<Options>& Flags() {
   static const FlagTable<Options> table{{
       TableFlag<Options>(),
+      SheetFlag<Options>(),
       {"--column", "NOME", "", Into(&Options::column)},
       {"--kernel", "K",
        "--kernel K        o kernel (gaussian): uniform 0.5*I(|u|<=1), triangular\n"
@@ -164,7 +166,7 @@ Outcome Run(const std::vector<std::string>& args) {
   using Clock = std::chrono::steady_clock;
   const auto t0 = Clock::now();
   std::vector<std::string> readerNotes;
-  std::optional<Table> loaded = LoadAnalysisTable(o.table, readerNotes);
+  std::optional<Table> loaded = LoadAnalysisTable(o.table, readerNotes, SheetChoice{o.sheet, std::nullopt});
   if (!loaded) return kRefused;
   Table table = std::move(*loaded);
   const long c = table.FindColumn(o.column);

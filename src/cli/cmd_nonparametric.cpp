@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_registry.h"
-#include "cli/flag_reader.h"
+#include "cli/commands.h"
+#include "cli/table_flags.h"
 #include "cli/table_loading.h"
 #include "core/locale_separator.h"
 #include "nonparametric/nonparametric_engine.h"
@@ -22,19 +22,14 @@ using namespace ondrel::nonparametric;
 
 constexpr const char* kUsage =
     "Uso: ondrel-batch nonparametric --table ARQUIVO --class NOME --response NOME\n"
-    "       [--block NOME] [--alpha A]\n";
+    "       [--block NOME] [--alpha A] [--sheet PLANILHA]\n";
 
-constexpr const char* kHelp =
+constexpr const char* kAbout =
     "\n"
-    "Testes não paramétricos de tratamentos pelos postos da resposta.\n\n"
-    "--table ARQUIVO   tabela a analisar (.fdt, .csv, .ods, .xlsx, .xls).\n"
-    "--class NOME      coluna de classificação (os tratamentos), de texto ou numérica.\n"
-    "--response NOME   coluna numérica da resposta.\n"
-    "--block NOME      coluna dos blocos: faz o teste de Friedman, que exige blocos\n"
-    "                  completos (um registro de cada tratamento em cada bloco). Sem\n"
-    "                  ela, o teste é o de Kruskal-Wallis.\n"
-    "--alpha A         nível de significância das comparações múltiplas (0.05), maior\n"
-    "                  que 0 e menor que 1 (\".\" ou \",\" decimal).\n\n"
+    "Testes não paramétricos de tratamentos pelos postos da resposta.\n\n";
+
+constexpr const char* kClosing =
+    "\n"
     "Kruskal-Wallis: H e H corrigido para empates, com a probabilidade da\n"
     "qui-quadrado com k - 1 graus de liberdade; as médias dos postos comparadas pelo t\n"
     "de Conover (com a variância dos postos corrigida para empates e N - k graus de\n"
@@ -48,7 +43,7 @@ constexpr const char* kHelp =
     "recusada, 2 uso incorreto.\n";
 
 struct Options {
-  std::string table, className, response, block, alpha = "0.05";
+  std::string table, sheet, className, response, block, alpha = "0.05";
 };
 
 int Usage(const std::string& message) {
@@ -63,29 +58,32 @@ void Show(std::string text) {
   std::cerr << text << "\n";
 }
 
+const FlagTable<Options>& Flags() {
+  static const FlagTable<Options> table{{
+      TableFlag<Options>("--table ARQUIVO   tabela a analisar (.fdt, .csv, .ods, .xlsx, .xls).\n"),
+      SheetFlag<Options>(),
+      {"--class", "NOME",
+       "--class NOME      coluna de classificação (os tratamentos), de texto ou numérica.\n",
+       Into(&Options::className)},
+      {"--response", "NOME", "--response NOME   coluna numérica da resposta.\n",
+       Into(&Options::response)},
+      {"--block", "NOME",
+       "--block NOME      coluna dos blocos: faz o teste de Friedman, que exige blocos\n"
+       "                  completos (um registro de cada tratamento em cada bloco). Sem\n"
+       "                  ela, o teste é o de Kruskal-Wallis.\n",
+       Into(&Options::block)},
+      {"--alpha", "A",
+       "--alpha A         nível de significância das comparações múltiplas (0.05), maior\n"
+       "                  que 0 e menor que 1 (\".\" ou \",\" decimal).\n",
+       Into(&Options::alpha)},
+  }};
+  return table;
+}
+
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
   Options o;
-  FlagReader flags(args);
-  try {
-    while (flags.Next()) {
-      const std::string& a = flags.Arg();
-      if (a == "--table") {
-        o.table = flags.Value();
-      } else if (a == "--class") {
-        o.className = flags.Value();
-      } else if (a == "--response") {
-        o.response = flags.Value();
-      } else if (a == "--block") {
-        o.block = flags.Value();
-      } else if (a == "--alpha") {
-        o.alpha = flags.Value();
-      } else {
-        error = flags.Unknown();
-        return std::nullopt;
-      }
-    }
-  } catch (const FlagError& e) {
-    error = e.what();
+  if (const auto problem = Flags().ReadError(args, o)) {
+    error = *problem;
     return std::nullopt;
   }
   if (o.table.empty()) {
@@ -99,7 +97,7 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
   return o;
 }
 
-int Run(const std::vector<std::string>& args) {
+Outcome Run(const std::vector<std::string>& args) {
   std::string error;
   const auto parsed = Parse(args, error);
   if (!parsed) return Usage(error);
@@ -112,7 +110,8 @@ int Run(const std::vector<std::string>& args) {
   request.alpha = *alpha;
 
   std::vector<std::string> readerNotes;
-  std::optional<Table> loaded = LoadAnalysisTable(o.table, readerNotes);
+  std::optional<Table> loaded =
+      LoadAnalysisTable(o.table, readerNotes, SheetChoice{o.sheet, std::nullopt});
   if (!loaded) return kRefused;
   const Table table = std::move(*loaded);
   const auto column = [&](const std::string& name) -> std::optional<std::size_t> {
@@ -132,17 +131,18 @@ int Run(const std::vector<std::string>& args) {
     Show(result.refusal);
     return kRefused;
   }
-  std::cout << ReaderNotesReportText(readerNotes) << WriteNonparametricReport(request, result);
-  std::cout.flush();
-  return kDone;
+  return {kDone, ReaderNotesReportText(readerNotes) + WriteNonparametricReport(request, result)};
 }
 
-const bool registered = RegisterCommand({
-    "nonparametric",
-    "testes de Kruskal-Wallis e de Friedman (com --block), com comparações dos postos",
-    std::string(kUsage) + kHelp,
-    Run,
-});
-
 }  // namespace
+
+Command NonparametricCommand() {
+  return {"nonparametric",
+          "testes de Kruskal-Wallis e de Friedman (com --block), com comparações dos postos",
+          std::string(kUsage) + kAbout + Flags().Help() + kClosing,
+          Flags().Docs(),
+          {},
+          Run};
+}
+
 }  // namespace ondrel::cli

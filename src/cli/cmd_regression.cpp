@@ -51,6 +51,7 @@ constexpr const char* kSelectionClosing =
 
 struct Common {
   std::string table;
+  std::string sheet;  // of a workbook; empty: the first
   std::vector<std::string> terms;
   std::vector<std::string> responses;
   char decimalSeparator = DefaultDecimalSeparator();
@@ -81,6 +82,9 @@ Flag<O> CommonFlag(const std::string& name, const std::string& help) {
   if (name == "--table") {
     return {name, "ARQUIVO", help, [](O& o, const std::string& v) { o.common.table = v; }};
   }
+  if (name == "--sheet") {
+    return {name, "PLANILHA", help, [](O& o, const std::string& v) { o.common.sheet = v; }};
+  }
   if (name == "--term") {
     return {name, "EXPR", help, [](O& o, const std::string& v) { o.common.terms.push_back(v); }};
   }
@@ -106,6 +110,9 @@ const FlagTable<RegressionOptions>& RegressionFlags() {
   using O = RegressionOptions;
   static const FlagTable<O> table{{
       CommonFlag<O>("--table", "--table ARQUIVO    a tabela (.fdt, .csv, .ods, .xlsx, ...).\n"),
+      CommonFlag<O>("--sheet",
+                    "--sheet PLANILHA   a planilha de uma pasta de trabalho (.ods, .xlsx, .xls):\n"
+                    "                   o nome ou a posição (1, 2, ...); sem ela, a primeira.\n"),
       CommonFlag<O>(
           "--term",
           "--term EXPR        um termo do modelo: expressão nas colunas da tabela com + - * / ^\n"
@@ -168,8 +175,9 @@ const FlagTable<SelectionOptions>& SelectionFlags() {
       // One block of the help names the four flags shared with regression.
       CommonFlag<O>(
           "--table",
-          "--table, --term, --response, --decimal-separator  como em regression; os termos\n"
-          "                   são os candidatos.\n"),
+          "--table, --sheet, --term, --response, --decimal-separator  como em regression;\n"
+          "                   os termos são os candidatos.\n"),
+      CommonFlag<O>("--sheet", ""),
       CommonFlag<O>("--term", ""),
       CommonFlag<O>("--response", ""),
       CommonFlag<O>("--decimal-separator", ""),
@@ -229,7 +237,7 @@ Outcome RunRegressionCommand(const std::vector<std::string>& args) {
 
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<std::string> readerNotes;
-  const auto table = LoadAnalysisTable(common.table, readerNotes);
+  const auto table = LoadAnalysisTable(common.table, readerNotes, SheetChoice{common.sheet, std::nullopt});
   if (!table) return kRefused;
   const auto t1 = std::chrono::steady_clock::now();
   Report report;
@@ -271,7 +279,7 @@ Outcome RunSelectionCommand(const std::vector<std::string>& args) {
   request.decimalSeparator = common.decimalSeparator;
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<std::string> readerNotes;
-  const auto table = LoadAnalysisTable(common.table, readerNotes);
+  const auto table = LoadAnalysisTable(common.table, readerNotes, SheetChoice{common.sheet, std::nullopt});
   if (!table) return kRefused;
   const auto t1 = std::chrono::steady_clock::now();
   Report report;

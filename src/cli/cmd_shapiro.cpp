@@ -31,7 +31,7 @@ constexpr const char* kClosing =
     "saída: 0 concluído, 1 análise recusada, 2 uso incorreto.\n";
 
 struct Options {
-  std::string table, coefficients, probability;
+  std::string table, sheet, coefficients, probability;
   std::vector<std::string> columns;
 };
 
@@ -42,6 +42,7 @@ const FlagTable<Options>& Flags() {
           "                   testa cada coluna numérica NOME da tabela (repetida para várias;\n"
           "                   na ordem da tabela; colunas de texto não dão linha). Células\n"
           "                   vazias ficam de fora e n diz quantos valores foram usados.\n"),
+      SheetFlag<Options>(),
       {"--column", "NOME", "", Append(&Options::columns)},
       {"--coefficients", "N",
        "--coefficients N   lista os coeficientes a(i) para uma amostra de tamanho N\n"
@@ -94,7 +95,7 @@ Outcome Run(const std::vector<std::string>& args) {
   } else {
     if (columns.empty()) return Usage("falta --column");
     std::vector<std::string> readerNotes;
-    std::optional<Table> loaded = LoadAnalysisTable(tablePath, readerNotes);
+    std::optional<Table> loaded = LoadAnalysisTable(tablePath, readerNotes, SheetChoice{o.sheet, std::nullopt});
     if (!loaded) return kRefused;
     Table table = std::move(*loaded);
     std::vector<std::size_t> cols;

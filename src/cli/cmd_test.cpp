@@ -54,7 +54,9 @@ constexpr const char* kClosing =
     "Com --table ARQUIVO e --column NOME, a média, o tamanho e a variância vêm da\n"
     "coluna (células vazias deixadas de fora); com --by CLASSE (dois níveis), os das\n"
     "duas populações, para o teste difference. --decimal-separator C é o separador\n"
-    "decimal dos níveis numéricos (padrão: o do idioma do sistema).\n\n"
+    "decimal dos níveis numéricos (padrão: o do idioma do sistema). --sheet PLANILHA\n"
+    "escolhe a planilha de uma pasta de trabalho (o nome ou a posição; sem ela, a\n"
+    "primeira).\n\n"
     "Os números digitados aceitam \".\" ou \",\" decimal. O relatório vai para a saída\n"
     "padrão; as mensagens, para a saída de erro. Estado de saída: 0 concluído,\n"
     "1 valores recusados, 2 uso incorreto.\n";
@@ -68,6 +70,7 @@ const FlagTable<Options>& Flags() {
           Kept<Options>("--alpha", "A",
                         "  --alpha A   nível de significância, entre 0 e 1 (0.05).\n\n"),
           Kept<Options>("--table", "ARQUIVO"),
+          Kept<Options>("--sheet", "PLANILHA"),
           Kept<Options>("--column", "NOME"),
           Kept<Options>("--by", "CLASSE"),
           Kept<Options>("--decimal-separator", "C"),
@@ -142,7 +145,7 @@ Outcome Run(const std::vector<std::string>& args) {
       return Usage("--by é usado com difference, e difference com --table pede --by");
     }
     std::vector<std::string> readerNotes;
-    std::optional<Table> loaded = LoadAnalysisTable(v.at("--table"), readerNotes);
+    std::optional<Table> loaded = LoadAnalysisTable(v.at("--table"), readerNotes, SheetChoice{v.count("--sheet") ? v.at("--sheet") : std::string(), std::nullopt});
     if (!loaded) return kRefused;
     Table table = std::move(*loaded);
     out.Append(ReaderNotesReportText(readerNotes));

@@ -8,8 +8,8 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       AnovaCommand(),      BootstrapCommand(), ConvertCommand(), DescriptiveCommand(),
       DesignCommand(),     EstimateCommand(),  EvalCommand(),    KernelCommand(),
-      RegressionCommand(), SelectionCommand(), ShapiroCommand(), TableCommand(),
-      TestCommand(),
+      NonparametricCommand(), RegressionCommand(), SelectionCommand(), ShapiroCommand(),
+      TableCommand(),      TestCommand(),
   };
   return commands;
 }

@@ -13,6 +13,7 @@ Command DesignCommand();
 Command EstimateCommand();
 Command EvalCommand();
 Command KernelCommand();
+Command NonparametricCommand();
 Command RegressionCommand();
 Command SelectionCommand();
 Command ShapiroCommand();

@@ -5,6 +5,8 @@
 
 #include "anova/anova_request.h"
 #include "core/errors.h"
+#include "numerics/dunnett.h"
+#include "numerics/f_distribution.h"
 #include "numerics/student_t.h"
 #include "numerics/studentized_range.h"
 #include "numerics/waller_duncan.h"
@@ -57,6 +59,16 @@ const std::vector<Extended>& StudentizedRangeCache::Quantiles(std::size_t maxMea
   return ranges_.emplace(key, ComputeStudentizedRanges(maxMeans, nu, alpha)).first->second;
 }
 
+Extended StudentizedRangeCache::Dunnett(const std::vector<Extended>& lambdas, int nu,
+                                        Extended alpha) {
+  const auto key = std::make_tuple(lambdas, nu, alpha);
+  const auto it = dunnett_.find(key);
+  if (it != dunnett_.end()) return it->second;
+  const Extended d = DunnettQuantile(lambdas, static_cast<Extended>(nu), 1 - alpha);
+  dunnett_.emplace(key, d);
+  return d;
+}
+
 Extended StandardErrorOfMean(Extended qme, Extended rh) {
   const Extended v = qme / rh;
   if (!(v >= 0)) throw FloatingPointFault("raiz quadrada de um quadrado médio do erro negativo");
@@ -91,6 +103,13 @@ CriticalDifference ComputeCriticalDifference(const CriticalDifferenceInput& in,
     case anova::kLsd:
       out.dms = apinvte(in.nu, 1 - in.alpha / 2) * StandardErrorOfMean(2 * in.qme, in.rh);
       break;
+    case anova::kScheffe: {
+      if (in.k < 2) break;
+      const int df1 = static_cast<int>(in.k - 1);
+      out.t = std::sqrt(static_cast<Extended>(df1) * FQuantile(df1, in.nu, 1 - in.alpha));
+      out.dms = out.t * StandardErrorOfMean(2 * in.qme, in.rh);
+      break;
+    }
     default:
       break;
   }
@@ -107,6 +126,20 @@ std::vector<Extended> SnkCriticalDifferences(std::size_t k, int nu, Extended qme
       cache ? std::vector<Extended>{} : ComputeStudentizedRanges(k, nu, alpha);
   const std::vector<Extended>& q = cache ? cache->Quantiles(k, nu, alpha) : fresh;
   for (std::size_t p = k; p >= 2; --p) dms[p] = q[p] * se;
+  return dms;
+}
+
+std::vector<Extended> DuncanCriticalDifferences(std::size_t k, int nu, Extended qme, Extended rh,
+                                                Extended alpha, StudentizedRangeCache* cache) {
+  std::vector<Extended> dms(std::max<std::size_t>(k + 1, 2), 0);
+  if (nu < 1) return dms;
+  const Extended se = StandardErrorOfMean(qme, rh);
+  // A range of p means is protected at (1 − α)^(p − 1): its own α grows with p.
+  Extended protection = 1;
+  for (std::size_t p = 2; p <= k; ++p) {
+    protection *= 1 - alpha;
+    dms[p] = StudentizedRange(p, nu, 1 - protection, cache) * se;
+  }
   return dms;
 }
 

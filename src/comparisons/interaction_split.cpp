@@ -68,6 +68,12 @@ const char* TitleOfCode(std::uint8_t code) {
       return "Teste de t de Student (Bonferroni) para o \r\n";
     case anova::kScottKnott:
       return "Teste de Scott-Knott (1974) para o \r\n";
+    case anova::kDuncan:
+      return "Teste de Duncan para o \r\n";
+    case anova::kScheffe:
+      return "Teste de Scheffé para o \r\n";
+    case anova::kDunnett:
+      return "Teste de Dunnett (bilateral) para o \r\n";
     case anova::kContrasts:
       return "Contraste entre médias para o \r\n";
     case anova::kRegression:

@@ -2,6 +2,7 @@
 
 #include "anova/anova_request.h"
 #include "comparisons/contrasts.h"
+#include "comparisons/control_comparison.h"
 #include "comparisons/critical_difference.h"
 #include "comparisons/level_means.h"
 #include "comparisons/level_regression.h"
@@ -37,6 +38,57 @@ anova::LevelMeans RecordOf(const SlotContext& ctx, const ComparisonOutcome& out)
   return r;
 }
 
+// Dunnett: no letters; every level against the control.
+ComparisonOutcome RunControlComparison(SlotContext& ctx, ComparisonOutcome& out,
+                                       StudentizedRangeCache* cache) {
+  const std::optional<std::size_t> control = ControlLevel(ctx.levels, ctx.option.control);
+  if (!control) {
+    ctx.report.Append(MissingControlBlock(ctx.factorName, ctx.inSplit, ctx.option.control));
+    return out;
+  }
+  if (ctx.LevelCount() < 2) {
+    // Nothing to compare with the control: the table holds it alone.
+    ControlComparison alone;
+    alone.control = *control;
+    alone.dms.assign(1, 0);
+    alone.difference.assign(1, 0);
+    alone.differs.assign(1, false);
+    out.groups = {MeanGroup{0, 0}};
+    ctx.report.Append(ControlComparisonBlock(
+        ctx.factorName, ctx.levels, alone, out.alpha,
+        ErrorUsedLine(ctx.errorName, ctx.errorTerm, ctx.decimalSeparator), ctx.decimalSeparator));
+    if (ctx.comparisons != nullptr) {
+      anova::LevelMeans record = RecordOf(ctx, out);
+      record.control = *control;
+      record.controlDms = alone.dms;
+      record.differsFromControl = alone.differs;
+      ctx.comparisons->push_back(std::move(record));
+    }
+    return out;
+  }
+  const ControlComparison c =
+      CompareWithControl(ctx.levels, *control, ctx.Nu(), ctx.Qme(), out.alpha, cache);
+  out.t = c.d;
+  // The one group the result keeps: the control with the levels that do not differ
+  // from it, as positions of the ascending order.
+  std::vector<std::size_t> members;
+  for (std::size_t p = 0; p < out.order.size(); ++p) {
+    if (!c.differs[out.order[p]]) members.push_back(out.order[p]);
+  }
+  ctx.report.Append(ControlComparisonBlock(
+      ctx.factorName, ctx.levels, c, out.alpha,
+      ErrorUsedLine(ctx.errorName, ctx.errorTerm, ctx.decimalSeparator), ctx.decimalSeparator));
+  if (ctx.comparisons != nullptr) {
+    anova::LevelMeans record = RecordOf(ctx, out);
+    record.groups = {members};
+    record.control = *control;
+    record.controlDms = c.dms;
+    record.differsFromControl = c.differs;
+    ctx.comparisons->push_back(std::move(record));
+  }
+  return out;
+}
+
 }  // namespace
 
 ComparisonOutcome RunComparisonTest(SlotContext& ctx, StudentizedRangeCache* cache) {
@@ -59,7 +111,8 @@ ComparisonOutcome RunComparisonTest(SlotContext& ctx, StudentizedRangeCache* cac
     case kTukey:
     case kBonferroni:
     case kLsd:
-    case kWallerDuncan: {
+    case kWallerDuncan:
+    case kScheffe: {
       CriticalDifferenceInput in;
       in.code = code;
       in.k = k;
@@ -83,6 +136,14 @@ ComparisonOutcome RunComparisonTest(SlotContext& ctx, StudentizedRangeCache* cac
       text =
           SnkBlock(ctx.factorName, ctx.inSplit, out.alpha, out.dmsOfRange, k, ctx.decimalSeparator);
       break;
+    case kDuncan:
+      out.dmsOfRange = DuncanCriticalDifferences(k, nu, qme, rh, out.alpha, cache);
+      out.groups = SnkGroups(sorted, out.dmsOfRange);
+      text = DuncanBlock(ctx.factorName, ctx.inSplit, out.alpha, out.dmsOfRange, k,
+                         ctx.decimalSeparator);
+      break;
+    case kDunnett:
+      return RunControlComparison(ctx, out, cache);
     case kScottKnott:
       out.groups = ScottKnottGroups(sorted, nu, qme, rh, out.alpha);
       text = ScottKnottBlock(ctx.factorName, ctx.inSplit, out.alpha, ctx.decimalSeparator);

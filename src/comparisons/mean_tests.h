@@ -16,14 +16,15 @@ namespace ondrel::comparisons {
 struct ComparisonOutcome {
   Extended alpha = 0;                // the level used
   Extended dms = 0;                  // codes 1, 3, 4, 8
-  Extended t = 0;                    // Waller-Duncan
-  std::vector<Extended> dmsOfRange;  // SNK
+  Extended t = 0;                    // Waller-Duncan's t, Scheffé's √((k − 1)F), Dunnett's d
+  std::vector<Extended> dmsOfRange;  // SNK, Duncan
   std::vector<std::size_t> order;    // level positions ascending by mean
   std::vector<MeanGroup> groups;     // over sorted positions
 };
 
-// Codes 1 to 5 and 8: computes, writes into context.report and, for Tukey and SNK,
-// writes the level used back into the run's option. Throws RuntimeFault on arithmetic that cannot
+// Codes 1 to 5 and 8 to 11: computes, writes into context.report and, for Tukey, SNK
+// and Duncan, writes the level used back into the run's option (Dunnett compares
+// with the option's control and draws no letters). Throws RuntimeFault on arithmetic that cannot
 // be done (a negative error mean square, a source without levels); nothing is written then. A cache
 // shared by the calls of one slot (the combinations of a split) spares recomputing the studentized
 // range quantiles.

@@ -20,6 +20,10 @@ std::string TitleOf(std::uint8_t code) {
       return "   Teste Waller-Duncan para a FV ";
     case anova::kBonferroni:
       return "   Teste t (Bonferroni) para a FV ";
+    case anova::kScheffe:
+      return "   Teste de Scheffé para a FV ";
+    case anova::kDunnett:
+      return "   Teste de Dunnett (bilateral) para a FV ";
     default:
       return "   Teste t (LSD) para a FV ";
   }
@@ -29,6 +33,8 @@ std::string ProcedureName(std::uint8_t code) {
   switch (code) {
     case anova::kSnk:
       return "Teste SNK";
+    case anova::kDuncan:
+      return "Teste de Duncan";
     case anova::kScottKnott:
       return "Teste Scott-Knott (1974)";
     case anova::kContrasts:
@@ -43,6 +49,10 @@ std::string ProcedureName(std::uint8_t code) {
 }
 
 }  // namespace
+
+std::string TestTitle(std::uint8_t code) {
+  return TitleOf(code);
+}
 
 std::string MeanDecimalsText(Extended value, char sep) {
   std::string text = FormatFixed(value, 1, kMeanDecimals);
@@ -100,10 +110,12 @@ std::string CriticalDifferenceBlock(std::uint8_t code, const std::string& factor
   return out;
 }
 
-std::string SnkBlock(const std::string& factorName, bool inSplit, Extended alpha,
-                     const std::vector<Extended>& dmsOfRange, std::size_t k, char sep) {
+namespace {
+
+std::string RangeTestBlock(const std::string& title, bool inSplit, Extended alpha,
+                           const std::vector<Extended>& dmsOfRange, std::size_t k, char sep) {
   std::string out = kD;
-  if (!inSplit) out += "Teste SNK para a FV " + factorName + "\r\n";
+  if (!inSplit) out += title + "\r\n";
   out += "Médias                DMS \r\n";
   out += "  NMS: " + GeneralNumberText(alpha, sep) + "\r\n";
   out += kD;
@@ -112,6 +124,19 @@ std::string SnkBlock(const std::string& factorName, bool inSplit, Extended alpha
   }
   out += kD;
   return out;
+}
+
+}  // namespace
+
+std::string SnkBlock(const std::string& factorName, bool inSplit, Extended alpha,
+                     const std::vector<Extended>& dmsOfRange, std::size_t k, char sep) {
+  return RangeTestBlock("Teste SNK para a FV " + factorName, inSplit, alpha, dmsOfRange, k, sep);
+}
+
+std::string DuncanBlock(const std::string& factorName, bool inSplit, Extended alpha,
+                        const std::vector<Extended>& dmsOfRange, std::size_t k, char sep) {
+  return RangeTestBlock("Teste de Duncan para a FV " + factorName, inSplit, alpha, dmsOfRange, k,
+                        sep);
 }
 
 std::string ScottKnottBlock(const std::string& factorName, bool inSplit, Extended alpha, char sep) {

@@ -32,17 +32,27 @@ std::string ErrorUsedLine(const std::string& errorName, const anova::AnovaRow& e
 std::string NoErrorDfBlock(std::uint8_t code, const std::string& factorName, bool inSplit,
                            const std::string& errorName);
 
-// Tukey, Bonferroni t, LSD t (dms and alpha) and Waller-Duncan (dms, K with the F
+// Tukey, Bonferroni t, LSD t, Scheffé (dms and alpha) and Waller-Duncan (dms, K with the F
 // it used, and t). In a split Waller-Duncan leaves its title line empty; the others
 // keep theirs.
 std::string CriticalDifferenceBlock(std::uint8_t code, const std::string& factorName, bool inSplit,
                                     Extended dms, Extended alpha, Extended kRatio, Extended t,
                                     Extended sourceF, char decimalSeparator);
 
+// The title of a test's report block ("   Teste Tukey para a FV " ...), for the
+// blocks written elsewhere (Dunnett).
+std::string TestTitle(std::uint8_t code);
+
 // SNK: its title (left out in a split), the level and one line per range p = k..2
 // with its critical difference.
 std::string SnkBlock(const std::string& factorName, bool inSplit, Extended alpha,
                      const std::vector<Extended>& dmsOfRange, std::size_t k, char decimalSeparator);
+
+// Duncan: as SNK, with its own title (left out in a split); dmsOfRange from
+// DuncanCriticalDifferences.
+std::string DuncanBlock(const std::string& factorName, bool inSplit, Extended alpha,
+                        const std::vector<Extended>& dmsOfRange, std::size_t k,
+                        char decimalSeparator);
 
 // Scott-Knott: its title (left out in a split) and the level.
 std::string ScottKnottBlock(const std::string& factorName, bool inSplit, Extended alpha,

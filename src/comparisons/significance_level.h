@@ -9,14 +9,15 @@
 
 namespace ondrel::comparisons {
 
-// Tukey, SNK, Bonferroni t, LSD t, Waller-Duncan and Scott-Knott (codes 1 to 5 and
-// 8): the level the test uses and reports. Codes 1, 3, 4 and 8 replace a level
-// outside (0, 0.5) by 0.05; Tukey then, and SNK always, keep it within
-// [0.01, 0.1]; Scott-Knott replaces only a level outside (0, 1) by 0.05. Other
-// codes return the level unchanged.
+// The comparison tests (codes 1 to 5 and 8 to 11): the level the test uses and
+// reports. Tukey, Bonferroni t, LSD t, Waller-Duncan, Scheffé and Dunnett replace a
+// level outside (0, 0.5) by 0.05; Tukey then, and the range tests SNK and Duncan
+// always, keep it within [0.01, 0.1]; Scott-Knott replaces only a level outside
+// (0, 1) by 0.05. Other codes return the level unchanged.
 Extended EffectiveAlpha(std::uint8_t code, Extended slotAlpha);
 
-// True for the codes whose level is written back to the option slot.
+// True for the codes whose level is written back to the option slot (Tukey and the
+// range tests).
 bool WritesAlphaBack(std::uint8_t code);
 
 }  // namespace ondrel::comparisons

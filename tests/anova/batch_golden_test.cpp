@@ -256,7 +256,7 @@ TEST(BatchAnova, UsageErrorsAndRefusals) {
       {"anova --model cultivar --response producao", 2},         // no table
       {"anova --table dic_cultivares.csv --model cultivar --response nada", 2},
       {"anova --table dic_cultivares.csv --model cultivar --response cultivar", 2},
-      {"anova --table dic_cultivares.csv --model cultivar --response producao:6", 2},
+      {"anova --table dic_cultivares.csv --model cultivar --response producao:8", 2},
       {"anova --table dic_cultivares.csv --model cultivar --response producao:1,2,3,4,5,1", 2},
       {"anova --table dic_cultivares.csv --model cultivar --response producao --test cultivar:x",
        2},

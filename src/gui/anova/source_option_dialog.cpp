@@ -1,5 +1,6 @@
 #include "gui/anova/source_option_dialog.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,11 +40,22 @@ SourceOptionDialog::SourceOptionDialog(anova::AnovaDialogState& state,
   RB_op8 = Radio(RB_OP_media, "RB_op8", QStringLiteral("Waller Duncan"));
   RB_op6 = Radio(RB_OP_media, "RB_op6", QStringLiteral("Contrastes"));
   RB_op7 = Radio(RB_OP_media, "RB_op7", QStringLiteral("Regressão "));
+  RB_op9 = Radio(RB_OP_media, "RB_op9", QStringLiteral("Teste de Duncan"));
+  RB_op10 = Radio(RB_OP_media, "RB_op10", QStringLiteral("Teste de Scheffé"));
+  RB_op11 = Radio(RB_OP_media, "RB_op11", QStringLiteral("Teste de Dunnett (controle)"));
   RB_op0->setChecked(true);
   auto* tests = new QVBoxLayout(RB_OP_media);
-  for (QRadioButton* r : {RB_op0, RB_op1, RB_op2, RB_op3, RB_op4, RB_op5, RB_op8, RB_op6, RB_op7}) {
+  for (QRadioButton* r : {RB_op0, RB_op1, RB_op2, RB_op3, RB_op4, RB_op5, RB_op8, RB_op9, RB_op10,
+                          RB_op11, RB_op6, RB_op7}) {
     tests->addWidget(r);
   }
+  Lb_controle = Label(this, "Lb_controle", QStringLiteral("Nível controle (Dunnett):"));
+  Ed_controle = Edit(this, "Ed_controle");
+  Ed_controle->setEnabled(false);
+  connect(RB_op11, &QRadioButton::toggled, Ed_controle, &QLineEdit::setEnabled);
+  Ch_pressupostos =
+      new QCheckBox(QStringLiteral("Pressupostos: resíduos entre os níveis desta FV"), this);
+  Ch_pressupostos->setObjectName(QStringLiteral("Ch_pressupostos"));
 
   Lb_mensagem = Label(this, "Lb_mensagem", QStringLiteral("Escolha a variável a ser desdobrada: "));
   LB_var = List(this, "LB_var");
@@ -56,6 +68,9 @@ SourceOptionDialog::SourceOptionDialog(anova::AnovaDialogState& state,
   split->addWidget(LB_var, 1);
   split->addWidget(Lb_Alpha);
   split->addWidget(Edit_alpha);
+  split->addWidget(Lb_controle);
+  split->addWidget(Ed_controle);
+  split->addWidget(Ch_pressupostos);
   split->addStretch(0);
   split->addWidget(Bt_Fim, 0, Qt::AlignRight);
   auto* body = new QHBoxLayout;
@@ -105,7 +120,8 @@ anova::TestCode SourceOptionDialog::CheckedCode() const {
   const std::pair<QRadioButton*, anova::TestCode> buttons[] = {
       {RB_op0, anova::kNoTest},     {RB_op1, anova::kTukey},      {RB_op2, anova::kSnk},
       {RB_op3, anova::kBonferroni}, {RB_op4, anova::kLsd},        {RB_op5, anova::kScottKnott},
-      {RB_op6, anova::kContrasts},  {RB_op7, anova::kRegression}, {RB_op8, anova::kWallerDuncan}};
+      {RB_op6, anova::kContrasts},  {RB_op7, anova::kRegression}, {RB_op8, anova::kWallerDuncan},
+      {RB_op9, anova::kDuncan},     {RB_op10, anova::kScheffe},   {RB_op11, anova::kDunnett}};
   for (const auto& [button, code] : buttons) {
     if (button->isChecked()) return code;
   }
@@ -142,6 +158,10 @@ void SourceOptionDialog::Bt_FimClick() {
     CurrentPrompter().Warning(refusal);
     return;
   }
+  if (code == anova::kDunnett) {
+    state_.request.Option(j_, k_).control = S(Ed_controle->text().trimmed());
+  }
+  if (Ch_pressupostos->isChecked()) anova::AskAssumptions(state_.request, j_);
   CloseForm();
 }
 

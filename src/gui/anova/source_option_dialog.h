@@ -5,6 +5,7 @@
 #include "anova/dialog_state.h"
 #include "gui/anova/anova_form.h"
 
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -31,7 +32,7 @@ class SourceOptionDialog : public AnovaForm {
   // through its close box: the slot was given back there.
   void Execute(int j, int k);
 
-  // The code of the checked test (0 "Nenhum teste" ... 8 Waller-Duncan).
+  // The code of the checked test (0 "Nenhum teste" ... 11 Dunnett).
   anova::TestCode CheckedCode() const;
 
   void Bt_FimClick();
@@ -47,6 +48,12 @@ class SourceOptionDialog : public AnovaForm {
   QRadioButton* RB_op8;
   QRadioButton* RB_op6;
   QRadioButton* RB_op7;
+  QRadioButton* RB_op9;   // Duncan
+  QRadioButton* RB_op10;  // Scheffé
+  QRadioButton* RB_op11;  // Dunnett
+  QLabel* Lb_controle;
+  QLineEdit* Ed_controle;      // Dunnett's control level, as typed
+  QCheckBox* Ch_pressupostos;  // the residual checks across this source's levels
   QLabel* Lb_mensagem;
   QListWidget* LB_var;
   QLabel* Lb_Alpha;

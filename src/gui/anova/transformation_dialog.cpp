@@ -36,9 +36,12 @@ TransformationDialog::TransformationDialog(anova::AnovaDialogState& state, QWidg
   rd_sqrt1 = Radio(RG_op_T, "rd_sqrt1", Caption(anova::kSqrtOne));
   rd_log = Radio(RG_op_T, "rd_log", Caption(anova::kLog10));
   rd_ln = Radio(RG_op_T, "rd_ln", Caption(anova::kLn));
+  rd_asen = Radio(RG_op_T, "rd_asen", Caption(anova::kArcsine));
+  rd_asen100 = Radio(RG_op_T, "rd_asen100", Caption(anova::kArcsinePercent));
   Rd_original->setChecked(true);
   auto* options = new QVBoxLayout(RG_op_T);
-  for (QRadioButton* r : {Rd_original, Rd_sqrt, rd_sqrt05, rd_sqrt1, rd_log, rd_ln}) {
+  for (QRadioButton* r :
+       {Rd_original, Rd_sqrt, rd_sqrt05, rd_sqrt1, rd_log, rd_ln, rd_asen, rd_asen100}) {
     options->addWidget(r);
   }
   Bt_fim = Button(this, "Bt_fim", QStringLiteral("Ok"));
@@ -59,8 +62,9 @@ void TransformationDialog::Execute(int v, int t) {
 }
 
 std::uint8_t TransformationDialog::CheckedCode() const {
-  const QRadioButton* buttons[] = {Rd_original, Rd_sqrt, rd_sqrt05, rd_sqrt1, rd_log, rd_ln};
-  for (std::uint8_t code = 0; code < 6; ++code) {
+  const QRadioButton* buttons[] = {Rd_original, Rd_sqrt, rd_sqrt05, rd_sqrt1,
+                                   rd_log,      rd_ln,   rd_asen,   rd_asen100};
+  for (std::uint8_t code = 0; code <= anova::kLastTransform; ++code) {
     if (buttons[code]->isChecked()) return code;
   }
   return anova::kNoTransform;

@@ -36,6 +36,8 @@ class TransformationDialog : public AnovaForm {
   QRadioButton* rd_sqrt1;
   QRadioButton* rd_log;
   QRadioButton* rd_ln;
+  QRadioButton* rd_asen;
+  QRadioButton* rd_asen100;
   QPushButton* Bt_fim;
 
  protected:

@@ -1,5 +1,6 @@
 #include "gui/anova/transformation_list_dialog.h"
 
+#include <QCheckBox>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +34,9 @@ TransformationListDialog::TransformationListDialog(anova::AnovaDialogState& stat
 
   Lb_opcoes = Label(this, "Lb_opcoes", QStringLiteral("Escolha as opções de transformações:"));
   Lb_VA = List(this, "Lb_VA");
+  Ch_boxcox =
+      new QCheckBox(QStringLiteral("Perfil de Box-Cox (sugere a potência da transformação)"), this);
+  Ch_boxcox->setObjectName(QStringLiteral("Ch_boxcox"));
   Bt_fim = Button(this, "Bt_fim", QStringLiteral("Finalizar"));
   Stt_bar_Opcao = new QStatusBar(this);
   Stt_bar_Opcao->setObjectName(QStringLiteral("Stt_bar_Opcao"));
@@ -44,6 +48,7 @@ TransformationListDialog::TransformationListDialog(anova::AnovaDialogState& stat
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Lb_opcoes);
   layout->addWidget(Lb_VA, 1);
+  layout->addWidget(Ch_boxcox);
   layout->addLayout(buttons);
   layout->addWidget(Stt_bar_Opcao);
   resize(460, 320);
@@ -57,6 +62,7 @@ void TransformationListDialog::FormActivate() {
   Lb_VA->clear();
   for (const auto& response : state_.request.responses) Lb_VA->addItem(Q(response.name));
   anova::OpenTransformations(state_.request);
+  Ch_boxcox->setChecked(state_.request.boxCox);
   Stt_bar_Opcao->showMessage(kFormStatus);
 }
 
@@ -74,6 +80,7 @@ void TransformationListDialog::Lb_VAClick() {
 }
 
 void TransformationListDialog::Bt_fimClick() {
+  state_.request.boxCox = Ch_boxcox->isChecked();
   CloseForm();
 }
 

@@ -3,6 +3,7 @@
 #include "anova/dialog_state.h"
 #include "gui/anova/anova_form.h"
 
+class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -27,6 +28,7 @@ class TransformationListDialog : public AnovaForm {
   QLabel* Lb_opcoes;
   QListWidget* Lb_VA;
   QStatusBar* Stt_bar_Opcao;
+  QCheckBox* Ch_boxcox;  // the Box-Cox profile of every response
   QPushButton* Bt_fim;
 
  protected:

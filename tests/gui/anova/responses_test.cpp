@@ -172,9 +172,14 @@ TEST_F(Responses, FiveTransformationsThenTheLimit) {
     EXPECT_EQ(d->windowTitle(), QString("Opções de transformação"));
     EXPECT_EQ(d->Lb_nva->text(), QString("peso"));
     EXPECT_EQ(d->RG_op_T->title(), QString("Transformação:"));
-    const std::pair<const char*, const char*> captions[] = {
-        {"Rd_original", "Nenhuma"},    {"Rd_sqrt", "X^0.5"},  {"rd_sqrt05", "( X + 0.5 )^0.5"},
-        {"rd_sqrt1", "( X + 1 )^0.5"}, {"rd_log", "Log( X)"}, {"rd_ln", "Ln (X)"}};
+    const std::pair<const char*, const char*> captions[] = {{"Rd_original", "Nenhuma"},
+                                                            {"Rd_sqrt", "X^0.5"},
+                                                            {"rd_sqrt05", "( X + 0.5 )^0.5"},
+                                                            {"rd_sqrt1", "( X + 1 )^0.5"},
+                                                            {"rd_log", "Log( X)"},
+                                                            {"rd_ln", "Ln (X)"},
+                                                            {"rd_asen", "ArcSen(X^0.5)"},
+                                                            {"rd_asen100", "ArcSen((X/100)^0.5)"}};
     for (const auto& [name, caption] : captions) {
       EXPECT_EQ(Child<QRadioButton>(d, name)->text(), QString(caption)) << name;
     }

@@ -2,6 +2,7 @@
 // and ComplexVarianceDialog, driven as the user drives them, modal loops included.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,6 +144,36 @@ TEST_F(SourceOptions, SignificanceLevelAndChoicesAreKeptBetweenOpenings) {
   EXPECT_EQ(State().request.Option(1, 2).alpha, 0.05L);
   EXPECT_EQ(State().request.Option(1, 1).test, anova::kSnk);
   EXPECT_EQ(State().request.Option(1, 2).test, anova::kSnk);
+}
+
+TEST_F(SourceOptions, DuncanScheffeDunnettTheControlAndTheAssumptions) {
+  Model({"trat"}, {"trat", "y"});
+  Slot(1, [](SourceOptionDialog* d) {
+    const std::pair<const char*, const char*> captions[] = {
+        {"RB_op9", "Teste de Duncan"},
+        {"RB_op10", "Teste de Scheffé"},
+        {"RB_op11", "Teste de Dunnett (controle)"}};
+    for (const auto& [name, caption] : captions) {
+      EXPECT_EQ(Child<QRadioButton>(d, name)->text(), QString(caption)) << name;
+    }
+    EXPECT_EQ(d->Lb_controle->text(), QString("Nível controle (Dunnett):"));
+    // The control is typed only for Dunnett.
+    EXPECT_FALSE(d->Ed_controle->isEnabled());
+    d->RB_op11->setChecked(true);
+    EXPECT_TRUE(d->Ed_controle->isEnabled());
+    d->Ed_controle->setText(" Testemunha ");
+    d->Ch_pressupostos->setChecked(true);
+    d->Bt_Fim->click();
+  });
+  Slot(1, [](SourceOptionDialog* d) {
+    d->RB_op9->setChecked(true);
+    d->Bt_Fim->click();
+  });
+  EXPECT_EQ(State().request.Option(1, 1).test, anova::kDunnett);
+  EXPECT_EQ(State().request.Option(1, 1).control, "Testemunha");
+  EXPECT_EQ(State().request.Option(1, 2).test, anova::kDuncan);
+  // Checked twice (the box keeps its state between openings): the line is asked once.
+  EXPECT_EQ(State().request.assumptionLines, std::vector<int>{1});
 }
 
 TEST_F(SourceOptions, WallerDuncanAsksKUntilItIsAboveOne) {
