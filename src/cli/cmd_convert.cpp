@@ -43,10 +43,12 @@ double CpuSeconds() {
 
 struct Options {
   std::vector<std::string> paths;
+  std::string sheet;  // of a workbook; empty: the first
   bool timing = false;
 };
 
-constexpr const char* kUsage = "Uso: ondrel-batch convert ENTRADA SAÍDA [--timing]\n";
+constexpr const char* kUsage =
+    "Uso: ondrel-batch convert ENTRADA SAÍDA [--sheet PLANILHA] [--timing]\n";
 
 constexpr const char* kAbout =
     "\n"
@@ -69,6 +71,12 @@ constexpr const char* kClosing =
 
 const FlagTable<Options>& Flags() {
   static const FlagTable<Options> table{{
+                                            {"--sheet", "PLANILHA",
+                                             "--sheet PLANILHA  a planilha de uma pasta de "
+                                             "trabalho ENTRADA: o nome\n"
+                                             "          ou a posição (1, 2, ...); sem ela, a "
+                                             "primeira.\n",
+                                             Into(&Options::sheet)},
                                             {"--timing", "",
                                              "--timing  escreve na saída de erro os tempos de "
                                              "leitura e gravação e a memória usada.\n",
@@ -101,7 +109,7 @@ Outcome Run(const std::vector<std::string>& args) {
   Table table;
   try {
     std::string message;
-    table = LoadTableFile(paths[0], &message);
+    table = LoadTableFile(paths[0], &message, SheetChoice{o.sheet, std::nullopt});
     if (!message.empty()) std::cerr << message << "\n";
   } catch (const TableFileError& e) {
     std::cerr << "Erro ao carregar: " << e.what() << kLoadAdvice << "\n";

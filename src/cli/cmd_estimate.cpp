@@ -71,9 +71,10 @@ const FlagTable<Options>& Flags() {
           Kept<Options>("--table", "ARQUIVO",
                         "A partir de uma tabela (.fdt, .csv, ...):\n"
                         "  --table ARQUIVO  a tabela.\n"),
-          Kept<Options>("--sheet", "PLANILHA",
-                        "  --sheet PLANILHA a planilha de uma pasta de trabalho (.ods, .xlsx, .xls):\n"
-                        "                   o nome ou a posição (1, 2, ...); sem ela, a primeira.\n"),
+          Kept<Options>(
+              "--sheet", "PLANILHA",
+              "  --sheet PLANILHA a planilha de uma pasta de trabalho (.ods, .xlsx, .xls):\n"
+              "                   o nome ou a posição (1, 2, ...); sem ela, a primeira.\n"),
           {"--column", "NOME",
            "  --column NOME    uma coluna a estimar (repita para várias): média, variância,\n"
            "                   desvio padrão, CV, assimetria e curtose. Células vazias são\n"
@@ -116,7 +117,10 @@ Outcome RunTable(const Options& f) {
                                   : std::string(1, DefaultDecimalSeparator());
   if (sepText.size() != 1) return Usage("--decimal-separator espera um caractere");
   std::vector<std::string> readerNotes;
-  std::optional<Table> loaded = LoadAnalysisTable(f.values.at("--table"), readerNotes, SheetChoice{f.count("--sheet") ? f.at("--sheet") : std::string(), std::nullopt});
+  std::optional<Table> loaded = LoadAnalysisTable(
+      f.values.at("--table"), readerNotes,
+      SheetChoice{f.values.count("--sheet") ? f.values.at("--sheet") : std::string(),
+                  std::nullopt});
   if (!loaded) return kRefused;
   Table table = std::move(*loaded);
   std::vector<std::size_t> columns;

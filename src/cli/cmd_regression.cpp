@@ -237,7 +237,8 @@ Outcome RunRegressionCommand(const std::vector<std::string>& args) {
 
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<std::string> readerNotes;
-  const auto table = LoadAnalysisTable(common.table, readerNotes, SheetChoice{common.sheet, std::nullopt});
+  const auto table =
+      LoadAnalysisTable(common.table, readerNotes, SheetChoice{common.sheet, std::nullopt});
   if (!table) return kRefused;
   const auto t1 = std::chrono::steady_clock::now();
   Report report;
@@ -279,7 +280,8 @@ Outcome RunSelectionCommand(const std::vector<std::string>& args) {
   request.decimalSeparator = common.decimalSeparator;
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<std::string> readerNotes;
-  const auto table = LoadAnalysisTable(common.table, readerNotes, SheetChoice{common.sheet, std::nullopt});
+  const auto table =
+      LoadAnalysisTable(common.table, readerNotes, SheetChoice{common.sheet, std::nullopt});
   if (!table) return kRefused;
   const auto t1 = std::chrono::steady_clock::now();
   Report report;

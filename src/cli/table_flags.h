@@ -25,14 +25,4 @@ Flag<Options> SheetFlag() {
           Into(&Options::sheet)};
 }
 
-// "--sheet PLANILHA": which sheet of a workbook, into `Options::sheet` (a name, or a
-// position from 1 when no sheet has that name; the first sheet without it).
-template <class Options>
-Flag<Options> SheetFlag() {
-  return {"--sheet", "PLANILHA",
-          "--sheet PLANILHA   a planilha de uma pasta de trabalho (.ods, .xlsx, .xls): o nome\n"
-          "                   ou a posição (1, 2, ...); sem ela, a primeira.\n",
-          Into(&Options::sheet)};
-}
-
 }  // namespace ondrel::cli

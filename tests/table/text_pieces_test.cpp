@@ -10,13 +10,20 @@
 namespace ondrel {
 namespace {
 
+TextReadOptions InPieces(unsigned threads, std::size_t pieces) {
+  TextReadOptions options;
+  options.threads = threads;
+  options.pieces = pieces;
+  return options;
+}
+
 // Reads `text` in 1 to 9 pieces on 1 and 2 threads; every reading must agree with
 // the one in a single piece, which is returned.
 TextImport ReadEveryWay(const std::string& text) {
-  const TextImport whole = ImportDelimitedText(text, {}, {1, 1});
+  const TextImport whole = ImportDelimitedText(text, {}, InPieces(1, 1));
   for (unsigned threads : {1u, 2u}) {
     for (std::size_t pieces = 2; pieces <= 9; ++pieces) {
-      const TextImport cut = ImportDelimitedText(text, {}, {threads, pieces});
+      const TextImport cut = ImportDelimitedText(text, {}, InPieces(threads, pieces));
       EXPECT_TRUE(cut.table == whole.table) << pieces << " pieces, " << threads << " threads";
       EXPECT_EQ(cut.warnings, whole.warnings) << pieces << " pieces, " << threads << " threads";
       EXPECT_EQ(cut.separator, whole.separator);
@@ -147,7 +154,7 @@ TEST(TextPieces, ATooLongTextNamesItsLineWhateverThePieces) {
   csv += "\n4;d\n";
   for (std::size_t pieces : {1, 2, 3, 5}) {
     try {
-      ImportDelimitedText(csv, {}, {2, pieces});
+      ImportDelimitedText(csv, {}, InPieces(2, pieces));
       ADD_FAILURE() << pieces;
     } catch (const std::exception& e) {
       EXPECT_STREQ(e.what(), "o texto da coluna \"s\" na linha 6 passa de 16 MB") << pieces;
