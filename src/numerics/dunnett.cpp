@@ -22,12 +22,13 @@
 #include <map>
 #include <numbers>
 
+#include "numerics/chi_scale_mixture.h"
 #include "numerics/student_t.h"
 
 namespace ondrel {
 namespace {
 
-constexpr double kLnNegligible = -37;
+using numerics_detail::kLnNegligible;
 constexpr double kLnSqrt2Pi = 0.91893853320467274178;
 constexpr double kNuInfinite = 1e12;
 constexpr double kZReach = 8.7;  // phi(8.7) ~ 1e-17
@@ -36,13 +37,8 @@ constexpr double kOuterPanel = 0.5;
 constexpr double kOuterSd = 1.0;
 constexpr int kMaxInnerPanels = 20000;
 
-constexpr std::array<double, 8> kGlNodes = {-0.96028985649753623168, -0.79666647741362673959,
-                                            -0.52553240991632898582, -0.18343464249564980494,
-                                            0.18343464249564980494,  0.52553240991632898582,
-                                            0.79666647741362673959,  0.96028985649753623168};
-constexpr std::array<double, 8> kGlWeights = {
-    0.10122853629037625915, 0.22238103445337447054, 0.31370664587788728734, 0.36268378337836198297,
-    0.36268378337836198297, 0.31370664587788728734, 0.22238103445337447054, 0.10122853629037625915};
+using numerics_detail::kGlNodes;
+using numerics_detail::kGlWeights;
 
 constexpr const char* kDomain =
     "Dunnett: correlações fora de [0, 1) ou menos de um grau de liberdade";
@@ -121,57 +117,24 @@ class ControlIntegral {
 
 class DunnettDistribution {
  public:
-  DunnettDistribution(const std::vector<Extended>& lambdas, double nu) : inner_(lambdas), nu_(nu) {
-    if (nu_ < kNuInfinite) {
-      const long double a = static_cast<long double>(nu_) / 2;
-      lnNorm_ = static_cast<double>(std::log(2.0L) + a * std::log(a) - a - boost::math::lgamma(a));
-    }
-  }
+  DunnettDistribution(const std::vector<Extended>& lambdas, double nu)
+      : inner_(lambdas), nu_(nu), mixture_(nu < kNuInfinite ? nu : 1) {}
 
   double Cdf(double d) const {
     if (!(d > 0)) return 0;
     if (nu_ >= kNuInfinite) return inner_(d);
     const double lnD = std::log(d);
-    const auto lnDensity = [&](double u) { return lnNorm_ + nu_ * (u - std::expm1(2 * u) / 2); };
     // The inner integral is at most P(|z| <= d s) <= d s sqrt(2/pi).
-    const auto lnBoundLow = [&](double u) {
-      return lnDensity(u) + std::min(0.0, lnD + u + 0.5 * std::log(2 / std::numbers::pi));
-    };
-    const double hiU = Bisect([&](double u) { return lnDensity(u) > kLnNegligible; }, 0, 20);
-    const double loU = Bisect([&](double u) { return lnBoundLow(u) <= kLnNegligible; }, -200, 0);
-    if (!(hiU > loU)) return 0;
-    const double sdU = 1 / std::sqrt(2 * nu_);
-    const double panelWidth = std::min(kOuterPanel, kOuterSd * sdU);
-    const int panels = std::max(2, static_cast<int>(std::ceil((hiU - loU) / panelWidth)));
-    const double width = (hiU - loU) / panels;
-    double value = 0;
-    for (int k = 0; k < panels; ++k) {
-      const double centre = loU + (k + 0.5) * width;
-      for (std::size_t i = 0; i < kGlNodes.size(); ++i) {
-        const double u = centre + 0.5 * width * kGlNodes[i];
-        const double ln = lnDensity(u);
-        if (ln < kLnNegligible - 10) continue;
-        value += 0.5 * width * kGlWeights[i] * std::exp(ln) * inner_(d * std::exp(u));
-      }
-    }
-    return std::clamp(value, 0.0, 1.0);
+    return mixture_.Integrate(
+        [&](double u) { return inner_(d * std::exp(u)); },
+        [&](double u) { return lnD + u + 0.5 * std::log(2 / std::numbers::pi); },
+        std::min(kOuterPanel, kOuterSd * mixture_.SdU()));
   }
 
  private:
-  template <class Predicate>
-  static double Bisect(const Predicate& holds, double lo, double hi) {
-    if (!holds(lo)) return lo;
-    if (holds(hi)) return hi;
-    for (int i = 0; i < 60 && hi - lo > 1e-6; ++i) {
-      const double mid = (lo + hi) / 2;
-      (holds(mid) ? lo : hi) = mid;
-    }
-    return hi;
-  }
-
   ControlIntegral inner_;
   double nu_;
-  double lnNorm_ = 0;
+  numerics_detail::ChiScaleMixture mixture_;
 };
 
 void Check(const std::vector<Extended>& lambdas, Extended nu) {

@@ -26,6 +26,7 @@
 #include <numbers>
 #include <vector>
 
+#include "numerics/chi_scale_mixture.h"
 #include "numerics/normal.h"
 #include "numerics/numerics_fault.h"
 #include "numerics/student_t.h"
@@ -39,19 +40,13 @@ namespace {
 constexpr double kInnerPanel = 0.75;
 constexpr double kOuterSd = 1.5;
 constexpr double kRangeSpread = 1.5;
-constexpr double kLnNegligible = -37;  // e^-37 ~ 1e-16: below it nothing counts
+using numerics_detail::kLnNegligible;
 constexpr double kLnSqrt2Pi = 0.91893853320467274178;
 // Beyond this the chi factor is 1 within double rounding; the range alone remains.
 constexpr double kNuInfinite = 1e12;
 
-// 8-point Gauss-Legendre rule on (-1, 1).
-constexpr std::array<double, 8> kGlNodes = {-0.96028985649753623168, -0.79666647741362673959,
-                                            -0.52553240991632898582, -0.18343464249564980494,
-                                            0.18343464249564980494,  0.52553240991632898582,
-                                            0.79666647741362673959,  0.96028985649753623168};
-constexpr std::array<double, 8> kGlWeights = {
-    0.10122853629037625915, 0.22238103445337447054, 0.31370664587788728734, 0.36268378337836198297,
-    0.36268378337836198297, 0.31370664587788728734, 0.22238103445337447054, 0.10122853629037625915};
+using numerics_detail::kGlNodes;
+using numerics_detail::kGlWeights;
 
 double LowerNormal(double z) {
   return 0.5 * std::erfc(-z / std::numbers::sqrt2);
@@ -123,68 +118,27 @@ class RangeOfNormals {
 // The studentized range for one (r, nu): the distribution function at any q.
 class StudentizedRange {
  public:
-  StudentizedRange(double r, double nu) : range_(r), nu_(nu) {
-    if (nu_ < kNuInfinite) {
-      // ln of the density of u = ln s: lnNorm + nu (u - expm1(2u)/2), with lnNorm =
-      // ln 2 + a ln a - a - ln Gamma(a), a = nu/2, in long double against the
-      // cancellation at a million degrees of freedom.
-      const long double a = static_cast<long double>(nu_) / 2;
-      lnNorm_ = static_cast<double>(std::log(2.0L) + a * std::log(a) - a - boost::math::lgamma(a));
-    }
-  }
+  StudentizedRange(double r, double nu) : range_(r), nu_(nu), mixture_(nu < kNuInfinite ? nu : 1) {}
 
   double Cdf(double q) const {
     if (!(q > 0)) return 0;
     if (nu_ >= kNuInfinite) return range_(q);
     const double r = range_.r();
     const double lnQ = std::log(q);
-    const auto lnDensity = [&](double u) { return lnNorm_ + nu_ * (u - std::expm1(2 * u) / 2); };
     // W_r(w) <= r (w / sqrt(2 pi))^(r-1): the small-s end contributes nothing
-    // below this.
-    const auto lnBoundLow = [&](double u) {
-      const double lnW = std::log(r) + (r - 1) * (lnQ + u - kLnSqrt2Pi);
-      return lnDensity(u) + std::min(0.0, lnW);
-    };
-    const double hiU = Bisect([&](double u) { return lnDensity(u) > kLnNegligible; }, 0, 20);
-    const double loU = Bisect([&](double u) { return lnBoundLow(u) <= kLnNegligible; }, -200, 0);
-    if (!(hiU > loU)) return 0;
-    // Composite Gauss-Legendre in u: panels no wider than a unit, nor than
-    // kOuterSd standard deviations of u (1/sqrt(2 nu)) where the density is narrow.
-    const double sdU = 1 / std::sqrt(2 * nu_);
-    // ... nor than the relative spread of the range of r normals, over which W
-    // climbs from 0 to 1 (about 0.9/(1 + ln r)).
-    const double panelWidth = std::min({1.0, kOuterSd * sdU, kRangeSpread / (1 + std::log(r))});
-    const int panels = std::max(2, static_cast<int>(std::ceil((hiU - loU) / panelWidth)));
-    const double width = (hiU - loU) / panels;
-    double value = 0;
-    for (int k = 0; k < panels; ++k) {
-      const double centre = loU + (k + 0.5) * width;
-      for (std::size_t i = 0; i < kGlNodes.size(); ++i) {
-        const double u = centre + 0.5 * width * kGlNodes[i];
-        const double lnD = lnDensity(u);
-        if (lnD < kLnNegligible - 10) continue;
-        value += 0.5 * width * kGlWeights[i] * std::exp(lnD) * range_(q * std::exp(u));
-      }
-    }
-    return std::clamp(value, 0.0, 1.0);
+    // below this. Panels no wider than a unit, nor than kOuterSd standard deviations
+    // of u where the density is narrow, nor than the relative spread of the range of
+    // r normals, over which W climbs from 0 to 1 (about 0.9/(1 + ln r)).
+    return mixture_.Integrate(
+        [&](double u) { return range_(q * std::exp(u)); },
+        [&](double u) { return std::log(r) + (r - 1) * (lnQ + u - kLnSqrt2Pi); },
+        std::min({1.0, kOuterSd * mixture_.SdU(), kRangeSpread / (1 + std::log(r))}));
   }
 
  private:
-  // The point where a monotone predicate changes, between lo (true) and hi (false).
-  template <class Predicate>
-  static double Bisect(const Predicate& holds, double lo, double hi) {
-    if (!holds(lo)) return lo;
-    if (holds(hi)) return hi;
-    for (int i = 0; i < 60 && hi - lo > 1e-6; ++i) {
-      const double mid = (lo + hi) / 2;
-      (holds(mid) ? lo : hi) = mid;
-    }
-    return hi;
-  }
-
   RangeOfNormals range_;
   double nu_;
-  double lnNorm_ = 0;
+  numerics_detail::ChiScaleMixture mixture_;
 };
 
 Extended InitialQuantile(Extended p, Extended r, Extended nu) {
