@@ -167,8 +167,7 @@ Outcome Run(const std::vector<std::string>& args) {
 
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<std::string> readerNotes;
-  std::optional<Table> loaded =
-      LoadAnalysisTable(o.table, readerNotes, SheetChoice{o.sheet, std::nullopt});
+  std::optional<Table> loaded = LoadAnalysisTable(o.table, readerNotes, o.sheet);
   if (!loaded) return kRefused;
   Table table = std::move(*loaded);
   const long cls = table.FindColumn(o.className);

@@ -283,8 +283,7 @@ Outcome Run(const std::vector<std::string>& args) {
   if (columns.empty()) return Usage("falta --column");
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<std::string> readerNotes;
-  std::optional<Table> loaded =
-      LoadAnalysisTable(tablePath, readerNotes, SheetChoice{o.sheet, std::nullopt});
+  std::optional<Table> loaded = LoadAnalysisTable(tablePath, readerNotes, o.sheet);
   if (!loaded) return kRefused;
   Table table = std::move(*loaded);
   for (const auto& name : columns) {

@@ -117,10 +117,8 @@ Outcome RunTable(const Options& f) {
                                   : std::string(1, DefaultDecimalSeparator());
   if (sepText.size() != 1) return Usage("--decimal-separator espera um caractere");
   std::vector<std::string> readerNotes;
-  std::optional<Table> loaded = LoadAnalysisTable(
-      f.values.at("--table"), readerNotes,
-      SheetChoice{f.values.count("--sheet") ? f.values.at("--sheet") : std::string(),
-                  std::nullopt});
+  std::optional<Table> loaded =
+      LoadAnalysisTable(f.values.at("--table"), readerNotes, f.ValueOr("--sheet"));
   if (!loaded) return kRefused;
   Table table = std::move(*loaded);
   std::vector<std::size_t> columns;

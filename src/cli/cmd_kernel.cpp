@@ -166,8 +166,7 @@ Outcome Run(const std::vector<std::string>& args) {
   using Clock = std::chrono::steady_clock;
   const auto t0 = Clock::now();
   std::vector<std::string> readerNotes;
-  std::optional<Table> loaded =
-      LoadAnalysisTable(o.table, readerNotes, SheetChoice{o.sheet, std::nullopt});
+  std::optional<Table> loaded = LoadAnalysisTable(o.table, readerNotes, o.sheet);
   if (!loaded) return kRefused;
   Table table = std::move(*loaded);
   const long c = table.FindColumn(o.column);

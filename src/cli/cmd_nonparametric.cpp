@@ -110,8 +110,7 @@ Outcome Run(const std::vector<std::string>& args) {
   request.alpha = *alpha;
 
   std::vector<std::string> readerNotes;
-  std::optional<Table> loaded =
-      LoadAnalysisTable(o.table, readerNotes, SheetChoice{o.sheet, std::nullopt});
+  std::optional<Table> loaded = LoadAnalysisTable(o.table, readerNotes, o.sheet);
   if (!loaded) return kRefused;
   const Table table = std::move(*loaded);
   const auto column = [&](const std::string& name) -> std::optional<std::size_t> {

@@ -237,8 +237,7 @@ Outcome RunRegressionCommand(const std::vector<std::string>& args) {
 
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<std::string> readerNotes;
-  const auto table =
-      LoadAnalysisTable(common.table, readerNotes, SheetChoice{common.sheet, std::nullopt});
+  const auto table = LoadAnalysisTable(common.table, readerNotes, common.sheet);
   if (!table) return kRefused;
   const auto t1 = std::chrono::steady_clock::now();
   Report report;
@@ -280,8 +279,7 @@ Outcome RunSelectionCommand(const std::vector<std::string>& args) {
   request.decimalSeparator = common.decimalSeparator;
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<std::string> readerNotes;
-  const auto table =
-      LoadAnalysisTable(common.table, readerNotes, SheetChoice{common.sheet, std::nullopt});
+  const auto table = LoadAnalysisTable(common.table, readerNotes, common.sheet);
   if (!table) return kRefused;
   const auto t1 = std::chrono::steady_clock::now();
   Report report;

@@ -95,8 +95,7 @@ Outcome Run(const std::vector<std::string>& args) {
   } else {
     if (columns.empty()) return Usage("falta --column");
     std::vector<std::string> readerNotes;
-    std::optional<Table> loaded =
-        LoadAnalysisTable(tablePath, readerNotes, SheetChoice{o.sheet, std::nullopt});
+    std::optional<Table> loaded = LoadAnalysisTable(tablePath, readerNotes, o.sheet);
     if (!loaded) return kRefused;
     Table table = std::move(*loaded);
     std::vector<std::size_t> cols;

@@ -145,9 +145,8 @@ Outcome Run(const std::vector<std::string>& args) {
       return Usage("--by é usado com difference, e difference com --table pede --by");
     }
     std::vector<std::string> readerNotes;
-    std::optional<Table> loaded = LoadAnalysisTable(
-        v.at("--table"), readerNotes,
-        SheetChoice{v.count("--sheet") ? v.at("--sheet") : std::string(), std::nullopt});
+    std::optional<Table> loaded =
+        LoadAnalysisTable(v.at("--table"), readerNotes, o.ValueOr("--sheet"));
     if (!loaded) return kRefused;
     Table table = std::move(*loaded);
     out.Append(ReaderNotesReportText(readerNotes));

@@ -6,10 +6,10 @@ namespace ondrel::cli {
 // subcommand adds its file, its line in commands.h and its row here.
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      AnovaCommand(),      BootstrapCommand(), ConvertCommand(), DescriptiveCommand(),
-      DesignCommand(),     EstimateCommand(),  EvalCommand(),    KernelCommand(),
+      AnovaCommand(),         BootstrapCommand(),  ConvertCommand(),   DescriptiveCommand(),
+      DesignCommand(),        EstimateCommand(),   EvalCommand(),      KernelCommand(),
       NonparametricCommand(), RegressionCommand(), SelectionCommand(), ShapiroCommand(),
-      TableCommand(),      TestCommand(),
+      TableCommand(),         TestCommand(),
   };
   return commands;
 }

@@ -7,10 +7,10 @@
 namespace ondrel::cli {
 
 std::optional<Table> LoadAnalysisTable(const std::string& path, std::vector<std::string>& notes,
-                                       const SheetChoice& sheet) {
+                                       const std::string& sheet) {
   try {
     std::string message;
-    Table table = LoadTableFile(path, &message, sheet);
+    Table table = LoadTableFile(path, &message, SheetChoice{sheet, std::nullopt});
     notes = ReaderNotes(message);
     for (const std::string& note : notes) std::cerr << note << "\n";
     return table;

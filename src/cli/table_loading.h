@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "table/spreadsheet_common.h"
 #include "table/table.h"
 
 namespace ondrel::cli {
@@ -13,8 +12,9 @@ namespace ondrel::cli {
 // .ods, .xlsx, .xls). What the reader left blank or dropped is told on standard
 // error and returned in `notes`, for the head of the report: never silently. A file
 // that cannot be read is told ("Erro ao carregar: ...") and gives nullopt. Of a
-// workbook, the sheet `sheet` chooses is read ("--sheet NAME|N"; the first by default).
+// workbook, the sheet typed after "--sheet" is read (a name, or a position from 1;
+// the first when empty).
 std::optional<Table> LoadAnalysisTable(const std::string& path, std::vector<std::string>& notes,
-                                       const SheetChoice& sheet = {});
+                                       const std::string& sheet = {});
 
 }  // namespace ondrel::cli

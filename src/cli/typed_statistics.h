@@ -13,6 +13,12 @@ namespace ondrel::cli {
 struct TypedStatistics {
   std::string what;
   std::map<std::string, std::string> values;  // by flag name
+
+  // The text given to flag `name`, or empty when it was not given.
+  std::string ValueOr(const std::string& name) const {
+    const auto it = values.find(name);
+    return it == values.end() ? std::string() : it->second;
+  }
 };
 
 // A flag whose text is kept under its name, for Options deriving from TypedStatistics.

@@ -19,10 +19,6 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
-}  // namespace
-
-namespace {
-
 enum class ExcelKind { OpenXml, Biff };
 
 // Decided by the file's content rather than its name.

@@ -41,7 +41,6 @@ std::string ReaderNotesReportText(const std::vector<std::string>& notes) {
   return text + "\r\n";
 }
 
-// Each format adds its lines to these two dispatches.
 bool IsWorkbookPath(const std::string& path) {
   const std::string ext = FileExtensionLower(path);
   return ext == ".ods" || ext == ".xlsx" || ext == ".xlsm" || ext == ".xls" || ext == ".xlsb";
@@ -56,6 +55,7 @@ std::vector<std::string> WorkbookSheetNames(const std::string& path) {
   }
 }
 
+// Each format adds its lines to these two dispatches.
 Table LoadTableFile(const std::string& path, std::string* message, const SheetChoice& sheet) {
   if (message != nullptr) message->clear();
   const std::string ext = FileExtensionLower(path);
