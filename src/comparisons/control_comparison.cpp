@@ -69,7 +69,8 @@ std::string ControlComparisonBlock(const std::string& factorName,
   out += TestTitle(anova::kDunnett) + factorName + "\r\n";
   out += kD + "\r\n\r\n";
   out += "Controle: " + levels[c.control].value.Label(sep) + "\r\n";
-  out += "Valor crítico (d): " + GeneralNumberText(c.d, sep) +
+  // d is found to about 1e-11: four places, as a table of Dunnett's values prints.
+  out += "Valor crítico (d): " + PlacesText(c.d, 4, sep) +
          "  NMS: " + GeneralNumberText(alpha, sep) + "\r\n";
   out += errorLine;
   out += kD + "\r\n\r\n";

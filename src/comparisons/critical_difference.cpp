@@ -36,6 +36,13 @@ std::vector<Extended> ComputeStudentizedRanges(std::size_t maxMeans, int nu, Ext
   return StudentizedRangeQuantiles(maxMeans, static_cast<Extended>(nu), 1 - alpha);
 }
 
+std::vector<Extended> ComputeDuncanRanges(std::size_t maxMeans, int nu, Extended alpha) {
+  if (!HasCriticalValue(maxMeans, nu)) {
+    return std::vector<Extended>(std::max<std::size_t>(maxMeans + 1, 2), 0);
+  }
+  return DuncanRangeQuantiles(maxMeans, static_cast<Extended>(nu), alpha);
+}
+
 Extended StudentizedRange(std::size_t means, int nu, Extended alpha, StudentizedRangeCache* cache) {
   return cache ? cache->Quantile(means, nu, alpha) : ComputeStudentizedRange(means, nu, alpha);
 }
@@ -57,6 +64,14 @@ const std::vector<Extended>& StudentizedRangeCache::Quantiles(std::size_t maxMea
   const auto it = ranges_.find(key);
   if (it != ranges_.end()) return it->second;
   return ranges_.emplace(key, ComputeStudentizedRanges(maxMeans, nu, alpha)).first->second;
+}
+
+const std::vector<Extended>& StudentizedRangeCache::DuncanQuantiles(std::size_t maxMeans, int nu,
+                                                                    Extended alpha) {
+  const auto key = std::make_tuple(maxMeans, nu, alpha);
+  const auto it = duncan_.find(key);
+  if (it != duncan_.end()) return it->second;
+  return duncan_.emplace(key, ComputeDuncanRanges(maxMeans, nu, alpha)).first->second;
 }
 
 Extended StudentizedRangeCache::Dunnett(const std::vector<Extended>& lambdas, int nu,
@@ -134,12 +149,12 @@ std::vector<Extended> DuncanCriticalDifferences(std::size_t k, int nu, Extended 
   std::vector<Extended> dms(std::max<std::size_t>(k + 1, 2), 0);
   if (nu < 1) return dms;
   const Extended se = StandardErrorOfMean(qme, rh);
+  if (k < 2) return dms;
   // A range of p means is protected at (1 − α)^(p − 1): its own α grows with p.
-  Extended protection = 1;
-  for (std::size_t p = 2; p <= k; ++p) {
-    protection *= 1 - alpha;
-    dms[p] = StudentizedRange(p, nu, 1 - protection, cache) * se;
-  }
+  const std::vector<Extended> fresh =
+      cache ? std::vector<Extended>{} : ComputeDuncanRanges(k, nu, alpha);
+  const std::vector<Extended>& q = cache ? cache->DuncanQuantiles(k, nu, alpha) : fresh;
+  for (std::size_t p = 2; p <= k; ++p) dms[p] = q[p] * se;
   return dms;
 }
 

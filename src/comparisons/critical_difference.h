@@ -24,6 +24,8 @@ class StudentizedRangeCache {
   Extended Quantile(std::size_t means, int nu, Extended alpha);
   // q(r, ν, 1 − α) for r = 0..maxMeans (0 below two means), as SNK asks them.
   const std::vector<Extended>& Quantiles(std::size_t maxMeans, int nu, Extended alpha);
+  // Duncan's q(r, ν, (1 − α)^(r − 1)) for r = 0..maxMeans (0 below two means).
+  const std::vector<Extended>& DuncanQuantiles(std::size_t maxMeans, int nu, Extended alpha);
   // Dunnett's two-sided d(lambdas, ν, 1 − α), which the split asks for every
   // combination as well (DunnettQuantile; faults as there).
   Extended Dunnett(const std::vector<Extended>& lambdas, int nu, Extended alpha);
@@ -32,6 +34,7 @@ class StudentizedRangeCache {
   std::map<std::tuple<std::vector<Extended>, int, Extended>, Extended> dunnett_;
   std::map<std::tuple<std::size_t, int, Extended>, Extended> known_;
   std::map<std::tuple<std::size_t, int, Extended>, std::vector<Extended>> ranges_;
+  std::map<std::tuple<std::size_t, int, Extended>, std::vector<Extended>> duncan_;
 };
 
 // √(QME/r_h), the standard error of a mean. A negative error mean square (a

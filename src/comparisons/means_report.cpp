@@ -105,6 +105,8 @@ std::string CriticalDifferenceBlock(std::uint8_t code, const std::string& factor
     out += "t crítico: " + GeneralNumberText(t, sep) + "\r\n";
   } else {
     out += "  NMS: " + GeneralNumberText(alpha, sep) + "\r\n";
+    // Scheffé's √((k − 1)·F), to the places of a printed table of critical values.
+    if (code == anova::kScheffe) out += "Valor crítico (S): " + PlacesText(t, 4, sep) + "\r\n";
   }
   out += kD + "\r\n\r\n";
   return out;

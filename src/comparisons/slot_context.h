@@ -53,7 +53,7 @@ struct SlotContext {
   // source; in a split, the error term of the slot (complex variance included).
   anova::AnovaRow errorTerm;
   std::string errorName{};  // how the reports name it ("erro 1 (bloco*A)")
-  Extended sourceF = 0;   // F of the source (of the combination, in a split)
+  Extended sourceF = 0;     // F of the source (of the combination, in a split)
 
   Extended alpha = 0.05L;  // the option's level as it holds it (no clamping)
 

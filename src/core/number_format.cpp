@@ -111,6 +111,16 @@ std::string FormatFixed(Extended value, int width, int decimals) {
   return PadTo(body, width);
 }
 
+std::string PlacesText(Extended value, int decimals, char decimalSeparator) {
+  if (!std::isfinite(value)) return NonFinite(value, 0);
+  std::string text = FixedDigits(value, decimals);
+  if (value < 0 && text.find_first_not_of("0.") != std::string::npos) text.insert(0, "-");
+  for (char& c : text) {
+    if (c == '.') c = decimalSeparator;
+  }
+  return text;
+}
+
 std::string GeneralNumberText(Extended value, char decimalSeparator) {
   if (!std::isfinite(value)) return NonFinite(value, 0);
   if (value == 0) return "0";

@@ -25,4 +25,9 @@ std::string FormatExponent(Extended value, int width);
 // notation for 1e-5 <= |x| < 1e15 and scientific ("1.5E-6", "1E20") otherwise.
 std::string GeneralNumberText(Extended value, char decimalSeparator = '.');
 
+// Exactly `decimals` places, with the given separator and no "-" on a value that
+// rounds to zero: a computed critical value or estimate known to about that many
+// places, where the general text would print digits the computation does not hold.
+std::string PlacesText(Extended value, int decimals, char decimalSeparator = '.');
+
 }  // namespace ondrel

@@ -5,6 +5,7 @@
 #include <boost/math/special_functions/gamma.hpp>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 
 // A statistic studentized by s, the root of a chi-square over its nu degrees of
 // freedom, has as distribution the mixture over s of the unstudentized statistic's
@@ -39,9 +40,13 @@ class ChiScaleMixture {
   // The integral of the density of u times inner(u), a probability. lnInnerBound(u)
   // bounds ln inner(u) from above at the small-s end, so that the integral starts
   // where the two together are no longer negligible; composite Gauss-Legendre in
-  // panels no wider than panelWidth.
+  // panels no wider than panelWidth. inner needs no more than kInterpolationPoints
+  // values over any smoothWidth of u: where the density's narrowness asks for many
+  // more nodes than that (a large nu), inner is evaluated there only and read at the
+  // nodes from its Chebyshev interpolant.
   template <class Inner, class LnInnerBound>
-  double Integrate(const Inner& inner, const LnInnerBound& lnInnerBound, double panelWidth) const {
+  double Integrate(const Inner& inner, const LnInnerBound& lnInnerBound, double panelWidth,
+                   double smoothWidth) const {
     const double hiU = Bisect([&](double u) { return LnDensity(u) > kLnNegligible; }, 0, 20);
     const double loU = Bisect(
         [&](double u) { return LnDensity(u) + std::min(0.0, lnInnerBound(u)) <= kLnNegligible; },
@@ -49,20 +54,67 @@ class ChiScaleMixture {
     if (!(hiU > loU)) return 0;
     const int panels = std::max(2, static_cast<int>(std::ceil((hiU - loU) / panelWidth)));
     const double width = (hiU - loU) / panels;
+    // Panels are gathered into pieces of at most smoothWidth; a piece is interpolated
+    // only when that saves evaluations of inner.
+    const int perPiece = std::max(1, static_cast<int>(smoothWidth / width));
+    const bool interpolate =
+        perPiece * static_cast<int>(kGlNodes.size()) > static_cast<int>(kInterpolationPoints);
     double value = 0;
-    for (int k = 0; k < panels; ++k) {
-      const double centre = loU + (k + 0.5) * width;
-      for (std::size_t i = 0; i < kGlNodes.size(); ++i) {
-        const double u = centre + 0.5 * width * kGlNodes[i];
-        const double ln = LnDensity(u);
-        if (ln < kLnNegligible - 10) continue;
-        value += 0.5 * width * kGlWeights[i] * std::exp(ln) * inner(u);
+    for (int first = 0; first < panels; first += perPiece) {
+      const int last = std::min(panels, first + perPiece);
+      const double a = loU + first * width;
+      const double b = loU + last * width;
+      std::array<double, kInterpolationPoints> at{};
+      bool evaluated = false;
+      for (int k = first; k < last; ++k) {
+        const double centre = loU + (k + 0.5) * width;
+        for (std::size_t i = 0; i < kGlNodes.size(); ++i) {
+          const double u = centre + 0.5 * width * kGlNodes[i];
+          const double ln = LnDensity(u);
+          if (ln < kLnNegligible - 10) continue;
+          double f = 0;
+          if (!interpolate) {
+            f = inner(u);
+          } else {
+            if (!evaluated) {
+              for (std::size_t j = 0; j < kInterpolationPoints; ++j)
+                at[j] = inner(ChebyshevPoint(a, b, j));
+              evaluated = true;
+            }
+            f = Interpolated(a, b, at, u);
+          }
+          value += 0.5 * width * kGlWeights[i] * std::exp(ln) * f;
+        }
       }
     }
     return std::clamp(value, 0.0, 1.0);
   }
 
  private:
+  static constexpr std::size_t kInterpolationPoints = 17;
+
+  // Chebyshev points of the second kind on [a, b], and the barycentric form of the
+  // polynomial through them (weights (-1)^j, halved at the ends).
+  static double ChebyshevPoint(double a, double b, std::size_t j) {
+    const double angle =
+        std::numbers::pi * static_cast<double>(j) / static_cast<double>(kInterpolationPoints - 1);
+    return 0.5 * (a + b) + 0.5 * (b - a) * std::cos(angle);
+  }
+  static double Interpolated(double a, double b, const std::array<double, kInterpolationPoints>& at,
+                             double u) {
+    double numerator = 0;
+    double denominator = 0;
+    for (std::size_t j = 0; j < kInterpolationPoints; ++j) {
+      const double x = ChebyshevPoint(a, b, j);
+      if (u == x) return at[j];
+      double w = (j % 2 == 0 ? 1.0 : -1.0) / (u - x);
+      if (j == 0 || j + 1 == kInterpolationPoints) w /= 2;
+      numerator += w * at[j];
+      denominator += w;
+    }
+    return numerator / denominator;
+  }
+
   // The point where a monotone predicate changes, between lo (true) and hi (false).
   template <class Predicate>
   static double Bisect(const Predicate& holds, double lo, double hi) {

@@ -128,7 +128,7 @@ class DunnettDistribution {
     return mixture_.Integrate(
         [&](double u) { return inner_(d * std::exp(u)); },
         [&](double u) { return lnD + u + 0.5 * std::log(2 / std::numbers::pi); },
-        std::min(kOuterPanel, kOuterSd * mixture_.SdU()));
+        std::min(kOuterPanel, kOuterSd * mixture_.SdU()), kOuterPanel);
   }
 
  private:

@@ -117,6 +117,9 @@ class RangeOfNormals {
 
 // The studentized range for one (r, nu): the distribution function at any q.
 class StudentizedRange {
+  // The u over which W_r climbs from 0 to 1, over which it is smooth.
+  static double RangeClimb(double r) { return std::min(1.0, kRangeSpread / (1 + std::log(r))); }
+
  public:
   StudentizedRange(double r, double nu) : range_(r), nu_(nu), mixture_(nu < kNuInfinite ? nu : 1) {}
 
@@ -132,7 +135,7 @@ class StudentizedRange {
     return mixture_.Integrate(
         [&](double u) { return range_(q * std::exp(u)); },
         [&](double u) { return std::log(r) + (r - 1) * (lnQ + u - kLnSqrt2Pi); },
-        std::min({1.0, kOuterSd * mixture_.SdU(), kRangeSpread / (1 + std::log(r))}));
+        std::min({1.0, kOuterSd * mixture_.SdU(), RangeClimb(r)}), RangeClimb(r) / 2);
   }
 
  private:
@@ -244,31 +247,40 @@ Extended StudentizedRangeQuantile(Extended r, Extended nu, Extended p) {
   return q;
 }
 
-std::vector<Extended> StudentizedRangeQuantiles(std::size_t maxMeans, Extended nu, Extended p) {
+namespace {
+
+// q(r; nu, p(r)) for every r = 2..maxMeans (index r; 0 and 1 hold 0), p(r) smooth in
+// r. Up to kDirect means every quantile is solved, each search starting from the
+// line through the two before; above, q is a smooth function of ln r, solved on a
+// geometric grid (ratio 1.02) and read between its points by Lagrange
+// interpolation of degree 7 in ln r, which stays below 1e-12 relative.
+template <class Probability>
+std::vector<Extended> QuantilesOverMeans(std::size_t maxMeans, Extended nu,
+                                         const Probability& probabilityAt) {
   std::vector<Extended> out(std::max<std::size_t>(maxMeans + 1, 2), 0);
   if (maxMeans < 2) return out;
   if (!(nu >= 1) || !std::isfinite(nu)) throw DomainFault(kDomain);
-  if (!ValidProbability(p)) {
-    throw InvalidProbabilityFault("probabilidade inválida para a amplitude estudentizada");
+  for (const double r : {2.0, static_cast<double>(maxMeans)}) {
+    if (!ValidProbability(probabilityAt(r))) {
+      throw InvalidProbabilityFault("probabilidade inválida para a amplitude estudentizada");
+    }
   }
-  out[2] = TwoMeans(nu, p);
-  // Up to kDirect means every quantile is solved; above, q is a smooth function of
-  // ln r, solved on a geometric grid (ratio 1.02) and read between its points by
-  // Lagrange interpolation of degree 7 in ln r, which stays below 1e-12 relative.
+  out[2] = TwoMeans(nu, probabilityAt(2.0));
   constexpr std::size_t kDirect = 64;
-  const double pd = static_cast<double>(p);
   const double nud = static_cast<double>(nu);
   const auto solve = [&](double r, double guess) {
     double q = 0;
-    if (!SolveQuantile(StudentizedRange(r, nud), pd, guess, 0.003, q)) {
+    if (!SolveQuantile(StudentizedRange(r, nud), probabilityAt(r), guess, 0.003, q)) {
       throw NoConvergenceFault(kNotFound);
     }
     return q;
   };
   const std::size_t direct = std::min(maxMeans, kDirect);
   for (std::size_t r = 3; r <= direct; ++r) {
-    const double guess = r >= 5 ? static_cast<double>(2 * out[r - 1] - out[r - 2])
-                                : static_cast<double>(InitialQuantile(p, r, nu));
+    const auto means = static_cast<Extended>(r);
+    const double guess =
+        r >= 5 ? static_cast<double>(2 * out[r - 1] - out[r - 2])
+               : static_cast<double>(InitialQuantile(probabilityAt(means), means, nu));
     out[r] = solve(static_cast<double>(r), guess);
   }
   if (maxMeans <= kDirect) return out;
@@ -306,6 +318,24 @@ std::vector<Extended> StudentizedRangeQuantiles(std::size_t maxMeans, Extended n
     out[means] = value;
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<Extended> StudentizedRangeQuantiles(std::size_t maxMeans, Extended nu, Extended p) {
+  const double pd = static_cast<double>(p);
+  return QuantilesOverMeans(maxMeans, nu, [pd](double) { return pd; });
+}
+
+std::vector<Extended> DuncanRangeQuantiles(std::size_t maxMeans, Extended nu, Extended alpha) {
+  // ln(1 − α) in long double: at small α the protection of a wide range hangs on it.
+  if (maxMeans >= 2 && !(alpha > 0 && alpha < 1)) {
+    throw InvalidProbabilityFault("probabilidade inválida para a amplitude estudentizada");
+  }
+  const Extended lnKeep = std::log1p(-alpha);
+  return QuantilesOverMeans(maxMeans, nu, [lnKeep](double r) {
+    return static_cast<double>(std::exp(lnKeep * (static_cast<Extended>(r) - 1)));
+  });
 }
 
 }  // namespace ondrel

@@ -32,4 +32,10 @@ Extended StudentizedRangeQuantile(Extended r, Extended nu, Extended p);
 // StudentizedRangeQuantile.
 std::vector<Extended> StudentizedRangeQuantiles(std::size_t maxMeans, Extended nu, Extended p);
 
+// Duncan's q(r; nu, (1 - alpha)^(r - 1)) for every r = 2..maxMeans at once (index r;
+// 0 and 1 hold 0): each range at its own protection level, to the accuracy of
+// StudentizedRangeQuantile. alpha outside (0, 1), or a protection that vanishes in
+// double precision, throws InvalidProbabilityFault; otherwise as above.
+std::vector<Extended> DuncanRangeQuantiles(std::size_t maxMeans, Extended nu, Extended alpha);
+
 }  // namespace ondrel

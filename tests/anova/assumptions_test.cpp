@@ -176,6 +176,12 @@ TEST(BoxCox, ProfileLikeMass) {
   EXPECT_NEAR(static_cast<double>(p->upper), best[2], 1e-8);
   EXPECT_EQ(p->suggestion, 0);  // the logarithm lies in [-0.21; 0.40]
   EXPECT_NE(run.report.find("Sugestão (potência usual): 0 (Ln(Y))\r\n"), std::string::npos);
+  // λ and its limits to four places (MASS: 0.0961, -0.2144, 0.4040), the places the
+  // search holds; the comma is the request's default separator.
+  EXPECT_NE(run.report.find("Lambda de máxima verossimilhança: 0,0961\r\n"
+                            "Intervalo de 95 %: [-0,2144; 0,4040]\r\n"),
+            std::string::npos)
+      << run.report;
   // MASS's profile and ours, -n/2 ln(SSE(z)/n), are n/2 ln n - sum ln y apart at every
   // power.
   const Table t = LoadTableFile(kDir + "boxcox.csv");
@@ -206,7 +212,7 @@ TEST(BoxCox, RefusesValuesNotAboveZeroAndRoundsToTheUsualPowers) {
   const struct {
     double lambda, lower, upper, suggestion;
   } cases[] = {{0.96, 0.5, 1.4, 1},      {0.3, -0.1, 0.7, 0.5}, {0.2, -0.1, 0.7, 0}, {3.5, 3, 4, 2},
-               {-0.7, -1.2, -0.1, -0.5}, {-0.9, -1.3, 1.1, 1}, {-4, -5, -3, -2}};
+               {-0.7, -1.2, -0.1, -0.5}, {-0.9, -1.3, 1.1, 1},  {-4, -5, -3, -2}};
   for (const auto& c : cases) {
     EXPECT_EQ(static_cast<double>(BoxCoxSuggestion(c.lambda, c.lower, c.upper)), c.suggestion)
         << c.lambda;

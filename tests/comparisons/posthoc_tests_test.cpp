@@ -216,6 +216,8 @@ TEST(Scheffe, CriticalDifferenceBalancedAndUnbalanced) {
     if (d == &kFive) {
       const double expected = c * std::sqrt(2 * e.qme / e.rh);
       EXPECT_NEAR(dms, expected, 5e-7 + 1e-9 * expected);
+      // The critical value itself, to the four places printed.
+      EXPECT_NEAR(ReadComma(ValueAfter(run.report, "Valor crítico (S): ")), c, 5.0001e-5);
     } else {
       // sqrt(4 F(0.95; 4, 7)) with F = 4.120312 (R: qf(0.95, 4, 7)).
       const double expected = std::sqrt(4 * 4.1203117) * std::sqrt(2 * e.qme / e.rh);
@@ -244,7 +246,10 @@ TEST(Dunnett, UnequalReplicationUsesEachComparisonsOwnError) {
                             "\r\n\r\nControle: C\r\nValor crítico (d): "),
             std::string::npos)
       << run.report;
-  EXPECT_NEAR(ReadComma(ValueAfter(run.report, "Valor crítico (d): ")), d, 1e-9 * d);
+  // Four places: the search holds d to about 1e-11, not to the 15 digits of a general number.
+  const std::string printed = ValueAfter(run.report, "Valor crítico (d): ");
+  EXPECT_EQ(printed.size() - printed.find(','), 5u) << printed;
+  EXPECT_NEAR(ReadComma(printed), d, 5.0001e-5);
   const double control = e.means.at("C").first;
   int differing = 0;
   for (const std::string level : {"T1", "T2", "T3"}) {

@@ -98,6 +98,28 @@ TEST(StudentizedRangeQuantiles, MatchOneByOne) {
   }
 }
 
+// Duncan's ranges, each at its own protection level (1 - alpha)^(r - 1), by the same
+// batch route: one search per r gives the same values, above 64 means too, and at a
+// million degrees of freedom (where the chi mixture reads the range from its
+// interpolant).
+TEST(DuncanRangeQuantiles, MatchOneByOne) {
+  const double cases[][2] = {{10, 0.05}, {1000, 0.01}, {999800, 0.05}, {60, 0.1}};
+  for (const auto& c : cases) {
+    const std::vector<Extended> all = DuncanRangeQuantiles(200, c[0], c[1]);
+    ASSERT_EQ(all.size(), 201u);
+    WorstError worst;
+    for (std::size_t r : {2, 3, 5, 30, 64, 65, 66, 97, 150, 199, 200}) {
+      const Extended protection = std::pow(1 - static_cast<Extended>(c[1]), r - 1);
+      worst.Relative(all[r], StudentizedRangeQuantile(static_cast<Extended>(r), c[0], protection),
+                     Call("DuncanRangeQuantiles", r, c[0], c[1]));
+    }
+    EXPECT_LE(worst.Worst(), 1e-7L) << worst.Where();
+  }
+  EXPECT_EQ(DuncanRangeQuantiles(1, 10, 0.05L), (std::vector<Extended>{0, 0}));
+  EXPECT_THROW(DuncanRangeQuantiles(5, 10, 0), InvalidProbabilityFault);
+  EXPECT_THROW(DuncanRangeQuantiles(5, 0.5L, 0.05L), DomainFault);
+}
+
 TEST(StudentizedRangeQuantile, ExampleValuesAndEdgeCases) {
   // r = 2: sqrt(2) times the t quantile at (1 + p)/2 (Boost.Math's t quantile).
   const long double exactR2 =
