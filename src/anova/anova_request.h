@@ -42,6 +42,11 @@ enum TestCode : std::uint8_t {
   kDunnett = 11,
 };
 
+// How the tables of means label the groups: "a1", "a2"… as the report always has
+// (the first group the one of the lowest means), or the letters a, b, c… of a
+// publication, "a" on the group of the highest means or, by choice, of the lowest.
+enum class LetterStyle : std::uint8_t { kNumbered, kHighestFirst, kLowestFirst };
+
 // The complex variance of an option: VC = [QMEa + b*QMEb] / k, QMEa and QMEb the
 // mean squares of the error lines numbered errorA and errorB (error lines counted
 // in model order, the residual last). Whole numbers, checked when typed.
@@ -103,6 +108,7 @@ struct AnovaRequest {
   std::vector<int> assumptionLines;
   // The Box-Cox profile of every response, under the model.
   bool boxCox = false;
+  LetterStyle letters = LetterStyle::kNumbered;
 
   // Sources are numbered from 1 as the report and the dialogs number them.
   const ModelSource& Source(int line) const { return sources[static_cast<std::size_t>(line - 1)]; }

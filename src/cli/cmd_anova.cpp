@@ -97,6 +97,7 @@ struct Options {
   std::vector<std::pair<std::string, std::string>> controls;     // source, level
   std::vector<std::string> assumptions;                          // sources
   bool boxCox = false;
+  LetterStyle letters = LetterStyle::kNumbered;
   std::optional<std::string> kRatio;
   char decimalSeparator = DefaultDecimalSeparator();
   bool timing = false;
@@ -246,6 +247,22 @@ const FlagTable<Options>& Flags() {
        "                   de máxima verossimilhança, o seu intervalo de 95 % e a potência\n"
        "                   usual sugerida.\n",
        Switch(&Options::boxCox)},
+      {"--letters", "ESTILO",
+       "--letters ESTILO   rótulos dos grupos nas tabelas de médias: numbered (a1, a2...,\n"
+       "                   o padrão), conventional (a, b, c..., \"a\" para a maior média,\n"
+       "                   com a nota \"Médias seguidas pela mesma letra...\") ou\n"
+       "                   conventional-lowest (\"a\" para a menor média).\n",
+       [](Options& o, const std::string& v) {
+         if (v == "numbered") {
+           o.letters = LetterStyle::kNumbered;
+         } else if (v == "conventional") {
+           o.letters = LetterStyle::kHighestFirst;
+         } else if (v == "conventional-lowest") {
+           o.letters = LetterStyle::kLowestFirst;
+         } else {
+           throw FlagError("--letters espera numbered, conventional ou conventional-lowest: " + v);
+         }
+       }},
       SheetFlag<Options>(),
       {"--decimal-separator", "C",
        "--decimal-separator C  separador decimal dos números por extenso\n"
@@ -406,6 +423,7 @@ Outcome Run(const std::vector<std::string>& args) {
     AskAssumptions(request, j);
   }
   request.boxCox = o.boxCox;
+  request.letters = o.letters;
   for (int j = 1; j < request.SourceCount(); ++j) {
     for (const SourceOption* option : optionsOf(j, kRegression)) {
       if (comparisons::RegressionModelOf(*option).empty()) {

@@ -289,6 +289,7 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
         .code = request.Code(),
         .sourceLine = source.line,
         .kRatio = request.model.kRatio,
+        .letters = request.model.letters,
         .factorName = splitName,
         .factorIsText = request.data.IsTextField(columns.back()),
         .responseName = request.responseName,

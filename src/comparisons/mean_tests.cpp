@@ -153,7 +153,8 @@ ComparisonOutcome RunComparisonTest(SlotContext& ctx, StudentizedRangeCache* cac
       return out;
   }
   text += MeansTable(ctx.levels, out.order, out.groups, rh, se, ownGroupOnly, ctx.decimalSeparator,
-                     ErrorUsedLine(ctx.errorName, ctx.errorTerm, ctx.decimalSeparator));
+                     ErrorUsedLine(ctx.errorName, ctx.errorTerm, ctx.decimalSeparator),
+                     {ctx.letters, code, out.alpha});
 
   if (WritesAlphaBack(code)) ctx.option.alpha = out.alpha;
   if (ctx.comparisons != nullptr) ctx.comparisons->push_back(RecordOf(ctx, out));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "anova/anova_request.h"
+#include "comparisons/mean_letters.h"
 #include "core/number_format.h"
 #include "core/utf8.h"
 
@@ -152,7 +153,9 @@ std::string ScottKnottBlock(const std::string& factorName, bool inSplit, Extende
 
 std::string MeansTable(const std::vector<SlotLevel>& levels, const std::vector<std::size_t>& order,
                        const std::vector<MeanGroup>& groups, Extended rh, Extended standardError,
-                       bool ownGroupOnly, char sep, const std::string& errorLine) {
+                       bool ownGroupOnly, char sep, const std::string& errorLine,
+                       const GroupLabels& labelling) {
+  const bool lettered = labelling.style != anova::LetterStyle::kNumbered;
   std::string out;
   out += "Média harmonica do número de repetições (r): " + GeneralNumberText(rh, sep) + "\r\n";
   out += "Erro padrão: " + GeneralNumberText(standardError, sep) + "\r\n";
@@ -163,7 +166,8 @@ std::string MeansTable(const std::vector<SlotLevel>& levels, const std::vector<s
   // One column per group makes the table grow with the square of the levels (10^4
   // levels in 10^4 groups: 10^8 columns of blanks). Past kMaxGroupCells the rows
   // carry the means alone and the groups follow as ranges of rows.
-  if (!ownGroupOnly && static_cast<std::uint64_t>(order.size()) * groups.size() > kMaxGroupCells) {
+  if (!lettered && !ownGroupOnly &&
+      static_cast<std::uint64_t>(order.size()) * groups.size() > kMaxGroupCells) {
     for (std::size_t i = 0; i < order.size(); ++i) {
       const SlotLevel& level = levels[order[i]];
       out += utf8::Fit(level.value.Label(sep), kLabelWidth) + " " + FormatFixed(level.mean, 16, 6) +
@@ -182,6 +186,20 @@ std::string MeansTable(const std::vector<SlotLevel>& levels, const std::vector<s
              utf8::PadLeft(std::to_string(groups[g].first + 1), 15) + " " +
              utf8::PadLeft(std::to_string(groups[g].last + 1), 15) + "\r\n";
     }
+    out += kD + "\r\n\r\n";
+    return out;
+  }
+  if (lettered) {
+    // One short label per row: no column per group, whatever the number of groups.
+    const std::vector<std::string> letters =
+        LettersOfPositions(groups, order.size(), labelling.style);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const SlotLevel& level = levels[order[i]];
+      out += utf8::Fit(level.value.Label(sep), kLabelWidth) + " " + FormatFixed(level.mean, 16, 6) +
+             " " + letters[i] + "\r\n";
+    }
+    out += kD;
+    out += LettersFootnote(labelling.code, labelling.alpha, sep) + "\r\n";
     out += kD + "\r\n\r\n";
     return out;
   }

@@ -63,9 +63,17 @@ std::string ScottKnottBlock(const std::string& factorName, bool inSplit, Extende
 // groups: every group's column (blank when the row is outside it), or, with ownGroupOnly
 // (Scott-Knott), only the label of the row's own group. When rows times groups pass
 // kMaxGroupCells the columns are left out, with a note, and the groups listed as ranges of rows.
+// With a letter style other than kNumbered the rows carry the letters of a
+// publication (LettersOfPositions) and the table closes with their footnote.
 inline constexpr std::uint64_t kMaxGroupCells = 1'000'000;
+struct GroupLabels {
+  anova::LetterStyle style = anova::LetterStyle::kNumbered;
+  std::uint8_t code = 0;   // the test, for the footnote
+  Extended alpha = 0.05L;  // the level the test used, for the footnote
+};
 std::string MeansTable(const std::vector<SlotLevel>& levels, const std::vector<std::size_t>& order,
                        const std::vector<MeanGroup>& groups, Extended rh, Extended standardError,
-                       bool ownGroupOnly, char decimalSeparator, const std::string& errorLine = "");
+                       bool ownGroupOnly, char decimalSeparator, const std::string& errorLine = "",
+                       const GroupLabels& labels = {});
 
 }  // namespace ondrel::comparisons

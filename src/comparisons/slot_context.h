@@ -37,8 +37,9 @@ struct SlotContext {
   int j = 0;  // model line
   int k = 0;  // option number
   anova::TestCode code = anova::kNoTest;
-  std::string sourceLine;  // the model line as typed
-  Extended kRatio = 100;   // of the Waller-Duncan test
+  std::string sourceLine;                                      // the model line as typed
+  Extended kRatio = 100;                                       // of the Waller-Duncan test
+  anova::LetterStyle letters = anova::LetterStyle::kNumbered;  // of the tables of means
 
   // The factor named in the titles: the source itself on a factor line, the split
   // factor in a split. Its field name, and whether its column holds text.

@@ -18,6 +18,7 @@ SlotContext MakeFactorSlotContext(anova::PostAnalysisRequest& request) {
                   .code = request.Code(),
                   .sourceLine = request.Source().line,
                   .kRatio = request.model.kRatio,
+                  .letters = request.model.letters,
                   .factorName = names[0],
                   .factorIsText = request.data.IsTextField(column),
                   .responseName = request.responseName,

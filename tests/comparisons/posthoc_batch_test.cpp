@@ -41,6 +41,31 @@ TEST(PosthocBatch, FlagsReachTheReport) {
             2);
 }
 
+// The letters of a publication, "a" on the highest mean: in the nested example
+// Tukey puts Leste alone below Sul and Norte (numbered: a1, then a2 a2).
+TEST(PosthocBatch, ConventionalLetters) {
+  const std::string base =
+      "anova --table aninhado_fazendas.csv --model regiao --model 'fazenda(regiao)' "
+      "--response ph_teor --decimal-separator , --test regiao:tukey";
+  const auto highest = RunBatchInExamples(base + " --letters conventional");
+  ASSERT_EQ(highest.status, 0) << highest.out;
+  EXPECT_NE(highest.out.find("Leste                                 10.300000 b\r\n"
+                             "Sul                                   12.988000 a\r\n"
+                             "Norte                                 13.276667 a\r\n" +
+                             std::string(80, '-') +
+                             "\r\nMédias seguidas pela mesma letra não diferem entre si pelo "
+                             "teste de Tukey a 5%.\r\n"),
+            std::string::npos)
+      << highest.out;
+  const auto lowest = RunBatchInExamples(base + " --letters conventional-lowest");
+  ASSERT_EQ(lowest.status, 0);
+  EXPECT_NE(lowest.out.find("Leste                                 10.300000 a\r\n"
+                            "Sul                                   12.988000 b\r\n"),
+            std::string::npos)
+      << lowest.out;
+  EXPECT_EQ(RunBatchInExamples(base + " --letters letras").status, 2);
+}
+
 TEST(PosthocBatch, FaultyFlagsAreUsageErrors) {
   for (const char* flags : {" --control trat:Testemunha",              // no Dunnett test
                             " --test trat:dunnett --control trat",     // no level

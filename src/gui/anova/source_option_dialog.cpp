@@ -1,6 +1,7 @@
 #include "gui/anova/source_option_dialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +57,14 @@ SourceOptionDialog::SourceOptionDialog(anova::AnovaDialogState& state,
   Ch_pressupostos =
       new QCheckBox(QStringLiteral("Pressupostos: resíduos entre os níveis desta FV"), this);
   Ch_pressupostos->setObjectName(QStringLiteral("Ch_pressupostos"));
+  letterStyleLabel = Label(this, "letterStyleLabel", QStringLiteral("Letras dos grupos:"));
+  letterStyle = new QComboBox(this);
+  letterStyle->setObjectName(QStringLiteral("letterStyle"));
+  // In the order of anova::LetterStyle.
+  letterStyle->addItems({QStringLiteral("a1, a2, a3... (padrão)"),
+                         QStringLiteral("a, b, c... (a para a maior média)"),
+                         QStringLiteral("a, b, c... (a para a menor média)")});
+  letterStyleLabel->setBuddy(letterStyle);
 
   Lb_mensagem = Label(this, "Lb_mensagem", QStringLiteral("Escolha a variável a ser desdobrada: "));
   LB_var = List(this, "LB_var");
@@ -71,6 +80,8 @@ SourceOptionDialog::SourceOptionDialog(anova::AnovaDialogState& state,
   split->addWidget(Lb_controle);
   split->addWidget(Ed_controle);
   split->addWidget(Ch_pressupostos);
+  split->addWidget(letterStyleLabel);
+  split->addWidget(letterStyle);
   split->addStretch(0);
   split->addWidget(Bt_Fim, 0, Qt::AlignRight);
   auto* body = new QHBoxLayout;
@@ -98,6 +109,7 @@ bool SourceOptionDialog::PrepareSlot(int j, int k) {
   Lb_mensagem->setVisible(splits);
   LB_var->setVisible(splits);
   LB_var->clear();
+  letterStyle->setCurrentIndex(static_cast<int>(state_.request.letters));
   const bool asks = anova::OpenSlot(state_.request, j, k);
   if (!splits) return true;
 
@@ -162,6 +174,7 @@ void SourceOptionDialog::Bt_FimClick() {
     state_.request.Option(j_, k_).control = S(Ed_controle->text().trimmed());
   }
   if (Ch_pressupostos->isChecked()) anova::AskAssumptions(state_.request, j_);
+  state_.request.letters = static_cast<anova::LetterStyle>(letterStyle->currentIndex());
   CloseForm();
 }
 

@@ -6,6 +6,7 @@
 #include "gui/anova/anova_form.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -54,6 +55,9 @@ class SourceOptionDialog : public AnovaForm {
   QLabel* Lb_controle;
   QLineEdit* Ed_controle;      // Dunnett's control level, as typed
   QCheckBox* Ch_pressupostos;  // the residual checks across this source's levels
+  // How every table of means labels its groups (one choice for the analysis, as K).
+  QLabel* letterStyleLabel;
+  QComboBox* letterStyle;
   QLabel* Lb_mensagem;
   QListWidget* LB_var;
   QLabel* Lb_Alpha;

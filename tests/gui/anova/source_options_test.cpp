@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,6 +175,26 @@ TEST_F(SourceOptions, DuncanScheffeDunnettTheControlAndTheAssumptions) {
   EXPECT_EQ(State().request.Option(1, 2).test, anova::kDuncan);
   // Checked twice (the box keeps its state between openings): the line is asked once.
   EXPECT_EQ(State().request.assumptionLines, std::vector<int>{1});
+}
+
+// One choice of letters for the analysis: the dialog shows the one held and stores
+// the one chosen, whichever source it was opened for.
+TEST_F(SourceOptions, LetterStyleIsTheAnalysisOwn) {
+  Model({"trat", "bloco"}, {"trat", "bloco", "y"});
+  Slot(1, [](SourceOptionDialog* d) {
+    EXPECT_EQ(d->letterStyle->currentIndex(), 0);
+    EXPECT_EQ(d->letterStyle->itemText(1), QString("a, b, c... (a para a maior média)"));
+    d->RB_op1->setChecked(true);
+    d->letterStyle->setCurrentIndex(1);
+    d->Bt_Fim->click();
+  });
+  EXPECT_EQ(State().request.letters, anova::LetterStyle::kHighestFirst);
+  Slot(2, [](SourceOptionDialog* d) {
+    EXPECT_EQ(d->letterStyle->currentIndex(), 1);
+    d->letterStyle->setCurrentIndex(2);
+    d->Bt_Fim->click();
+  });
+  EXPECT_EQ(State().request.letters, anova::LetterStyle::kLowestFirst);
 }
 
 TEST_F(SourceOptions, WallerDuncanAsksKUntilItIsAboveOne) {
