@@ -29,6 +29,13 @@ class BoxCoxLikelihood {
   const std::string& Reason() const { return reason_; }
   Extended operator()(Extended lambda) const;
 
+  // The profile and its slope in λ, from one pass over the records.
+  struct Point {
+    Extended value = 0;
+    Extended slope = 0;
+  };
+  Point At(Extended lambda) const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -197,6 +197,28 @@ TEST(BoxCox, ProfileLikeMass) {
   }
 }
 
+// The profile's slope, which the search for the maximum and the interval follows,
+// against central differences of the profile itself, on unequal replication and a
+// two-way model (where the residuals must still be orthogonal to every fit).
+TEST(BoxCox, SlopeIsTheProfilesDerivative) {
+  const Table t = testing::MakeTable(
+      {{"a", true, {"p", "p", "p", "q", "q", "r", "r", "r", "r", "p"}},
+       {"b", true, {"x", "y", "x", "y", "x", "y", "x", "y", "x", "y"}},
+       {"y", false, testing::Nums({3.1, 4.7, 2.2, 8.9, 6.1, 5.5, 9.8, 12.4, 7.7, 4.0})}});
+  const AnovaRequest request = MakeRequest(t, {"a", "b"}, {{"y", {}}});
+  const WorkingData data(t);
+  const Response response = data.MakeResponse(2, 0, {0, 1});
+  const BoxCoxLikelihood likelihood(request, data, response);
+  ASSERT_TRUE(likelihood.Reason().empty());
+  for (const Extended l : {-2.0L, -0.3L, 0.0L, 1e-5L, 0.7L, 2.5L}) {
+    const Extended h = 1e-4L;
+    const Extended central = (likelihood(l + h) - likelihood(l - h)) / (2 * h);
+    EXPECT_NEAR(static_cast<double>(likelihood.At(l).slope), static_cast<double>(central),
+                1e-6 * (1 + std::fabs(static_cast<double>(central))))
+        << static_cast<double>(l);
+  }
+}
+
 TEST(BoxCox, RefusesValuesNotAboveZeroAndRoundsToTheUsualPowers) {
   const Table t = testing::MakeTable(
       {{"trat", false, testing::Nums({1, 1, 2, 2})}, {"y", false, testing::Nums({0, 2, 3, 5})}});
