@@ -38,6 +38,17 @@ struct LevelMeans {
   std::vector<Extended> means;      // of the (transformed) response
   std::uint8_t test = 0;            // the option's test code
   Extended alpha = 0;               // the level the test used
+  std::vector<std::size_t> order;   // level positions ascending by mean, as the report lists them
+  // The test's minimum difference (Tukey, Bonferroni, LSD, Waller-Duncan, Scheffé), or
+  // per range of p means (SNK, Duncan: entry p, 2..k), and its critical value where
+  // it has one (Waller-Duncan's t, Scheffé's S, Dunnett's d); 0 where none.
+  Extended dms = 0;
+  std::vector<Extended> dmsOfRange;
+  Extended criticalValue = 0;
+  // The error the test used: its name in the report, degrees of freedom and mean square.
+  std::string errorName;
+  std::int32_t errorDf = 0;
+  Extended errorQm = 0;
   // Each group: positions (level order) of the means it holds, as the report
   // letters them.
   std::vector<std::vector<std::size_t>> groups;

@@ -29,6 +29,9 @@
 #include "core/number_text.h"
 #include "core/prompter.h"
 #include "core/report.h"
+#include "publication/result_files.h"
+#include "publication/result_tables.h"
+#include "table/spreadsheet_common.h"
 #include "table/table_io.h"
 
 namespace ondrel::cli {
@@ -98,6 +101,7 @@ struct Options {
   std::vector<std::string> assumptions;                          // sources
   bool boxCox = false;
   LetterStyle letters = LetterStyle::kNumbered;
+  std::string tables;  // the file of the result tables; none when empty
   std::optional<std::string> kRatio;
   char decimalSeparator = DefaultDecimalSeparator();
   bool timing = false;
@@ -263,6 +267,14 @@ const FlagTable<Options>& Flags() {
            throw FlagError("--letters espera numbered, conventional ou conventional-lowest: " + v);
          }
        }},
+      {"--tables", "ARQUIVO",
+       "--tables ARQUIVO   grava também as tabelas do resultado para a publicação: a\n"
+       "                   ANAVA de cada variável (com CV, média e observações) e a tabela\n"
+       "                   de médias de cada teste (grupos, n, DMS ou valor crítico, erro\n"
+       "                   usado). .xlsx ou .ods (uma planilha por tabela), .csv (todas num\n"
+       "                   arquivo) ou .html (para colar num editor de texto), com o\n"
+       "                   separador decimal de --decimal-separator.\n",
+       [](Options& o, const std::string& v) { o.tables = v; }},
       SheetFlag<Options>(),
       {"--decimal-separator", "C",
        "--decimal-separator C  separador decimal dos números por extenso\n"
@@ -460,13 +472,27 @@ Outcome Run(const std::vector<std::string>& args) {
   comparisons::ComparisonRunner runner;
   const auto t1 = std::chrono::steady_clock::now();
   const AnovaResult result = RunAnova(request, table, report, prompter, &runner, run);
+  bool tablesWritten = true;
+  if (!o.tables.empty() && !result.refused) {
+    try {
+      publication::WriteResultTables(
+          publication::AnovaResultTables(request, result, o.decimalSeparator), o.tables,
+          o.decimalSeparator);
+    } catch (const SpreadsheetError& e) {
+      std::cerr << "ondrel-batch anova: tabelas não gravadas em " << o.tables << ": " << e.what()
+                << "\n";
+      tablesWritten = false;
+    }
+  }
   if (o.timing) {
     const auto t2 = std::chrono::steady_clock::now();
     std::fprintf(stderr, "registros: %zu\nleitura: %.3f s\nanálise e relatório: %.3f s\n",
                  table.RecordCount(), std::chrono::duration<double>(t1 - t0).count(),
                  std::chrono::duration<double>(t2 - t1).count());
   }
-  return {result.refused || result.refusedResponses > 0 || prompter.Refused() ? kRefused : kDone,
+  return {result.refused || result.refusedResponses > 0 || prompter.Refused() || !tablesWritten
+              ? kRefused
+              : kDone,
           report.Text()};
 }
 

@@ -28,6 +28,13 @@ anova::LevelMeans RecordOf(const SlotContext& ctx, const ComparisonOutcome& out)
   }
   r.test = ctx.code;
   r.alpha = out.alpha;
+  r.order = out.order;
+  r.dms = out.dms;
+  r.dmsOfRange = out.dmsOfRange;
+  r.criticalValue = out.t;
+  r.errorName = ctx.errorName;
+  r.errorDf = ctx.Nu();
+  r.errorQm = ctx.Qme();
   for (const MeanGroup& g : out.groups) {
     std::vector<std::size_t> members;
     for (std::size_t p = g.first; p <= g.last && p < out.order.size(); ++p) {

@@ -42,8 +42,14 @@ std::string CellText(const Table& t, std::size_t c, std::size_t r, const SheetLo
 }  // namespace
 
 std::string OdsContentXml(const Table& table, const SheetLocale& locale) {
+  return OdsContentXml({{"Dados", &table}}, locale);
+}
+
+std::string OdsContentXml(const std::vector<WorkbookSheet>& sheets, const SheetLocale& locale) {
+  std::size_t cells = 0;
+  for (const WorkbookSheet& s : sheets) cells += s.table->RecordCount() * s.table->ColumnCount();
   std::string out;
-  out.reserve(512 + table.RecordCount() * table.ColumnCount() * 64);
+  out.reserve(512 + cells * 64);
   out +=
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
       "<office:document-content "
@@ -51,31 +57,36 @@ std::string OdsContentXml(const Table& table, const SheetLocale& locale) {
       "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
       "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
       "xmlns:office:version=\"1.2\">"
-      "<office:body><office:spreadsheet><table:table table:name=\"Dados\">";
-  const std::size_t cols = table.ColumnCount();
-  out += "<table:table-row>";
-  for (std::size_t c = 0; c < cols; ++c) AppendStringCell(out, table.Name(c));
-  out += "</table:table-row>";
-  for (std::size_t r = 0; r < table.RecordCount(); ++r) {
+      "<office:body><office:spreadsheet>";
+  for (const WorkbookSheet& sheet : sheets) {
+    const Table& table = *sheet.table;
+    out += "<table:table table:name=\"" + XmlEscape(sheet.name) + "\">";
+    const std::size_t cols = table.ColumnCount();
     out += "<table:table-row>";
-    for (std::size_t c = 0; c < cols; ++c) {
-      const std::string t = CellText(table, c, r, locale);
-      double v = 0;
-      if (ParsesAsNumber(t, v)) {
-        // The value attribute takes the text with "." as the decimal point; blanks
-        // around it are dropped so that every reader takes it as a number.
-        std::string u = utf8::Trim(t);
-        for (char& ch : u) {
-          if (ch == ',') ch = '.';
-        }
-        AppendFloatCell(out, u, t);
-      } else {
-        AppendStringCell(out, t);
-      }
-    }
+    for (std::size_t c = 0; c < cols; ++c) AppendStringCell(out, table.Name(c));
     out += "</table:table-row>";
+    for (std::size_t r = 0; r < table.RecordCount(); ++r) {
+      out += "<table:table-row>";
+      for (std::size_t c = 0; c < cols; ++c) {
+        const std::string t = CellText(table, c, r, locale);
+        double v = 0;
+        if (ParsesAsNumber(t, v)) {
+          // The value attribute takes the text with "." as the decimal point; blanks
+          // around it are dropped so that every reader takes it as a number.
+          std::string u = utf8::Trim(t);
+          for (char& ch : u) {
+            if (ch == ',') ch = '.';
+          }
+          AppendFloatCell(out, u, t);
+        } else {
+          AppendStringCell(out, t);
+        }
+      }
+      out += "</table:table-row>";
+    }
+    out += "</table:table>";
   }
-  out += "</table:table></office:spreadsheet></office:body></office:document-content>";
+  out += "</office:spreadsheet></office:body></office:document-content>";
   return out;
 }
 
@@ -91,7 +102,12 @@ std::string OdsManifestXml() {
 }
 
 void ExportOds(const Table& table, const std::string& path, const SheetLocale& locale) {
-  std::string content = OdsContentXml(table, locale);
+  ExportOds({{"Dados", &table}}, path, locale);
+}
+
+void ExportOds(const std::vector<WorkbookSheet>& sheets, const std::string& path,
+               const SheetLocale& locale) {
+  std::string content = OdsContentXml(sheets, locale);
   WriteFileAtomically(path, [&](const std::string& temp) {
     ZipWriter zip(temp);
     zip.AddStored("mimetype", kMimeType);

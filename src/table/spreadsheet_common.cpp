@@ -13,6 +13,26 @@
 
 namespace ondrel {
 
+std::string WorkbookSheetName(const std::string& wanted, const std::vector<std::string>& taken) {
+  constexpr std::size_t kLongest = 31;
+  std::string base;
+  for (const char c : wanted) {
+    base += std::string_view("[]:*?/\\").find(c) == std::string_view::npos ? c : ' ';
+  }
+  base = utf8::Trim(base);
+  if (base.empty()) base = "Tabela";
+  // Cut by characters, never inside one.
+  const auto cut = [](const std::string& text, std::size_t chars) {
+    return utf8::Left(text, chars);
+  };
+  std::string name = cut(base, kLongest);
+  for (int n = 2; std::find(taken.begin(), taken.end(), name) != taken.end(); ++n) {
+    const std::string suffix = " (" + std::to_string(n) + ")";
+    name = cut(base, kLongest - suffix.size()) + suffix;
+  }
+  return name;
+}
+
 std::string ExcelImportedMessage(std::size_t records) {
   return "Importação de Excel concluída: " + std::to_string(records) + " registros.";
 }

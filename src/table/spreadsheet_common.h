@@ -27,6 +27,18 @@ struct SheetLocale {
   char timeSeparator = ':';
 };
 
+// One sheet of a workbook being written: its name (unique in the workbook, at most 31
+// characters, none of []:*?/\ — WorkbookSheetName makes one) and its table.
+struct WorkbookSheet {
+  std::string name;
+  const Table* table = nullptr;
+};
+
+// A sheet name for `wanted` that a spreadsheet program accepts and that none of
+// `taken` holds: the forbidden characters become blanks, the text is cut to 31
+// characters, and " (2)", " (3)"… tell repeats apart.
+std::string WorkbookSheetName(const std::string& wanted, const std::vector<std::string>& taken);
+
 // Limits that keep a hostile or damaged file from exhausting memory: a few bytes
 // of XML can repeat a row a million times or name the cell XFD1048576. A table past
 // a limit is refused before it is built, with its size in the message. A sheet of a

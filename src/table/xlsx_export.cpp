@@ -105,91 +105,116 @@ void Check(lxw_error rc, std::size_t row, std::size_t col) {
 
 }  // namespace
 
-void ExportXlsx(const Table& table, const std::string& path) {
+namespace {
+
+struct Formats {
+  lxw_format* bold = nullptr;
+  lxw_format* date = nullptr;
+  lxw_format* dateTime = nullptr;
+};
+
+void CheckSize(const Table& table) {
+  if (table.RecordCount() + 1 > kMaxRows)
+    throw SpreadsheetError("a tabela tem " + std::to_string(table.RecordCount()) +
+                           " registros; uma planilha do Excel comporta no máximo 1048575");
+  if (table.ColumnCount() > kMaxColumns)
+    throw SpreadsheetError("a tabela tem " + std::to_string(table.ColumnCount()) +
+                           " colunas; uma planilha do Excel comporta no máximo 16384");
+}
+
+void WriteSheet(lxw_worksheet* sheet, const Table& table, const Formats& formats) {
   const std::size_t cols = table.ColumnCount();
   const std::size_t rows = table.RecordCount();
-  if (rows + 1 > kMaxRows)
-    throw SpreadsheetError("a tabela tem " + std::to_string(rows) +
-                           " registros; uma planilha do Excel comporta no máximo 1048575");
-  if (cols > kMaxColumns)
-    throw SpreadsheetError("a tabela tem " + std::to_string(cols) +
-                           " colunas; uma planilha do Excel comporta no máximo 16384");
-
   // Column widths from the longest shown text, the bold names a little wider.
-  std::vector<double> widths(cols);
   for (std::size_t c = 0; c < cols; ++c) {
     std::size_t longest = 0;
     for (std::size_t r = 0; r < rows; ++r) {
       if (!table.IsNull(c, r)) longest = std::max(longest, ShownLength(table, c, r));
     }
     const double name = static_cast<double>(utf8::Length(table.Name(c))) * 1.1;
-    widths[c] = std::min(255.0, std::max(static_cast<double>(longest), name) + 2.0);
+    const double width = std::min(255.0, std::max(static_cast<double>(longest), name) + 2.0);
+    const auto col = static_cast<lxw_col_t>(c);
+    worksheet_set_column(sheet, col, col, width, nullptr);
   }
+  for (std::size_t c = 0; c < cols; ++c) {
+    const std::string& name = table.Name(c);
+    if (utf8::Length(name) > kMaxStringChars) Check(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED, 0, c);
+    Check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), name.c_str(), formats.bold),
+          0, c);
+  }
+  std::string text;
+  for (std::size_t r = 0; r < rows; ++r) {
+    const auto row = static_cast<lxw_row_t>(r + 1);
+    for (std::size_t c = 0; c < cols; ++c) {
+      if (table.IsNull(c, r)) continue;
+      const auto col = static_cast<lxw_col_t>(c);
+      lxw_error rc = LXW_NO_ERROR;
+      switch (table.Kind(c)) {
+        case ColumnKind::Numeric: {
+          const double v = table.Number(c, r);
+          // Excel has no cell for NaN or infinities; they are kept as text.
+          rc = std::isfinite(v)
+                   ? worksheet_write_number(sheet, row, col, v, nullptr)
+                   : worksheet_write_string(sheet, row, col, NumberText(v, ',').c_str(), nullptr);
+          break;
+        }
+        case ColumnKind::Text:
+          text.assign(table.Text(c, r));
+          // The writer takes C strings: a NUL would end the text there, silently.
+          if (text.find('\0') != std::string::npos)
+            throw SpreadsheetError("o texto da coluna \"" + table.Name(c) + "\" no registro " +
+                                   std::to_string(r + 1) +
+                                   " contém o caractere nulo (NUL), que o Excel não guarda");
+          if (utf8::Length(text) > kMaxStringChars)
+            rc = LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
+          else
+            rc = worksheet_write_string(sheet, row, col, text.c_str(), nullptr);
+          break;
+        case ColumnKind::Other: {
+          const double days = table.Number(c, r);
+          double serial = 0;
+          // Dates Excel cannot show go as their text, which reads back as the date.
+          rc = DaysToExcelSerial(days, serial)
+                   ? worksheet_write_number(sheet, row, col, serial,
+                                            HasTime(days) ? formats.dateTime : formats.date)
+                   : worksheet_write_string(
+                         sheet, row, col, DateTimeValueText(days, SheetLocale{}).c_str(), nullptr);
+          break;
+        }
+      }
+      Check(rc, r + 1, c);
+    }
+  }
+}
 
+}  // namespace
+
+void ExportXlsx(const Table& table, const std::string& path) {
+  ExportXlsx({{"Dados", &table}}, path);
+}
+
+void ExportXlsx(const std::vector<WorkbookSheet>& sheets, const std::string& path) {
+  std::size_t cells = 0;
+  for (const WorkbookSheet& s : sheets) {
+    CheckSize(*s.table);
+    cells += s.table->RecordCount() * s.table->ColumnCount();
+  }
   const CNumericLocale cLocale;
   WriteFileAtomically(path, [&](const std::string& temp) {
-    Workbook book(temp, rows * cols > 20'000'000);
-    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), "Dados");
-    lxw_format* bold = workbook_add_format(book.get());
-    format_set_bold(bold);
-    lxw_format* date = workbook_add_format(book.get());
-    format_set_num_format(date, "dd/mm/yyyy");
-    lxw_format* dateTime = workbook_add_format(book.get());
-    format_set_num_format(dateTime, "dd/mm/yyyy hh:mm:ss");
-    if (sheet == nullptr || bold == nullptr || date == nullptr || dateTime == nullptr)
+    Workbook book(temp, cells > 20'000'000);
+    Formats formats;
+    formats.bold = workbook_add_format(book.get());
+    formats.date = workbook_add_format(book.get());
+    formats.dateTime = workbook_add_format(book.get());
+    if (formats.bold == nullptr || formats.date == nullptr || formats.dateTime == nullptr)
       throw SpreadsheetError("memória insuficiente");
-    for (std::size_t c = 0; c < cols; ++c) {
-      const auto col = static_cast<lxw_col_t>(c);
-      worksheet_set_column(sheet, col, col, widths[c], nullptr);
-    }
-    for (std::size_t c = 0; c < cols; ++c) {
-      const std::string& name = table.Name(c);
-      if (utf8::Length(name) > kMaxStringChars) Check(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED, 0, c);
-      Check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), name.c_str(), bold), 0, c);
-    }
-    std::string text;
-    for (std::size_t r = 0; r < rows; ++r) {
-      const auto row = static_cast<lxw_row_t>(r + 1);
-      for (std::size_t c = 0; c < cols; ++c) {
-        if (table.IsNull(c, r)) continue;
-        const auto col = static_cast<lxw_col_t>(c);
-        lxw_error rc = LXW_NO_ERROR;
-        switch (table.Kind(c)) {
-          case ColumnKind::Numeric: {
-            const double v = table.Number(c, r);
-            // Excel has no cell for NaN or infinities; they are kept as text.
-            rc = std::isfinite(v)
-                     ? worksheet_write_number(sheet, row, col, v, nullptr)
-                     : worksheet_write_string(sheet, row, col, NumberText(v, ',').c_str(), nullptr);
-            break;
-          }
-          case ColumnKind::Text:
-            text.assign(table.Text(c, r));
-            // The writer takes C strings: a NUL would end the text there, silently.
-            if (text.find('\0') != std::string::npos)
-              throw SpreadsheetError("o texto da coluna \"" + table.Name(c) + "\" no registro " +
-                                     std::to_string(r + 1) +
-                                     " contém o caractere nulo (NUL), que o Excel não guarda");
-            if (utf8::Length(text) > kMaxStringChars)
-              rc = LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED;
-            else
-              rc = worksheet_write_string(sheet, row, col, text.c_str(), nullptr);
-            break;
-          case ColumnKind::Other: {
-            const double days = table.Number(c, r);
-            double serial = 0;
-            // Dates Excel cannot show go as their text, which reads back as the date.
-            rc =
-                DaysToExcelSerial(days, serial)
-                    ? worksheet_write_number(sheet, row, col, serial,
-                                             HasTime(days) ? dateTime : date)
-                    : worksheet_write_string(
-                          sheet, row, col, DateTimeValueText(days, SheetLocale{}).c_str(), nullptr);
-            break;
-          }
-        }
-        Check(rc, r + 1, c);
-      }
+    format_set_bold(formats.bold);
+    format_set_num_format(formats.date, "dd/mm/yyyy");
+    format_set_num_format(formats.dateTime, "dd/mm/yyyy hh:mm:ss");
+    for (const WorkbookSheet& s : sheets) {
+      lxw_worksheet* sheet = workbook_add_worksheet(book.get(), s.name.c_str());
+      if (sheet == nullptr) throw SpreadsheetError("planilha sem nome válido: " + s.name);
+      WriteSheet(sheet, *s.table, formats);
     }
     book.Close();
   });

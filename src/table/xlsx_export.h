@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <vector>
+
+#include "table/spreadsheet_common.h"
 #include "table/table.h"
 
 namespace ondrel {
@@ -13,5 +16,8 @@ namespace ondrel {
 // itself shows 15). Throws SpreadsheetError, also for a table beyond Excel's
 // 1,048,576 rows or 16,384 columns.
 void ExportXlsx(const Table& table, const std::string& path);
+
+// The same for several sheets, in the order given, each as above under its name.
+void ExportXlsx(const std::vector<WorkbookSheet>& sheets, const std::string& path);
 
 }  // namespace ondrel

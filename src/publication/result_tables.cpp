@@ -1,0 +1,218 @@
+#include "publication/result_tables.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "anova/anova_report.h"
+#include "comparisons/mean_letters.h"
+#include "comparisons/means_report.h"
+
+namespace ondrel::publication {
+namespace {
+
+constexpr int kTextLength = 1000;
+
+// A table filled row by row, with the places of each number. No row is left all
+// empty: readers of a workbook skip such rows.
+class TableBuilder {
+ public:
+  TableBuilder(std::string title, const std::vector<std::pair<std::string, bool>>& columns) {
+    out_.title = std::move(title);
+    for (const auto& [name, numeric] : columns) {
+      if (numeric) {
+        out_.table.AddNumericColumn(name);
+      } else {
+        out_.table.AddTextColumn(name, kTextLength);
+      }
+    }
+  }
+
+  std::size_t Row() {
+    const std::size_t r = out_.table.AppendRecord();
+    out_.places.resize(out_.places.size() + out_.table.ColumnCount(), -1);
+    return r;
+  }
+  void Text(std::size_t r, std::size_t c, const std::string& text) {
+    out_.table.SetText(c, r, text);
+  }
+  void Number(std::size_t r, std::size_t c, Extended value, int places) {
+    out_.table.SetNumber(c, r, static_cast<double>(value));
+    out_.places[r * out_.table.ColumnCount() + c] = places;
+  }
+  // A label in the first column and its value in the second.
+  void Line(const std::string& label, Extended value, int places) {
+    const std::size_t r = Row();
+    Text(r, 0, label);
+    Number(r, 1, value, places);
+  }
+  void Note(const std::string& text) { Text(Row(), 0, text); }
+
+  ResultTable Take() { return std::move(out_); }
+
+ private:
+  ResultTable out_;
+};
+
+std::string TestName(std::uint8_t code) {
+  switch (code) {
+    case anova::kTukey:
+      return "Tukey";
+    case anova::kSnk:
+      return "SNK";
+    case anova::kBonferroni:
+      return "Bonferroni";
+    case anova::kLsd:
+      return "LSD";
+    case anova::kScottKnott:
+      return "Scott-Knott";
+    case anova::kWallerDuncan:
+      return "Waller-Duncan";
+    case anova::kDuncan:
+      return "Duncan";
+    case anova::kScheffe:
+      return "Scheffé";
+    case anova::kDunnett:
+      return "Dunnett";
+    default:
+      return "Teste";
+  }
+}
+
+ResultTable VarianceTable(const anova::AnovaRequest& request, const anova::AnovaTable& table) {
+  std::string title = "ANAVA " + table.response;
+  if (table.transformation != 0) title += " (transf. " + std::to_string(table.transformation) + ")";
+  TableBuilder b(
+      title,
+      {{"FV", false}, {"GL", true}, {"SQ", true}, {"QM", true}, {"Fc", true}, {"P(F>Fc)", true}});
+  const int errors = request.ErrorCount();
+  for (int i = 1; i <= request.SourceCount(); ++i) {
+    const anova::AnovaRow& row = table.Row(i);
+    const bool error = request.IsErrorAt(i);
+    const std::size_t r = b.Row();
+    b.Text(r, 0,
+           error ? (errors > 1 ? "erro " + std::to_string(request.ErrorNumberOf(i)) : "erro")
+                 : request.Source(i).line);
+    b.Number(r, 1, row.gl, 0);
+    b.Number(r, 2, row.sq, 6);
+    b.Number(r, 3, row.qm, 6);
+    if (!error && !row.fUndefined) {
+      b.Number(r, 4, row.f, 3);
+      b.Number(r, 5, row.prf, 4);
+    }
+  }
+  const std::size_t total = b.Row();
+  b.Text(total, 0, "Total corrigido");
+  b.Number(total, 1, table.total.gl, 0);
+  b.Number(total, 2, table.total.sq, 6);
+  for (int n = 1; n <= errors; ++n) {
+    b.Line(errors > 1 ? "CV " + std::to_string(n) + " (%)" : "CV (%)",
+           anova::CoefficientOfVariation(request, table, n), 2);
+  }
+  b.Line("Média geral", table.mean, 7);
+  b.Line("Número de observações", table.observations, 0);
+  return b.Take();
+}
+
+// The groups over the report's order (ascending means), from the result's groups
+// of level positions: each a run of that order.
+std::vector<comparisons::MeanGroup> SortedGroups(const anova::LevelMeans& m) {
+  std::vector<std::size_t> positionOf(m.means.size(), 0);
+  for (std::size_t p = 0; p < m.order.size(); ++p) positionOf[m.order[p]] = p;
+  std::vector<comparisons::MeanGroup> out;
+  for (const auto& members : m.groups) {
+    if (members.empty()) continue;
+    comparisons::MeanGroup g{positionOf[members.front()], positionOf[members.front()]};
+    for (const std::size_t level : members) {
+      g.first = std::min(g.first, positionOf[level]);
+      g.last = std::max(g.last, positionOf[level]);
+    }
+    out.push_back(g);
+  }
+  return out;
+}
+
+std::vector<std::string> GroupLabels(const anova::LevelMeans& m, anova::LetterStyle style) {
+  const std::vector<comparisons::MeanGroup> groups = SortedGroups(m);
+  if (style != anova::LetterStyle::kNumbered) {
+    return comparisons::LettersOfPositions(groups, m.order.size(), style);
+  }
+  std::vector<std::string> out(m.order.size());
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (std::size_t p = groups[g].first; p <= groups[g].last && p < out.size(); ++p) {
+      if (!out[p].empty()) out[p] += ' ';
+      out[p] += "a" + std::to_string(g + 1);
+    }
+  }
+  return out;
+}
+
+ResultTable MeansTable(const anova::AnovaRequest& request, const anova::LevelMeans& m, char sep) {
+  std::string title = TestName(m.test) + " " + m.factor;
+  if (m.splitCode != 0) title += " /" + std::to_string(m.splitCode);
+  const bool dunnett = m.test == anova::kDunnett && m.control != anova::LevelMeans::kNoControl;
+  std::vector<std::pair<std::string, bool>> columns = {
+      {"Tratamento", false}, {"Média", true}, {"n", true}};
+  if (dunnett) {
+    columns.insert(columns.end(), {{"Diferença", true}, {"DMS", true}, {"Resultado", false}});
+  } else {
+    columns.insert(columns.begin() + 2, {"Grupos", false});
+  }
+  TableBuilder b(title, columns);
+  // The report's order; a result without it (no test ran) keeps the level order.
+  std::vector<std::size_t> order = m.order;
+  if (order.size() != m.means.size()) {
+    order.resize(m.means.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  }
+  const std::vector<std::string> labels = dunnett || m.order.size() != m.means.size()
+                                              ? std::vector<std::string>(order.size())
+                                              : GroupLabels(m, request.letters);
+  for (std::size_t p = 0; p < order.size(); ++p) {
+    const std::size_t level = order[p];
+    const std::size_t r = b.Row();
+    b.Text(r, 0, m.labels[level]);
+    b.Number(r, 1, m.means[level], comparisons::kMeanDecimals);
+    if (dunnett) {
+      b.Number(r, 2, static_cast<Extended>(m.counts[level]), 0);
+      if (level == m.control) {
+        b.Text(r, 5, "controle");
+        continue;
+      }
+      b.Number(r, 3, m.means[level] - m.means[m.control], comparisons::kMeanDecimals);
+      b.Number(r, 4, m.controlDms[level], comparisons::kMeanDecimals);
+      b.Text(r, 5, m.differsFromControl[level] ? "*" : "ns");
+    } else {
+      b.Text(r, 2, labels[p]);
+      b.Number(r, 3, static_cast<Extended>(m.counts[level]), 0);
+    }
+  }
+  b.Line("Nível de significância", m.alpha, -1);
+  if (m.dms > 0) b.Line("DMS", m.dms, comparisons::kMeanDecimals);
+  for (std::size_t k = m.dmsOfRange.size(); k-- > 2;) {
+    b.Line("DMS de " + std::to_string(k) + " médias", m.dmsOfRange[k], comparisons::kMeanDecimals);
+  }
+  if (m.criticalValue > 0) b.Line("Valor crítico", m.criticalValue, 4);
+  b.Note("Erro usado: " + m.errorName);
+  b.Line("GL do erro", m.errorDf, 0);
+  b.Line("QM do erro", m.errorQm, 6);
+  if (!dunnett && request.letters != anova::LetterStyle::kNumbered) {
+    b.Note(comparisons::LettersFootnote(m.test, m.alpha, sep));
+  }
+  return b.Take();
+}
+
+}  // namespace
+
+std::vector<ResultTable> AnovaResultTables(const anova::AnovaRequest& request,
+                                           const anova::AnovaResult& result,
+                                           char decimalSeparator) {
+  std::vector<ResultTable> out;
+  for (const anova::AnovaTable& table : result.tables) {
+    out.push_back(VarianceTable(request, table));
+    for (const anova::LevelMeans& m : table.comparisons)
+      out.push_back(MeansTable(request, m, decimalSeparator));
+  }
+  return out;
+}
+
+}  // namespace ondrel::publication
