@@ -18,6 +18,7 @@
 #include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
 #include "gui/table/table_source.h"
+#include "publication/result_tables.h"
 
 namespace ondrel::gui {
 namespace {
@@ -99,8 +100,11 @@ void RunAnovaChain(MainWindow& w, AnovaForms& forms) {
     options.decimalSeparator = anova_widgets::LocaleDecimalSeparator();
     feed.report.Append(ReaderNotesHead(table));
     try {
-      anova::RunAnova(state.request, table.CurrentTable(), feed.report, CurrentPrompter(), &runner,
-                      options);
+      const anova::AnovaResult result = anova::RunAnova(
+          state.request, table.CurrentTable(), feed.report, CurrentPrompter(), &runner, options);
+      window->AttachResultTables(
+          publication::AnovaResultTables(state.request, result, options.decimalSeparator),
+          options.decimalSeparator);
     } catch (...) {
       // What was written so far stays in the (hidden) report.
       feed.Flush();

@@ -25,8 +25,10 @@
 #include "gui/report/report_icons.h"
 #include "gui/report/report_windows.h"
 #include "gui/report/rich_text_bridge.h"
+#include "publication/result_files.h"
 #include "report/rtf_document.h"
 #include "table/file_access.h"
+#include "table/spreadsheet_common.h"
 
 namespace ondrel::gui {
 namespace {
@@ -121,6 +123,9 @@ void ReportWindow::BuildMenus() {
       ->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
   item(arquivo, "Imprimir1", QStringLiteral("&Imprimir"), &ReportWindow::PrintReport)
       ->setShortcut(QKeySequence::Print);
+  exportTables_ = item(arquivo, "exportTables", QStringLiteral("Exportar &tabelas..."),
+                       &ReportWindow::ExportTables);
+  exportTables_->setEnabled(false);
   arquivo->addSeparator();
   item(arquivo, "Sair1", QStringLiteral("Sai&r"), &ReportWindow::CloseWindow);
 
@@ -297,6 +302,22 @@ void ReportWindow::InstallDefaultDialogs() {
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
     return d.selectedFiles().front();
   };
+  dialogs_.tablesFileName = [this]() -> std::optional<QString> {
+    QFileDialog d(this, QStringLiteral("Exportar tabelas"), QString(),
+                  QStringLiteral("Planilha do Excel (*.xlsx);;Planilha OpenDocument (*.ods);;"
+                                 "Texto separado (*.csv);;Página HTML (*.html)"));
+    d.setObjectName(QStringLiteral("ExportTablesDialog"));
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    d.setDefaultSuffix(QStringLiteral("xlsx"));
+    // The suffix follows the type chosen in the list.
+    connect(&d, &QFileDialog::filterSelected, &d, [&d](const QString& filter) {
+      const qsizetype star = filter.indexOf(QStringLiteral("*."));
+      if (star >= 0) d.setDefaultSuffix(filter.mid(star + 2).chopped(1));
+    });
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    return d.selectedFiles().front();
+  };
   dialogs_.print = [this](QPrinter& printer) {
     QPrintDialog d(&printer, this);
     d.setObjectName(QStringLiteral("PrintDialog"));
@@ -359,7 +380,26 @@ void ReportWindow::SetReportText(std::string_view utf8Text) {
   ++contentVersion_;
 }
 
+void ReportWindow::AttachResultTables(std::vector<publication::ResultTable> tables,
+                                      char decimalSeparator) {
+  resultTables_ = std::move(tables);
+  tablesSeparator_ = decimalSeparator;
+  exportTables_->setEnabled(!resultTables_.empty());
+}
+
+void ReportWindow::ExportTables() {
+  if (resultTables_.empty()) return;
+  const std::optional<QString> path = dialogs_.tablesFileName();
+  if (!path) return;
+  try {
+    publication::WriteResultTables(resultTables_, path->toStdString(), tablesSeparator_);
+  } catch (const SpreadsheetError& e) {
+    CurrentPrompter().Error("As tabelas não foram gravadas: " + std::string(e.what()));
+  }
+}
+
 void ReportWindow::ClearReport() {
+  AttachResultTables({});
   const bool hadText = !editor->document()->isEmpty();
   QTextDocument* doc = editor->document();
   const QSignalBlocker block(editor);
@@ -567,6 +607,7 @@ void ReportWindow::NewReport() {
   keptByUser_ = false;
   ++contentVersion_;
   fileName_.clear();
+  AttachResultTables({});
   setWindowTitle(QStringLiteral("NotaRich - [Sem Título]"));
 }
 
@@ -579,6 +620,7 @@ void ReportWindow::OpenReport() {
 
 bool ReportWindow::OpenFile(const QString& path) {
   if (!LoadFile(path)) return false;
+  AttachResultTables({});
   fileName_ = path;
   changed_ = false;
   keptByUser_ = true;

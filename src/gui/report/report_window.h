@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "publication/result_tables.h"
 
 class QAction;
 class QActionGroup;
@@ -80,6 +83,14 @@ class ReportWindow : public QMainWindow {
   QString DocumentName() const;
   const QString& FileName() const { return fileName_; }
 
+  // The tables of the analysis this report shows, for "Exportar tabelas...": set by
+  // the analysis that wrote the report; a new or opened report has none, and the
+  // entry is then disabled.
+  // The decimal separator is the one the analysis printed with (.csv and .html).
+  void AttachResultTables(std::vector<publication::ResultTable> tables,
+                          char decimalSeparator = ',');
+  bool HasResultTables() const { return !resultTables_.empty(); }
+
   // --- File operations ---
 
   // Asks whether to save a changed report: Yes saves (false when that save fails or
@@ -113,6 +124,8 @@ class ReportWindow : public QMainWindow {
     std::function<bool(QPrinter& printer)> print;
     std::function<std::optional<QFont>(const QFont& initial)> font;
     std::function<std::optional<QColor>(const QColor& initial)> color;
+    // The file of "Exportar tabelas..." (.xlsx, .ods, .csv or .html); nullopt on Cancel.
+    std::function<std::optional<QString>()> tablesFileName;
   };
   DialogHooks& Dialogs() { return dialogs_; }
 
@@ -125,6 +138,7 @@ class ReportWindow : public QMainWindow {
   void SaveReport();
   void SaveReportAs();
   void PrintReport();
+  void ExportTables();
   void CloseWindow();
   // "&Editar"
   void Undo();
@@ -175,6 +189,9 @@ class ReportWindow : public QMainWindow {
   void InstallDefaultDialogs();
 
   QString fileName_;
+  std::vector<publication::ResultTable> resultTables_;
+  QAction* exportTables_ = nullptr;
+  char tablesSeparator_ = ',';
   bool changed_ = false;
   bool keptByUser_ = false;
   quint64 contentVersion_ = 0;

@@ -32,6 +32,8 @@
 #include "gui/table/table_model.h"
 #include "gui/table/table_window.h"
 #include "table/fdt_file.h"
+#include "table/spreadsheet_common.h"
+#include "table/table_io.h"
 
 namespace ondrel {
 namespace {
@@ -139,6 +141,37 @@ TEST_F(AnovaChain, AnAnalysisEndsInTheShownReport) {
   EXPECT_EQ(table.enables, 1);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(scope.prompter.Messages().size() == 1u) << "only the closing question of the model";
+}
+
+// The report window keeps the analysis' tables: "Exportar tabelas..." writes them
+// to the file chosen (the ANOVA of the worked table read back from the workbook); a
+// new report has none, and the entry is disabled.
+TEST_F(AnovaChain, TheReportExportsTheAnalysisTables) {
+  ModelOf({"trat"});
+  Options();
+  Responses(1);
+  NoTransformation();
+  gui::RunAnovaChain(w, forms);
+  gui::ReportWindow* report = w.CurrentReport();
+  auto* action = report->findChild<QAction*>("exportTables");
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->text(), QString("Exportar &tabelas..."));
+  ASSERT_TRUE(action->isEnabled());
+  QTemporaryDir dir;
+  const QString path = dir.filePath("tabelas.xlsx");
+  report->Dialogs().tablesFileName = [&] { return std::optional<QString>(path); };
+  action->trigger();
+  SheetChoice sheet;
+  sheet.asTyped = "ANAVA y";
+  const Table anava = LoadTableFile(path.toStdString(), nullptr, sheet);
+  ASSERT_GE(anava.RecordCount(), 3u);
+  EXPECT_EQ(anava.Text(0, 0), "trat");
+  EXPECT_EQ(anava.Number(2, 0), 100);  // SS(trat), by hand above
+  EXPECT_EQ(anava.Number(3, 1), 2.5);  // QM(erro)
+  report->Dialogs().saveFileName = [](const QString&) { return std::nullopt; };
+  report->DiscardChanges();
+  report->NewReport();
+  EXPECT_FALSE(action->isEnabled());
 }
 
 TEST_F(AnovaChain, TheReportStartsWithWhatTheReaderLeftBlank) {
