@@ -110,7 +110,7 @@ find_program(BASH bash)
 if(BASH)
   set(completion ${share}/bash-completion/completions/ondrel-batch)
   foreach(case "ondrel-batch an|1|anova" "ondrel-batch re|1|regression"
-               "ondrel-batch anova --tab|2|--table" "ondrel-batch --rtf x.rtf boot|3|bootstrap"
+               "ondrel-batch anova --tab|2|--table --tables" "ondrel-batch --rtf x.rtf boot|3|bootstrap"
                "ondrel-batch bootstrap --sam|2|--samples" "ondrel-batch shapiro --co|2|--coefficients --column"
                "ondrel-batch design r|2|rcbd" "ondrel-batch table binomial --n|3|--no")
     string(REPLACE "|" ";" case "${case}")
