@@ -58,20 +58,28 @@ Extended StudentizedRangeCache::Quantile(std::size_t means, int nu, Extended alp
   return q;
 }
 
+namespace {
+
+// The entry of `known` for (maxMeans, nu, alpha), computed by `compute` the first time.
+template <class Map, class Compute>
+const std::vector<Extended>& Remembered(Map& known, std::size_t maxMeans, int nu, Extended alpha,
+                                        const Compute& compute) {
+  const auto key = std::make_tuple(maxMeans, nu, alpha);
+  const auto it = known.find(key);
+  if (it != known.end()) return it->second;
+  return known.emplace(key, compute(maxMeans, nu, alpha)).first->second;
+}
+
+}  // namespace
+
 const std::vector<Extended>& StudentizedRangeCache::Quantiles(std::size_t maxMeans, int nu,
                                                               Extended alpha) {
-  const auto key = std::make_tuple(maxMeans, nu, alpha);
-  const auto it = ranges_.find(key);
-  if (it != ranges_.end()) return it->second;
-  return ranges_.emplace(key, ComputeStudentizedRanges(maxMeans, nu, alpha)).first->second;
+  return Remembered(ranges_, maxMeans, nu, alpha, ComputeStudentizedRanges);
 }
 
 const std::vector<Extended>& StudentizedRangeCache::DuncanQuantiles(std::size_t maxMeans, int nu,
                                                                     Extended alpha) {
-  const auto key = std::make_tuple(maxMeans, nu, alpha);
-  const auto it = duncan_.find(key);
-  if (it != duncan_.end()) return it->second;
-  return duncan_.emplace(key, ComputeDuncanRanges(maxMeans, nu, alpha)).first->second;
+  return Remembered(duncan_, maxMeans, nu, alpha, ComputeDuncanRanges);
 }
 
 Extended StudentizedRangeCache::Dunnett(const std::vector<Extended>& lambdas, int nu,

@@ -43,29 +43,6 @@ std::string CsvField(const std::string& text, char delimiter) {
   return out + "\"";
 }
 
-std::string HtmlEscape(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string ResultTablesCsv(const std::vector<ResultTable>& tables, char sep) {
@@ -106,9 +83,9 @@ std::string ResultTablesHtml(const std::vector<ResultTable>& tables, char sep) {
       "</style>\n</head>\n<body>\n";
   for (const ResultTable& t : tables) {
     const Table& table = t.table;
-    out += "<table>\n<caption>" + HtmlEscape(t.title) + "</caption>\n<thead><tr>";
+    out += "<table>\n<caption>" + XmlEscape(t.title) + "</caption>\n<thead><tr>";
     for (std::size_t c = 0; c < table.ColumnCount(); ++c) {
-      out += "<th>" + HtmlEscape(table.Name(c)) + "</th>";
+      out += "<th>" + XmlEscape(table.Name(c)) + "</th>";
     }
     out += "</tr></thead>\n<tbody>\n";
     for (std::size_t r = 0; r < table.RecordCount(); ++r) {
@@ -122,7 +99,7 @@ std::string ResultTablesHtml(const std::vector<ResultTable>& tables, char sep) {
           out += "<td class=\"numero\">" +
                  (places >= 0 ? PlacesText(v, places, sep) : GeneralNumberText(v, sep)) + "</td>";
         } else {
-          out += "<td>" + HtmlEscape(std::string(table.Text(c, r))) + "</td>";
+          out += "<td>" + XmlEscape(std::string(table.Text(c, r))) + "</td>";
         }
       }
       out += "</tr>\n";
