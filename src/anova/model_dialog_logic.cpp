@@ -75,8 +75,7 @@ bool HasRepeatedName(const Term& term) {
 
 // What a term computes, whatever the order its names are written in: "A*B" and
 // "B*A" are the same interaction, "erro=A*B" the same term again.
-std::string TermKey(std::string_view line) {
-  const Term term = ParseTerm(TermOfLine(line));
+std::string TermKey(const Term& term) {
   std::vector<std::string> inner = term.inner;
   std::vector<std::string> outer = term.outer;
   std::sort(inner.begin(), inner.end());
@@ -90,64 +89,98 @@ std::string TermKey(std::string_view line) {
   return key;
 }
 
-}  // namespace
+// The typed lines, each parsed once (no residual).
+std::vector<ModelSource> ParseModelLines(const std::vector<std::string>& lines) {
+  std::vector<ModelSource> sources;
+  sources.reserve(lines.size() + 1);
+  for (const auto& line : lines) sources.push_back(ParseModelSource(line));
+  return sources;
+}
 
-std::vector<std::string> LineCheckWarnings(const std::vector<std::string>& lines) {
+std::vector<std::string> LineFaults(const std::vector<ModelSource>& sources) {
   std::vector<std::string> warnings;
-  if (lines.empty()) {
+  if (sources.empty()) {
     warnings.emplace_back(kNoSourcesMessage);
     return warnings;
   }
-  for (const auto& line : lines) {
+  for (const ModelSource& source : sources) {
+    const std::string& line = source.line;
     const bool open = line.find('(') != std::string::npos;
     const bool close = line.find(')') != std::string::npos;
     if (open != close) warnings.push_back("Erro: Faltando parênteses em, \r" + line + "!");
     const bool doubleStar = line.find("**") != std::string::npos;
     if (doubleStar) warnings.push_back("Erro: duplo * em, \r" + line + "!");
-    const std::string term = TermOfLine(line);
     if (open == close && !doubleStar) {
       // Malformed terms used to reach the engine, which read them some other way.
-      if (!IsWellFormedTerm(term)) {
+      if (!IsWellFormedTerm(TermOfLine(line))) {
         warnings.push_back(std::string(kNamesCheckMessage) + "\r" + line);
-      } else if (HasRepeatedName(ParseTerm(term))) {
+      } else if (HasRepeatedName(source.term)) {
         // "A*A" would be computed as the interaction of A with itself.
         warnings.push_back("Erro: fator repetido em, \r" + line + "!");
       }
     }
     // Inclusion-exclusion over the subsets of more factors would overflow.
-    if (ParseTerm(TermOfLine(line)).inner.size() > static_cast<std::size_t>(kMaxTermFactors)) {
+    if (source.term.inner.size() > static_cast<std::size_t>(kMaxTermFactors)) {
       warnings.push_back(TooManyFactorsMessage(line));
     }
   }
-  if (lines.size() > static_cast<std::size_t>(kMaxSources - 1)) {
+  if (sources.size() > static_cast<std::size_t>(kMaxSources - 1)) {
     warnings.push_back(TooManyLinesMessage());
   }
   return warnings;
 }
 
-std::optional<std::string> DuplicateWarning(const std::vector<std::string>& lines) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    for (std::size_t j = i + 1; j < lines.size(); ++j) {
+std::optional<std::string> FirstDuplicate(const std::vector<ModelSource>& sources) {
+  std::vector<std::string> keys;
+  keys.reserve(sources.size());
+  for (const ModelSource& s : sources) keys.push_back(TermKey(s.term));
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    for (std::size_t j = i + 1; j < sources.size(); ++j) {
       // Equal texts, or the same term written in another order ("A*B", "B*A"),
       // whose sum of squares would be taken out of the residual twice.
-      if (lines[i] == lines[j] || TermKey(lines[i]) == TermKey(lines[j])) {
-        return "Erro: Fontes de variação duplicadas em, \r" + lines[i] + "\r" + lines[j] + "!";
+      if (sources[i].line == sources[j].line || keys[i] == keys[j]) {
+        return "Erro: Fontes de variação duplicadas em, \r" + sources[i].line + "\r" +
+               sources[j].line + "!";
       }
     }
   }
   return std::nullopt;
 }
 
+std::optional<std::string> FirstUnknownName(const std::vector<ModelSource>& sources,
+                                            const std::vector<std::string>& fields) {
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    for (const auto& name : sources[i].term.AllNames()) {
+      if (std::find(fields.begin(), fields.end(), name) == fields.end()) {
+        return UnknownNameMessage(i + 1, sources[i].line, name);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> LineCheckWarnings(const std::vector<std::string>& lines) {
+  return LineFaults(ParseModelLines(lines));
+}
+
+std::optional<std::string> DuplicateWarning(const std::vector<std::string>& lines) {
+  return FirstDuplicate(ParseModelLines(lines));
+}
+
 std::vector<ModelSource> SourcesOfLines(const std::vector<std::string>& lines) {
-  std::vector<ModelSource> sources;
-  sources.reserve(lines.size() + 1);
-  for (const auto& line : lines) sources.push_back(ParseModelSource(line));
+  std::vector<ModelSource> sources = ParseModelLines(lines);
   sources.push_back(ResidualSource());
   return sources;
 }
 
 void CloseModel(AnovaDialogState& state) {
-  state.request.sources = SourcesOfLines(state.lines);
+  CloseModel(state, SourcesOfLines(state.lines));
+}
+
+void CloseModel(AnovaDialogState& state, std::vector<ModelSource> sources) {
+  state.request.sources = std::move(sources);
   state.request.fileName = state.fileName;
   state.lines.emplace_back("Fim");
   state.closed = true;
@@ -161,23 +194,19 @@ std::string UnknownNameMessage(std::size_t lineNumber, const std::string& line,
 
 std::optional<std::string> UnknownNameWarning(const std::vector<std::string>& lines,
                                               const std::vector<std::string>& fields) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    for (const auto& name : SplitNames(TermOfLine(lines[i]))) {
-      if (std::find(fields.begin(), fields.end(), name) == fields.end()) {
-        return UnknownNameMessage(i + 1, lines[i], name);
-      }
-    }
-  }
-  return std::nullopt;
+  return FirstUnknownName(ParseModelLines(lines), fields);
 }
 
 ModelLinesCheck CheckModelLines(const std::vector<std::string>& lines,
                                 const std::vector<std::string>& fields) {
   ModelLinesCheck check;
-  check.lineFaults = LineCheckWarnings(lines);
-  if (!check.lineFaults.empty()) return check;
-  check.duplicate = DuplicateWarning(lines);
-  if (!fields.empty()) check.unknownName = UnknownNameWarning(lines, fields);
+  check.sources = ParseModelLines(lines);
+  check.lineFaults = LineFaults(check.sources);
+  if (check.lineFaults.empty()) {
+    check.duplicate = FirstDuplicate(check.sources);
+    if (!fields.empty()) check.unknownName = FirstUnknownName(check.sources, fields);
+  }
+  check.sources.push_back(ResidualSource());
   return check;
 }
 
@@ -204,7 +233,7 @@ bool FinishModel(AnovaDialogState& state, bool tableOpen, Prompter& prompter, Re
     state.abandoned = false;
     return false;
   }
-  CloseModel(state);
+  CloseModel(state, check.sources);
   report.Append(AnalysedFileHeader(state.fileName));
   return true;
 }

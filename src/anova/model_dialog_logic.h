@@ -60,6 +60,9 @@ std::vector<ModelSource> SourcesOfLines(const std::vector<std::string>& lines);
 // without them, the first duplicate and, given the table's fields, the first name
 // that is no field. The model dialog and the batch tool both run it.
 struct ModelLinesCheck {
+  // Every line parsed once, as the request's sources (the residual last): what
+  // closing the model takes.
+  std::vector<ModelSource> sources;
   std::vector<std::string> lineFaults;
   std::optional<std::string> duplicate;
   std::optional<std::string> unknownName;
@@ -69,8 +72,9 @@ ModelLinesCheck CheckModelLines(const std::vector<std::string>& lines,
                                 const std::vector<std::string>& fields);
 
 // Step 5 of "Fim": appends "Fim", marks the model closed and makes the lines the
-// request's sources.
+// request's sources (parsed here, or as CheckModelLines parsed them).
 void CloseModel(AnovaDialogState& state);
+void CloseModel(AnovaDialogState& state, std::vector<ModelSource> sources);
 
 // The whole "Fim": warnings through the prompter, the table-closed warning, the
 // closing question. Returns true when the model is closed (step 5 done and the

@@ -143,15 +143,18 @@ int SourceLine(const AnovaRequest& request, const std::string& source) {
   return 0;
 }
 
-// The model's checks of "Fim", each fault shown; false when the model cannot close.
-bool CheckModel(const std::vector<std::string>& lines, const Table& table, Prompter& prompter) {
+// The model's checks of "Fim", each fault shown: the lines as sources, or nothing
+// when the model cannot close.
+std::optional<std::vector<ModelSource>> CheckModel(const std::vector<std::string>& lines,
+                                                   const Table& table, Prompter& prompter) {
   std::vector<std::string> fields;
   for (std::size_t c = 0; c < table.ColumnCount(); ++c) fields.push_back(table.Name(c));
-  const ModelLinesCheck check = CheckModelLines(lines, fields);
+  ModelLinesCheck check = CheckModelLines(lines, fields);
   for (const auto& w : check.lineFaults) prompter.Warning(w);
   if (check.duplicate) prompter.Warning(*check.duplicate);
   if (check.unknownName) prompter.Warning(*check.unknownName);
-  return check.Passes();
+  if (!check.Passes()) return std::nullopt;
+  return std::move(check.sources);
 }
 
 const FlagTable<Options>& Flags() {
@@ -323,10 +326,11 @@ Outcome Run(const std::vector<std::string>& args) {
   Report report;
 
   // The model.
-  if (!CheckModel(o.models, table, prompter)) return kRefused;
+  std::optional<std::vector<ModelSource>> sources = CheckModel(o.models, table, prompter);
+  if (!sources) return kRefused;
   AnovaRequest request;
   request.fileName = o.table;
-  request.sources = SourcesOfLines(o.models);
+  request.sources = std::move(*sources);
   report.Append(AnalysedFileHeader(request.fileName));
   report.Append(ReaderNotesReportText(readerNotes));
 
