@@ -307,7 +307,7 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
         .comparisons = &request.comparisons};
     ctx.rh = HarmonicMeanOfCounts(ctx.levels);
     buffer.Append(SplitPostAnalysisOpening(request.Code(), splitName, code));
-    RunSlot(ctx, &quantiles);
+    if (const auto carried = RunSlot(ctx, &quantiles)) request.option.alpha = *carried;
 
     countBefore += count;
     first = last;

@@ -163,30 +163,32 @@ ComparisonOutcome RunComparisonTest(SlotContext& ctx, StudentizedRangeCache* cac
                      ErrorUsedLine(ctx.errorName, ctx.errorTerm, ctx.decimalSeparator),
                      {ctx.letters, code, out.alpha});
 
-  if (WritesAlphaBack(code)) ctx.option.alpha = out.alpha;
   if (ctx.comparisons != nullptr) ctx.comparisons->push_back(RecordOf(ctx, out));
   ctx.report.Append(text);
   return out;
 }
 
-void RunSlot(SlotContext& ctx, StudentizedRangeCache* cache) {
-  if (ctx.code == anova::kNoTest) return;
+std::optional<Extended> RunSlot(SlotContext& ctx, StudentizedRangeCache* cache) {
+  if (ctx.code == anova::kNoTest) return std::nullopt;
   // Without error degrees of freedom there is no error variance to test against:
   // a test would separate every pair of means and a contrast would read as highly
   // significant. Say so instead.
   if (ctx.Nu() <= 0) {
     ctx.report.Append(NoErrorDfBlock(ctx.code, ctx.factorName, ctx.inSplit, ctx.errorName));
-    return;
+    return std::nullopt;
   }
   switch (ctx.code) {
     case anova::kContrasts:
       RunContrasts(ctx);
-      return;
+      return std::nullopt;
     case anova::kRegression:
       RunLevelRegression(ctx);
-      return;
-    default:
-      RunComparisonTest(ctx, cache);
+      return std::nullopt;
+    default: {
+      const ComparisonOutcome out = RunComparisonTest(ctx, cache);
+      if (WritesAlphaBack(ctx.code)) return out.alpha;
+      return std::nullopt;
+    }
   }
 }
 

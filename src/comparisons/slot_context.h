@@ -31,9 +31,9 @@ struct SlotLevel {
 };
 
 struct SlotContext {
-  // The run's copy of the option: the tests write the level they used back into
-  // it; the regression on levels reads its terms.
-  anova::SourceOption& option;
+  // The run's copy of the option, read only: the control, the contrasts, the
+  // regression's terms. The level a test carries on is RunSlot's result.
+  const anova::SourceOption& option;
   int j = 0;  // model line
   int k = 0;  // option number
   anova::TestCode code = anova::kNoTest;

@@ -42,7 +42,7 @@ SlotContext MakeFactorSlotContext(anova::PostAnalysisRequest& request) {
 
 void RunFactorSlot(anova::PostAnalysisRequest& request) {
   SlotContext ctx = MakeFactorSlotContext(request);
-  RunSlot(ctx);
+  if (const auto carried = RunSlot(ctx)) request.option.alpha = *carried;
 }
 
 }  // namespace ondrel::comparisons
