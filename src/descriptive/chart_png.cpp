@@ -1,7 +1,5 @@
 #include "descriptive/chart_png.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <limits>
 #include <stdexcept>
 #include "core/number_text.h"
+#include "core/png_encoder.h"
 
 #include "core/segment_clip.h"
 
@@ -96,44 +95,10 @@ class Canvas {
   }
 
   std::string Png() const {
-    std::string raw;
-    raw.reserve(static_cast<std::size_t>(kHeight * (kWidth * 3 + 1)));
-    for (int y = 0; y < kHeight; ++y) {
-      raw.push_back('\0');  // filter: none
-      for (int x = 0; x < kWidth; ++x) {
-        const Rgb p = pixels_[static_cast<std::size_t>(y * kWidth + x)];
-        raw.push_back(static_cast<char>(p.r));
-        raw.push_back(static_cast<char>(p.g));
-        raw.push_back(static_cast<char>(p.b));
-      }
-    }
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    std::string z(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(z.data()), &size,
-                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-                  Z_BEST_SPEED) != Z_OK) {
-      throw std::runtime_error("falha ao comprimir a imagem PNG");
-    }
-    z.resize(size);
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    const auto u32 = [](std::uint32_t v) {
-      std::string s(4, '\0');
-      for (int i = 0; i < 4; ++i)
-        s[static_cast<std::size_t>(i)] = static_cast<char>(v >> (24 - 8 * i));
-      return s;
-    };
-    const auto chunk = [&](const char* type, const std::string& data) {
-      const std::string body = std::string(type, 4) + data;
-      const uLong crc =
-          crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-      png += u32(static_cast<std::uint32_t>(data.size())) + body +
-             u32(static_cast<std::uint32_t>(crc));
-    };
-    // 8-bit RGB, no interlace.
-    chunk("IHDR", u32(kWidth) + u32(kHeight) + std::string("\x08\x02\x00\x00\x00", 5));
-    chunk("IDAT", z);
-    chunk("IEND", "");
-    return png;
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(pixels_.size() * 3);
+    for (const Rgb& p : pixels_) rgb.insert(rgb.end(), {p.r, p.g, p.b});
+    return EncodePng(kWidth, kHeight, rgb);
   }
 
  private:

@@ -1,7 +1,5 @@
 #include "kernel/density_chart.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "core/number_text.h"
+#include "core/png_encoder.h"
 #include "core/segment_clip.h"
 #include "table/file_access.h"
 #include "table/spreadsheet_common.h"
@@ -314,41 +313,7 @@ class Canvas {
     return static_cast<double>(s.size()) * 6 * scale - scale;
   }
 
-  std::string Png() const {
-    std::string raw;
-    raw.reserve(pixels_.size() + kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-      raw += '\0';
-      raw.append(reinterpret_cast<const char*>(&pixels_[static_cast<std::size_t>(y) * kWidth * 3]),
-                 static_cast<std::size_t>(kWidth) * 3);
-    }
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-              reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 6);
-    packed.resize(size);
-
-    std::string png = "\x89PNG\r\n\x1a\n";
-    auto be32 = [](std::uint32_t v) {
-      std::string s(4, '\0');
-      for (int i = 0; i < 4; ++i)
-        s[static_cast<std::size_t>(i)] = static_cast<char>(v >> (24 - 8 * i));
-      return s;
-    };
-    auto chunk = [&](const std::string& type, const std::string& data) {
-      png += be32(static_cast<std::uint32_t>(data.size()));
-      const std::string body = type + data;
-      png += body;
-      png += be32(static_cast<std::uint32_t>(
-          crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-    };
-    std::string header = be32(kWidth) + be32(kHeight);
-    header += std::string{8, 2, 0, 0, 0};  // 8-bit RGB, no interlace
-    chunk("IHDR", header);
-    chunk("IDAT", packed);
-    chunk("IEND", "");
-    return png;
-  }
+  std::string Png() const { return EncodePng(kWidth, kHeight, pixels_); }
 
  private:
   std::vector<std::uint8_t> pixels_;
