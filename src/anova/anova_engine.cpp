@@ -41,6 +41,7 @@ void RunPostAnalyses(AnovaRequest& run, AnovaTable& table, const WorkingData& da
                                     option,
                                     table,
                                     table.comparisons,
+                                    table.contrasts,
                                     data,
                                     response,
                                     table.response,

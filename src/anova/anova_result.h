@@ -62,6 +62,26 @@ struct LevelMeans {
   std::vector<bool> differsFromControl;
 };
 
+// One contrast of a source's level means as the report prints it (its block and
+// its row of the summary table).
+struct ContrastEstimate {
+  int line = 0;                        // the source
+  int option = 0;                      // its option
+  int splitCode = 0;                   // the combination of a split; 0 for the source itself
+  int number = 0;                      // 1, 2... within the option (and combination)
+  std::string factor;                  // whose levels the coefficients weigh
+  std::vector<std::string> labels;     // of the levels with a coefficient, in level order
+  std::vector<Extended> coefficients;  // one per label
+  Extended estimate = 0;
+  Extended standardError = 0;
+  Extended t = 0;
+  Extended probT = 0;  // Pr>|t|
+  Extended sumOfSquares = 0;
+  Extended probF = 0;
+  Extended probScheffe = 0;
+  Extended alpha = 0;  // the level used
+};
+
 // Homogeneity of the residuals' variance across the levels (cells) of one source.
 struct HomogeneityTest {
   int line = 0;            // the source
@@ -136,8 +156,9 @@ struct AnovaTable {
   // sequential without it (and no record was left out), every cell is complete and the
   // lines themselves overlap: an error line that holds the lines above it, say.
   bool unequalCells = false;
-  std::size_t leftOutRecords = 0;       // records left out for a blank response or factor cell
-  std::vector<LevelMeans> comparisons;  // of the mean comparison tests, in report order
+  std::size_t leftOutRecords = 0;           // records left out for a blank response or factor cell
+  std::vector<LevelMeans> comparisons;      // of the mean comparison tests, in report order
+  std::vector<ContrastEstimate> contrasts;  // in report order
   std::optional<AssumptionChecks> assumptions;  // when asked for
   std::optional<BoxCoxProfile> boxCox;          // when asked for (untransformed pairs)
 

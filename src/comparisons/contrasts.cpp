@@ -67,6 +67,27 @@ void RunContrasts(SlotContext& context) {
     block.inSplit = context.inSplit;
     block.decimalSeparator = context.decimalSeparator;
     context.report.Append(ContrastBlock(block));
+    if (context.contrasts != nullptr) {
+      anova::ContrastEstimate e;
+      e.line = context.j;
+      e.option = context.k;
+      e.splitCode = context.inSplit ? context.splitCode : 0;
+      e.number = number;
+      e.factor = context.factorName;
+      for (std::size_t i = 0; i < check.coefficients.size(); ++i) {
+        e.labels.push_back(context.levels[i].value.Label(context.decimalSeparator));
+      }
+      e.coefficients = check.coefficients;
+      e.estimate = result.estimate;
+      e.standardError = result.standardError;
+      e.t = result.t;
+      e.probT = result.probT;
+      e.sumOfSquares = result.sumOfSquares;
+      e.probF = result.probF;
+      e.probScheffe = result.probScheffe;
+      e.alpha = result.alpha;
+      context.contrasts->push_back(std::move(e));
+    }
     summary += ContrastSummaryLine(number, result);
     if (answer.finish) break;
   }

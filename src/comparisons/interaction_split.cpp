@@ -304,7 +304,8 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
         .decimalSeparator = sep,
         .inSplit = true,
         .splitCode = code,
-        .comparisons = &request.comparisons};
+        .comparisons = &request.comparisons,
+        .contrasts = &request.contrasts};
     ctx.rh = HarmonicMeanOfCounts(ctx.levels);
     buffer.Append(SplitPostAnalysisOpening(request.Code(), splitName, code));
     if (const auto carried = RunSlot(ctx, &quantiles)) request.option.alpha = *carried;

@@ -70,6 +70,7 @@ struct SlotContext {
   // Where a mean comparison test records the means and groups it decided (the
   // pair's result); none when null.
   std::vector<anova::LevelMeans>* comparisons = nullptr;
+  std::vector<anova::ContrastEstimate>* contrasts = nullptr;  // where contrasts record theirs
 
   std::size_t LevelCount() const { return levels.size(); }
   int Nu() const { return errorTerm.gl; }            // error degrees of freedom

@@ -33,7 +33,8 @@ SlotContext MakeFactorSlotContext(anova::PostAnalysisRequest& request) {
                   .decimalSeparator = request.decimalSeparator,
                   .inSplit = false,
                   .splitCode = 0,
-                  .comparisons = &request.comparisons};
+                  .comparisons = &request.comparisons,
+                  .contrasts = &request.contrasts};
   const anova::CellTable cells = request.data.Cells({column}, request.response);
   ctx.levels = LevelsOfCells(cells, 0, cells.CellCount(), 0, request.data.Coding(column));
   ctx.rh = HarmonicMeanOfCounts(ctx.levels);

@@ -6,6 +6,7 @@
 #include "anova/anova_report.h"
 #include "comparisons/mean_letters.h"
 #include "comparisons/means_report.h"
+#include "core/number_format.h"
 
 namespace ondrel::publication {
 namespace {
@@ -201,6 +202,41 @@ ResultTable MeansTable(const anova::AnovaRequest& request, const anova::LevelMea
   return b.Take();
 }
 
+// The contrasts of one option (and combination), in the order typed.
+ResultTable ContrastsTable(const std::vector<const anova::ContrastEstimate*>& contrasts, char sep) {
+  const anova::ContrastEstimate& first = *contrasts.front();
+  std::string title = "Contrastes " + first.factor;
+  if (first.splitCode != 0) title += " /" + std::to_string(first.splitCode);
+  TableBuilder b(title, {{"Contraste", true},
+                         {"Coeficientes", false},
+                         {"Estimativa", true},
+                         {"Erro padrão", true},
+                         {"t", true},
+                         {"Pr>|t|", true},
+                         {"SQ", true},
+                         {"Pr>F Scheffé", true}});
+  for (const anova::ContrastEstimate* c : contrasts) {
+    // "1 A − 1 C" reads as the contrast it is; the coefficients in the report's format.
+    std::string weights;
+    for (std::size_t i = 0; i < c->coefficients.size(); ++i) {
+      if (c->coefficients[i] == 0) continue;
+      if (!weights.empty()) weights += ' ';
+      weights += (c->coefficients[i] > 0 ? "+" : "") + GeneralNumberText(c->coefficients[i], sep) +
+                 " " + c->labels[i];
+    }
+    const std::size_t r = b.Row();
+    b.Number(r, 0, c->number, 0);
+    b.Text(r, 1, weights);
+    b.Number(r, 2, c->estimate, comparisons::kMeanDecimals);
+    b.Number(r, 3, c->standardError, comparisons::kMeanDecimals);
+    b.Number(r, 4, c->t, 4);
+    b.Number(r, 5, c->probT, 4);
+    b.Number(r, 6, c->sumOfSquares, 6);
+    b.Number(r, 7, c->probScheffe, 4);
+  }
+  return b.Take();
+}
+
 }  // namespace
 
 std::vector<ResultTable> AnovaResultTables(const anova::AnovaRequest& request,
@@ -209,8 +245,22 @@ std::vector<ResultTable> AnovaResultTables(const anova::AnovaRequest& request,
   std::vector<ResultTable> out;
   for (const anova::AnovaTable& table : result.tables) {
     out.push_back(VarianceTable(request, table));
-    for (const anova::LevelMeans& m : table.comparisons)
+    for (const anova::LevelMeans& m : table.comparisons) {
       out.push_back(MeansTable(request, m, decimalSeparator));
+    }
+    // One table per option (and combination of a split) that ran contrasts.
+    for (std::size_t i = 0; i < table.contrasts.size();) {
+      std::vector<const anova::ContrastEstimate*> group;
+      const anova::ContrastEstimate& first = table.contrasts[i];
+      for (; i < table.contrasts.size(); ++i) {
+        const anova::ContrastEstimate& c = table.contrasts[i];
+        if (c.line != first.line || c.option != first.option || c.splitCode != first.splitCode) {
+          break;
+        }
+        group.push_back(&c);
+      }
+      out.push_back(ContrastsTable(group, decimalSeparator));
+    }
   }
   return out;
 }

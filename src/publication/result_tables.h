@@ -30,7 +30,9 @@ struct ResultTable {
 // CVs, the general mean and the observations below), then per comparison
 // "<teste> <fator>" (Tratamento, Média, Grupos, n and, for Dunnett, the difference,
 // minimum difference and result against the control; below, the test's level,
-// minimum difference or critical value, and the error line). Groups are lettered as
+// minimum difference or critical value, and the error line), then per option that
+// ran contrasts "Contrastes <fator>" (each contrast's weights, estimate, standard
+// error, t, its probability, sum of squares and Scheffé's probability). Groups are lettered as
 // request.letters asks; a split's tables say which combination they are.
 std::vector<ResultTable> AnovaResultTables(const anova::AnovaRequest& request,
                                            const anova::AnovaResult& result, char decimalSeparator);

@@ -86,6 +86,28 @@ TEST(ResultTables, VarianceAndMeansTablesAsWorkedByHand) {
   EXPECT_EQ(plain[1].table.Text(2, 2), "a2");
 }
 
+// The contrast A − C of the worked trial: Ŷ = 2 − 9 = −7, V = (1 + 1)·QME/r = 2, so the
+// standard error is √2, t = −7/√2 and SQ = t²·QME = 49.
+TEST(ResultTables, ContrastsAsWorkedByHand) {
+  Worked w(anova::LetterStyle::kNumbered);
+  w.request = MakeRequest(w.table, {"trat"}, {{"y", {}}});
+  const int k = AddSlot(w.request, 1, anova::kContrasts, 0.05L);
+  w.request.Option(1, k).contrasts = std::vector<std::vector<std::string>>{{"1", "0", "-1"}};
+  w.run = Analyse(w.request, w.table);
+  ASSERT_TRUE(w.run.messages.empty()) << w.run.messages[0];
+  const auto tables = AnovaResultTables(w.request, w.run.result, ',');
+  ASSERT_EQ(tables.size(), 2u);
+  EXPECT_EQ(tables[1].title, "Contrastes trat");
+  const Table& c = tables[1].table;
+  ASSERT_EQ(c.RecordCount(), 1u);
+  EXPECT_EQ(c.Number(0, 0), 1);
+  EXPECT_EQ(c.Text(1, 0), "+1 A -1 C");
+  EXPECT_NEAR(c.Number(2, 0), -7, 1e-12);
+  EXPECT_NEAR(c.Number(3, 0), std::sqrt(2.0), 1e-12);
+  EXPECT_NEAR(c.Number(4, 0), -7 / std::sqrt(2.0), 1e-10);
+  EXPECT_NEAR(c.Number(6, 0), 49, 1e-9);
+}
+
 class ResultFiles : public ::testing::Test {
  protected:
   std::string Path(const std::string& name) {
