@@ -42,6 +42,7 @@ void RunPostAnalyses(AnovaRequest& run, AnovaTable& table, const WorkingData& da
                                     table,
                                     table.comparisons,
                                     table.contrasts,
+                                    table.regressions,
                                     data,
                                     response,
                                     table.response,

@@ -82,6 +82,22 @@ struct ContrastEstimate {
   Extended alpha = 0;  // the level used
 };
 
+// The regression on a source's levels with every term chosen (the report's last
+// model): its coefficients and R².
+struct LevelRegressionEstimate {
+  int line = 0;
+  int option = 0;
+  int splitCode = 0;
+  std::string factor;
+  std::vector<std::string> terms;  // "Intercepto", then the terms as the report names them
+  std::vector<Extended> estimate;
+  std::vector<Extended> standardError;
+  std::vector<Extended> t;
+  std::vector<Extended> probT;
+  std::vector<bool> collinear;  // per coefficient
+  Extended r2 = 0;              // percent
+};
+
 // Homogeneity of the residuals' variance across the levels (cells) of one source.
 struct HomogeneityTest {
   int line = 0;            // the source
@@ -159,8 +175,9 @@ struct AnovaTable {
   std::size_t leftOutRecords = 0;           // records left out for a blank response or factor cell
   std::vector<LevelMeans> comparisons;      // of the mean comparison tests, in report order
   std::vector<ContrastEstimate> contrasts;  // in report order
-  std::optional<AssumptionChecks> assumptions;  // when asked for
-  std::optional<BoxCoxProfile> boxCox;          // when asked for (untransformed pairs)
+  std::vector<LevelRegressionEstimate> regressions;  // in report order
+  std::optional<AssumptionChecks> assumptions;       // when asked for
+  std::optional<BoxCoxProfile> boxCox;               // when asked for (untransformed pairs)
 
   // Rows are numbered from 1 as the sources are.
   const AnovaRow& Row(int line) const { return rows[static_cast<std::size_t>(line - 1)]; }

@@ -28,7 +28,8 @@ struct PostAnalysisRequest {
   // Where the mean comparison tests record the means and groups they decided (the
   // pair's table's comparisons).
   std::vector<LevelMeans>& comparisons;
-  std::vector<ContrastEstimate>& contrasts;  // the pair's table's contrasts
+  std::vector<ContrastEstimate>& contrasts;           // the pair's table's contrasts
+  std::vector<LevelRegressionEstimate>& regressions;  // and its regressions on levels
   const WorkingData& data;
   // The analysed response: column, transformation and the records that enter
   // (group with data.Cells(columns, response)).

@@ -305,7 +305,8 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
         .inSplit = true,
         .splitCode = code,
         .comparisons = &request.comparisons,
-        .contrasts = &request.contrasts};
+        .contrasts = &request.contrasts,
+        .regressions = &request.regressions};
     ctx.rh = HarmonicMeanOfCounts(ctx.levels);
     buffer.Append(SplitPostAnalysisOpening(request.Code(), splitName, code));
     if (const auto carried = RunSlot(ctx, &quantiles)) request.option.alpha = *carried;

@@ -65,6 +65,26 @@ void RunLevelRegression(SlotContext& context) {
   report.errorLine = ErrorUsedLine(context.errorName, context.errorTerm, context.decimalSeparator);
   report.decimalSeparator = context.decimalSeparator;
   context.report.Append(LevelRegressionReport(report, fit));
+  if (context.regressions != nullptr && !fit.models.empty()) {
+    const ReducedModel& full = fit.models.back();
+    anova::LevelRegressionEstimate e;
+    e.line = context.j;
+    e.option = context.k;
+    e.splitCode = context.inSplit ? context.splitCode : 0;
+    e.factor = context.factorName;
+    e.terms.emplace_back("Intercepto");
+    for (const int code : terms) e.terms.emplace_back(TermReportName(code));
+    e.estimate = full.estimate;
+    e.standardError = full.standardError;
+    e.t = full.t;
+    e.probT = full.probT;
+    e.collinear.assign(full.estimate.size(), false);
+    for (const std::size_t i : full.collinear) {
+      if (i < e.collinear.size()) e.collinear[i] = true;
+    }
+    e.r2 = full.r2;
+    context.regressions->push_back(std::move(e));
+  }
 }
 
 }  // namespace ondrel::comparisons

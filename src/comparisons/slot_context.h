@@ -71,6 +71,7 @@ struct SlotContext {
   // pair's result); none when null.
   std::vector<anova::LevelMeans>* comparisons = nullptr;
   std::vector<anova::ContrastEstimate>* contrasts = nullptr;  // where contrasts record theirs
+  std::vector<anova::LevelRegressionEstimate>* regressions = nullptr;  // and regressions
 
   std::size_t LevelCount() const { return levels.size(); }
   int Nu() const { return errorTerm.gl; }            // error degrees of freedom

@@ -34,7 +34,8 @@ SlotContext MakeFactorSlotContext(anova::PostAnalysisRequest& request) {
                   .inSplit = false,
                   .splitCode = 0,
                   .comparisons = &request.comparisons,
-                  .contrasts = &request.contrasts};
+                  .contrasts = &request.contrasts,
+                  .regressions = &request.regressions};
   const anova::CellTable cells = request.data.Cells({column}, request.response);
   ctx.levels = LevelsOfCells(cells, 0, cells.CellCount(), 0, request.data.Coding(column));
   ctx.rh = HarmonicMeanOfCounts(ctx.levels);

@@ -237,6 +237,32 @@ ResultTable ContrastsTable(const std::vector<const anova::ContrastEstimate*>& co
   return b.Take();
 }
 
+ResultTable RegressionTable(const anova::LevelRegressionEstimate& e) {
+  std::string title = "Regressão " + e.factor;
+  if (e.splitCode != 0) title += " /" + std::to_string(e.splitCode);
+  TableBuilder b(title, {{"Termo", false},
+                         {"Estimativa", true},
+                         {"Erro padrão", true},
+                         {"t", true},
+                         {"Pr>|t|", true},
+                         {"Observação", false}});
+  for (std::size_t i = 0; i < e.estimate.size() && i < e.terms.size(); ++i) {
+    const std::size_t r = b.Row();
+    b.Text(r, 0, e.terms[i]);
+    if (e.collinear[i]) {
+      // The report prints no estimate for a term the others already determine.
+      b.Text(r, 5, "colinear");
+      continue;
+    }
+    b.Number(r, 1, e.estimate[i], 8);
+    b.Number(r, 2, e.standardError[i], 8);
+    b.Number(r, 3, e.t[i], 4);
+    b.Number(r, 4, e.probT[i], 4);
+  }
+  b.Line("R² (%)", e.r2, 2);
+  return b.Take();
+}
+
 }  // namespace
 
 std::vector<ResultTable> AnovaResultTables(const anova::AnovaRequest& request,
@@ -260,6 +286,9 @@ std::vector<ResultTable> AnovaResultTables(const anova::AnovaRequest& request,
         group.push_back(&c);
       }
       out.push_back(ContrastsTable(group, decimalSeparator));
+    }
+    for (const anova::LevelRegressionEstimate& e : table.regressions) {
+      out.push_back(RegressionTable(e));
     }
   }
   return out;

@@ -32,7 +32,9 @@ struct ResultTable {
 // minimum difference and result against the control; below, the test's level,
 // minimum difference or critical value, and the error line), then per option that
 // ran contrasts "Contrastes <fator>" (each contrast's weights, estimate, standard
-// error, t, its probability, sum of squares and Scheffé's probability). Groups are lettered as
+// error, t, its probability, sum of squares and Scheffé's probability), and per
+// regression on levels "Regressão <fator>" (each coefficient of the full model with
+// its standard error, t and probability, and R²). Groups are lettered as
 // request.letters asks; a split's tables say which combination they are.
 std::vector<ResultTable> AnovaResultTables(const anova::AnovaRequest& request,
                                            const anova::AnovaResult& result, char decimalSeparator);

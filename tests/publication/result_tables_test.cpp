@@ -108,6 +108,29 @@ TEST(ResultTables, ContrastsAsWorkedByHand) {
   EXPECT_NEAR(c.Number(6, 0), 49, 1e-9);
 }
 
+// Doses 0, 1, 2 with the worked trial's plots: the line through the means (2, 5, 9)
+// has b1 = Σ(x − x̄)(ȳ − ȳ̄)/Σ(x − x̄)² = 7/2 and b0 = 16/3 − 7/2; the variance of a mean is
+// QME/r = 1, so the standard error of b1 is √(1/2); R² = b1²·2/Σ(ȳ − ȳ̄)² = 24.5/(74/3).
+TEST(ResultTables, RegressionOnLevelsAsWorkedByHand) {
+  const Table t = MakeTable(
+      {{"dose", false, Nums({0, 0, 1, 1, 2, 2})}, {"y", false, Nums({1, 3, 4, 6, 8, 10})}});
+  anova::AnovaRequest request = MakeRequest(t, {"dose"}, {{"y", {}}});
+  const int k = AddSlot(request, 1, anova::kRegression, 0.05L);
+  request.Option(1, k).regressionTerms = {1};
+  const AnalysisRun run = Analyse(request, t);
+  ASSERT_TRUE(run.messages.empty()) << run.messages[0];
+  const auto tables = AnovaResultTables(request, run.result, ',');
+  ASSERT_EQ(tables.size(), 2u);
+  EXPECT_EQ(tables[1].title, "Regressão dose");
+  const Table& r = tables[1].table;
+  EXPECT_EQ(r.Text(0, 0), "Intercepto");
+  EXPECT_NEAR(r.Number(1, 0), 16.0 / 3 - 3.5, 1e-12);
+  EXPECT_NEAR(r.Number(1, 1), 3.5, 1e-12);
+  EXPECT_NEAR(r.Number(2, 1), std::sqrt(0.5), 1e-12);
+  EXPECT_NEAR(r.Number(3, 1), 3.5 / std::sqrt(0.5), 1e-10);
+  EXPECT_NEAR(ValueOf(r, "R² (%)", 1), 100 * 24.5 / (74.0 / 3), 1e-10);
+}
+
 class ResultFiles : public ::testing::Test {
  protected:
   std::string Path(const std::string& name) {
