@@ -69,11 +69,8 @@ void RunContrasts(SlotContext& context) {
     context.report.Append(ContrastBlock(block));
     if (context.contrasts != nullptr) {
       anova::ContrastEstimate e;
-      e.line = context.j;
-      e.option = context.k;
-      e.splitCode = context.inSplit ? context.splitCode : 0;
+      StampPlace(context, e);
       e.number = number;
-      e.factor = context.factorName;
       for (std::size_t i = 0; i < check.coefficients.size(); ++i) {
         e.labels.push_back(context.levels[i].value.Label(context.decimalSeparator));
       }

@@ -68,10 +68,7 @@ void RunLevelRegression(SlotContext& context) {
   if (context.regressions != nullptr && !fit.models.empty()) {
     const ReducedModel& full = fit.models.back();
     anova::LevelRegressionEstimate e;
-    e.line = context.j;
-    e.option = context.k;
-    e.splitCode = context.inSplit ? context.splitCode : 0;
-    e.factor = context.factorName;
+    StampPlace(context, e);
     e.terms.emplace_back("Intercepto");
     for (const int code : terms) e.terms.emplace_back(TermReportName(code));
     e.estimate = full.estimate;

@@ -17,10 +17,7 @@ namespace {
 // level positions it holds.
 anova::LevelMeans RecordOf(const SlotContext& ctx, const ComparisonOutcome& out) {
   anova::LevelMeans r;
-  r.line = ctx.j;
-  r.option = ctx.k;
-  r.splitCode = ctx.inSplit ? ctx.splitCode : 0;
-  r.factor = ctx.factorName;
+  StampPlace(ctx, r);
   for (const auto& level : ctx.levels) {
     r.labels.push_back(level.value.Label(ctx.decimalSeparator));
     r.counts.push_back(level.count);

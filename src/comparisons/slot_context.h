@@ -30,6 +30,13 @@ struct SlotLevel {
   std::size_t cumulative = 0;  // observations through this level (the row of its last one)
 };
 
+struct SlotContext;
+
+// Where a result record comes from: the source, its option, the combination of a
+// split (0 outside one) and the factor whose levels it holds.
+template <class Record>
+void StampPlace(const SlotContext& context, Record& record);
+
 struct SlotContext {
   // The run's copy of the option, read only: the control, the contrasts, the
   // regression's terms. The level a test carries on is RunSlot's result.
@@ -78,5 +85,13 @@ struct SlotContext {
   Extended Qme() const { return errorTerm.qm; }      // error mean square
   Extended ErrorSq() const { return errorTerm.sq; }  // error sum of squares
 };
+
+template <class Record>
+void StampPlace(const SlotContext& context, Record& record) {
+  record.line = context.j;
+  record.option = context.k;
+  record.splitCode = context.inSplit ? context.splitCode : 0;
+  record.factor = context.factorName;
+}
 
 }  // namespace ondrel::comparisons

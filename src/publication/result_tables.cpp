@@ -54,6 +54,13 @@ class TableBuilder {
   ResultTable out_;
 };
 
+// "<what> <factor>", and " /<code>" for a combination of a split.
+std::string TitleOf(const std::string& what, const std::string& factor, int splitCode) {
+  std::string title = what + " " + factor;
+  if (splitCode != 0) title += " /" + std::to_string(splitCode);
+  return title;
+}
+
 std::string TestName(std::uint8_t code) {
   switch (code) {
     case anova::kTukey:
@@ -148,8 +155,7 @@ std::vector<std::string> GroupLabels(const anova::LevelMeans& m, anova::LetterSt
 }
 
 ResultTable MeansTable(const anova::AnovaRequest& request, const anova::LevelMeans& m, char sep) {
-  std::string title = TestName(m.test) + " " + m.factor;
-  if (m.splitCode != 0) title += " /" + std::to_string(m.splitCode);
+  const std::string title = TitleOf(TestName(m.test), m.factor, m.splitCode);
   const bool dunnett = m.test == anova::kDunnett && m.control != anova::LevelMeans::kNoControl;
   std::vector<std::pair<std::string, bool>> columns = {
       {"Tratamento", false}, {"Média", true}, {"n", true}};
@@ -205,8 +211,7 @@ ResultTable MeansTable(const anova::AnovaRequest& request, const anova::LevelMea
 // The contrasts of one option (and combination), in the order typed.
 ResultTable ContrastsTable(const std::vector<const anova::ContrastEstimate*>& contrasts, char sep) {
   const anova::ContrastEstimate& first = *contrasts.front();
-  std::string title = "Contrastes " + first.factor;
-  if (first.splitCode != 0) title += " /" + std::to_string(first.splitCode);
+  const std::string title = TitleOf("Contrastes", first.factor, first.splitCode);
   TableBuilder b(title, {{"Contraste", true},
                          {"Coeficientes", false},
                          {"Estimativa", true},
@@ -238,8 +243,7 @@ ResultTable ContrastsTable(const std::vector<const anova::ContrastEstimate*>& co
 }
 
 ResultTable RegressionTable(const anova::LevelRegressionEstimate& e) {
-  std::string title = "Regressão " + e.factor;
-  if (e.splitCode != 0) title += " /" + std::to_string(e.splitCode);
+  const std::string title = TitleOf("Regressão", e.factor, e.splitCode);
   TableBuilder b(title, {{"Termo", false},
                          {"Estimativa", true},
                          {"Erro padrão", true},
