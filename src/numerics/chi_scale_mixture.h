@@ -64,7 +64,7 @@ class ChiScaleMixture {
       const int last = std::min(panels, first + perPiece);
       const double a = loU + first * width;
       const double b = loU + last * width;
-      std::array<double, kInterpolationPoints> at{};
+      Interpolant piece;
       bool evaluated = false;
       for (int k = first; k < last; ++k) {
         const double centre = loU + (k + 0.5) * width;
@@ -77,11 +77,10 @@ class ChiScaleMixture {
             f = inner(u);
           } else {
             if (!evaluated) {
-              for (std::size_t j = 0; j < kInterpolationPoints; ++j)
-                at[j] = inner(ChebyshevPoint(a, b, j));
+              piece = Interpolant(a, b, inner);
               evaluated = true;
             }
-            f = Interpolated(a, b, at, u);
+            f = piece(u);
           }
           value += 0.5 * width * kGlWeights[i] * std::exp(ln) * f;
         }
@@ -93,27 +92,37 @@ class ChiScaleMixture {
  private:
   static constexpr std::size_t kInterpolationPoints = 17;
 
-  // Chebyshev points of the second kind on [a, b], and the barycentric form of the
-  // polynomial through them (weights (-1)^j, halved at the ends).
-  static double ChebyshevPoint(double a, double b, std::size_t j) {
-    const double angle =
-        std::numbers::pi * static_cast<double>(j) / static_cast<double>(kInterpolationPoints - 1);
-    return 0.5 * (a + b) + 0.5 * (b - a) * std::cos(angle);
-  }
-  static double Interpolated(double a, double b, const std::array<double, kInterpolationPoints>& at,
-                             double u) {
-    double numerator = 0;
-    double denominator = 0;
-    for (std::size_t j = 0; j < kInterpolationPoints; ++j) {
-      const double x = ChebyshevPoint(a, b, j);
-      if (u == x) return at[j];
-      double w = (j % 2 == 0 ? 1.0 : -1.0) / (u - x);
-      if (j == 0 || j + 1 == kInterpolationPoints) w /= 2;
-      numerator += w * at[j];
-      denominator += w;
+  // The polynomial through inner at the Chebyshev points of the second kind on
+  // [a, b], read in its barycentric form (weights (-1)^j, halved at the ends).
+  class Interpolant {
+   public:
+    Interpolant() = default;
+    template <class Inner>
+    Interpolant(double a, double b, const Inner& inner) {
+      for (std::size_t j = 0; j < kInterpolationPoints; ++j) {
+        const double angle = std::numbers::pi * static_cast<double>(j) /
+                             static_cast<double>(kInterpolationPoints - 1);
+        x_[j] = 0.5 * (a + b) + 0.5 * (b - a) * std::cos(angle);
+        f_[j] = inner(x_[j]);
+      }
     }
-    return numerator / denominator;
-  }
+    double operator()(double u) const {
+      double numerator = 0;
+      double denominator = 0;
+      for (std::size_t j = 0; j < kInterpolationPoints; ++j) {
+        if (u == x_[j]) return f_[j];
+        double w = (j % 2 == 0 ? 1.0 : -1.0) / (u - x_[j]);
+        if (j == 0 || j + 1 == kInterpolationPoints) w /= 2;
+        numerator += w * f_[j];
+        denominator += w;
+      }
+      return numerator / denominator;
+    }
+
+   private:
+    std::array<double, kInterpolationPoints> x_{};
+    std::array<double, kInterpolationPoints> f_{};
+  };
 
   // The point where a monotone predicate changes, between lo (true) and hi (false).
   template <class Predicate>

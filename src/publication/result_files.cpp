@@ -1,27 +1,14 @@
 #include "publication/result_files.h"
 
-#include <algorithm>
-#include <cctype>
-#include <fstream>
-
 #include "core/number_format.h"
+#include "table/file_access.h"
 #include "table/ods_export.h"
 #include "table/spreadsheet_common.h"
-#include "table/spreadsheet_file.h"
+#include "table/table_io.h"
 #include "table/xlsx_export.h"
 
 namespace ondrel::publication {
 namespace {
-
-std::string Extension(const std::string& path) {
-  const std::size_t dot = path.rfind('.');
-  const std::size_t slash = path.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string ext = path.substr(dot + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext;
-}
 
 std::vector<WorkbookSheet> Sheets(const std::vector<ResultTable>& tables) {
   std::vector<WorkbookSheet> sheets;
@@ -111,22 +98,20 @@ std::string ResultTablesHtml(const std::vector<ResultTable>& tables, char sep) {
 }
 
 void WriteResultTables(const std::vector<ResultTable>& tables, const std::string& path, char sep) {
-  const std::string ext = Extension(path);
-  if (ext == "xlsx") {
+  const std::string ext = LowerExtension(path);
+  if (ext == ".xlsx") {
     ExportXlsx(Sheets(tables), path);
-  } else if (ext == "ods") {
+  } else if (ext == ".ods") {
     SheetLocale locale;
     locale.decimalSeparator = sep;
     ExportOds(Sheets(tables), path, locale);
-  } else if (ext == "csv" || ext == "html" || ext == "htm") {
-    const std::string text =
-        ext == "csv" ? ResultTablesCsv(tables, sep) : ResultTablesHtml(tables, sep);
-    WriteFileAtomically(path, [&](const std::string& temp) {
-      std::ofstream file(temp, std::ios::binary);
-      file << text;
-      file.close();
-      if (!file) throw SpreadsheetError("não foi possível gravar o arquivo");
-    });
+  } else if (ext == ".csv" || ext == ".html" || ext == ".htm") {
+    try {
+      WriteWholeFile(path,
+                     ext == ".csv" ? ResultTablesCsv(tables, sep) : ResultTablesHtml(tables, sep));
+    } catch (const TableFileError& e) {
+      throw SpreadsheetError(e.what());
+    }
   } else {
     throw SpreadsheetError("as tabelas vão para um arquivo .xlsx, .ods, .csv ou .html: " + path);
   }

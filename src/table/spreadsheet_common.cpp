@@ -13,6 +13,15 @@
 
 namespace ondrel {
 
+std::string LowerExtension(const std::string& path) {
+  const auto dot = path.rfind('.');
+  const auto slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string ext = path.substr(dot);
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return ext;
+}
+
 std::string WorkbookSheetName(const std::string& wanted, const std::vector<std::string>& taken) {
   constexpr std::size_t kLongest = 31;
   std::string base;

@@ -27,6 +27,10 @@ struct SheetLocale {
   char timeSeparator = ':';
 };
 
+// The file name's extension with its dot, in lower case (".xlsx"); empty when the
+// last part of the path has none.
+std::string LowerExtension(const std::string& path);
+
 // One sheet of a workbook being written: its name (unique in the workbook, at most 31
 // characters, none of []:*?/\ — WorkbookSheetName makes one) and its table.
 struct WorkbookSheet {

@@ -10,15 +10,6 @@ namespace ondrel {
 
 namespace {
 
-std::string LowerExtension(const std::string& path) {
-  const auto dot = path.rfind('.');
-  const auto slash = path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string ext = path.substr(dot);
-  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return ext;
-}
-
 enum class ExcelKind { OpenXml, Biff };
 
 // Decided by the file's content rather than its name.
