@@ -3,11 +3,13 @@
 #include <cmath>
 #include <exception>
 
+#include "anova/analysis_of_covariance.h"
 #include "anova/anova_messages.h"
 #include "anova/anova_report.h"
 #include "anova/assumptions.h"
 #include "anova/box_cox.h"
 #include "anova/error_terms.h"
+#include "anova/least_squares_model.h"
 #include "anova/least_squares_sums.h"
 #include "anova/model_dialog_logic.h"
 #include "anova/sums_of_squares.h"
@@ -29,8 +31,9 @@ std::vector<std::size_t> ColumnsOf(const WorkingData& data, const Term& term) {
 }
 
 void RunPostAnalyses(AnovaRequest& run, AnovaTable& table, const WorkingData& data,
-                     const Response& response, Report& report, Prompter& prompter,
-                     PostAnalysisRunner& runner, const AnovaRunOptions& options) {
+                     const Response& response, const LeastSquaresFit* leastSquares,
+                     Report& report, Prompter& prompter, PostAnalysisRunner& runner,
+                     const AnovaRunOptions& options) {
   for (int j = 1; j <= run.SourceCount(); ++j) {
     const ModelSource& source = run.Source(j);
     if (run.IsErrorAt(j)) continue;
@@ -53,7 +56,8 @@ void RunPostAnalyses(AnovaRequest& run, AnovaTable& table, const WorkingData& da
                                     ErrorTermName(run, j, option),
                                     report,
                                     prompter,
-                                    options.decimalSeparator};
+                                    options.decimalSeparator,
+                                    leastSquares};
         if (source.kind == SourceKind::kFactor) {
           try {
             request.errorTerm = ErrorTermOfOption(run, table, j, option);
@@ -108,7 +112,74 @@ class RecordingPrompter : public Prompter {
   std::vector<std::string>& texts_;
 };
 
-// F of a source against its error line, and the probability of a larger F.
+
+// The covariate's column: a numeric field that is neither a factor of the model nor
+// a response, in a model whose only error is the residual. nullopt, with the
+// message shown, otherwise.
+std::optional<std::size_t> CheckCovariate(const AnovaRequest& request, const WorkingData& data,
+                                          Prompter& prompter) {
+  const std::string& name = request.covariate;
+  const long column = data.ColumnOfName(name);
+  if (column < 0) {
+    prompter.Warning(MissingCovariateMessage(name));
+    return std::nullopt;
+  }
+  const auto c = static_cast<std::size_t>(column);
+  if (!data.Data().IsNumeric(c)) {
+    prompter.Warning(NotNumericCovariateMessage(name));
+    return std::nullopt;
+  }
+  for (const std::size_t f : LayoutOf(request, data).columns) {
+    if (f == c) {
+      prompter.Warning(CovariateInModelMessage(name));
+      return std::nullopt;
+    }
+  }
+  for (const ResponseRequest& r : request.responses) {
+    if (r.name == name) {
+      prompter.Warning(CovariateIsResponseMessage(name));
+      return std::nullopt;
+    }
+  }
+  if (request.ErrorCount() > 1) {
+    prompter.Warning(kCovariateErrorLinesMessage);
+    return std::nullopt;
+  }
+  return c;
+}
+
+// The least-squares fit the adjusted means come from; with a covariate, the table's
+// rows are adjusted for it first. A covariate the lines span adjusts nothing, and
+// the means are then those of the model without it.
+std::unique_ptr<LeastSquaresFit> FitForMeans(const AnovaRequest& request, const WorkingData& data,
+                                             const Response& response,
+                                             std::optional<std::size_t> covariateColumn,
+                                             AnovaTable& table, Prompter& prompter) {
+  CellSums sums;
+  auto fit = FitLeastSquares(request, data, response, covariateColumn, &sums);
+  if (!fit->model) {
+    prompter.Warning(NoLeastSquaresMessage(fit->unavailable));
+    if (covariateColumn) {
+      CovarianceAnalysis c;
+      c.covariate = request.covariate;
+      c.unavailable = fit->unavailable;
+      table.covariance = std::move(c);
+      // Nothing was adjusted for it: the table and the tests are those of the model
+      // without it.
+      fit->covariate = false;
+      if (!request.adjustedMeans) return nullptr;
+    }
+    return fit;
+  }
+  if (!covariateColumn) return fit;
+  AdjustForCovariate(request, *fit->model, sums, table);
+  if (table.covariance->fitted) return fit;
+  if (!request.adjustedMeans) return nullptr;
+  return FitLeastSquares(request, data, response, std::nullopt);
+}
+
+}  // namespace
+
 void CompleteFTest(AnovaRow& row, const AnovaRow& e) {
   // Both mean squares 0 (constant data): 0/0 is no evidence at all, and the
   // 999999999 kept for a positive source over a null error would read as highly
@@ -126,8 +197,6 @@ void CompleteFTest(AnovaRow& row, const AnovaRow& e) {
   row.prf = FUpperTail(row.gl, e.gl, row.f, FTailMethod::kApproximateFromF100);
   if (row.prf < 0) row.prf = 1e-6L;
 }
-
-}  // namespace
 
 bool CheckModelNames(const AnovaRequest& request, const WorkingData& data, Prompter& prompter) {
   for (int j = 1; j < request.SourceCount(); ++j) {
@@ -258,6 +327,17 @@ AnovaResult RunAnova(const AnovaRequest& request, const Table& table, Report& re
     result.refused = true;
     return result;
   }
+  std::optional<std::size_t> covariateColumn;
+  if (!request.covariate.empty()) {
+    covariateColumn = CheckCovariate(request, data, prompter);
+    if (!covariateColumn) {
+      result.refused = true;
+      return result;
+    }
+    if (!request.assumptionLines.empty() || request.boxCox) {
+      prompter.Warning(kCovariateChecksMessage);
+    }
+  }
   // The tests write the level they used back into the options: the run's own copy.
   AnovaRequest run = request;
 
@@ -282,13 +362,16 @@ AnovaResult RunAnova(const AnovaRequest& request, const Table& table, Report& re
     bool stopped = false;
     bool refused = false;
     for (std::size_t s = 0; s < codes.size(); ++s) {
-      const Response response =
-          data.MakeResponse(static_cast<std::size_t>(column), codes[s], modelColumns);
+      const Response response = data.MakeResponse(static_cast<std::size_t>(column), codes[s],
+                                                  modelColumns, covariateColumn);
       if (s == 0 && response.LeftOutNotFinite() > 0) {
         prompter.Warning(NotFiniteResponseMessage(name, response.LeftOutNotFinite()));
       }
       if (s == 0 && response.LeftOutForBlankFactor() > 0) {
         prompter.Warning(BlankFactorMessage(response.LeftOutForBlankFactor()));
+      }
+      if (s == 0 && response.LeftOutForCovariate() > 0) {
+        prompter.Warning(BlankCovariateMessage(request.covariate, response.LeftOutForCovariate()));
       }
       if (response.Count() == 0) {
         // No values: refused once, whatever the transformations.
@@ -303,6 +386,7 @@ AnovaResult RunAnova(const AnovaRequest& request, const Table& table, Report& re
         continue;
       }
       std::optional<AnovaTable> computed;
+      std::unique_ptr<LeastSquaresFit> leastSquares;
       try {
         computed = ComputeTable(request, data, response, prompter);
         if (!computed) {
@@ -310,14 +394,19 @@ AnovaResult RunAnova(const AnovaRequest& request, const Table& table, Report& re
           continue;
         }
         computed->response = name;
-        report.Append(TableReport(request, *computed));
+        if (request.adjustedMeans || covariateColumn) {
+          leastSquares = FitForMeans(request, data, response, covariateColumn, *computed, prompter);
+        }
+        report.Append(TableReport(request, *computed, options.decimalSeparator));
         // The checks of the model, right under its table, before the post-analyses.
-        if (!request.assumptionLines.empty()) {
+        if (covariateColumn) {
+          // Their model has no covariate.
+        } else if (!request.assumptionLines.empty()) {
           computed->assumptions = CheckAssumptions(request, data, response, *computed);
           report.Append(
               AssumptionsReport(request, *computed->assumptions, options.decimalSeparator));
         }
-        if (request.boxCox && s == 0) {
+        if (request.boxCox && s == 0 && !covariateColumn) {
           computed->boxCox = ProfileBoxCox(request, data, response);
           report.Append(BoxCoxReport(*computed->boxCox, options.decimalSeparator));
         }
@@ -327,8 +416,8 @@ AnovaResult RunAnova(const AnovaRequest& request, const Table& table, Report& re
       if (!computed) continue;
       result.tables.push_back(std::move(*computed));
       if (runner != nullptr) {
-        RunPostAnalyses(run, result.tables.back(), data, response, report, prompter, *runner,
-                        options);
+        RunPostAnalyses(run, result.tables.back(), data, response, leastSquares.get(), report,
+                        prompter, *runner, options);
       }
     }
     if (refused) ++result.refusedResponses;

@@ -38,6 +38,10 @@ AnovaResult RunAnova(const AnovaRequest& request, const Table& table, Report& re
 // Returns false and shows the message when it is not so.
 bool CheckModelNames(const AnovaRequest& request, const WorkingData& data, Prompter& prompter);
 
+// F of a source against its error line, and the probability of a larger F; not
+// defined (fUndefined) without degrees of freedom or for 0/0.
+void CompleteFTest(AnovaRow& row, const AnovaRow& error);
+
 // Totals, sums of squares, residual, F and probabilities of one (response,
 // transformation) pair. nullopt, with the message shown, when the pair cannot be
 // computed (a value outside the transformation's domain, no value at all).

@@ -56,4 +56,30 @@ std::string ZeroOverZeroNote(const std::string& row) {
          "indefinidos.\r\n";
 }
 
+std::string MissingCovariateMessage(const std::string& name) {
+  return "A covariável " + name + " não existe no arquivo!";
+}
+
+std::string NotNumericCovariateMessage(const std::string& name) {
+  return "A covariável " + name + " não é numérica, e \rnão pode ser usada!";
+}
+
+std::string CovariateInModelMessage(const std::string& name) {
+  return "A covariável " + name + " é também um fator do modelo!";
+}
+
+std::string CovariateIsResponseMessage(const std::string& name) {
+  return "A covariável " + name + " é também uma variável resposta!";
+}
+
+std::string BlankCovariateMessage(const std::string& name, std::size_t records) {
+  return std::to_string(records) +
+         (records == 1 ? " registro sem valor da covariável " : " registros sem valor da covariável ") +
+         name + (records == 1 ? " foi deixado" : " foram deixados") + "\rde fora da análise!";
+}
+
+std::string NoLeastSquaresMessage(const std::string& reason) {
+  return "Médias ajustadas " + reason + "!";
+}
+
 }  // namespace ondrel::anova

@@ -46,4 +46,22 @@ std::string NonOrthogonalNote();
 // Records left out because the response was NaN or infinite.
 std::string NotFiniteResponseMessage(const std::string& name, std::size_t records);
 
+// The covariate of an analysis of covariance that cannot be used: no field of that
+// name, not numeric, a factor of the model or the response itself, or a model with
+// error lines of its own (the covariate would need a regression in every stratum).
+std::string MissingCovariateMessage(const std::string& name);
+std::string NotNumericCovariateMessage(const std::string& name);
+std::string CovariateInModelMessage(const std::string& name);
+std::string CovariateIsResponseMessage(const std::string& name);
+inline constexpr const char* kCovariateErrorLinesMessage =
+    "A análise de covariância usa só o resíduo como erro:\rtire do modelo as linhas de erro "
+    "(erro=...) ou a covariável!";
+inline constexpr const char* kCovariateChecksMessage =
+    "Com covariável, os pressupostos e o perfil de Box-Cox\rnão são calculados (o modelo deles "
+    "não tem a covariável)!";
+// Records left out because their covariate was blank or not a finite number.
+std::string BlankCovariateMessage(const std::string& name, std::size_t records);
+// Why the least-squares means cannot be computed.
+std::string NoLeastSquaresMessage(const std::string& reason);
+
 }  // namespace ondrel::anova

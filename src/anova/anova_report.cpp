@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "anova/analysis_of_covariance.h"
 #include "anova/anova_messages.h"
 #include "anova/error_terms.h"
 #include "anova/transformations.h"
@@ -29,7 +30,8 @@ Extended CoefficientOfVariation(const AnovaRequest& request, const AnovaTable& t
   return (qm > 0 && table.mean != 0) ? 100 * std::sqrt(qm) / table.mean : Extended{0};
 }
 
-std::string TableReport(const AnovaRequest& request, const AnovaTable& table) {
+std::string TableReport(const AnovaRequest& request, const AnovaTable& table, char sep) {
+  const bool covariance = table.covariance && table.covariance->fitted;
   std::string out;
   out += kDashes + "\r\n\r\n" + " Variável analisada: " + table.response + "\r\n\r\n" +
          " Opção de transformação: " + TransformationReportName(table.transformation) + "\r\n\r\n" +
@@ -43,6 +45,7 @@ std::string TableReport(const AnovaRequest& request, const AnovaTable& table) {
   for (int i = 1; i <= request.SourceCount(); ++i) {
     const AnovaRow& row = table.Row(i);
     const bool error = request.IsErrorAt(i);
+    if (covariance && i == request.SourceCount()) out += CovariateRowText(*table.covariance);
     std::string name;
     if (error) {
       name = errors > 1 ? "erro " + std::to_string(request.ErrorNumberOf(i)) : "erro  ";
@@ -88,7 +91,8 @@ std::string TableReport(const AnovaRequest& request, const AnovaTable& table) {
   out += "Média geral: " + FormatFixed(table.mean, 18, 7) +
          "      Número de observações: " + FormatFixed(table.observations, 12, 0) + "\r\n" +
          kDashes + "\r\n";
-  if (table.sequentialSums) {
+  if (table.covariance) out += CovarianceNote(*table.covariance, sep) + kDashes + "\r\n";
+  if (table.sequentialSums && !covariance) {
     out += (table.unequalCells || table.leftOutRecords > 0 ? UnbalancedNote(table.leftOutRecords)
                                                            : NonOrthogonalNote()) +
            "\r\n";

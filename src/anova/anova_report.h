@@ -10,8 +10,10 @@
 namespace ondrel::anova {
 
 // The table of one pair: heading, rows, total, CVs, mean, and the codification
-// block when a source's name is cut.
-std::string TableReport(const AnovaRequest& request, const AnovaTable& table);
+// block when a source's name is cut; with a covariate, its row and the lines on
+// what was adjusted (their general numbers with the separator given).
+std::string TableReport(const AnovaRequest& request, const AnovaTable& table,
+                        char decimalSeparator = '.');
 
 // The coefficient of variation, in percent, of the error line numbered n
 // (1..ErrorCount()); 0 when its mean square or the mean is 0.

@@ -109,6 +109,12 @@ struct AnovaRequest {
   // The Box-Cox profile of every response, under the model.
   bool boxCox = false;
   LetterStyle letters = LetterStyle::kNumbered;
+  // The means tests that allow it (Tukey, Bonferroni, LSD, Scheffé) compare the
+  // least-squares means of the levels, each pair with its own standard error.
+  bool adjustedMeans = false;
+  // A numeric field entering the model as a covariate (analysis of covariance);
+  // empty for none. The means are then adjusted to the covariate's mean.
+  std::string covariate;
 
   // Sources are numbered from 1 as the report and the dialogs number them.
   const ModelSource& Source(int line) const { return sources[static_cast<std::size_t>(line - 1)]; }

@@ -36,6 +36,14 @@ struct LevelMeans {
   std::vector<std::string> labels;  // in level order
   std::vector<std::size_t> counts;  // observations of each level
   std::vector<Extended> means;      // of the (transformed) response
+  // The means compared were the least-squares means (adjusted for the other lines of
+  // the model, and for the covariate when there is one): means holds them, and
+  // observedMeans the plain means of the levels; standardErrors the standard error
+  // of each adjusted mean. Each pair then has its own minimum difference, and the
+  // groups need not be runs of the order.
+  bool adjusted = false;
+  std::vector<Extended> observedMeans;
+  std::vector<Extended> standardErrors;
   std::uint8_t test = 0;            // the option's test code
   Extended alpha = 0;               // the level the test used
   std::vector<std::size_t> order;   // level positions ascending by mean, as the report lists them
@@ -158,6 +166,24 @@ struct BoxCoxProfile {
 };
 inline constexpr Extended kBoxCoxReach = 5;
 
+// The analysis of covariance of a pair: the regression on the covariate within the
+// model's cells. The table's rows then hold each line adjusted for the covariate
+// and the lines above it, and the residual adjusted for everything (one degree of
+// freedom less).
+struct CovarianceAnalysis {
+  std::string covariate;  // the field's name
+  // The covariate's own line: what it adds to every line of the model (1 df), its F
+  // against the adjusted residual. Not fitted when the lines span the covariate
+  // (constant within cells): nothing was adjusted then.
+  bool fitted = false;
+  AnovaRow regression;
+  Extended coefficient = 0;  // b, the slope of the response on the covariate
+  Extended standardError = 0;
+  Extended covariateMean = 0;  // the value the means are adjusted to
+  AnovaRow unadjustedResidual;  // the residual of the model without the covariate
+  std::string unavailable;      // why the fit was not made (too many parameters); else empty
+};
+
 struct AnovaTable {
   std::string response;             // the analysed variable's name
   std::uint8_t transformation = 0;  // its transformation code (0 none)
@@ -178,6 +204,7 @@ struct AnovaTable {
   std::vector<LevelRegressionEstimate> regressions;  // in report order
   std::optional<AssumptionChecks> assumptions;       // when asked for
   std::optional<BoxCoxProfile> boxCox;               // when asked for (untransformed pairs)
+  std::optional<CovarianceAnalysis> covariance;      // with a covariate
 
   // Rows are numbered from 1 as the sources are.
   const AnovaRow& Row(int line) const { return rows[static_cast<std::size_t>(line - 1)]; }

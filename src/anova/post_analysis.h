@@ -12,6 +12,7 @@
 
 #include "anova/anova_request.h"
 #include "anova/anova_result.h"
+#include "anova/least_squares_model.h"
 #include "anova/working_data.h"
 #include "core/prompter.h"
 #include "core/report.h"
@@ -47,6 +48,9 @@ struct PostAnalysisRequest {
   Report& report;         // the current report window
   Prompter& prompter;
   char decimalSeparator = ',';  // for the general number text
+  // The model's least-squares fit when the means compared are the adjusted ones
+  // (asked for, or a covariate); null otherwise.
+  const LeastSquaresFit* leastSquares = nullptr;
 
   const ModelSource& Source() const { return model.Source(j); }
   TestCode Code() const { return option.test; }

@@ -324,7 +324,8 @@ const FactorCoding& WorkingData::Coding(std::size_t column) const {
 }
 
 Response WorkingData::MakeResponse(std::size_t column, std::uint8_t transformation,
-                                   const std::vector<std::size_t>& factorColumns) const {
+                                   const std::vector<std::size_t>& factorColumns,
+                                   std::optional<std::size_t> covariateColumn) const {
   Response resp;
   resp.numbers_ = &table_->Numbers(column);
   resp.column_ = column;
@@ -335,6 +336,10 @@ Response WorkingData::MakeResponse(std::size_t column, std::uint8_t transformati
   resp.enters_.reserve(n);
   std::vector<const std::vector<std::uint32_t>*> codes;
   for (const std::size_t f : factorColumns) codes.push_back(&Coding(f).codes);
+  const std::vector<double>* covariate =
+      covariateColumn ? &table_->Numbers(*covariateColumn) : nullptr;
+  const std::vector<std::uint8_t>* covariateNulls =
+      covariateColumn ? &table_->Nulls(*covariateColumn) : nullptr;
   for (std::size_t r = 0; r < n; ++r) {
     const auto enters = [&] {
       if (nulls[r]) return false;
@@ -347,6 +352,10 @@ Response WorkingData::MakeResponse(std::size_t column, std::uint8_t transformati
           ++resp.leftOutForFactor_;
           return false;
         }
+      }
+      if (covariate != nullptr && ((*covariateNulls)[r] || !std::isfinite((*covariate)[r]))) {
+        ++resp.leftOutForCovariate_;
+        return false;
       }
       return true;
     }();

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,9 @@ class Response {
   // Records whose response is NaN or infinite (a table file written by another
   // program can hold them): missing values, left out like blank cells.
   std::size_t LeftOutNotFinite() const { return leftOutNotFinite_; }
+  // Records left out because the covariate's cell was blank or not a finite number
+  // (their response and factors were not).
+  std::size_t LeftOutForCovariate() const { return leftOutForCovariate_; }
 
   // The transformed value of a record that enters.
   Extended Value(std::size_t record) const {
@@ -89,6 +93,7 @@ class Response {
   std::size_t count_ = 0;
   std::size_t leftOutForFactor_ = 0;
   std::size_t leftOutNotFinite_ = 0;
+  std::size_t leftOutForCovariate_ = 0;
   bool illegal_ = false;
   std::size_t illegalRecord_ = 0;
   Extended shift_ = 0;
@@ -159,9 +164,11 @@ class WorkingData {
   const FactorCoding& Coding(std::size_t column) const;
 
   // The response (column, transformation) over the records whose response cell
-  // and whose cells of every column in factorColumns are not blank.
+  // and whose cells of every column in factorColumns are not blank, and, with a
+  // covariate's (numeric) column, whose covariate is a finite number.
   Response MakeResponse(std::size_t column, std::uint8_t transformation,
-                        const std::vector<std::size_t>& factorColumns) const;
+                        const std::vector<std::size_t>& factorColumns,
+                        std::optional<std::size_t> covariateColumn = std::nullopt) const;
 
   // The cells of a factor list (columns in list order) over the response's
   // entering records. O(N) for a list whose level product is moderate, O(N log N)

@@ -46,6 +46,7 @@ constexpr const char* kUsage =
     "       [--complex-variance FONTE:OPÇÃO:QMEa,QMEb,b,k]\n"
     "       [--contrast FONTE:c1,c2,...]... [--regression FONTE:TERMO[,TERMO...]]\n"
     "       [--control FONTE:NÍVEL]... [--assumptions FONTE]... [--boxcox]\n"
+    "       [--adjusted-means] [--covariate NOME] [--letters ESTILO] [--tables ARQUIVO]\n"
     "       [--sheet PLANILHA] [--decimal-separator C] [--timing]\n";
 
 constexpr const char* kAbout =
@@ -101,6 +102,8 @@ struct Options {
   std::vector<std::string> assumptions;                          // sources
   bool boxCox = false;
   LetterStyle letters = LetterStyle::kNumbered;
+  bool adjustedMeans = false;
+  std::string covariate;
   std::string tables;  // the file of the result tables; none when empty
   std::optional<std::string> kRatio;
   char decimalSeparator = DefaultDecimalSeparator();
@@ -269,6 +272,23 @@ const FlagTable<Options>& Flags() {
          } else {
            throw FlagError("--letters espera numbered, conventional ou conventional-lowest: " + v);
          }
+       }},
+      {"--adjusted-means", "",
+       "--adjusted-means   os testes de Tukey, Bonferroni, LSD e Scheffé comparam as médias\n"
+       "                   ajustadas (de mínimos quadrados) de cada nível, cada par com o\n"
+       "                   erro padrão da sua diferença (Tukey-Kramer); para dados\n"
+       "                   desbalanceados e parcelas perdidas. Os demais testes comparam as\n"
+       "                   médias observadas e dizem isso.\n",
+       Switch(&Options::adjustedMeans)},
+      {"--covariate", "NOME",
+       "--covariate NOME   análise de covariância com o campo numérico NOME (um só): cada\n"
+       "                   linha da ANAVA ajustada para a covariável, o teste da regressão\n"
+       "                   sobre ela (linha NOME), o coeficiente b e as médias ajustadas\n"
+       "                   para a média da covariável, comparadas por Tukey, Bonferroni,\n"
+       "                   LSD ou Scheffé. O modelo não pode ter linhas de erro próprias.\n",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) throw FlagError("--covariate espera o nome de um campo");
+         o.covariate = v;
        }},
       {"--tables", "ARQUIVO",
        "--tables ARQUIVO   grava também as tabelas do resultado para a publicação: a\n"
@@ -440,6 +460,8 @@ Outcome Run(const std::vector<std::string>& args) {
   }
   request.boxCox = o.boxCox;
   request.letters = o.letters;
+  request.adjustedMeans = o.adjustedMeans;
+  request.covariate = o.covariate;
   for (int j = 1; j < request.SourceCount(); ++j) {
     for (const SourceOption* option : optionsOf(j, kRegression)) {
       if (comparisons::RegressionModelOf(*option).empty()) {

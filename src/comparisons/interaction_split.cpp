@@ -9,6 +9,7 @@
 #include "anova/anova_messages.h"
 #include "anova/least_squares_sums.h"
 #include "anova/model_language.h"
+#include "comparisons/adjusted_comparison.h"
 #include "comparisons/level_means.h"
 #include "comparisons/mean_tests.h"
 #include "comparisons/source_driver.h"
@@ -202,6 +203,13 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
   const anova::AnovaRow error = request.errorTerm;
 
   Report& report = request.report;
+  if (request.leastSquares != nullptr && request.leastSquares->covariate) {
+    // The split's rows and tests would need the covariate's adjustment in every
+    // combination.
+    report.Append(kDashes + "\r\nDesdobramento de " + splitName + " dentro de " + source.line +
+                  ": não realizado com covariável.\r\n" + kDashes + "\r\n\r\n");
+    return;
+  }
   report.Append(SplitHeading(splitName, others));
   buffer.Clear();
   std::string legend = SplitLegendHeader(others);
@@ -308,6 +316,19 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
         .contrasts = &request.contrasts,
         .regressions = &request.regressions};
     ctx.rh = HarmonicMeanOfCounts(ctx.levels);
+    if (request.leastSquares != nullptr) {
+      const anova::LeastSquaresFit& ls = *request.leastSquares;
+      std::vector<std::pair<std::size_t, std::uint32_t>> fixed;
+      for (std::size_t f = 0; f < splitFactor; ++f) {
+        fixed.emplace_back(ls.PositionOf(columns[f]), cells.LevelCode(first, f));
+      }
+      std::vector<std::vector<std::pair<std::size_t, std::uint32_t>>> codes;
+      for (std::size_t c = first; c < last; ++c) {
+        codes.push_back(fixed);
+        codes.back().emplace_back(ls.PositionOf(columns.back()), cells.LevelCode(c, splitFactor));
+      }
+      ctx.adjusted = AdjustedMeansOf(ls, codes);
+    }
     buffer.Append(SplitPostAnalysisOpening(request.Code(), splitName, code));
     if (const auto carried = RunSlot(ctx, &quantiles)) request.option.alpha = *carried;
 

@@ -47,6 +47,161 @@ std::vector<std::size_t> LetterOrder(const std::vector<MeanGroup>& groups,
   return letterOf;
 }
 
+namespace {
+
+// The letters of one mean, given the indices of its groups' letters in ascending
+// order: runs of more than kLetterRunShown shown by their ends.
+std::string LetterText(const std::vector<std::size_t>& letters) {
+  // Names of two letters (past the 52 single ones) are set apart by spaces, so
+  // that "aa ab" does not read as "aaab".
+  const bool spaced = !letters.empty() && letters.back() >= 52;
+  std::string text;
+  for (std::size_t i = 0; i < letters.size();) {
+    std::size_t j = i;
+    while (j + 1 < letters.size() && letters[j + 1] == letters[j] + 1) ++j;
+    if (j - i + 1 > kLetterRunShown) {
+      if (spaced && !text.empty()) text += ' ';
+      text += LetterName(letters[i]) + "–" + LetterName(letters[j]);
+    } else {
+      for (std::size_t k = i; k <= j; ++k) {
+        if (spaced && !text.empty()) text += ' ';
+        text += LetterName(letters[k]);
+      }
+    }
+    i = j + 1;
+  }
+  return text;
+}
+
+using Bits = std::vector<std::uint64_t>;
+
+bool Has(const Bits& b, std::size_t i) { return (b[i / 64] >> (i % 64)) & 1U; }
+void Drop(Bits& b, std::size_t i) { b[i / 64] &= ~(std::uint64_t{1} << (i % 64)); }
+bool Inside(const Bits& a, const Bits& b) {  // a ⊆ b
+  for (std::size_t w = 0; w < a.size(); ++w) {
+    if ((a[w] & ~b[w]) != 0) return false;
+  }
+  return true;
+}
+bool Empty(const Bits& b) {
+  for (const auto w : b) {
+    if (w != 0) return false;
+  }
+  return true;
+}
+
+// Drops every group that lies inside another (of two equal ones, the later).
+void Absorb(std::vector<Bits>& sets) {
+  std::vector<bool> gone(sets.size(), false);
+  for (std::size_t a = 0; a < sets.size(); ++a) {
+    for (std::size_t b = 0; b < sets.size() && !gone[a]; ++b) {
+      if (a == b || gone[b] || !Inside(sets[a], sets[b])) continue;
+      if (!Inside(sets[b], sets[a]) || a > b) gone[a] = true;
+    }
+  }
+  std::vector<Bits> kept;
+  for (std::size_t a = 0; a < sets.size(); ++a) {
+    if (!gone[a]) kept.push_back(std::move(sets[a]));
+  }
+  sets = std::move(kept);
+}
+
+}  // namespace
+
+std::vector<std::vector<std::size_t>> GroupsFromPairs(std::size_t k,
+                                                      const std::vector<std::vector<bool>>& differ) {
+  if (k == 0) return {};
+  const std::size_t words = (k + 63) / 64;
+  Bits all(words, 0);
+  for (std::size_t i = 0; i < k; ++i) all[i / 64] |= std::uint64_t{1} << (i % 64);
+  std::vector<Bits> sets{all};
+  // Insert-absorb: each pair that differs splits every group holding both.
+  for (std::size_t i = 0; i < k; ++i) {
+    for (std::size_t j = i + 1; j < k; ++j) {
+      if (!differ[i][j]) continue;
+      std::vector<Bits> next;
+      bool split = false;
+      for (Bits& s : sets) {
+        if (Has(s, i) && Has(s, j)) {
+          Bits a = s, b = s;
+          Drop(a, i);
+          Drop(b, j);
+          next.push_back(std::move(a));
+          next.push_back(std::move(b));
+          split = true;
+        } else {
+          next.push_back(std::move(s));
+        }
+      }
+      sets = std::move(next);
+      if (split) Absorb(sets);
+    }
+  }
+  // The sweep: a member whose every pair within its group is shared by another group
+  // adds nothing there.
+  for (std::size_t g = 0; g < sets.size(); ++g) {
+    for (std::size_t m = 0; m < k; ++m) {
+      if (!Has(sets[g], m)) continue;
+      // Needed where it has no other group, or where a pair of it within the group
+      // has no other group either.
+      bool needed = true;
+      for (std::size_t h = 0; h < sets.size() && needed; ++h) needed = h == g || !Has(sets[h], m);
+      for (std::size_t o = 0; o < k && !needed; ++o) {
+        if (o == m || !Has(sets[g], o)) continue;
+        bool elsewhere = false;
+        for (std::size_t h = 0; h < sets.size() && !elsewhere; ++h) {
+          elsewhere = h != g && Has(sets[h], m) && Has(sets[h], o);
+        }
+        needed = !elsewhere;
+      }
+      if (!needed) Drop(sets[g], m);
+    }
+  }
+  std::erase_if(sets, Empty);
+  std::vector<std::vector<std::size_t>> out;
+  for (const Bits& s : sets) {
+    std::vector<std::size_t> members;
+    for (std::size_t i = 0; i < k; ++i) {
+      if (Has(s, i)) members.push_back(i);
+    }
+    out.push_back(std::move(members));
+  }
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+    if (a.front() != b.front()) return a.front() < b.front();
+    return a.back() < b.back();
+  });
+  return out;
+}
+
+std::vector<std::string> LettersOfSets(const std::vector<std::vector<std::size_t>>& sets,
+                                       std::size_t positions, anova::LetterStyle style) {
+  std::vector<std::size_t> byRank(sets.size());
+  std::iota(byRank.begin(), byRank.end(), std::size_t{0});
+  if (style == anova::LetterStyle::kHighestFirst) {
+    std::stable_sort(byRank.begin(), byRank.end(), [&](std::size_t a, std::size_t b) {
+      if (sets[a].back() != sets[b].back()) return sets[a].back() > sets[b].back();
+      return sets[a].front() > sets[b].front();
+    });
+  } else {
+    std::stable_sort(byRank.begin(), byRank.end(), [&](std::size_t a, std::size_t b) {
+      if (sets[a].front() != sets[b].front()) return sets[a].front() < sets[b].front();
+      return sets[a].back() < sets[b].back();
+    });
+  }
+  std::vector<std::vector<std::size_t>> letters(positions);
+  for (std::size_t rank = 0; rank < byRank.size(); ++rank) {
+    for (const std::size_t p : sets[byRank[rank]]) {
+      if (p < positions) letters[p].push_back(rank);
+    }
+  }
+  std::vector<std::string> out(positions);
+  for (std::size_t p = 0; p < positions; ++p) {
+    std::sort(letters[p].begin(), letters[p].end());
+    out[p] = LetterText(letters[p]);
+  }
+  return out;
+}
+
 std::vector<std::string> LettersOfPositions(const std::vector<MeanGroup>& groups,
                                             std::size_t positions, anova::LetterStyle style) {
   const std::vector<std::size_t> letterOf = LetterOrder(groups, style);
@@ -65,24 +220,7 @@ std::vector<std::string> LettersOfPositions(const std::vector<MeanGroup>& groups
     letters.clear();
     for (const std::size_t g : open) letters.push_back(letterOf[g]);
     std::sort(letters.begin(), letters.end());
-    // Names of two letters (past the 52 single ones) are set apart by spaces, so
-    // that "aa ab" does not read as "aaab".
-    const bool spaced = !letters.empty() && letters.back() >= 52;
-    std::string& text = out[p];
-    for (std::size_t i = 0; i < letters.size();) {
-      std::size_t j = i;
-      while (j + 1 < letters.size() && letters[j + 1] == letters[j] + 1) ++j;
-      if (j - i + 1 > kLetterRunShown) {
-        if (spaced && !text.empty()) text += ' ';
-        text += LetterName(letters[i]) + "–" + LetterName(letters[j]);
-      } else {
-        for (std::size_t k = i; k <= j; ++k) {
-          if (spaced && !text.empty()) text += ' ';
-          text += LetterName(letters[k]);
-        }
-      }
-      i = j + 1;
-    }
+    out[p] = LetterText(letters);
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #include "comparisons/mean_tests.h"
 
 #include "anova/anova_request.h"
+#include "comparisons/adjusted_comparison.h"
 #include "comparisons/contrasts.h"
 #include "comparisons/control_comparison.h"
 #include "comparisons/critical_difference.h"
@@ -99,6 +100,19 @@ ComparisonOutcome RunComparisonTest(SlotContext& ctx, StudentizedRangeCache* cac
   using namespace anova;
   ComparisonOutcome out;
   const std::uint8_t code = ctx.code;
+  if (ctx.adjusted) {
+    const AdjustedMeans& adjusted = *ctx.adjusted;
+    if (ComparesAdjustedMeans(code) && adjusted.unavailable.empty()) {
+      return RunAdjustedComparison(ctx, cache);
+    }
+    if (adjusted.covariate) {
+      ctx.report.Append(NotRunWithCovariateBlock(code, ctx.factorName, ctx.inSplit,
+                                                 adjusted.unavailable));
+      out.alpha = EffectiveAlpha(code, ctx.alpha);
+      return out;
+    }
+    ctx.report.Append(ObservedMeansNote(code, adjusted.unavailable));
+  }
   const std::size_t k = ctx.LevelCount();
   const int nu = ctx.Nu();
   const Extended qme = ctx.Qme();
@@ -173,6 +187,16 @@ std::optional<Extended> RunSlot(SlotContext& ctx, StudentizedRangeCache* cache) 
   if (ctx.Nu() <= 0) {
     ctx.report.Append(NoErrorDfBlock(ctx.code, ctx.factorName, ctx.inSplit, ctx.errorName));
     return std::nullopt;
+  }
+  const bool onLevelMeans = ctx.code == anova::kContrasts || ctx.code == anova::kRegression;
+  if (onLevelMeans && ctx.adjusted) {
+    // Contrasts and the regression on levels work on the observed means.
+    if (ctx.adjusted->covariate) {
+      ctx.report.Append(
+          NotRunWithCovariateBlock(ctx.code, ctx.factorName, ctx.inSplit, std::string()));
+      return std::nullopt;
+    }
+    ctx.report.Append(ObservedMeansNote(ctx.code, std::string()));
   }
   switch (ctx.code) {
     case anova::kContrasts:

@@ -30,6 +30,8 @@ std::string TitleOf(std::uint8_t code) {
   }
 }
 
+}  // namespace
+
 std::string ProcedureName(std::uint8_t code) {
   switch (code) {
     case anova::kSnk:
@@ -48,8 +50,6 @@ std::string ProcedureName(std::uint8_t code) {
     }
   }
 }
-
-}  // namespace
 
 std::string TestTitle(std::uint8_t code) {
   return TitleOf(code);

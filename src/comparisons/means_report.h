@@ -39,6 +39,9 @@ std::string CriticalDifferenceBlock(std::uint8_t code, const std::string& factor
                                     Extended dms, Extended alpha, Extended kRatio, Extended t,
                                     Extended sourceF, char decimalSeparator);
 
+// The name of a test or procedure in a sentence ("Teste SNK", "Contrastes").
+std::string ProcedureName(std::uint8_t code);
+
 // The title of a test's report block ("   Teste Tukey para a FV " ...), for the
 // blocks written elsewhere (Dunnett).
 std::string TestTitle(std::uint8_t code);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,20 @@ struct SlotLevel {
   Extended mean = 0;           // mean of the (transformed) response over the level
   std::size_t number = 0;      // level number, 1..k (restarts at 1 in each combination)
   std::size_t cumulative = 0;  // observations through this level (the row of its last one)
+};
+
+// The least-squares means of the slot's levels (adjusted for the model's other
+// lines, and for a covariate when there is one), in level order, with the factors
+// of their covariances (times the error mean square, the covariances; k by k,
+// row-major). When they could not be had, why, and the means tests compare the
+// observed means.
+struct AdjustedMeans {
+  std::vector<Extended> means;
+  std::vector<Extended> covariance;
+  // The means are adjusted to a covariate: a test, contrast or regression that
+  // cannot compare adjusted means is not run (the observed means would mislead).
+  bool covariate = false;
+  std::string unavailable;  // empty when means holds them
 };
 
 struct SlotContext;
@@ -79,6 +94,9 @@ struct SlotContext {
   std::vector<anova::LevelMeans>* comparisons = nullptr;
   std::vector<anova::ContrastEstimate>* contrasts = nullptr;  // where contrasts record theirs
   std::vector<anova::LevelRegressionEstimate>* regressions = nullptr;  // and regressions
+
+  // Set when the means compared are the adjusted ones (asked for, or a covariate).
+  std::optional<AdjustedMeans> adjusted{};
 
   std::size_t LevelCount() const { return levels.size(); }
   int Nu() const { return errorTerm.gl; }            // error degrees of freedom

@@ -1,5 +1,6 @@
 #include "comparisons/source_driver.h"
 
+#include "comparisons/adjusted_comparison.h"
 #include "comparisons/level_means.h"
 #include "comparisons/mean_tests.h"
 #include "core/errors.h"
@@ -39,6 +40,14 @@ SlotContext MakeFactorSlotContext(anova::PostAnalysisRequest& request) {
   const anova::CellTable cells = request.data.Cells({column}, request.response);
   ctx.levels = LevelsOfCells(cells, 0, cells.CellCount(), 0, request.data.Coding(column));
   ctx.rh = HarmonicMeanOfCounts(ctx.levels);
+  if (request.leastSquares != nullptr) {
+    const std::size_t position = request.leastSquares->PositionOf(column);
+    std::vector<std::vector<std::pair<std::size_t, std::uint32_t>>> codes;
+    for (std::size_t c = 0; c < cells.CellCount(); ++c) {
+      codes.push_back({{position, cells.LevelCode(c, 0)}});
+    }
+    ctx.adjusted = AdjustedMeansOf(*request.leastSquares, codes);
+  }
   return ctx;
 }
 
