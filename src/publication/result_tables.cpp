@@ -93,7 +93,20 @@ ResultTable VarianceTable(const anova::AnovaRequest& request, const anova::Anova
       title,
       {{"FV", false}, {"GL", true}, {"SQ", true}, {"QM", true}, {"Fc", true}, {"P(F>Fc)", true}});
   const int errors = request.ErrorCount();
+  const bool covariance = table.covariance && table.covariance->fitted;
   for (int i = 1; i <= request.SourceCount(); ++i) {
+    if (covariance && i == request.SourceCount()) {
+      const anova::AnovaRow& c = table.covariance->regression;
+      const std::size_t r = b.Row();
+      b.Text(r, 0, table.covariance->covariate);
+      b.Number(r, 1, c.gl, 0);
+      b.Number(r, 2, c.sq, 6);
+      b.Number(r, 3, c.qm, 6);
+      if (!c.fUndefined) {
+        b.Number(r, 4, c.f, 3);
+        b.Number(r, 5, c.prf, 4);
+      }
+    }
     const anova::AnovaRow& row = table.Row(i);
     const bool error = request.IsErrorAt(i);
     const std::size_t r = b.Row();
@@ -118,6 +131,14 @@ ResultTable VarianceTable(const anova::AnovaRequest& request, const anova::Anova
   }
   b.Line("Média geral", table.mean, 7);
   b.Line("Número de observações", table.observations, 0);
+  if (covariance) {
+    const anova::CovarianceAnalysis& c = *table.covariance;
+    b.Note("Análise de covariância: cada linha ajustada para " + c.covariate +
+           " e para as linhas acima dela");
+    b.Line("Coeficiente de regressão (b)", c.coefficient, -1);
+    b.Line("Erro padrão de b", c.standardError, -1);
+    b.Line("Médias ajustadas para " + c.covariate, c.covariateMean, -1);
+  }
   return b.Take();
 }
 
@@ -140,6 +161,29 @@ std::vector<comparisons::MeanGroup> SortedGroups(const anova::LevelMeans& m) {
 }
 
 std::vector<std::string> GroupLabels(const anova::LevelMeans& m, anova::LetterStyle style) {
+  if (m.adjusted) {
+    // Groups of pairwise comparisons need not be runs of the order.
+    std::vector<std::size_t> positionOf(m.means.size(), 0);
+    for (std::size_t p = 0; p < m.order.size(); ++p) positionOf[m.order[p]] = p;
+    std::vector<std::vector<std::size_t>> sets;
+    for (const auto& members : m.groups) {
+      std::vector<std::size_t> set;
+      for (const std::size_t level : members) set.push_back(positionOf[level]);
+      std::sort(set.begin(), set.end());
+      if (!set.empty()) sets.push_back(std::move(set));
+    }
+    if (style != anova::LetterStyle::kNumbered) {
+      return comparisons::LettersOfSets(sets, m.order.size(), style);
+    }
+    std::vector<std::string> out(m.order.size());
+    for (std::size_t g = 0; g < sets.size(); ++g) {
+      for (const std::size_t p : sets[g]) {
+        if (!out[p].empty()) out[p] += ' ';
+        out[p] += "a" + std::to_string(g + 1);
+      }
+    }
+    return out;
+  }
   const std::vector<comparisons::MeanGroup> groups = SortedGroups(m);
   if (style != anova::LetterStyle::kNumbered) {
     return comparisons::LettersOfPositions(groups, m.order.size(), style);
@@ -163,6 +207,10 @@ ResultTable MeansTable(const anova::AnovaRequest& request, const anova::LevelMea
     columns.insert(columns.end(), {{"Diferença", true}, {"DMS", true}, {"Resultado", false}});
   } else {
     columns.insert(columns.begin() + 2, {"Grupos", false});
+  }
+  if (m.adjusted) {
+    columns[1].first = "Média ajustada";
+    columns.insert(columns.end(), {{"Erro padrão", true}, {"Média observada", true}});
   }
   TableBuilder b(title, columns);
   // The report's order; a result without it (no test ran) keeps the level order.
@@ -191,6 +239,10 @@ ResultTable MeansTable(const anova::AnovaRequest& request, const anova::LevelMea
     } else {
       b.Text(r, 2, labels[p]);
       b.Number(r, 3, static_cast<Extended>(m.counts[level]), 0);
+      if (m.adjusted) {
+        b.Number(r, 4, m.standardErrors[level], comparisons::kMeanDecimals);
+        b.Number(r, 5, m.observedMeans[level], comparisons::kMeanDecimals);
+      }
     }
   }
   b.Line("Nível de significância", m.alpha, -1);
@@ -199,6 +251,9 @@ ResultTable MeansTable(const anova::AnovaRequest& request, const anova::LevelMea
     b.Line("DMS de " + std::to_string(k) + " médias", m.dmsOfRange[k], comparisons::kMeanDecimals);
   }
   if (m.criticalValue > 0) b.Line("Valor crítico", m.criticalValue, 4);
+  if (m.adjusted) {
+    b.Note("Médias ajustadas (mínimos quadrados); cada par com o erro padrão da sua diferença");
+  }
   b.Note("Erro usado: " + m.errorName);
   b.Line("GL do erro", m.errorDf, 0);
   b.Line("QM do erro", m.errorQm, 6);

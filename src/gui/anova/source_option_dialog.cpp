@@ -65,6 +65,10 @@ SourceOptionDialog::SourceOptionDialog(anova::AnovaDialogState& state,
                          QStringLiteral("a, b, c... (a para a maior média)"),
                          QStringLiteral("a, b, c... (a para a menor média)")});
   letterStyleLabel->setBuddy(letterStyle);
+  adjustedMeans = new QCheckBox(
+      QStringLiteral("Médias ajustadas (mínimos quadrados) em Tukey, Bonferroni, LSD e Scheffé"),
+      this);
+  adjustedMeans->setObjectName(QStringLiteral("adjustedMeans"));
 
   Lb_mensagem = Label(this, "Lb_mensagem", QStringLiteral("Escolha a variável a ser desdobrada: "));
   LB_var = List(this, "LB_var");
@@ -82,6 +86,7 @@ SourceOptionDialog::SourceOptionDialog(anova::AnovaDialogState& state,
   split->addWidget(Ch_pressupostos);
   split->addWidget(letterStyleLabel);
   split->addWidget(letterStyle);
+  split->addWidget(adjustedMeans);
   split->addStretch(0);
   split->addWidget(Bt_Fim, 0, Qt::AlignRight);
   auto* body = new QHBoxLayout;
@@ -110,6 +115,7 @@ bool SourceOptionDialog::PrepareSlot(int j, int k) {
   LB_var->setVisible(splits);
   LB_var->clear();
   letterStyle->setCurrentIndex(static_cast<int>(state_.request.letters));
+  adjustedMeans->setChecked(state_.request.adjustedMeans);
   const bool asks = anova::OpenSlot(state_.request, j, k);
   if (!splits) return true;
 
@@ -175,6 +181,7 @@ void SourceOptionDialog::Bt_FimClick() {
   }
   if (Ch_pressupostos->isChecked()) anova::AskAssumptions(state_.request, j_);
   state_.request.letters = static_cast<anova::LetterStyle>(letterStyle->currentIndex());
+  state_.request.adjustedMeans = adjustedMeans->isChecked();
   CloseForm();
 }
 

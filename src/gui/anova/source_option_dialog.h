@@ -58,6 +58,8 @@ class SourceOptionDialog : public AnovaForm {
   // How every table of means labels its groups (one choice for the analysis, as K).
   QLabel* letterStyleLabel;
   QComboBox* letterStyle;
+  // The tests that allow it compare least-squares means (one choice for the analysis).
+  QCheckBox* adjustedMeans;
   QLabel* Lb_mensagem;
   QListWidget* LB_var;
   QLabel* Lb_Alpha;

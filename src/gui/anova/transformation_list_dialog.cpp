@@ -1,6 +1,7 @@
 #include "gui/anova/transformation_list_dialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <set>
+#include <string>
 
 #include "anova/response_choice.h"
 #include "gui/anova/anova_widgets.h"
@@ -37,6 +40,11 @@ TransformationListDialog::TransformationListDialog(anova::AnovaDialogState& stat
   Ch_boxcox =
       new QCheckBox(QStringLiteral("Perfil de Box-Cox (sugere a potência da transformação)"), this);
   Ch_boxcox->setObjectName(QStringLiteral("Ch_boxcox"));
+  covariateLabel =
+      Label(this, "covariateLabel", QStringLiteral("Covariável (análise de covariância):"));
+  covariate = new QComboBox(this);
+  covariate->setObjectName(QStringLiteral("covariate"));
+  covariateLabel->setBuddy(covariate);
   Bt_fim = Button(this, "Bt_fim", QStringLiteral("Finalizar"));
   Stt_bar_Opcao = new QStatusBar(this);
   Stt_bar_Opcao->setObjectName(QStringLiteral("Stt_bar_Opcao"));
@@ -49,6 +57,10 @@ TransformationListDialog::TransformationListDialog(anova::AnovaDialogState& stat
   layout->addWidget(Lb_opcoes);
   layout->addWidget(Lb_VA, 1);
   layout->addWidget(Ch_boxcox);
+  auto* covariateRow = new QHBoxLayout;
+  covariateRow->addWidget(covariateLabel);
+  covariateRow->addWidget(covariate, 1);
+  layout->addLayout(covariateRow);
   layout->addLayout(buttons);
   layout->addWidget(Stt_bar_Opcao);
   resize(460, 320);
@@ -63,6 +75,20 @@ void TransformationListDialog::FormActivate() {
   for (const auto& response : state_.request.responses) Lb_VA->addItem(Q(response.name));
   anova::OpenTransformations(state_.request);
   Ch_boxcox->setChecked(state_.request.boxCox);
+  // Any field but the responses and the model's factors; the analysis says which
+  // are not numeric.
+  std::set<std::string> taken;
+  for (const auto& response : state_.request.responses) taken.insert(response.name);
+  for (const auto& source : state_.request.sources) {
+    for (const auto& name : source.term.AllNames()) taken.insert(name);
+  }
+  covariate->clear();
+  covariate->addItem(QStringLiteral("(nenhuma)"));
+  for (const auto& field : state_.fields) {
+    if (!taken.contains(field)) covariate->addItem(Q(field));
+  }
+  const int chosen = covariate->findText(Q(state_.request.covariate));
+  covariate->setCurrentIndex(state_.request.covariate.empty() || chosen < 0 ? 0 : chosen);
   Stt_bar_Opcao->showMessage(kFormStatus);
 }
 
@@ -81,6 +107,7 @@ void TransformationListDialog::Lb_VAClick() {
 
 void TransformationListDialog::Bt_fimClick() {
   state_.request.boxCox = Ch_boxcox->isChecked();
+  state_.request.covariate = covariate->currentIndex() > 0 ? S(covariate->currentText()) : "";
   CloseForm();
 }
 

@@ -4,6 +4,7 @@
 #include "gui/anova/anova_form.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -29,6 +30,8 @@ class TransformationListDialog : public AnovaForm {
   QListWidget* Lb_VA;
   QStatusBar* Stt_bar_Opcao;
   QCheckBox* Ch_boxcox;  // the Box-Cox profile of every response
+  QLabel* covariateLabel;
+  QComboBox* covariate;  // "(nenhuma)", then the fields neither response nor factor
   QPushButton* Bt_fim;
 
  protected:
