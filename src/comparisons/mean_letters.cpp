@@ -90,20 +90,23 @@ bool Empty(const Bits& b) {
   return true;
 }
 
-// Drops every group that lies inside another (of two equal ones, the later).
-void Absorb(std::vector<Bits>& sets) {
-  std::vector<bool> gone(sets.size(), false);
-  for (std::size_t a = 0; a < sets.size(); ++a) {
-    for (std::size_t b = 0; b < sets.size() && !gone[a]; ++b) {
-      if (a == b || gone[b] || !Inside(sets[a], sets[b])) continue;
-      if (!Inside(sets[b], sets[a]) || a > b) gone[a] = true;
+// Keeps the fresh groups (split off a group that held a pair that differs) that lie
+// inside no other group: the untouched ones lie inside none of each other already,
+// and none of them can lie inside a fresh one, which comes from a group none of them
+// lay inside. Of two equal fresh groups, the first is kept.
+void AbsorbFresh(std::vector<Bits>& kept, std::vector<Bits>& fresh) {
+  for (std::size_t a = 0; a < fresh.size(); ++a) {
+    bool inside = false;
+    for (std::size_t b = 0; b < kept.size() && !inside; ++b) inside = Inside(fresh[a], kept[b]);
+    for (std::size_t b = 0; b < fresh.size() && !inside; ++b) {
+      if (b == a || fresh[b].empty()) continue;
+      inside = Inside(fresh[a], fresh[b]) && (!Inside(fresh[b], fresh[a]) || b < a);
     }
+    if (inside) fresh[a].clear();
   }
-  std::vector<Bits> kept;
-  for (std::size_t a = 0; a < sets.size(); ++a) {
-    if (!gone[a]) kept.push_back(std::move(sets[a]));
+  for (Bits& f : fresh) {
+    if (!f.empty()) kept.push_back(std::move(f));
   }
-  sets = std::move(kept);
 }
 
 }  // namespace
@@ -119,42 +122,38 @@ std::vector<std::vector<std::size_t>> GroupsFromPairs(std::size_t k,
   for (std::size_t i = 0; i < k; ++i) {
     for (std::size_t j = i + 1; j < k; ++j) {
       if (!differ[i][j]) continue;
-      std::vector<Bits> next;
-      bool split = false;
+      std::vector<Bits> kept, fresh;
       for (Bits& s : sets) {
         if (Has(s, i) && Has(s, j)) {
-          Bits a = s, b = s;
+          Bits a = s;
           Drop(a, i);
-          Drop(b, j);
-          next.push_back(std::move(a));
-          next.push_back(std::move(b));
-          split = true;
+          Drop(s, j);
+          fresh.push_back(std::move(a));
+          fresh.push_back(std::move(s));
         } else {
-          next.push_back(std::move(s));
+          kept.push_back(std::move(s));
         }
       }
-      sets = std::move(next);
-      if (split) Absorb(sets);
+      if (!fresh.empty()) AbsorbFresh(kept, fresh);
+      sets = std::move(kept);
     }
   }
   // The sweep: a member whose every pair within its group is shared by another group
-  // adds nothing there.
+  // adds nothing there. What the other groups holding m cover is their union; m is
+  // needed where it has no other group, or where its group holds a mean outside that
+  // union.
+  Bits covered(words);
   for (std::size_t g = 0; g < sets.size(); ++g) {
     for (std::size_t m = 0; m < k; ++m) {
       if (!Has(sets[g], m)) continue;
-      // Needed where it has no other group, or where a pair of it within the group
-      // has no other group either.
-      bool needed = true;
-      for (std::size_t h = 0; h < sets.size() && needed; ++h) needed = h == g || !Has(sets[h], m);
-      for (std::size_t o = 0; o < k && !needed; ++o) {
-        if (o == m || !Has(sets[g], o)) continue;
-        bool elsewhere = false;
-        for (std::size_t h = 0; h < sets.size() && !elsewhere; ++h) {
-          elsewhere = h != g && Has(sets[h], m) && Has(sets[h], o);
-        }
-        needed = !elsewhere;
+      std::fill(covered.begin(), covered.end(), 0);
+      bool elsewhere = false;
+      for (std::size_t h = 0; h < sets.size(); ++h) {
+        if (h == g || !Has(sets[h], m)) continue;
+        elsewhere = true;
+        for (std::size_t w = 0; w < words; ++w) covered[w] |= sets[h][w];
       }
-      if (!needed) Drop(sets[g], m);
+      if (elsewhere && Inside(sets[g], covered)) Drop(sets[g], m);
     }
   }
   std::erase_if(sets, Empty);
