@@ -222,6 +222,21 @@ fit <- lm(producao ~ bloco + trat, d); show("dbc_parcelas_perdidas", anova(fit))
 add("dbc_parcelas_perdidas.csv|bloco;trat|producao", lm_rows(fit),
     list(r("bloco", "bloco", "erro"), r("trat", "trat", "erro"), r("erro", "Residuals")))
 
+# Analysis of covariance: each line after the covariate and the lines above it; the
+# covariate's own row after every line.
+d <- table_of("dbc_covariavel.csv", c("bloco", "variedade"))
+fit <- lm(producao ~ bloco + variedade, d); show("dbc_covariavel without the covariate", anova(fit))
+add("dbc_covariavel.csv|bloco;variedade|producao", lm_rows(fit),
+    list(r("bloco", "bloco", "erro"), r("variedade", "variedade", "erro"), r("erro", "Residuals")))
+first <- lm(producao ~ estande + bloco + variedade, d); show("dbc_covariavel", anova(first))
+last <- lm(producao ~ bloco + variedade + estande, d)
+show("dbc_covariavel, the covariate last", anova(last))
+rows <- lm_rows(first)
+rows[["estande"]] <- lm_rows(last)[["estande"]]
+add("dbc_covariavel.csv|bloco;variedade|producao|--covariate estande --test variedade:tukey --letters conventional",
+    rows, list(r("bloco", "bloco", "erro"), r("variedade", "variedade", "erro"),
+               r("estande", "estande", "erro"), r("erro", "Residuals")))
+
 # The tables the post-analyses add, keyed by the whole command: rows built from sums of
 # squares that R computes by the textbook formulas.
 rows_of <- function(labels, df, ss) {
