@@ -2,9 +2,11 @@
 // state around the analysis, and the post-analyses run through the chain.
 #include <gtest/gtest.h>
 
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -112,6 +114,44 @@ class AnovaChain : public ::testing::Test {
   test::FakeTableSource table;
   gui::AnovaForms forms{table};
 };
+
+// The covariate is chosen with the transformations, among the fields that are
+// neither factor nor response, and the report is then the analysis of covariance.
+TEST_F(AnovaChain, ACovariateChosenWithTheTransformations) {
+  Table t;
+  const std::size_t trat = t.AddNumericColumn("trat");
+  const std::size_t stand = t.AddNumericColumn("stand");
+  const std::size_t y = t.AddNumericColumn("y");
+  for (int level = 1; level <= 4; ++level) {
+    for (int d = -2; d <= 2; ++d) {
+      const std::size_t r = t.AppendRecord();
+      t.SetNumber(trat, r, level);
+      t.SetNumber(stand, r, 40 + (3 * d + level) % 5);
+      t.SetNumber(y, r, 8 + 2 * level + d + 0.5 * ((3 * d + level) % 5));
+    }
+  }
+  table.toLoad = t;
+  ModelOf({"trat"});
+  Options([](SourceListDialog* a) {
+    OnModal<SourceOptionDialog>([](SourceOptionDialog* o) {
+      o->RB_op1->setChecked(true);
+      o->Bt_Fim->click();
+    });
+    test::ClickRow(a->LstBox_FV1, 0);
+  });
+  Responses(2);
+  OnModal<TransformationListDialog>([](TransformationListDialog* s) {
+    ASSERT_EQ(s->covariate->count(), 2);
+    EXPECT_EQ(s->covariate->itemText(0), QString("(nenhuma)"));
+    EXPECT_EQ(s->covariate->itemText(1), QString("stand"));
+    s->covariate->setCurrentIndex(1);
+    s->Bt_fim->click();
+  });
+  gui::RunAnovaChain(w, forms);
+  const std::string text = ReportText();
+  EXPECT_NE(text.find("Análise de covariância, covariável stand"), std::string::npos) << text;
+  EXPECT_NE(text.find("Médias ajustadas (mínimos quadrados)"), std::string::npos) << text;
+}
 
 TEST_F(AnovaChain, AnAnalysisEndsInTheShownReport) {
   w.StartupReport()->SetReportText("de antes");

@@ -177,7 +177,7 @@ TEST_F(SourceOptions, DuncanScheffeDunnettTheControlAndTheAssumptions) {
   EXPECT_EQ(State().request.assumptionLines, std::vector<int>{1});
 }
 
-// One choice of letters for the analysis: the dialog shows the one held and stores
+// One choice of letters (and of adjusted means) for the analysis: the dialog shows the one held and stores
 // the one chosen, whichever source it was opened for.
 TEST_F(SourceOptions, LetterStyleIsTheAnalysisOwn) {
   Model({"trat", "bloco"}, {"trat", "bloco", "y"});
@@ -186,11 +186,15 @@ TEST_F(SourceOptions, LetterStyleIsTheAnalysisOwn) {
     EXPECT_EQ(d->letterStyle->itemText(1), QString("a, b, c... (a para a maior média)"));
     d->RB_op1->setChecked(true);
     d->letterStyle->setCurrentIndex(1);
+    EXPECT_FALSE(d->adjustedMeans->isChecked());
+    d->adjustedMeans->setChecked(true);
     d->Bt_Fim->click();
   });
   EXPECT_EQ(State().request.letters, anova::LetterStyle::kHighestFirst);
+  EXPECT_TRUE(State().request.adjustedMeans);
   Slot(2, [](SourceOptionDialog* d) {
     EXPECT_EQ(d->letterStyle->currentIndex(), 1);
+    EXPECT_TRUE(d->adjustedMeans->isChecked());
     d->letterStyle->setCurrentIndex(2);
     d->Bt_Fim->click();
   });
