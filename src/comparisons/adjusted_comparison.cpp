@@ -1,6 +1,7 @@
 #include "comparisons/adjusted_comparison.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <numeric>
 
@@ -9,6 +10,7 @@
 #include "comparisons/means_report.h"
 #include "comparisons/significance_level.h"
 #include "core/errors.h"
+#include "core/pairwise_groups.h"
 #include "core/number_format.h"
 #include "core/utf8.h"
 
@@ -125,23 +127,30 @@ ComparisonOutcome RunAdjustedComparison(SlotContext& ctx, StudentizedRangeCache*
   for (std::size_t i = 0; i < k; ++i) {
     standardErrors[i] = std::sqrt(std::max<Extended>(qme * adjusted.covariance[i * k + i], 0));
   }
-  std::vector<std::vector<bool>> differ(k, std::vector<bool>(k, false));
+  // The pair's minimum difference: the critical value times the standard error of
+  // its difference.
+  const auto pairDms = [&](std::size_t i, std::size_t j) {
+    const Extended v = adjusted.covariance[i * k + i] + adjusted.covariance[j * k + j] -
+                       2 * adjusted.covariance[i * k + j];
+    return multiplier * std::sqrt(std::max<Extended>(qme * v, 0));
+  };
   Extended lowest = 0, highest = 0;
-  bool any = false;
-  for (std::size_t a = 0; a < k; ++a) {
-    for (std::size_t b = a + 1; b < k; ++b) {
-      const std::size_t i = out.order[a], j = out.order[b];
-      const Extended v = adjusted.covariance[i * k + i] + adjusted.covariance[j * k + j] -
-                         2 * adjusted.covariance[i * k + j];
-      const Extended dms = multiplier * std::sqrt(std::max<Extended>(qme * v, 0));
-      // A difference equal to the minimum is not significant, as in every other test.
-      differ[a][b] = differ[b][a] = std::fabs(adjusted.means[j] - adjusted.means[i]) > dms;
-      lowest = any ? std::min(lowest, dms) : dms;
-      highest = any ? std::max(highest, dms) : dms;
-      any = true;
+  for (std::size_t i = 0; i < k; ++i) {
+    for (std::size_t j = i + 1; j < k; ++j) {
+      const Extended dms = pairDms(i, j);
+      lowest = i == 0 && j == 1 ? dms : std::min(lowest, dms);
+      highest = std::max(highest, dms);
     }
   }
-  const std::vector<std::vector<std::size_t>> sortedGroups = GroupsFromPairs(k, differ);
+  const bool any = k >= 2;
+  // A difference equal to the minimum is not significant, as in every other test.
+  const std::vector<std::vector<std::size_t>> sortedGroups =
+      *GroupsOfLevels(
+          out.order,
+          [&](std::size_t i, std::size_t j) {
+            return std::fabs(adjusted.means[i] - adjusted.means[j]) > pairDms(i, j);
+          },
+          std::numeric_limits<std::size_t>::max());
   const char sep = ctx.decimalSeparator;
 
   std::string text = kD;

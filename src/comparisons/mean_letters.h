@@ -33,20 +33,13 @@ std::vector<std::string> LettersOfPositions(const std::vector<MeanGroup>& groups
                                             std::size_t positions, anova::LetterStyle style);
 
 // The same for groups that need not be runs of the order (means compared pair by
-// pair with their own standard errors): each group the sorted positions it holds.
+// pair with their own standard errors, core/pairwise_groups.h): each group the
+// sorted positions it holds.
 // Letters go to the groups by their highest position, from the top
 // (kHighestFirst), or by their lowest, from the bottom (kLowestFirst and
 // kNumbered).
 std::vector<std::string> LettersOfSets(const std::vector<std::vector<std::size_t>>& sets,
                                        std::size_t positions, anova::LetterStyle style);
-
-// Groups of k means (positions 0..k-1 of the sorted order) from the pairs declared
-// different: no two members of a group differ, every pair that does not differ
-// shares a group, and no group lies inside another (the insert-absorb method, then
-// a sweep that drops the memberships no pair needs). Each group sorted ascending;
-// the groups by their lowest member, then their highest.
-std::vector<std::vector<std::size_t>> GroupsFromPairs(
-    std::size_t k, const std::vector<std::vector<bool>>& differ);
 
 // "Médias seguidas pela mesma letra não diferem entre si pelo teste de Tukey a 5%."
 std::string LettersFootnote(std::uint8_t code, Extended alpha, char decimalSeparator);

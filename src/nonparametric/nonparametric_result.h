@@ -33,7 +33,7 @@ struct RankComparison {
   Extended smallestDifference = 0;  // critical differences over the pairs
   Extended largestDifference = 0;
   std::vector<std::size_t> order;  // the levels by ascending compared statistic
-  // Groups of positions in `order` (rank_groups.h), labelled "a1", "a2"...
+  // Groups of positions in `order` (core/pairwise_groups.h), labelled "a1", "a2"...
   std::vector<std::vector<std::size_t>> groups;
 };
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "nonparametric/rank_groups.h"
+#include "core/pairwise_groups.h"
 #include "numerics/student_t.h"
 
 namespace ondrel::nonparametric {

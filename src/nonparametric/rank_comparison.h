@@ -11,7 +11,7 @@ namespace ondrel::nonparametric {
 // Past this many treatments the comparison is left out, with a line that says so: its
 // table of groups grows with the square of the treatments.
 inline constexpr std::size_t kMaxComparedLevels = 500;
-// Past this many groups the letters would be no aid to reading (rank_groups.h).
+// Past this many groups the letters would be no aid to reading (core/pairwise_groups.h).
 inline constexpr std::size_t kMaxGroups = 2000;
 
 // The comparison of `statistic` (one per level) at level alpha with t on df degrees

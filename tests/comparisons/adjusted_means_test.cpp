@@ -240,7 +240,9 @@ TEST(AdjustedMeans, NotesAndRefusals) {
     request.covariate = c.covariate;
     if (c.code == anova::kContrasts) request.Option(2, 1).contrasts = {{"1", "-1", "0", "0", "0"}};
     const AnalysisRun run = Analyse(request, t);
-    if (!c.inReport.empty()) EXPECT_NE(run.report.find(c.inReport), std::string::npos) << run.report;
+    if (!c.inReport.empty()) {
+      EXPECT_NE(run.report.find(c.inReport), std::string::npos) << run.report;
+    }
     if (!c.inMessage.empty()) {
       ASSERT_FALSE(run.messages.empty()) << c.inMessage;
       EXPECT_NE(run.messages[0].find(c.inMessage), std::string::npos) << run.messages[0];
@@ -264,38 +266,15 @@ TEST(AdjustedMeans, NotesAndRefusals) {
   EXPECT_FALSE(run.result.tables[0].comparisons[0].adjusted);
 }
 
-// The groups of pairwise comparisons, by hand: every pair that does not differ shares
-// a group, no pair that differs does, and no group lies inside another.
-TEST(AdjustedMeans, GroupsFromPairs) {
-  const auto differ = [](std::size_t k, std::vector<std::pair<std::size_t, std::size_t>> pairs) {
-    std::vector<std::vector<bool>> d(k, std::vector<bool>(k, false));
-    for (const auto& [i, j] : pairs) d[i][j] = d[j][i] = true;
-    return d;
-  };
-  using Groups = std::vector<std::vector<std::size_t>>;
-  EXPECT_EQ(GroupsFromPairs(3, differ(3, {})), (Groups{{0, 1, 2}}));
-  EXPECT_EQ(GroupsFromPairs(3, differ(3, {{0, 1}, {0, 2}, {1, 2}})), (Groups{{0}, {1}, {2}}));
-  // The covariance example: 1–4 and 0–2 differ (sorted B A D C E). Insert-absorb
-  // gives {2,3,4} {1,2,3} {0,3,4} {0,1,3}; the sweep takes 3 out of the first and
-  // the last, whose pairs with it other groups hold.
-  EXPECT_EQ(GroupsFromPairs(5, differ(5, {{1, 4}, {0, 2}})),
-            (Groups{{0, 1}, {0, 3, 4}, {1, 2, 3}, {2, 4}}));
-  EXPECT_EQ(LettersOfSets({{0, 1}, {0, 3, 4}, {1, 2, 3}, {2, 4}}, 5,
+// The letters of groups that are not runs of the order: the covariance example's
+// groups (sorted B A D C E; A–E and B–D differ), "a" on the group of the highest.
+TEST(AdjustedMeans, LettersOfGroupsThatAreNotRuns) {
+  EXPECT_EQ(LettersOfSets({{0, 1, 3}, {0, 3, 4}, {1, 2, 3}, {2, 3, 4}}, 5,
                           anova::LetterStyle::kHighestFirst),
-            (std::vector<std::string>{"bd", "cd", "ac", "bc", "ab"}));
-  // Interval-shaped differences give the runs the one-difference tests record.
-  const std::vector<Extended> sorted = {1, 2, 3, 4.5, 5};
-  std::vector<std::vector<bool>> d(5, std::vector<bool>(5, false));
-  for (std::size_t i = 0; i < 5; ++i) {
-    for (std::size_t j = 0; j < 5; ++j) d[i][j] = std::fabs(sorted[i] - sorted[j]) > 2;
-  }
-  Groups runs;
-  for (const MeanGroup& g : GroupsByCriticalDifference(sorted, 2)) {
-    std::vector<std::size_t> members;
-    for (std::size_t p = g.first; p <= g.last; ++p) members.push_back(p);
-    runs.push_back(members);
-  }
-  EXPECT_EQ(GroupsFromPairs(5, d), runs);
+            (std::vector<std::string>{"bd", "cd", "ac", "abcd", "ab"}));
+  EXPECT_EQ(LettersOfSets({{0, 1, 3}, {0, 3, 4}, {1, 2, 3}, {2, 3, 4}}, 5,
+                          anova::LetterStyle::kLowestFirst),
+            (std::vector<std::string>{"ab", "ac", "cd", "abcd", "bd"}));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "nonparametric/rank_groups.h"
+#include "core/pairwise_groups.h"
 
 namespace ondrel::nonparametric {
 namespace {

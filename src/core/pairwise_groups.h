@@ -5,9 +5,10 @@
 #include <optional>
 #include <vector>
 
-namespace ondrel::nonparametric {
+namespace ondrel {
 
-// The groups of levels that a multiple comparison does not tell apart, by Piepho's
+// The groups of levels that a multiple comparison does not tell apart (the rank
+// comparisons and the tests on adjusted means), by Piepho's
 // insert-absorb algorithm (H.-P. Piepho, "An algorithm for a letter-based
 // representation of all-pairwise comparisons", J. Comput. Graph. Stat. 13(2), 2004):
 // starting from one group of all levels, every significant pair (i, j) splits each
@@ -26,4 +27,4 @@ std::optional<std::vector<std::vector<std::size_t>>> GroupsOfLevels(
     const std::vector<std::size_t>& order, const SignificantPair& significant,
     std::size_t maxGroups);
 
-}  // namespace ondrel::nonparametric
+}  // namespace ondrel

@@ -1,10 +1,10 @@
-#include "nonparametric/rank_groups.h"
+#include "core/pairwise_groups.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
 
-namespace ondrel::nonparametric {
+namespace ondrel {
 namespace {
 
 // A group as a bit set over positions.
@@ -118,4 +118,4 @@ std::optional<std::vector<std::vector<std::size_t>>> GroupsOfLevels(
   return result;
 }
 
-}  // namespace ondrel::nonparametric
+}  // namespace ondrel
