@@ -9,6 +9,7 @@
 #include "anova/assumptions.h"
 #include "anova/box_cox.h"
 #include "anova/error_terms.h"
+#include "anova/joint_analysis.h"
 #include "anova/least_squares_model.h"
 #include "anova/least_squares_sums.h"
 #include "anova/model_dialog_logic.h"
@@ -338,11 +339,34 @@ AnovaResult RunAnova(const AnovaRequest& request, const Table& table, Report& re
       prompter.Warning(kCovariateChecksMessage);
     }
   }
+  // A group of experiments: the tables and tests are those of the combined model.
+  std::optional<std::size_t> experimentColumn;
+  if (!request.experiment.empty()) {
+    std::string refusal;
+    const long column = data.ColumnOfName(request.experiment);
+    if (column < 0) {
+      refusal = "O campo dos experimentos, " + request.experiment + ", não existe no arquivo!";
+    } else if (covariateColumn) {
+      refusal = "A análise conjunta de experimentos não aceita covariável!";
+    } else {
+      result.analysedModel = CombinedModel(request, refusal);
+    }
+    if (!result.analysedModel) {
+      prompter.Warning(refusal);
+      result.refused = true;
+      return result;
+    }
+    experimentColumn = static_cast<std::size_t>(column);
+    if (!request.assumptionLines.empty()) {
+      prompter.Warning("Na análise conjunta de experimentos, os pressupostos não são calculados!");
+    }
+  }
+  const AnovaRequest& model = result.analysedModel ? *result.analysedModel : request;
   // The tests write the level they used back into the options: the run's own copy.
-  AnovaRequest run = request;
+  AnovaRequest run = model;
 
   // Every factor of the model: a record with a blank cell in any of them is left out.
-  const std::vector<std::size_t> modelColumns = LayoutOf(request, data).columns;
+  const std::vector<std::size_t> modelColumns = LayoutOf(model, data).columns;
 
   for (const ResponseRequest& chosen : request.responses) {
     const std::string& name = chosen.name;
@@ -387,34 +411,59 @@ AnovaResult RunAnova(const AnovaRequest& request, const Table& table, Report& re
       }
       std::optional<AnovaTable> computed;
       std::unique_ptr<LeastSquaresFit> leastSquares;
+      std::optional<JointAnalysis> joint;
+      // The combined model with the errors this pair's interactions chose.
+      AnovaRequest pairModel;
+      const char sep = options.decimalSeparator;
       try {
-        computed = ComputeTable(request, data, response, prompter);
+        if (experimentColumn) {
+          joint = AnalyseExperiments(request, data, name, static_cast<std::size_t>(column),
+                                     codes[s], *experimentColumn, sep);
+          report.Append(ExperimentsReport(request, *joint, sep));
+        }
+        computed = ComputeTable(model, data, response, prompter);
         if (!computed) {
           stopped = true;
           continue;
         }
         computed->response = name;
+        if (joint) {
+          pairModel = model;
+          ChooseTreatmentErrors(pairModel, *computed, *joint);
+        }
+        const AnovaRequest& shown = joint ? pairModel : model;
         if (request.adjustedMeans || covariateColumn) {
-          leastSquares = FitForMeans(request, data, response, covariateColumn, *computed, prompter);
+          leastSquares = FitForMeans(model, data, response, covariateColumn, *computed, prompter);
         }
-        report.Append(TableReport(request, *computed, options.decimalSeparator));
+        std::string text = TableReport(shown, *computed, sep);
+        if (joint) {
+          // Which error each line used, right under the table.
+          text.erase(text.find_last_not_of("\r\n") + 1);
+          text += "\r\n" + CombinedNote(pairModel, *joint) + "\r\n\r\n";
+        }
+        report.Append(text);
         // The checks of the model, right under its table, before the post-analyses.
-        if (covariateColumn) {
-          // Their model has no covariate.
-        } else if (!request.assumptionLines.empty()) {
-          computed->assumptions = CheckAssumptions(request, data, response, *computed);
-          report.Append(
-              AssumptionsReport(request, *computed->assumptions, options.decimalSeparator));
+        if (covariateColumn || experimentColumn) {
+          // Their model has no covariate; the combined model has no line of the request.
+        } else if (!model.assumptionLines.empty()) {
+          computed->assumptions = CheckAssumptions(model, data, response, *computed);
+          report.Append(AssumptionsReport(model, *computed->assumptions, sep));
         }
-        if (request.boxCox && s == 0 && !covariateColumn) {
-          computed->boxCox = ProfileBoxCox(request, data, response);
-          report.Append(BoxCoxReport(*computed->boxCox, options.decimalSeparator));
+        if (model.boxCox && s == 0 && !covariateColumn) {
+          computed->boxCox = ProfileBoxCox(model, data, response);
+          report.Append(BoxCoxReport(*computed->boxCox, sep));
         }
       } catch (const std::exception&) {
         prompter.Error(kBlankFieldsMessage);
       }
       if (!computed) continue;
       result.tables.push_back(std::move(*computed));
+      if (joint) {
+        for (int j = 1; j < run.SourceCount(); ++j) {
+          run.Source(j).testedAgainst = pairModel.Source(j).testedAgainst;
+        }
+        result.joint.push_back(std::move(*joint));
+      }
       if (runner != nullptr) {
         RunPostAnalyses(run, result.tables.back(), data, response, leastSquares.get(), report,
                         prompter, *runner, options);

@@ -29,6 +29,7 @@ int AnovaRequest::ErrorCount() const {
 }
 
 int AnovaRequest::ErrorLineOf(int j) const {
+  if (j >= 1 && j < SourceCount() && Source(j).testedAgainst > 0) return Source(j).testedAgainst;
   int e = j;
   while (e < SourceCount() && !IsErrorAt(e)) ++e;
   return e;

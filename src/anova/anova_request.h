@@ -84,6 +84,11 @@ struct ModelSource {
   Term term;                               // the names it computes (empty for the residual)
   std::vector<SourceOption> options;       // in the order chosen, at most kMaxSlots
   std::vector<std::string> distinctNames;  // the factor list of a split, in written order
+  // The line (not an error line) this source's F and tests are against instead of the
+  // first error line below it; 0 for that one. The joint analysis of experiments sets
+  // it: the experiment against the blocks within it, a treatment against its
+  // interaction with the experiment when that is significant.
+  int testedAgainst = 0;
 
   bool IsError() const { return kind == SourceKind::kError; }
 };
@@ -115,6 +120,11 @@ struct AnovaRequest {
   // A numeric field entering the model as a covariate (analysis of covariance);
   // empty for none. The means are then adjusted to the covariate's mean.
   std::string covariate;
+  // A group of experiments (sites, years): the field whose levels are the
+  // experiments, empty for none; and the model lines (numbers) that lie within each
+  // experiment (its blocks), the others being crossed with it.
+  std::string experiment;
+  std::vector<int> withinExperiment;
 
   // Sources are numbered from 1 as the report and the dialogs number them.
   const ModelSource& Source(int line) const { return sources[static_cast<std::size_t>(line - 1)]; }
@@ -129,7 +139,8 @@ struct AnovaRequest {
 
   // Error lines, the residual included.
   int ErrorCount() const;
-  // The first error line at or below line j (the residual is the last).
+  // The line line j is tested against: its testedAgainst, else the first error line
+  // at or below it (the residual is the last).
   int ErrorLineOf(int j) const;
   // Number (1..ErrorCount()) of error line i among the error lines, in model order.
   int ErrorNumberOf(int i) const;

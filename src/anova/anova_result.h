@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "anova/anova_request.h"
 #include "core/extended.h"
 
 namespace ondrel::anova {
@@ -211,8 +212,39 @@ struct AnovaTable {
   AnovaRow& Row(int line) { return rows[static_cast<std::size_t>(line - 1)]; }
 };
 
+// One experiment's own analysis in a group of experiments.
+struct ExperimentTable {
+  std::string level;  // the experiment's level, as the report labels it
+  AnovaTable table;   // of the request's own model over the experiment's records
+};
+
+// The joint analysis of a group of experiments for one (response, transformation)
+// pair: each experiment's table, the ratio of the largest residual mean square to the
+// smallest, and which error each treatment line of the combined model used.
+struct JointAnalysis {
+  std::string experiment;  // the field whose levels are the experiments
+  std::string response;
+  std::uint8_t transformation = 0;
+  std::vector<ExperimentTable> experiments;  // in level order
+  Extended largestResidual = 0;              // mean squares of the experiments' residuals
+  Extended smallestResidual = 0;
+  Extended ratio = 0;  // largest / smallest; 0 when fewer than two have one
+  // Above kHeterogeneousRatio the experiments' residual variances are too unequal for
+  // the pooled residual to stand for them.
+  bool heterogeneous = false;
+  // Lines of the combined model tested against their interaction with the experiment
+  // (it was significant at kInteractionAlpha).
+  std::vector<int> againstInteraction;
+};
+inline constexpr Extended kHeterogeneousRatio = 7;
+inline constexpr Extended kInteractionAlpha = 0.05L;
+
 struct AnovaResult {
   std::vector<AnovaTable> tables;     // in report order
+  // The model the tables hold when it is not the request's: the combined model of a
+  // joint analysis of experiments. Its lines name the tables' rows.
+  std::optional<AnovaRequest> analysedModel;
+  std::vector<JointAnalysis> joint;   // per pair, with a group of experiments
   std::vector<std::string> messages;  // shown to the user during the run, in order
   // The analysis could not start (too many fields, a name that is no field):
   // nothing was computed.

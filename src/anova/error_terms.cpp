@@ -52,6 +52,7 @@ std::string ErrorTermName(const AnovaRequest& request, int j, const SourceOption
            " e " + std::to_string(option.complexVariance->errorB);
   }
   const int e = request.ErrorLineOf(j);
+  if (!request.IsErrorAt(e)) return request.Source(e).line;
   if (request.ErrorCount() <= 1) return "erro";
   std::string name = "erro " + std::to_string(request.ErrorNumberOf(e));
   if (e < request.SourceCount()) {

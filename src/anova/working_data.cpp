@@ -325,7 +325,8 @@ const FactorCoding& WorkingData::Coding(std::size_t column) const {
 
 Response WorkingData::MakeResponse(std::size_t column, std::uint8_t transformation,
                                    const std::vector<std::size_t>& factorColumns,
-                                   std::optional<std::size_t> covariateColumn) const {
+                                   std::optional<std::size_t> covariateColumn,
+                                   const std::vector<std::uint8_t>* only) const {
   Response resp;
   resp.numbers_ = &table_->Numbers(column);
   resp.column_ = column;
@@ -342,6 +343,7 @@ Response WorkingData::MakeResponse(std::size_t column, std::uint8_t transformati
       covariateColumn ? &table_->Nulls(*covariateColumn) : nullptr;
   for (std::size_t r = 0; r < n; ++r) {
     const auto enters = [&] {
+      if (only != nullptr && (*only)[r] == 0) return false;
       if (nulls[r]) return false;
       if (!std::isfinite((*resp.numbers_)[r])) {
         ++resp.leftOutNotFinite_;

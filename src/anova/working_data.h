@@ -165,10 +165,13 @@ class WorkingData {
 
   // The response (column, transformation) over the records whose response cell
   // and whose cells of every column in factorColumns are not blank, and, with a
-  // covariate's (numeric) column, whose covariate is a finite number.
+  // covariate's (numeric) column, whose covariate is a finite number. With `only`,
+  // the records it flags 0 are not part of the analysis at all (one experiment of a
+  // group): they neither enter nor count as left out.
   Response MakeResponse(std::size_t column, std::uint8_t transformation,
                         const std::vector<std::size_t>& factorColumns,
-                        std::optional<std::size_t> covariateColumn = std::nullopt) const;
+                        std::optional<std::size_t> covariateColumn = std::nullopt,
+                        const std::vector<std::uint8_t>* only = nullptr) const;
 
   // The cells of a factor list (columns in list order) over the response's
   // entering records. O(N) for a list whose level product is moderate, O(N log N)

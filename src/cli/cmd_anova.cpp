@@ -46,7 +46,8 @@ constexpr const char* kUsage =
     "       [--complex-variance FONTE:OPÇÃO:QMEa,QMEb,b,k]\n"
     "       [--contrast FONTE:c1,c2,...]... [--regression FONTE:TERMO[,TERMO...]]\n"
     "       [--control FONTE:NÍVEL]... [--assumptions FONTE]... [--boxcox]\n"
-    "       [--adjusted-means] [--covariate NOME] [--letters ESTILO] [--tables ARQUIVO]\n"
+    "       [--adjusted-means] [--covariate NOME] [--experiment CAMPO [--within FONTE]...]\n"
+    "       [--letters ESTILO] [--tables ARQUIVO]\n"
     "       [--sheet PLANILHA] [--decimal-separator C] [--timing]\n";
 
 constexpr const char* kAbout =
@@ -104,6 +105,8 @@ struct Options {
   LetterStyle letters = LetterStyle::kNumbered;
   bool adjustedMeans = false;
   std::string covariate;
+  std::string experiment;
+  std::vector<std::string> within;  // model lines
   std::string tables;  // the file of the result tables; none when empty
   std::optional<std::string> kRatio;
   char decimalSeparator = DefaultDecimalSeparator();
@@ -290,6 +293,22 @@ const FlagTable<Options>& Flags() {
          if (v.empty()) throw FlagError("--covariate espera o nome de um campo");
          o.covariate = v;
        }},
+      {"--experiment", "CAMPO",
+       "--experiment CAMPO análise conjunta de um grupo de experimentos (locais, anos), um\n"
+       "                   por nível de CAMPO: a ANAVA de cada experimento, a razão entre o\n"
+       "                   maior e o menor QM do resíduo (aviso acima de 7) e a análise\n"
+       "                   conjunta: CAMPO, as linhas de --within dentro de cada\n"
+       "                   experimento, as demais linhas e a interação de cada uma com\n"
+       "                   CAMPO; uma linha cuja interação é significativa (5%) é testada\n"
+       "                   contra ela, também nos testes de médias.\n",
+       [](Options& o, const std::string& v) {
+         if (v.empty()) throw FlagError("--experiment espera o nome de um campo");
+         o.experiment = v;
+       }},
+      {"--within", "FONTE",
+       "--within FONTE     uma linha do modelo (um fator, como os blocos) que fica dentro\n"
+       "                   de cada experimento; repetida para outras.\n",
+       Append(&Options::within)},
       {"--tables", "ARQUIVO",
        "--tables ARQUIVO   grava também as tabelas do resultado para a publicação: a\n"
        "                   ANAVA de cada variável (com CV, média e observações) e a tabela\n"
@@ -462,6 +481,12 @@ Outcome Run(const std::vector<std::string>& args) {
   request.letters = o.letters;
   request.adjustedMeans = o.adjustedMeans;
   request.covariate = o.covariate;
+  request.experiment = o.experiment;
+  for (const std::string& line : o.within) {
+    const int j = SourceLine(request, line);
+    if (j == 0) return Usage("--within: fonte de variação desconhecida: " + line);
+    request.withinExperiment.push_back(j);
+  }
   for (int j = 1; j < request.SourceCount(); ++j) {
     for (const SourceOption* option : optionsOf(j, kRegression)) {
       if (comparisons::RegressionModelOf(*option).empty()) {

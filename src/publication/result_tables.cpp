@@ -324,9 +324,12 @@ ResultTable RegressionTable(const anova::LevelRegressionEstimate& e) {
 
 }  // namespace
 
-std::vector<ResultTable> AnovaResultTables(const anova::AnovaRequest& request,
+std::vector<ResultTable> AnovaResultTables(const anova::AnovaRequest& asked,
                                            const anova::AnovaResult& result,
                                            char decimalSeparator) {
+  // The rows are those of the model analysed: the combined one of a group of
+  // experiments.
+  const anova::AnovaRequest& request = result.analysedModel ? *result.analysedModel : asked;
   std::vector<ResultTable> out;
   for (const anova::AnovaTable& table : result.tables) {
     out.push_back(VarianceTable(request, table));
