@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -45,6 +46,20 @@ TransformationListDialog::TransformationListDialog(anova::AnovaDialogState& stat
   covariate = new QComboBox(this);
   covariate->setObjectName(QStringLiteral("covariate"));
   covariateLabel->setBuddy(covariate);
+  experimentLabel =
+      Label(this, "experimentLabel", QStringLiteral("Experimentos (análise conjunta):"));
+  experiment = new QComboBox(this);
+  experiment->setObjectName(QStringLiteral("experiment"));
+  experimentLabel->setBuddy(experiment);
+  withinLabel = Label(this, "withinLabel",
+                      QStringLiteral("Linhas dentro de cada experimento (blocos):"));
+  withinExperiment = List(this, "withinExperiment");
+  withinExperiment->setMaximumHeight(80);
+  withinLabel->setBuddy(withinExperiment);
+  connect(experiment, &QComboBox::currentIndexChanged, this, [this](int index) {
+    withinLabel->setEnabled(index > 0);
+    withinExperiment->setEnabled(index > 0);
+  });
   Bt_fim = Button(this, "Bt_fim", QStringLiteral("Finalizar"));
   Stt_bar_Opcao = new QStatusBar(this);
   Stt_bar_Opcao->setObjectName(QStringLiteral("Stt_bar_Opcao"));
@@ -61,6 +76,12 @@ TransformationListDialog::TransformationListDialog(anova::AnovaDialogState& stat
   covariateRow->addWidget(covariateLabel);
   covariateRow->addWidget(covariate, 1);
   layout->addLayout(covariateRow);
+  auto* experimentRow = new QHBoxLayout;
+  experimentRow->addWidget(experimentLabel);
+  experimentRow->addWidget(experiment, 1);
+  layout->addLayout(experimentRow);
+  layout->addWidget(withinLabel);
+  layout->addWidget(withinExperiment);
   layout->addLayout(buttons);
   layout->addWidget(Stt_bar_Opcao);
   resize(460, 320);
@@ -84,11 +105,27 @@ void TransformationListDialog::FormActivate() {
   }
   covariate->clear();
   covariate->addItem(QStringLiteral("(nenhuma)"));
+  experiment->clear();
+  experiment->addItem(QStringLiteral("(nenhum)"));
   for (const auto& field : state_.fields) {
-    if (!taken.contains(field)) covariate->addItem(Q(field));
+    if (taken.contains(field)) continue;
+    covariate->addItem(Q(field));
+    experiment->addItem(Q(field));
   }
   const int chosen = covariate->findText(Q(state_.request.covariate));
   covariate->setCurrentIndex(state_.request.covariate.empty() || chosen < 0 ? 0 : chosen);
+  const int site = experiment->findText(Q(state_.request.experiment));
+  experiment->setCurrentIndex(state_.request.experiment.empty() || site < 0 ? 0 : site);
+  withinExperiment->clear();
+  for (int j = 1; j < state_.request.SourceCount(); ++j) {
+    auto* item = new QListWidgetItem(Q(state_.request.Source(j).line), withinExperiment);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    const auto& within = state_.request.withinExperiment;
+    item->setCheckState(std::find(within.begin(), within.end(), j) != within.end() ? Qt::Checked
+                                                                                 : Qt::Unchecked);
+  }
+  withinLabel->setEnabled(experiment->currentIndex() > 0);
+  withinExperiment->setEnabled(experiment->currentIndex() > 0);
   Stt_bar_Opcao->showMessage(kFormStatus);
 }
 
@@ -108,6 +145,13 @@ void TransformationListDialog::Lb_VAClick() {
 void TransformationListDialog::Bt_fimClick() {
   state_.request.boxCox = Ch_boxcox->isChecked();
   state_.request.covariate = covariate->currentIndex() > 0 ? S(covariate->currentText()) : "";
+  state_.request.experiment = experiment->currentIndex() > 0 ? S(experiment->currentText()) : "";
+  state_.request.withinExperiment.clear();
+  for (int row = 0; row < withinExperiment->count(); ++row) {
+    if (withinExperiment->item(row)->checkState() == Qt::Checked) {
+      state_.request.withinExperiment.push_back(row + 1);
+    }
+  }
   CloseForm();
 }
 

@@ -32,6 +32,10 @@ class TransformationListDialog : public AnovaForm {
   QCheckBox* Ch_boxcox;  // the Box-Cox profile of every response
   QLabel* covariateLabel;
   QComboBox* covariate;  // "(nenhuma)", then the fields neither response nor factor
+  QLabel* experimentLabel;
+  QComboBox* experiment;  // "(nenhum)", then the same fields: a group of experiments
+  QLabel* withinLabel;
+  QListWidget* withinExperiment;  // the model's lines, checked when within each experiment
   QPushButton* Bt_fim;
 
  protected:

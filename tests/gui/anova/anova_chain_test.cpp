@@ -153,6 +153,45 @@ TEST_F(AnovaChain, ACovariateChosenWithTheTransformations) {
   EXPECT_NE(text.find("Médias ajustadas (mínimos quadrados)"), std::string::npos) << text;
 }
 
+// A group of experiments is chosen there too, with the model's lines that lie within
+// each experiment.
+TEST_F(AnovaChain, AGroupOfExperimentsChosenWithTheTransformations) {
+  Table t;
+  const std::size_t site = t.AddNumericColumn("local");
+  const std::size_t block = t.AddNumericColumn("bloco");
+  const std::size_t trat = t.AddNumericColumn("trat");
+  const std::size_t y = t.AddNumericColumn("y");
+  for (int s = 1; s <= 2; ++s) {
+    for (int b = 1; b <= 3; ++b) {
+      for (int level = 1; level <= 3; ++level) {
+        const std::size_t r = t.AppendRecord();
+        t.SetNumber(site, r, s);
+        t.SetNumber(block, r, b);
+        t.SetNumber(trat, r, level);
+        t.SetNumber(y, r, 10 + s + level + 0.1 * ((b * level + s) % 4));
+      }
+    }
+  }
+  table.toLoad = t;
+  ModelOf({"bloco", "trat"});
+  Options();
+  Responses(3);
+  OnModal<TransformationListDialog>([](TransformationListDialog* s) {
+    EXPECT_FALSE(s->withinExperiment->isEnabled());
+    ASSERT_EQ(s->experiment->itemText(1), QString("local"));
+    s->experiment->setCurrentIndex(1);
+    EXPECT_TRUE(s->withinExperiment->isEnabled());
+    ASSERT_EQ(s->withinExperiment->count(), 2);
+    EXPECT_EQ(s->withinExperiment->item(0)->text(), QString("bloco"));
+    s->withinExperiment->item(0)->setCheckState(Qt::Checked);
+    s->Bt_fim->click();
+  });
+  gui::RunAnovaChain(w, forms);
+  const std::string text = ReportText();
+  EXPECT_NE(text.find(" Análise conjunta de experimentos: local"), std::string::npos) << text;
+  EXPECT_NE(text.find("bloco(local)"), std::string::npos) << text;
+}
+
 TEST_F(AnovaChain, AnAnalysisEndsInTheShownReport) {
   w.StartupReport()->SetReportText("de antes");
   ModelOf({"trat"});
