@@ -28,7 +28,8 @@ COMMAND = re.compile(r'<pre class="comando">ondrel-batch anova (?P<args>.*?)</pr
 
 def recipe_key(args: list[str]) -> str:
     """table|model;model;...|response, then |the other options when they add or change
-    tables (contrasts, regression on levels, a split, a complex variance, a covariate)."""
+    tables (contrasts, regression on levels, a split, a complex variance, a covariate, a
+    group of experiments)."""
     table, models, responses, extra = None, [], [], []
     i = 0
     while i < len(args):
@@ -49,7 +50,8 @@ def recipe_key(args: list[str]) -> str:
 
 def adds_tables(extra: list[str]) -> bool:
     for flag, value in zip(extra[::2], extra[1::2]):
-        if flag in ("--contrast", "--regression", "--complex-variance", "--covariate"):
+        if flag in ("--contrast", "--regression", "--complex-variance", "--covariate",
+                    "--experiment"):
             return True
         if flag == "--test" and len(value.split(":")) >= 4:
             return True

@@ -237,6 +237,27 @@ add("dbc_covariavel.csv|bloco;variedade|producao|--covariate estande --test vari
     rows, list(r("bloco", "bloco", "erro"), r("variedade", "variedade", "erro"),
                r("estande", "estande", "erro"), r("erro", "Residuals")))
 
+# A group of experiments: each site's own table, then the combined analysis with the
+# sites against the blocks within them and the cultivars against their interaction with
+# the sites (significant at 5 %).
+d <- table_of("grupo_experimentos.csv", c("local", "bloco", "cultivar"))
+fit <- lm(producao ~ bloco + cultivar, d); show("grupo_experimentos, sites ignored", anova(fit))
+add("grupo_experimentos.csv|bloco;cultivar|producao", lm_rows(fit),
+    list(r("bloco", "bloco", "erro"), r("cultivar", "cultivar", "erro"), r("erro", "Residuals")))
+key <- "grupo_experimentos.csv|bloco;cultivar|producao|--experiment local --within bloco --test cultivar:tukey"
+for (i in seq_along(levels(d$local))) {
+  fit <- lm(producao ~ bloco + cultivar, d[d$local == levels(d$local)[i], ])
+  show(paste("grupo_experimentos,", levels(d$local)[i]), anova(fit))
+  add(key, lm_rows(fit), list(r("bloco", "bloco", "erro"), r("cultivar", "cultivar", "erro"),
+                              r("erro", "Residuals")), i)
+}
+fit <- lm(producao ~ local + local:bloco + cultivar + local:cultivar, d)
+show("grupo_experimentos, combined", anova(fit))
+add(key, lm_rows(fit),
+    list(r("local", "local", "bloco(local)"), r("bloco(local)", "local:bloco", "erro"),
+         r("cultivar", "cultivar", "local*cultivar"), r("local*cultivar", "local:cultivar", "erro"),
+         r("erro", "Residuals")), 4)
+
 # The tables the post-analyses add, keyed by the whole command: rows built from sums of
 # squares that R computes by the textbook formulas.
 rows_of <- function(labels, df, ss) {
