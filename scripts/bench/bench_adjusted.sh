@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Adjusted (least-squares) means and the analysis of covariance at 10^6 records.
-# Goal (wall time of the analysis, reading the .csv apart): each <= 1 s.
-# A randomized block trial of 200 treatments in 50 blocks, 100 records per plot
-# cell, 1 % of the responses lost, with a covariate:
+# Adjusted (least-squares) means, the analysis of covariance and a group of
+# experiments at 10^6 records. Goal (wall time of the analysis, reading the .csv
+# apart): each <= 1 s. A randomized block trial of 200 treatments in 50 blocks at 10
+# sites, 10 records per site, block and treatment, 1 % of the responses lost, with a
+# covariate:
 #  1. Tukey on the observed means (the reference);
 #  2. Tukey-Kramer on the adjusted means (--adjusted-means);
-#  3. the analysis of covariance (--covariate), Tukey on the adjusted means.
+#  3. the analysis of covariance (--covariate), Tukey on the adjusted means;
+#  4. the joint analysis of the 10 sites (--experiment local --within bloco), Tukey.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${BUILD_DIR:-build/release}"
@@ -17,16 +19,19 @@ trap 'rm -rf "$work"' EXIT
 echo "machine: $(nproc) cores, $(free -g | awk '/Mem:/{print $2}') GiB; load $(cut -d' ' -f1-3 /proc/loadavg)"
 awk 'BEGIN {
   srand(11);
-  print "trat;bloco;estande;y";
+  print "local;trat;bloco;estande;y";
   for (i = 0; i < 1000000; i++) {
-    t = i % 200 + 1; b = int(i / 200) % 50 + 1;
+    t = i % 200 + 1; b = int(i / 200) % 50 + 1; l = int(i / 100000) + 1;
     x = 40 + (rand() - 0.5) * 10;
     y = 100 + 0.05 * t + 0.2 * b + 0.5 * x + (rand() + rand() + rand() - 1.5) * 4;
-    if (rand() < 0.01) printf "%d;%d;%.1f;\n", t, b, x; else printf "%d;%d;%.1f;%.2f\n", t, b, x, y;
+    y += l;
+    if (rand() < 0.01) printf "%d;%d;%d;%.1f;\n", l, t, b, x;
+    else printf "%d;%d;%d;%.1f;%.2f\n", l, t, b, x, y;
   }
 }' > "$work/adj.csv"
 base=(anova --table "$work/adj.csv" --model bloco --model trat --response y --test trat:tukey --timing)
-for case in "observadas:" "ajustadas:--adjusted-means" "covariância:--covariate estande"; do
+for case in "observadas:" "ajustadas:--adjusted-means" "covariância:--covariate estande" \
+  "experimentos:--experiment local --within bloco"; do
   name="${case%%:*}"; flags="${case#*:}"
   # shellcheck disable=SC2086
   times=$("$batch" "${base[@]}" $flags 2>&1 >/dev/null | grep -i "tempo\|análise\|leitura" | tr '\n' ' ')

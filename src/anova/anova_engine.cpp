@@ -222,7 +222,8 @@ bool CheckModelNames(const AnovaRequest& request, const WorkingData& data, Promp
 }
 
 std::optional<AnovaTable> ComputeTable(const AnovaRequest& request, const WorkingData& data,
-                                       const Response& response, Prompter& prompter) {
+                                       const Response& response, Prompter& prompter,
+                                       bool sequential) {
   // Totals.
   if (response.Illegal()) {
     prompter.Warning(kIllegalTransformMessage);
@@ -265,7 +266,7 @@ std::optional<AnovaTable> ComputeTable(const AnovaRequest& request, const Workin
     sums.push_back(SumsOfSquares(data, response, request.Source(q).term));
   }
   table.leftOutRecords = response.RecordCount() - count;
-  if (lines > 1) {
+  if (lines > 1 && sequential) {
     const ModelLayout layout = LayoutOf(request, data);
     const CellTable cells = data.Cells(layout.columns, response);
     if (!IsBalancedLayout(cells)) {
@@ -421,7 +422,8 @@ AnovaResult RunAnova(const AnovaRequest& request, const Table& table, Report& re
                                      codes[s], *experimentColumn, sep);
           report.Append(ExperimentsReport(request, *joint, sep));
         }
-        computed = ComputeTable(model, data, response, prompter);
+        computed = joint ? CombinedTable(request, model, *joint, data, response, prompter)
+                         : ComputeTable(model, data, response, prompter);
         if (!computed) {
           stopped = true;
           continue;

@@ -45,7 +45,10 @@ void CompleteFTest(AnovaRow& row, const AnovaRow& error);
 // Totals, sums of squares, residual, F and probabilities of one (response,
 // transformation) pair. nullopt, with the message shown, when the pair cannot be
 // computed (a value outside the transformation's domain, no value at all).
+// Without `sequential`, unbalanced cells keep the marginal sums: for a caller that
+// replaces the rows the marginal sums get wrong (the joint analysis).
 std::optional<AnovaTable> ComputeTable(const AnovaRequest& request, const WorkingData& data,
-                                       const Response& response, Prompter& prompter);
+                                       const Response& response, Prompter& prompter,
+                                       bool sequential = true);
 
 }  // namespace ondrel::anova

@@ -1,9 +1,11 @@
 #include "anova/joint_analysis.h"
 
 #include <algorithm>
+#include <map>
 
 #include "anova/anova_engine.h"
 #include "anova/anova_report.h"
+#include "anova/least_squares_model.h"
 #include "anova/least_squares_sums.h"
 #include "core/number_format.h"
 #include "core/utf8.h"
@@ -124,6 +126,85 @@ JointAnalysis AnalyseExperiments(const AnovaRequest& request, const WorkingData&
   }
   joint.heterogeneous = joint.ratio > kHeterogeneousRatio;
   return joint;
+}
+
+std::optional<AnovaTable> CombinedTable(const AnovaRequest& request, const AnovaRequest& model,
+                                        const JointAnalysis& joint, const WorkingData& data,
+                                        const Response& response, Prompter& prompter) {
+  const bool classic = request.SourceCount() == 3 && request.withinExperiment == std::vector<int>{1};
+  if (!classic) return ComputeTable(model, data, response, prompter);
+  // Cells of (experiment, block, the crossed line's factors): a run of cells with the
+  // same experiment and block is one block.
+  std::vector<std::size_t> columns;
+  columns.push_back(static_cast<std::size_t>(data.ColumnOfName(request.experiment)));
+  columns.push_back(static_cast<std::size_t>(data.ColumnOfName(request.Source(1).term.inner[0])));
+  for (const auto& name : request.Source(2).term.AllNames()) {
+    columns.push_back(static_cast<std::size_t>(data.ColumnOfName(name)));
+  }
+  const CellTable cells = data.Cells(columns, response);
+  std::size_t experiments = 0;
+  for (std::size_t c = 0; c < cells.CellCount(); ++c) {
+    if (c == 0 || cells.LevelCode(c, 0) != cells.LevelCode(c - 1, 0)) ++experiments;
+  }
+  if (experiments != joint.experiments.size()) return ComputeTable(model, data, response, prompter);
+  std::optional<AnovaTable> table = ComputeTable(model, data, response, prompter, false);
+  if (!table) return table;
+
+  // The crossed line's level combinations, numbered.
+  std::map<std::vector<std::uint32_t>, std::size_t> levelOf;
+  std::vector<std::size_t> level(cells.CellCount());
+  std::vector<std::uint32_t> key(columns.size() - 2);
+  for (std::size_t c = 0; c < cells.CellCount(); ++c) {
+    for (std::size_t f = 2; f < columns.size(); ++f) key[f - 2] = cells.LevelCode(c, f);
+    level[c] = levelOf.emplace(key, levelOf.size()).first->second;
+  }
+  // Its sums with every block (experiment and block) absorbed.
+  std::vector<std::size_t> block(cells.CellCount());
+  std::size_t blocks = 0;
+  for (std::size_t c = 0; c < cells.CellCount(); ++c) {
+    if (c > 0 && (cells.LevelCode(c, 0) != cells.LevelCode(c - 1, 0) ||
+                  cells.LevelCode(c, 1) != cells.LevelCode(c - 1, 1))) {
+      ++blocks;
+    }
+    block[c] = blocks;
+  }
+  if (levelOf.size() > kMaxAbsorbedLevels) return ComputeTable(model, data, response, prompter);
+  const SourceSums crossed = AbsorbedSums(cells, block, level, levelOf.size());
+
+  AnovaRow residual;
+  for (const ExperimentTable& e : joint.experiments) {
+    const AnovaRow& r = e.table.Row(request.SourceCount());
+    residual.gl += r.gl;
+    residual.sq += r.sq;
+  }
+  AnovaTable& t = *table;
+  AnovaRow& line = t.Row(3);
+  line = AnovaRow{};
+  line.gl = static_cast<std::int32_t>(crossed.gl);
+  line.sq = crossed.sq;
+  AnovaRow& interaction = t.Row(4);
+  interaction = AnovaRow{};
+  interaction.gl = t.total.gl - t.Row(1).gl - t.Row(2).gl - line.gl - residual.gl;
+  interaction.sq = interaction.gl > 0 ? std::max<Extended>(t.total.sq - t.Row(1).sq - t.Row(2).sq -
+                                                               line.sq - residual.sq,
+                                                           0)
+                                      : Extended{0};
+  residual.qm = residual.gl >= 1 ? residual.sq / residual.gl : Extended{0};
+  t.Row(5) = residual;
+  for (int i = 1; i <= 4; ++i) {
+    AnovaRow& row = t.Row(i);
+    row.f = 0;
+    row.prf = 0;
+    row.fUndefined = false;
+    row.qm = row.gl > 0 ? row.sq / row.gl : Extended{0};
+  }
+  for (int i = 1; i <= 4; ++i) CompleteFTest(t.Row(i), t.Row(model.ErrorLineOf(i)));
+  t.sequentialSums = !IsBalancedLayout(cells);
+  t.unequalCells = false;
+  for (std::size_t c = 1; c < cells.CellCount(); ++c) {
+    if (cells.Count(c) != cells.Count(0)) t.unequalCells = true;
+  }
+  return table;
 }
 
 void ChooseTreatmentErrors(AnovaRequest& model, AnovaTable& table, JointAnalysis& joint) {

@@ -34,6 +34,14 @@ JointAnalysis AnalyseExperiments(const AnovaRequest& request, const WorkingData&
                                  std::uint8_t transformation, std::size_t experimentColumn,
                                  char decimalSeparator);
 
+// The combined model's table. Where the model is the classic one (one line within the
+// experiments, first, and one crossed line), the unbalanced sums come from the
+// experiments' own tables and the crossed line's equations with the blocks absorbed,
+// whose size is its levels, not the cells; otherwise as any model's.
+std::optional<AnovaTable> CombinedTable(const AnovaRequest& request, const AnovaRequest& model,
+                                        const JointAnalysis& joint, const WorkingData& data,
+                                        const Response& response, Prompter& prompter);
+
 // On the combined table: every crossed line whose interaction with the experiment
 // is significant at kInteractionAlpha is tested against it (model.testedAgainst and
 // its F), and joint.againstInteraction lists them.

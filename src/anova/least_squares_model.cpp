@@ -37,6 +37,75 @@ LineColumns ColumnsOfLine(const CellTable& cells, const std::vector<std::size_t>
 
 }  // namespace
 
+bool SweepColumn(std::vector<Extended>& m, std::size_t w, std::size_t k, Extended scale) {
+  const Extended d = m[k * w + k];
+  if (!(d > kAliasTolerance * scale)) return false;
+  std::vector<Extended> row(w);
+  for (std::size_t j = 0; j < w; ++j) row[j] = m[k * w + j] / d;
+  for (std::size_t i = 0; i < w; ++i) {
+    if (i == k) continue;
+    const Extended f = m[i * w + k];
+    if (f == 0) continue;
+    Extended* mi = &m[i * w];
+    for (std::size_t j = 0; j < w; ++j) mi[j] -= f * row[j];
+    mi[k] = -f / d;
+  }
+  for (std::size_t j = 0; j < w; ++j) m[k * w + j] = row[j];
+  m[k * w + k] = 1 / d;
+  return true;
+}
+
+SourceSums AbsorbedSums(const CellTable& cells, const std::vector<std::size_t>& blockOfCell,
+                        const std::vector<std::size_t>& levelOfCell, std::size_t levels) {
+  std::size_t blocks = 0;
+  for (const std::size_t b : blockOfCell) blocks = std::max(blocks, b + 1);
+  std::vector<std::vector<std::size_t>> cellsOf(blocks);
+  for (std::size_t c = 0; c < cells.CellCount(); ++c) cellsOf[blockOfCell[c]].push_back(c);
+  const std::size_t p = levels;
+  const std::size_t w = p + 1;
+  // Bordered by Q, with 0 in the corner: the sweep leaves −Qᵀ C⁻ Q there.
+  std::vector<Extended> m(w * w, 0);
+  for (const auto& members : cellsOf) {
+    Extended n = 0, total = 0;
+    for (const std::size_t c : members) {
+      n += static_cast<Extended>(cells.Count(c));
+      total += cells.CentredTotal(c);
+    }
+    if (n <= 0) continue;
+    for (const std::size_t a : members) {
+      const auto na = static_cast<Extended>(cells.Count(a));
+      const std::size_t la = levelOfCell[a];
+      m[la * w + la] += na;
+      const Extended q = cells.CentredTotal(a) - na * total / n;
+      m[la * w + p] += q;
+      m[p * w + la] += q;
+      for (const std::size_t b : members) {
+        m[la * w + levelOfCell[b]] -= na * static_cast<Extended>(cells.Count(b)) / n;
+      }
+    }
+  }
+  // Symmetric elimination on the lower triangle (a sixth of a full sweep): only the
+  // corner's Schur complement and the rank are wanted. A pivot the columns before
+  // it leave below kAliasTolerance of its own square is a level the blocks and the
+  // other levels already span.
+  std::vector<Extended> scale(p);
+  for (std::size_t k = 0; k < p; ++k) scale[k] = m[k * w + k];
+  SourceSums out;
+  for (std::size_t k = 0; k < p; ++k) {
+    const Extended d = m[k * w + k];
+    if (!(d > kAliasTolerance * scale[k])) continue;
+    ++out.gl;
+    for (std::size_t i = k + 1; i < w; ++i) {
+      const Extended f = m[i * w + k] / d;
+      if (f == 0) continue;
+      Extended* mi = &m[i * w];
+      for (std::size_t j = k + 1; j <= i; ++j) mi[j] -= f * m[j * w + k];
+    }
+  }
+  out.sq = out.gl > 0 ? std::max<Extended>(-m[p * w + p], 0) : Extended{0};
+  return out;
+}
+
 CellSums SumCells(const WorkingData& data, const Response& response, const CellTable& cells,
                   const std::vector<std::uint32_t>& cellOf,
                   std::optional<std::size_t> covariateColumn) {
@@ -174,21 +243,8 @@ LeastSquaresModel::LeastSquaresModel(const CellTable& cells,
   // The sweep, column by column in order: the residual sum of squares after each
   // group of columns gives the sequential sums.
   aliased_.assign(columns_, true);
-  std::vector<Extended> row(w);
   const auto sweep = [&](std::size_t k) {
-    const Extended d = m[k * w + k];
-    if (!(d > kAliasTolerance * normal_[k * columns_ + k])) return false;
-    for (std::size_t j = 0; j < w; ++j) row[j] = m[k * w + j] / d;
-    for (std::size_t i = 0; i < w; ++i) {
-      if (i == k) continue;
-      const Extended f = m[i * w + k];
-      if (f == 0) continue;
-      Extended* mi = &m[i * w];
-      for (std::size_t j = 0; j < w; ++j) mi[j] -= f * row[j];
-      mi[k] = -f / d;
-    }
-    for (std::size_t j = 0; j < w; ++j) m[k * w + j] = row[j];
-    m[k * w + k] = 1 / d;
+    if (!SweepColumn(m, w, k, normal_[k * columns_ + k])) return false;
     aliased_[k] = false;
     ++rank_;
     return true;

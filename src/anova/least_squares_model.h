@@ -53,6 +53,23 @@ std::unique_ptr<LeastSquaresFit> FitLeastSquares(const AnovaRequest& request,
                                                  std::optional<std::size_t> covariateColumn,
                                                  CellSums* sums = nullptr);
 
+// One step of the sweep of a symmetric matrix m (w by w, row-major) on column k:
+// afterwards the swept columns hold the inverse of their block, the others what is
+// left of them. A pivot below kAliasTolerance of `scale` (the column's own square
+// before any sweep) is not swept: the column lies in the span of those swept before.
+// Returns whether it was swept.
+bool SweepColumn(std::vector<Extended>& m, std::size_t w, std::size_t k, Extended scale);
+
+// What a factor adds to the fit of a partition of the records (blocks), from their
+// cells: the factor's equations with every block absorbed, C = Σ_blocks diag(n) −
+// n nᵀ/N and Q = Σ_blocks T − n T_block/N, swept. blockOfCell and levelOfCell number
+// each cell's block and level (0..levels−1). Its cost is the cube of the levels, not
+// the cells.
+SourceSums AbsorbedSums(const CellTable& cells, const std::vector<std::size_t>& blockOfCell,
+                        const std::vector<std::size_t>& levelOfCell, std::size_t levels);
+// Factors with more levels than this are not absorbed that way.
+inline constexpr std::size_t kMaxAbsorbedLevels = 1000;
+
 // Models with more parameters than this are not solved: the sweep costs the cube of
 // the parameters.
 inline constexpr std::size_t kMaxModelParameters = 1000;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "anova/least_squares_model.h"
 #include "anova/model_language.h"
 
 namespace ondrel::anova {
@@ -233,6 +234,41 @@ std::vector<SourceSums> SequentialSums(const CellTable& cells,
   std::vector<SourceSums> out(terms.size());
   const std::size_t n = cells.CellCount();
   if (n == 0) return out;
+  // Blocks, then treatments (two factors): the blocks' sum is between their levels,
+  // and the treatments' comes from their equations with the blocks absorbed, whose
+  // size is the treatments, not the cells (dense directions over 10^4 cells of a
+  // randomized block trial with lost plots cost a hundred times more).
+  if (terms.size() == 2 && terms[0].size() == 1 && terms[1].size() == 1 &&
+      terms[0][0] != terms[1][0]) {
+    const auto number = [&](std::size_t factor, std::vector<std::size_t>& of) {
+      std::map<std::uint32_t, std::size_t> ids;
+      of.resize(n);
+      for (std::size_t c = 0; c < n; ++c) {
+        of[c] = ids.emplace(cells.LevelCode(c, factor), ids.size()).first->second;
+      }
+      return ids.size();
+    };
+    std::vector<std::size_t> block, level;
+    const std::size_t blocks = number(terms[0][0], block);
+    const std::size_t levels = number(terms[1][0], level);
+    if (levels <= kMaxAbsorbedLevels) {
+      std::vector<Extended> total(blocks, 0), count(blocks, 0);
+      Extended grand = 0, records = 0;
+      for (std::size_t c = 0; c < n; ++c) {
+        total[block[c]] += cells.CentredTotal(c);
+        count[block[c]] += static_cast<Extended>(cells.Count(c));
+        grand += cells.CentredTotal(c);
+        records += static_cast<Extended>(cells.Count(c));
+      }
+      Extended between = 0;
+      for (std::size_t b = 0; b < blocks; ++b) between += total[b] * total[b] / count[b];
+      out[0].gl = static_cast<long long>(blocks) - 1;
+      out[0].sq = out[0].gl > 0 ? std::max<Extended>(between - grand * grand / records, 0)
+                                : Extended{0};
+      out[1] = AbsorbedSums(cells, block, level, levels);
+      return out;
+    }
+  }
   const Vector y = CentredMeans(cells);
   FittedSpace space(cells);
   Extended fitted = space.FittedSquares(y);

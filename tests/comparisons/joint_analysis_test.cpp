@@ -105,6 +105,35 @@ TEST(JointAnalysis, WithoutInteractionThePooledResidual) {
   EXPECT_EQ(run.report.find("Obs. Razão acima de 7"), std::string::npos);
 }
 
+// Lost plots: the cultivars' line adjusted for the blocks within sites, from the
+// equations with the blocks absorbed, and the interaction from the sites' own fits.
+// R: anova(lm(terms(y1 ~ local + local:bloco + cultivar + local:cultivar,
+// keep.order = TRUE))) without rows 7, 23 and 48.
+TEST(JointAnalysis, LostPlotsSequentialAsR) {
+  Table t = Sites();
+  const auto y1 = static_cast<std::size_t>(3);
+  ASSERT_EQ(t.Name(y1), "y1");
+  for (const std::size_t r : {6, 22, 47}) t.SetNull(y1, r);
+  const AnalysisRun run = Analyse(JointRequest(t, "y1"), t);
+  ASSERT_EQ(run.result.tables.size(), 1u) << run.report;
+  const anova::JointAnalysis& joint = run.result.joint[0];
+  const double residuals[] = {0.266093295454548, 2.54128984848485, 0.208838143939395};
+  for (std::size_t e = 0; e < 3; ++e) {
+    EXPECT_NEAR(static_cast<double>(joint.experiments[e].table.rows.back().qm), residuals[e], 1e-12);
+  }
+  const anova::AnovaTable& table = run.result.tables[0];
+  EXPECT_TRUE(table.sequentialSums);
+  const std::vector<std::pair<int, double>> rows = {{2, 42.63117192982},
+                                                    {9, 35.60021131579},
+                                                    {4, 31.08233313804},
+                                                    {8, 49.16454769530},
+                                                    {33, 33.17843416667}};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(table.rows[i].gl, rows[i].first) << i;
+    EXPECT_NEAR(static_cast<double>(table.rows[i].sq), rows[i].second, 1e-9) << i;
+  }
+}
+
 TEST(JointAnalysis, Refusals) {
   const Table t = Sites();
   struct Case {

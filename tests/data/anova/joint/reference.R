@@ -19,3 +19,9 @@ for (y in c("y1", "y2")) {
       "P", pf(a["local", "Mean Sq"] / a["local:bloco", "Mean Sq"], a["local", "Df"],
               a["local:bloco", "Df"], lower.tail = FALSE), "\n")
 }
+cat("== y1 with plots 7, 23 and 48 lost (sequential sums in the model's order)\n")
+u <- d[-c(7, 23, 48), ]
+ms <- sapply(levels(u$local), function(l)
+  anova(lm(y1 ~ bloco + cultivar, u[u$local == l, ]))["Residuals", "Mean Sq"])
+cat("residual MS", ms, "\n")
+print(anova(lm(terms(y1 ~ local + local:bloco + cultivar + local:cultivar, keep.order = TRUE), u)))
