@@ -10,6 +10,7 @@
 #include "anova/box_cox.h"
 #include "anova/error_terms.h"
 #include "anova/joint_analysis.h"
+#include "anova/lattice_analysis.h"
 #include "anova/least_squares_model.h"
 #include "anova/least_squares_sums.h"
 #include "anova/model_dialog_logic.h"
@@ -434,7 +435,14 @@ AnovaResult RunAnova(const AnovaRequest& request, const Table& table, Report& re
           ChooseTreatmentErrors(pairModel, *computed, *joint);
         }
         const AnovaRequest& shown = joint ? pairModel : model;
-        if (request.adjustedMeans || covariateColumn) {
+        std::optional<LatticeLines> lattice;
+        if (!covariateColumn && !experimentColumn) lattice = LatticeLinesOf(model, data, response);
+        if (lattice) {
+          LatticeFit fitted =
+              FitLattice(model, data, response, computed->Row(model.SourceCount()), *lattice);
+          computed->lattice = std::move(fitted.analysis);
+          leastSquares = std::move(fitted.fit);
+        } else if (request.adjustedMeans || covariateColumn) {
           leastSquares = FitForMeans(model, data, response, covariateColumn, *computed, prompter);
         }
         std::string text = TableReport(shown, *computed, sep);

@@ -4,6 +4,7 @@
 
 #include "anova/analysis_of_covariance.h"
 #include "anova/anova_messages.h"
+#include "anova/lattice_analysis.h"
 #include "anova/error_terms.h"
 #include "anova/transformations.h"
 #include "core/number_format.h"
@@ -92,6 +93,7 @@ std::string TableReport(const AnovaRequest& request, const AnovaTable& table, ch
          "      Número de observações: " + FormatFixed(table.observations, 12, 0) + "\r\n" +
          kDashes + "\r\n";
   if (table.covariance) out += CovarianceNote(*table.covariance, sep) + kDashes + "\r\n";
+  if (table.lattice) out += LatticeNote(*table.lattice, sep) + kDashes + "\r\n";
   if (table.sequentialSums && !covariance) {
     out += (table.unequalCells || table.leftOutRecords > 0 ? UnbalancedNote(table.leftOutRecords)
                                                            : NonOrthogonalNote()) +

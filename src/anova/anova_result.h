@@ -185,6 +185,28 @@ struct CovarianceAnalysis {
   std::string unavailable;      // why the fit was not made (too many parameters); else empty
 };
 
+// The analysis of a lattice (incomplete blocks within replicates) with the recovery
+// of the information between blocks: the blocks' mean square adjusted for the
+// treatments (E_b), the intra-block error (E_e), the blocks' variance estimated from
+// them, and the error of the treatment means adjusted for the blocks.
+struct LatticeAnalysis {
+  std::string treatments;  // the treatment line
+  AnovaRow blocksAdjusted;  // blocks within replicates, adjusted for the treatments
+  AnovaRow intraBlockError;
+  Extended coefficient = 0;    // E[E_b] = σ² + coefficient σ²_b
+  Extended blockVariance = 0;  // σ²_b = (E_b − E_e) / coefficient, 0 when E_b <= E_e
+  // σ²_b / σ²: the weight of the information between blocks; 0 when none is
+  // recovered (the replicates then act as complete blocks).
+  Extended weight = 0;
+  Extended replicates = 0;  // r, the levels of the replicate line
+  // The effective error: r/2 times the mean variance of a difference of two adjusted
+  // means, so that a difference has variance 2·effectiveError/r on average.
+  Extended effectiveError = 0;
+  // The randomized complete blocks' error (E_b and E_e pooled) over the effective
+  // error, in percent.
+  Extended relativeEfficiency = 0;
+};
+
 struct AnovaTable {
   std::string response;             // the analysed variable's name
   std::uint8_t transformation = 0;  // its transformation code (0 none)
@@ -206,6 +228,7 @@ struct AnovaTable {
   std::optional<AssumptionChecks> assumptions;       // when asked for
   std::optional<BoxCoxProfile> boxCox;               // when asked for (untransformed pairs)
   std::optional<CovarianceAnalysis> covariance;      // with a covariate
+  std::optional<LatticeAnalysis> lattice;            // a lattice model
 
   // Rows are numbered from 1 as the sources are.
   const AnovaRow& Row(int line) const { return rows[static_cast<std::size_t>(line - 1)]; }

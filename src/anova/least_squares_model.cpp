@@ -188,7 +188,23 @@ std::size_t ParameterCountOf(const CellTable& cells,
 LeastSquaresModel::LeastSquaresModel(const CellTable& cells,
                                      std::vector<std::vector<std::size_t>> terms,
                                      const CellSums& sums)
-    : cells_(cells), terms_(std::move(terms)), shift_(cells.Shift()) {
+    : LeastSquaresModel(cells, std::move(terms), sums, std::nullopt) {}
+
+std::vector<Extended> LeastSquaresModel::CountsOfCells(
+    const std::vector<std::size_t>& cellIndices) const {
+  std::vector<Extended> out(columns_, 0);
+  for (const std::size_t c : cellIndices) {
+    const auto n = static_cast<Extended>(cells_.Count(c));
+    out[0] += n;
+    for (std::size_t t = 0; t < terms_.size(); ++t) out[termColumns_[t][c]] += n;
+  }
+  return out;
+}
+
+LeastSquaresModel::LeastSquaresModel(const CellTable& cells,
+                                     std::vector<std::vector<std::size_t>> terms,
+                                     const CellSums& sums, std::optional<RandomLine> random)
+    : cells_(cells), terms_(std::move(terms)), shift_(cells.Shift()), random_(random) {
   std::size_t next = 1;
   if (sums.hasCovariate) covariateColumn_ = next++;
   std::vector<LineColumns> lines;
@@ -235,6 +251,12 @@ LeastSquaresModel::LeastSquaresModel(const CellTable& cells,
   }
   if (covariateColumn_ != 0) m[covariateColumn_ * w + covariateColumn_] = sums.covariateSquares;
   m[y * w + y] = sums.responseSquares;
+  if (random_) {
+    const std::size_t t = random_->line;
+    for (std::size_t k = termFirst_[t]; k < termFirst_[t] + termCount_[t]; ++k) {
+      m[k * w + k] += 1 / random_->ratio;
+    }
+  }
   normal_.assign(columns_ * columns_, 0);
   for (std::size_t i = 0; i < columns_; ++i) {
     for (std::size_t j = 0; j < columns_; ++j) normal_[i * columns_ + j] = m[i * w + j];
@@ -305,6 +327,7 @@ std::optional<std::vector<Extended>> LeastSquaresModel::MeanFunction(
   std::vector<Extended> f(columns_, 0);
   f[0] = 1;  // the covariate stays at its mean, the origin of its column
   for (std::size_t t = 0; t < terms_.size(); ++t) {
+    if (random_ && random_->line == t) continue;
     const std::vector<std::size_t>& positions = terms_[t];
     std::vector<std::size_t> agreeing;
     for (std::size_t g = 0; g < codesOfColumn_[t].size(); ++g) {

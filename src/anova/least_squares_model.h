@@ -90,6 +90,8 @@ struct LeastSquaresFit {
   std::unique_ptr<LeastSquaresModel> model;
   bool covariate = false;
   std::string unavailable;  // empty when the model was fitted
+  // What the means are, for the tests' blocks.
+  std::string title = "Médias ajustadas (mínimos quadrados)";
 
   // The position among the layout's factors of a column of the table, or the
   // count of positions when the column is none of them.
@@ -103,6 +105,21 @@ class LeastSquaresModel {
   // that each line's sum of squares is adjusted for it and for the lines above.
   LeastSquaresModel(const CellTable& cells, std::vector<std::vector<std::size_t>> terms,
                     const CellSums& sums);
+
+  // A line whose effects are random, with variance `ratio` times the residual's (the
+  // incomplete blocks of a lattice): its columns' diagonal gains 1/ratio (the mixed
+  // model equations), so that the other lines' estimates are the generalised least
+  // squares ones, recovering the information between its levels, and G's block of the
+  // fixed lines is their covariance over σ². Means leave the random line out.
+  struct RandomLine {
+    std::size_t line = 0;  // index into terms
+    Extended ratio = 0;    // σ²_line / σ², > 0
+  };
+  LeastSquaresModel(const CellTable& cells, std::vector<std::vector<std::size_t>> terms,
+                    const CellSums& sums, std::optional<RandomLine> random);
+
+  // Xᵀz for the records of some cells: per column, how many of them it counts.
+  std::vector<Extended> CountsOfCells(const std::vector<std::size_t>& cellIndices) const;
 
   std::size_t ParameterCount() const { return columns_; }
   // Degrees of freedom of the fit (the rank of the model matrix, intercept included).
@@ -171,6 +188,7 @@ class LeastSquaresModel {
   std::vector<SourceSums> sequential_;
   Extended residual_ = 0;
   bool covariateFitted_ = false;
+  std::optional<RandomLine> random_;
 };
 
 }  // namespace ondrel::anova

@@ -82,6 +82,7 @@ AdjustedMeans AdjustedMeansOf(
     const std::vector<std::vector<std::pair<std::size_t, std::uint32_t>>>& levels) {
   AdjustedMeans out;
   out.covariate = fit.covariate;
+  out.title = fit.title;
   if (!fit.model) {
     out.unavailable = fit.unavailable;
     return out;
@@ -156,8 +157,8 @@ ComparisonOutcome RunAdjustedComparison(SlotContext& ctx, StudentizedRangeCache*
   std::string text = kD;
   if (!(ctx.inSplit && ctx.code == anova::kWallerDuncan)) text += TestTitle(ctx.code) + ctx.factorName;
   text += "\r\n" + kD + "\r\n";
-  text += std::string("Médias ajustadas (mínimos quadrados), cada par com o erro padrão da sua\r\n") +
-          "diferença" + (ctx.code == anova::kTukey ? " (Tukey-Kramer)" : "") + "\r\n";
+  text += adjusted.title + ",\r\ncada par com o erro padrão da sua diferença" +
+          (ctx.code == anova::kTukey ? " (Tukey-Kramer)" : "") + "\r\n";
   text += "Valor crítico (" + CriticalValueName(ctx.code) + "): " + PlacesText(critical, 4, sep) +
           "  NMS: " + GeneralNumberText(out.alpha, sep) + "\r\n";
   if (any) {

@@ -43,6 +43,7 @@ struct AdjustedMeans {
   // cannot compare adjusted means is not run (the observed means would mislead).
   bool covariate = false;
   std::string unavailable;  // empty when means holds them
+  std::string title;        // what they are, for the tests' blocks
 };
 
 struct SlotContext;

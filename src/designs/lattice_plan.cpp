@@ -218,6 +218,9 @@ DesignPlan DrawLatticePlan(const LatticeRequest& request, std::uint64_t seed, Pr
   plan.kind = PlanKind::Lattice;
   plan.seed = seed;
   plan.names = {"Parcelas", "Repetições", "Blocos", "Tratamentos"};
+  // Blocks are numbered within each replication; the analysis adjusts the treatment
+  // means for them, recovering the information between blocks.
+  plan.modelLines = {"Repetições", "Blocos(Repetições)", "Tratamentos"};
   const auto n =
       static_cast<std::size_t>(r) * static_cast<std::size_t>(s) * static_cast<std::size_t>(k);
   plan.columns.assign(4, std::vector<std::int64_t>(n));

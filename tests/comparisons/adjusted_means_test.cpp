@@ -94,7 +94,7 @@ TEST(AdjustedMeans, TukeyKramerOnLostPlots) {
   // incomplete ones'.
   EXPECT_NE(run.report.find("DMS: de 1.617586 a 1.950882, conforme o par\r\n"), std::string::npos)
       << run.report;
-  EXPECT_NE(run.report.find("diferença (Tukey-Kramer)\r\nValor crítico (q): 4.6543  NMS: 0.05\r\n"),
+  EXPECT_NE(run.report.find("sua diferença (Tukey-Kramer)\r\nValor crítico (q): 4.6543  NMS: 0.05\r\n"),
             std::string::npos);
 }
 

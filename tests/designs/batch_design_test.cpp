@@ -169,6 +169,10 @@ TEST(DesignBatch, StoredModelLinesAnalyseThePlan) {
       // DBC factorial 3 x 2 in 5 blocks: blocks 4, A 2, B 1, A*B 2, error 5 x 4 = 20.
       {"rcbd --replications 5 --factor A:3 --factor B:2",
        {{"Blocos", 4}, {"A", 2}, {"B", 1}, {"A*B", 2}, {"erro", 20}}},
+      // A 3 x 3 lattice in 4 replications: replications 3, blocks within them 4 x 2 =
+      // 8, treatments 8, intra-block error 35 - 19 = 16; analysed as a lattice.
+      {"lattice --block-size 3 --blocks 3 --replications 4",
+       {{"Repetições", 3}, {"Blocos(Repetições)", 8}, {"Tratamentos", 8}, {"erro", 16}}},
   };
   for (const auto& c : cases) {
     const std::string plan = dir.File("plano.fdt");
