@@ -258,6 +258,14 @@ add(key, lm_rows(fit),
          r("cultivar", "cultivar", "local*cultivar"), r("local*cultivar", "local:cultivar", "erro"),
          r("erro", "Residuals")), 4)
 
+# A balanced 3x3 lattice: replicates, blocks within them, treatments adjusted for both.
+d <- table_of("latice_3x3.csv", c("repeticao", "bloco", "tratamento"))
+fit <- lm(terms(producao ~ repeticao + repeticao:bloco + tratamento, keep.order = TRUE), d)
+show("latice_3x3", anova(fit))
+add("latice_3x3.csv|repeticao;bloco(repeticao);tratamento|producao", lm_rows(fit),
+    list(r("repeticao", "repeticao", "erro"), r("bloco(repeticao)", "repeticao:bloco", "erro"),
+         r("tratamento", "tratamento", "erro"), r("erro", "Residuals")))
+
 # The tables the post-analyses add, keyed by the whole command: rows built from sums of
 # squares that R computes by the textbook formulas.
 rows_of <- function(labels, df, ss) {
