@@ -7,7 +7,10 @@
 #  1. Tukey on the observed means (the reference);
 #  2. Tukey-Kramer on the adjusted means (--adjusted-means);
 #  3. the analysis of covariance (--covariate), Tukey on the adjusted means;
-#  4. the joint analysis of the 10 sites (--experiment local --within bloco), Tukey.
+#  4. the joint analysis of the 10 sites (--experiment local --within bloco), Tukey;
+#  5. a 10 x 10 lattice in 4 replications (rows, columns and two shifted arrangements
+#     of the grid), 2,500 records per plot: the analysis with the information between
+#     blocks recovered, Tukey on the adjusted means.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${BUILD_DIR:-build/release}"
@@ -37,3 +40,17 @@ for case in "observadas:" "ajustadas:--adjusted-means" "covariância:--covariate
   times=$("$batch" "${base[@]}" $flags 2>&1 >/dev/null | grep -i "tempo\|análise\|leitura" | tr '\n' ' ')
   echo "$name: $times"
 done
+awk 'BEGIN {
+  srand(13);
+  print "rep;bloco;trat;y";
+  for (i = 0; i < 1000000; i++) {
+    p = i % 400; r = int(p / 100); b = int((p % 100) / 10); l = p % 10;
+    if (r == 0) t = b * 10 + l; else if (r == 1) t = l * 10 + b;
+    else if (r == 2) t = ((b + l) % 10) * 10 + l; else t = ((b + 3 * l) % 10) * 10 + l;
+    y = 50 + 0.02 * t + (b * 7 % 5) * (r + 1) * 0.3 + (rand() - 0.5) * 2;
+    printf "%d;%d;%d;%.2f\n", r + 1, b + 1, t + 1, y;
+  }
+}' > "$work/lattice.csv"
+times=$("$batch" anova --table "$work/lattice.csv" --model rep --model 'bloco(rep)' --model trat \
+  --response y --test trat:tukey --timing 2>&1 >/dev/null | tr '\n' ' ')
+echo "látice: $times"
