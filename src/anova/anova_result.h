@@ -205,6 +205,7 @@ struct LatticeAnalysis {
   // The randomized complete blocks' error (E_b and E_e pooled) over the effective
   // error, in percent.
   Extended relativeEfficiency = 0;
+  std::string unavailable;  // why nothing was computed (too many parameters); else empty
 };
 
 struct AnovaTable {

@@ -67,6 +67,16 @@ LatticeFit FitLattice(const AnovaRequest& request, const WorkingData& data,
                                                        term(lines.treatments)};
   const std::vector<std::vector<std::size_t>> all = {term(lines.replicates), term(lines.treatments),
                                                      term(lines.blocks)};
+  const std::size_t parameters = ParameterCountOf(fit->cells, all, false);
+  if (parameters > kMaxModelParameters) {
+    // The sweeps cost the cube of the parameters: the observed means are compared.
+    a.unavailable = "sem cálculo (o modelo tem " + std::to_string(parameters) +
+                    " parâmetros, acima do limite de " + std::to_string(kMaxModelParameters) +
+                    ")";
+    fit->unavailable = a.unavailable;
+    out.fit = std::move(fit);
+    return out;
+  }
   const std::vector<std::uint32_t> cellOf =
       CellOfRecords(data, fit->layout.columns, response, fit->cells);
   const CellSums sums = SumCells(data, response, fit->cells, cellOf, std::nullopt);
@@ -135,6 +145,10 @@ LatticeFit FitLattice(const AnovaRequest& request, const WorkingData& data,
 }
 
 std::string LatticeNote(const LatticeAnalysis& a, char sep) {
+  if (!a.unavailable.empty()) {
+    return "Blocos incompletos (látice): médias ajustadas para os blocos " + a.unavailable +
+           ";\r\nos testes comparam as médias observadas.\r\n";
+  }
   const auto g = [sep](Extended v) { return PlacesText(v, 6, sep); };
   std::string out = "Blocos incompletos (látice): médias de " + a.treatments +
                     " ajustadas para os blocos.\r\n";
