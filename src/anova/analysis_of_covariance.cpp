@@ -31,7 +31,8 @@ void AdjustForCovariate(const AnovaRequest& request, const LeastSquaresModel& mo
   }
   AnovaRow& residual = table.Row(lines);
   residual = AnovaRow{};
-  residual.gl = static_cast<std::int32_t>(table.total.gl + 1 - static_cast<long long>(model.Rank()));
+  residual.gl =
+      static_cast<std::int32_t>(table.total.gl + 1 - static_cast<long long>(model.Rank()));
   residual.sq = model.ResidualSquares();
   residual.qm = residual.gl >= 1 ? residual.sq / residual.gl : Extended{0};
   // What the covariate adds to every line: b² / (its variance factor), the drop of

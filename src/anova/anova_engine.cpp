@@ -33,8 +33,8 @@ std::vector<std::size_t> ColumnsOf(const WorkingData& data, const Term& term) {
 }
 
 void RunPostAnalyses(AnovaRequest& run, AnovaTable& table, const WorkingData& data,
-                     const Response& response, const LeastSquaresFit* leastSquares,
-                     Report& report, Prompter& prompter, PostAnalysisRunner& runner,
+                     const Response& response, const LeastSquaresFit* leastSquares, Report& report,
+                     Prompter& prompter, PostAnalysisRunner& runner,
                      const AnovaRunOptions& options) {
   for (int j = 1; j <= run.SourceCount(); ++j) {
     const ModelSource& source = run.Source(j);
@@ -113,7 +113,6 @@ class RecordingPrompter : public Prompter {
   Prompter& shown_;
   std::vector<std::string>& texts_;
 };
-
 
 // The covariate's column: a numeric field that is neither a factor of the model nor
 // a response, in a model whose only error is the residual. nullopt, with the

@@ -74,7 +74,8 @@ std::string CovariateIsResponseMessage(const std::string& name) {
 
 std::string BlankCovariateMessage(const std::string& name, std::size_t records) {
   return std::to_string(records) +
-         (records == 1 ? " registro sem valor da covariável " : " registros sem valor da covariável ") +
+         (records == 1 ? " registro sem valor da covariável "
+                       : " registros sem valor da covariável ") +
          name + (records == 1 ? " foi deixado" : " foram deixados") + "\rde fora da análise!";
 }
 

@@ -4,8 +4,8 @@
 
 #include "anova/analysis_of_covariance.h"
 #include "anova/anova_messages.h"
-#include "anova/lattice_analysis.h"
 #include "anova/error_terms.h"
+#include "anova/lattice_analysis.h"
 #include "anova/transformations.h"
 #include "core/number_format.h"
 #include "core/utf8.h"

@@ -45,9 +45,9 @@ struct LevelMeans {
   bool adjusted = false;
   std::vector<Extended> observedMeans;
   std::vector<Extended> standardErrors;
-  std::uint8_t test = 0;            // the option's test code
-  Extended alpha = 0;               // the level the test used
-  std::vector<std::size_t> order;   // level positions ascending by mean, as the report lists them
+  std::uint8_t test = 0;           // the option's test code
+  Extended alpha = 0;              // the level the test used
+  std::vector<std::size_t> order;  // level positions ascending by mean, as the report lists them
   // The test's minimum difference (Tukey, Bonferroni, LSD, Waller-Duncan, Scheffé), or
   // per range of p means (SNK, Duncan: entry p, 2..k), and its critical value where
   // it has one (Waller-Duncan's t, Scheffé's S, Dunnett's d); 0 where none.
@@ -180,7 +180,7 @@ struct CovarianceAnalysis {
   AnovaRow regression;
   Extended coefficient = 0;  // b, the slope of the response on the covariate
   Extended standardError = 0;
-  Extended covariateMean = 0;  // the value the means are adjusted to
+  Extended covariateMean = 0;   // the value the means are adjusted to
   AnovaRow unadjustedResidual;  // the residual of the model without the covariate
   std::string unavailable;      // why the fit was not made (too many parameters); else empty
 };
@@ -190,7 +190,7 @@ struct CovarianceAnalysis {
 // treatments (E_b), the intra-block error (E_e), the blocks' variance estimated from
 // them, and the error of the treatment means adjusted for the blocks.
 struct LatticeAnalysis {
-  std::string treatments;  // the treatment line
+  std::string treatments;   // the treatment line
   AnovaRow blocksAdjusted;  // blocks within replicates, adjusted for the treatments
   AnovaRow intraBlockError;
   Extended coefficient = 0;    // E[E_b] = σ² + coefficient σ²_b
@@ -264,7 +264,7 @@ inline constexpr Extended kHeterogeneousRatio = 7;
 inline constexpr Extended kInteractionAlpha = 0.05L;
 
 struct AnovaResult {
-  std::vector<AnovaTable> tables;     // in report order
+  std::vector<AnovaTable> tables;  // in report order
   // The model the tables hold when it is not the request's: the combined model of a
   // joint analysis of experiments. Its lines name the tables' rows.
   std::optional<AnovaRequest> analysedModel;

@@ -131,7 +131,8 @@ JointAnalysis AnalyseExperiments(const AnovaRequest& request, const WorkingData&
 std::optional<AnovaTable> CombinedTable(const AnovaRequest& request, const AnovaRequest& model,
                                         const JointAnalysis& joint, const WorkingData& data,
                                         const Response& response, Prompter& prompter) {
-  const bool classic = request.SourceCount() == 3 && request.withinExperiment == std::vector<int>{1};
+  const bool classic =
+      request.SourceCount() == 3 && request.withinExperiment == std::vector<int>{1};
   if (!classic) return ComputeTable(model, data, response, prompter);
   // Cells of (experiment, block, the crossed line's factors): a run of cells with the
   // same experiment and block is one block.
@@ -185,10 +186,10 @@ std::optional<AnovaTable> CombinedTable(const AnovaRequest& request, const Anova
   AnovaRow& interaction = t.Row(4);
   interaction = AnovaRow{};
   interaction.gl = t.total.gl - t.Row(1).gl - t.Row(2).gl - line.gl - residual.gl;
-  interaction.sq = interaction.gl > 0 ? std::max<Extended>(t.total.sq - t.Row(1).sq - t.Row(2).sq -
-                                                               line.sq - residual.sq,
-                                                           0)
-                                      : Extended{0};
+  interaction.sq =
+      interaction.gl > 0
+          ? std::max<Extended>(t.total.sq - t.Row(1).sq - t.Row(2).sq - line.sq - residual.sq, 0)
+          : Extended{0};
   residual.qm = residual.gl >= 1 ? residual.sq / residual.gl : Extended{0};
   t.Row(5) = residual;
   for (int i = 1; i <= 4; ++i) {
@@ -244,14 +245,15 @@ std::string ExperimentsReport(const AnovaRequest& request, const JointAnalysis& 
   }
   out += kDashes + "\r\n";
   if (joint.ratio > 0) {
-    out += "Razão entre o maior e o menor QM do resíduo: " + PlacesText(joint.ratio, 2, sep) +
-           "\r\n";
+    out +=
+        "Razão entre o maior e o menor QM do resíduo: " + PlacesText(joint.ratio, 2, sep) + "\r\n";
   }
   if (joint.heterogeneous) {
-    out += "Obs. Razão acima de 7: as variâncias dos resíduos dos experimentos são muito\r\n"
-           "     diferentes, e o resíduo médio da análise conjunta não as representa.\r\n"
-           "     Analise juntos só os experimentos de variâncias parecidas, ou pondere\r\n"
-           "     cada um pelo inverso do seu QM do resíduo.\r\n";
+    out +=
+        "Obs. Razão acima de 7: as variâncias dos resíduos dos experimentos são muito\r\n"
+        "     diferentes, e o resíduo médio da análise conjunta não as representa.\r\n"
+        "     Analise juntos só os experimentos de variâncias parecidas, ou pondere\r\n"
+        "     cada um pelo inverso do seu QM do resíduo.\r\n";
   }
   out += kDashes + "\r\n\r\n\r\n" + std::string(26, ' ') + "ANÁLISE CONJUNTA\r\n\r\n";
   return out;

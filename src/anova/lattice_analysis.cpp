@@ -37,7 +37,8 @@ std::optional<LatticeLines> LatticeLinesOf(const AnovaRequest& request, const Wo
     return static_cast<std::size_t>(data.ColumnOfName(name));
   };
   const std::string& treatment = request.Source(lines.treatments).term.inner[0];
-  const CellTable cells = data.Cells({column(replicate), column(block), column(treatment)}, response);
+  const CellTable cells =
+      data.Cells({column(replicate), column(block), column(treatment)}, response);
   std::set<std::uint32_t> all;
   for (std::size_t c = 0; c < cells.CellCount(); ++c) all.insert(cells.LevelCode(c, 2));
   for (std::size_t first = 0; first < cells.CellCount();) {
@@ -71,8 +72,7 @@ LatticeFit FitLattice(const AnovaRequest& request, const WorkingData& data,
   if (parameters > kMaxModelParameters) {
     // The sweeps cost the cube of the parameters: the observed means are compared.
     a.unavailable = "sem cálculo (o modelo tem " + std::to_string(parameters) +
-                    " parâmetros, acima do limite de " + std::to_string(kMaxModelParameters) +
-                    ")";
+                    " parâmetros, acima do limite de " + std::to_string(kMaxModelParameters) + ")";
     fit->unavailable = a.unavailable;
     out.fit = std::move(fit);
     return out;
@@ -110,8 +110,8 @@ LatticeFit FitLattice(const AnovaRequest& request, const WorkingData& data,
     a.weight = a.blockVariance / ee;
   }
   if (a.weight > 0) {
-    fit->model = std::make_unique<LeastSquaresModel>(
-        fit->cells, all, sums, LeastSquaresModel::RandomLine{2, a.weight});
+    fit->model = std::make_unique<LeastSquaresModel>(fit->cells, all, sums,
+                                                     LeastSquaresModel::RandomLine{2, a.weight});
     fit->title = "Médias ajustadas para os blocos (com recuperação da informação entre blocos)";
   } else {
     fit->model = std::make_unique<LeastSquaresModel>(fit->cells, fixed, sums);
@@ -150,12 +150,12 @@ std::string LatticeNote(const LatticeAnalysis& a, char sep) {
            ";\r\nos testes comparam as médias observadas.\r\n";
   }
   const auto g = [sep](Extended v) { return PlacesText(v, 6, sep); };
-  std::string out = "Blocos incompletos (látice): médias de " + a.treatments +
-                    " ajustadas para os blocos.\r\n";
-  out += "QM de blocos ajustados (Eb): " + g(a.blocksAdjusted.qm) + "  GL: " +
-         std::to_string(a.blocksAdjusted.gl) + "\r\n";
-  out += "QM do erro intrablocos (Ee): " + g(a.intraBlockError.qm) + "  GL: " +
-         std::to_string(a.intraBlockError.gl) + "\r\n";
+  std::string out =
+      "Blocos incompletos (látice): médias de " + a.treatments + " ajustadas para os blocos.\r\n";
+  out += "QM de blocos ajustados (Eb): " + g(a.blocksAdjusted.qm) +
+         "  GL: " + std::to_string(a.blocksAdjusted.gl) + "\r\n";
+  out += "QM do erro intrablocos (Ee): " + g(a.intraBlockError.qm) +
+         "  GL: " + std::to_string(a.intraBlockError.gl) + "\r\n";
   if (a.weight > 0) {
     out += "Variância dos blocos: " + g(a.blockVariance) +
            "  (recuperada a informação entre blocos)\r\n";
@@ -164,8 +164,8 @@ std::string LatticeNote(const LatticeAnalysis& a, char sep) {
   }
   if (a.effectiveError > 0) {
     out += "Erro efetivo: " + g(a.effectiveError) +
-           "  Eficiência em relação aos blocos completos: " + PlacesText(a.relativeEfficiency, 1, sep) +
-           "%\r\n";
+           "  Eficiência em relação aos blocos completos: " +
+           PlacesText(a.relativeEfficiency, 1, sep) + "%\r\n";
   }
   return out;
 }

@@ -162,8 +162,7 @@ std::unique_ptr<LeastSquaresFit> FitLeastSquares(const AnovaRequest& request,
   fit->layout = LayoutOf(request, data);
   fit->cells = data.Cells(fit->layout.columns, response);
   fit->covariate = covariateColumn.has_value();
-  const std::size_t parameters =
-      ParameterCountOf(fit->cells, fit->layout.terms, fit->covariate);
+  const std::size_t parameters = ParameterCountOf(fit->cells, fit->layout.terms, fit->covariate);
   if (parameters > kMaxModelParameters) {
     fit->unavailable = "sem cálculo (o modelo tem " + std::to_string(parameters) +
                        " parâmetros, acima do limite de " + std::to_string(kMaxModelParameters) +

@@ -162,7 +162,8 @@ class LeastSquaresModel {
     std::vector<Extended> means;
     std::vector<Extended> covariance;
   };
-  Means MeansOf(const std::vector<std::vector<std::pair<std::size_t, std::uint32_t>>>& levels) const;
+  Means MeansOf(
+      const std::vector<std::vector<std::pair<std::size_t, std::uint32_t>>>& levels) const;
 
  private:
   std::vector<Extended> Inverse(const std::vector<Extended>& v) const;  // G v
@@ -177,7 +178,7 @@ class LeastSquaresModel {
   std::vector<std::size_t> termCount_;  // its columns
   // Per line, the level codes of each of its combinations (in the line's factor order).
   std::vector<std::vector<std::vector<std::uint32_t>>> codesOfColumn_;
-  std::size_t covariateColumn_ = 0;     // 0 when there is no covariate
+  std::size_t covariateColumn_ = 0;  // 0 when there is no covariate
   std::size_t columns_ = 0;
   std::size_t rank_ = 0;
   Extended shift_ = 0;

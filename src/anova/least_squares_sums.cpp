@@ -263,8 +263,8 @@ std::vector<SourceSums> SequentialSums(const CellTable& cells,
       Extended between = 0;
       for (std::size_t b = 0; b < blocks; ++b) between += total[b] * total[b] / count[b];
       out[0].gl = static_cast<long long>(blocks) - 1;
-      out[0].sq = out[0].gl > 0 ? std::max<Extended>(between - grand * grand / records, 0)
-                                : Extended{0};
+      out[0].sq =
+          out[0].gl > 0 ? std::max<Extended>(between - grand * grand / records, 0) : Extended{0};
       out[1] = AbsorbedSums(cells, block, level, levels);
       return out;
     }

@@ -107,7 +107,7 @@ struct Options {
   std::string covariate;
   std::string experiment;
   std::vector<std::string> within;  // model lines
-  std::string tables;  // the file of the result tables; none when empty
+  std::string tables;               // the file of the result tables; none when empty
   std::optional<std::string> kRatio;
   char decimalSeparator = DefaultDecimalSeparator();
   bool timing = false;

@@ -1,8 +1,8 @@
 #include "comparisons/adjusted_comparison.h"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 #include "comparisons/critical_difference.h"
@@ -10,8 +10,8 @@
 #include "comparisons/means_report.h"
 #include "comparisons/significance_level.h"
 #include "core/errors.h"
-#include "core/pairwise_groups.h"
 #include "core/number_format.h"
+#include "core/pairwise_groups.h"
 #include "core/utf8.h"
 
 namespace ondrel::comparisons {
@@ -117,7 +117,8 @@ ComparisonOutcome RunAdjustedComparison(SlotContext& ctx, StudentizedRangeCache*
   in.sourceF = ctx.sourceF;
   in.kRatio = ctx.kRatio;
   const Extended multiplier = ComputeCriticalDifference(in, cache).dms;
-  const Extended critical = ctx.code == anova::kTukey ? multiplier * std::sqrt(Extended{2}) : multiplier;
+  const Extended critical =
+      ctx.code == anova::kTukey ? multiplier * std::sqrt(Extended{2}) : multiplier;
 
   out.order.resize(k);
   std::iota(out.order.begin(), out.order.end(), std::size_t{0});
@@ -145,17 +146,17 @@ ComparisonOutcome RunAdjustedComparison(SlotContext& ctx, StudentizedRangeCache*
   }
   const bool any = k >= 2;
   // A difference equal to the minimum is not significant, as in every other test.
-  const std::vector<std::vector<std::size_t>> sortedGroups =
-      *GroupsOfLevels(
-          out.order,
-          [&](std::size_t i, std::size_t j) {
-            return std::fabs(adjusted.means[i] - adjusted.means[j]) > pairDms(i, j);
-          },
-          std::numeric_limits<std::size_t>::max());
+  const std::vector<std::vector<std::size_t>> sortedGroups = *GroupsOfLevels(
+      out.order,
+      [&](std::size_t i, std::size_t j) {
+        return std::fabs(adjusted.means[i] - adjusted.means[j]) > pairDms(i, j);
+      },
+      std::numeric_limits<std::size_t>::max());
   const char sep = ctx.decimalSeparator;
 
   std::string text = kD;
-  if (!(ctx.inSplit && ctx.code == anova::kWallerDuncan)) text += TestTitle(ctx.code) + ctx.factorName;
+  if (!(ctx.inSplit && ctx.code == anova::kWallerDuncan))
+    text += TestTitle(ctx.code) + ctx.factorName;
   text += "\r\n" + kD + "\r\n";
   text += adjusted.title + ",\r\ncada par com o erro padrão da sua diferença" +
           (ctx.code == anova::kTukey ? " (Tukey-Kramer)" : "") + "\r\n";
@@ -208,8 +209,8 @@ std::string ObservedMeansNote(std::uint8_t code, const std::string& unavailable)
          "comparam).\r\n";
 }
 
-std::string NotRunWithCovariateBlock(std::uint8_t code, const std::string& factorName,
-                                     bool inSplit, const std::string& unavailable) {
+std::string NotRunWithCovariateBlock(std::uint8_t code, const std::string& factorName, bool inSplit,
+                                     const std::string& unavailable) {
   std::string out = kD;
   out += ProcedureName(code) + (inSplit ? std::string() : " para a FV " + factorName) +
          ": não realizado.\r\n";

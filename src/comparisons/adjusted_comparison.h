@@ -39,7 +39,7 @@ std::string ObservedMeansNote(std::uint8_t code, const std::string& unavailable)
 
 // In place of a test, contrast or regression under a covariate that cannot use the
 // adjusted means: why it did not run.
-std::string NotRunWithCovariateBlock(std::uint8_t code, const std::string& factorName,
-                                     bool inSplit, const std::string& unavailable);
+std::string NotRunWithCovariateBlock(std::uint8_t code, const std::string& factorName, bool inSplit,
+                                     const std::string& unavailable);
 
 }  // namespace ondrel::comparisons

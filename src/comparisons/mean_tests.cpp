@@ -106,8 +106,8 @@ ComparisonOutcome RunComparisonTest(SlotContext& ctx, StudentizedRangeCache* cac
       return RunAdjustedComparison(ctx, cache);
     }
     if (adjusted.covariate) {
-      ctx.report.Append(NotRunWithCovariateBlock(code, ctx.factorName, ctx.inSplit,
-                                                 adjusted.unavailable));
+      ctx.report.Append(
+          NotRunWithCovariateBlock(code, ctx.factorName, ctx.inSplit, adjusted.unavailable));
       out.alpha = EffectiveAlpha(code, ctx.alpha);
       return out;
     }

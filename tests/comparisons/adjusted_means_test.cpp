@@ -94,8 +94,9 @@ TEST(AdjustedMeans, TukeyKramerOnLostPlots) {
   // incomplete ones'.
   EXPECT_NE(run.report.find("DMS: de 1.617586 a 1.950882, conforme o par\r\n"), std::string::npos)
       << run.report;
-  EXPECT_NE(run.report.find("sua diferença (Tukey-Kramer)\r\nValor crítico (q): 4.6543  NMS: 0.05\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      run.report.find("sua diferença (Tukey-Kramer)\r\nValor crítico (q): 4.6543  NMS: 0.05\r\n"),
+      std::string::npos);
 }
 
 TEST(AdjustedMeans, CovarianceTableAndMeans) {
@@ -152,10 +153,10 @@ TEST(AdjustedMeans, CovarianceTableAndMeans) {
 // With complete, balanced blocks the adjusted means are the observed ones and every
 // pair has the same standard error: the test separates exactly as the plain one.
 TEST(AdjustedMeans, BalancedDataGroupAsThePlainTest) {
-  const Table full = MakeTable({Col("trat", false, Nums({1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4})),
-                                Col("bloco", false, Nums({1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3})),
-                                Col("y", false, Nums({10, 11, 12, 12, 13, 13.5, 15, 15.5, 17, 11, 12.5,
-                                               12}))});
+  const Table full =
+      MakeTable({Col("trat", false, Nums({1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4})),
+                 Col("bloco", false, Nums({1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3})),
+                 Col("y", false, Nums({10, 11, 12, 12, 13, 13.5, 15, 15.5, 17, 11, 12.5, 12}))});
   for (const anova::TestCode code :
        {anova::kTukey, anova::kBonferroni, anova::kLsd, anova::kScheffe}) {
     AnovaRequest plain = MakeRequest(full, {"bloco", "trat"}, {{"y", {}}});
@@ -191,13 +192,12 @@ TEST(AdjustedMeans, SplitCellsOfTheInteraction) {
   const AnalysisRun run = Analyse(request, t);
   const auto& comparisons = run.result.tables[0].comparisons;
   ASSERT_EQ(comparisons.size(), 2u) << run.report;
-  const double expected[2][3][2] = {
-      {{12.7308809523809, 0.333167094554183},
-       {12.786, 0.259933468118910},
-       {13.2233809523809, 0.333167094554183}},
-      {{12.8220873015873, 0.330744028981343},
-       {14.5215317460317, 0.330744028981343},
-       {15.3123333333333, 0.259933468118910}}};
+  const double expected[2][3][2] = {{{12.7308809523809, 0.333167094554183},
+                                     {12.786, 0.259933468118910},
+                                     {13.2233809523809, 0.333167094554183}},
+                                    {{12.8220873015873, 0.330744028981343},
+                                     {14.5215317460317, 0.330744028981343},
+                                     {15.3123333333333, 0.259933468118910}}};
   for (std::size_t a = 0; a < 2; ++a) {
     ASSERT_TRUE(comparisons[a].adjusted);
     ASSERT_EQ(comparisons[a].means.size(), 3u);
@@ -221,16 +221,37 @@ TEST(AdjustedMeans, NotesAndRefusals) {
     std::string inMessage;  // empty: no message expected
   };
   const std::vector<Case> cases = {
-      {{"bloco", "trat"}, anova::kSnk, true, "",
-       "Obs. Médias observadas: Teste SNK não compara médias ajustadas", ""},
-      {{"bloco", "trat"}, anova::kSnk, false, "stand",
-       "Teste SNK para a FV trat: não realizado.\r\nCom covariável", ""},
-      {{"bloco", "trat"}, anova::kContrasts, false, "stand",
-       "Contrastes para a FV trat: não realizado.", ""},
+      {{"bloco", "trat"},
+       anova::kSnk,
+       true,
+       "",
+       "Obs. Médias observadas: Teste SNK não compara médias ajustadas",
+       ""},
+      {{"bloco", "trat"},
+       anova::kSnk,
+       false,
+       "stand",
+       "Teste SNK para a FV trat: não realizado.\r\nCom covariável",
+       ""},
+      {{"bloco", "trat"},
+       anova::kContrasts,
+       false,
+       "stand",
+       "Contrastes para a FV trat: não realizado.",
+       ""},
       {{"bloco", "trat"}, anova::kTukey, false, "nada", "", "A covariável nada não existe"},
-      {{"bloco", "trat"}, anova::kTukey, false, "bloco", "", "A covariável bloco é também um fator"},
+      {{"bloco", "trat"},
+       anova::kTukey,
+       false,
+       "bloco",
+       "",
+       "A covariável bloco é também um fator"},
       {{"bloco", "trat"}, anova::kTukey, false, "yield", "", "é também uma variável resposta"},
-      {{"bloco", "trat", "erro=bloco*trat"}, anova::kTukey, false, "stand", "",
+      {{"bloco", "trat", "erro=bloco*trat"},
+       anova::kTukey,
+       false,
+       "stand",
+       "",
        "A análise de covariância usa só o resíduo como erro"},
   };
   for (const Case& c : cases) {

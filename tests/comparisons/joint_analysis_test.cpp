@@ -58,7 +58,8 @@ TEST(JointAnalysis, InteractionBecomesTheCultivarsError) {
   ASSERT_EQ(joint.experiments.size(), 3u);
   const double residuals[] = {0.248051666666669, 2.7740325, 0.1973575};  // Norte, Oeste, Sul
   for (std::size_t e = 0; e < 3; ++e) {
-    EXPECT_NEAR(static_cast<double>(joint.experiments[e].table.rows.back().qm), residuals[e], 1e-12);
+    EXPECT_NEAR(static_cast<double>(joint.experiments[e].table.rows.back().qm), residuals[e],
+                1e-12);
   }
   EXPECT_EQ(joint.experiments[0].level, "Norte");
   EXPECT_NEAR(static_cast<double>(joint.ratio), 14.0558757584586, 1e-10);
@@ -119,7 +120,8 @@ TEST(JointAnalysis, LostPlotsSequentialAsR) {
   const anova::JointAnalysis& joint = run.result.joint[0];
   const double residuals[] = {0.266093295454548, 2.54128984848485, 0.208838143939395};
   for (std::size_t e = 0; e < 3; ++e) {
-    EXPECT_NEAR(static_cast<double>(joint.experiments[e].table.rows.back().qm), residuals[e], 1e-12);
+    EXPECT_NEAR(static_cast<double>(joint.experiments[e].table.rows.back().qm), residuals[e],
+                1e-12);
   }
   const anova::AnovaTable& table = run.result.tables[0];
   EXPECT_TRUE(table.sequentialSums);
@@ -144,9 +146,15 @@ TEST(JointAnalysis, Refusals) {
   const std::vector<Case> cases = {
       {{"bloco", "cultivar"}, {1}, "sitio", "", "O campo dos experimentos, sitio, não existe"},
       {{"bloco", "local"}, {1}, "local", "", "O campo dos experimentos, local, é também um fator"},
-      {{"bloco", "cultivar", "erro=bloco*cultivar"}, {1}, "local", "",
+      {{"bloco", "cultivar", "erro=bloco*cultivar"},
+       {1},
+       "local",
+       "",
        "A análise conjunta de experimentos usa só o resíduo como erro"},
-      {{"bloco", "cultivar", "bloco*cultivar"}, {3}, "local", "",
+      {{"bloco", "cultivar", "bloco*cultivar"},
+       {3},
+       "local",
+       "",
        "Só uma linha de um fator fica dentro de cada experimento: bloco*cultivar"},
       {{"bloco", "cultivar"}, {1}, "local", "y2", "não aceita covariável"},
   };

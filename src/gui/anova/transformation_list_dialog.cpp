@@ -51,8 +51,8 @@ TransformationListDialog::TransformationListDialog(anova::AnovaDialogState& stat
   experiment = new QComboBox(this);
   experiment->setObjectName(QStringLiteral("experiment"));
   experimentLabel->setBuddy(experiment);
-  withinLabel = Label(this, "withinLabel",
-                      QStringLiteral("Linhas dentro de cada experimento (blocos):"));
+  withinLabel =
+      Label(this, "withinLabel", QStringLiteral("Linhas dentro de cada experimento (blocos):"));
   withinExperiment = List(this, "withinExperiment");
   withinExperiment->setMaximumHeight(80);
   withinLabel->setBuddy(withinExperiment);
@@ -122,7 +122,7 @@ void TransformationListDialog::FormActivate() {
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     const auto& within = state_.request.withinExperiment;
     item->setCheckState(std::find(within.begin(), within.end(), j) != within.end() ? Qt::Checked
-                                                                                 : Qt::Unchecked);
+                                                                                   : Qt::Unchecked);
   }
   withinLabel->setEnabled(experiment->currentIndex() > 0);
   withinExperiment->setEnabled(experiment->currentIndex() > 0);

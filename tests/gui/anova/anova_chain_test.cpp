@@ -2,7 +2,6 @@
 // state around the analysis, and the post-analyses run through the chain.
 #include <gtest/gtest.h>
 
-
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>

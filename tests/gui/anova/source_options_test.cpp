@@ -177,8 +177,8 @@ TEST_F(SourceOptions, DuncanScheffeDunnettTheControlAndTheAssumptions) {
   EXPECT_EQ(State().request.assumptionLines, std::vector<int>{1});
 }
 
-// One choice of letters (and of adjusted means) for the analysis: the dialog shows the one held and stores
-// the one chosen, whichever source it was opened for.
+// One choice of letters (and of adjusted means) for the analysis: the dialog shows the one held and
+// stores the one chosen, whichever source it was opened for.
 TEST_F(SourceOptions, LetterStyleIsTheAnalysisOwn) {
   Model({"trat", "bloco"}, {"trat", "bloco", "y"});
   Slot(1, [](SourceOptionDialog* d) {
