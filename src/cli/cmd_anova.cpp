@@ -482,6 +482,7 @@ Outcome Run(const std::vector<std::string>& args) {
   request.adjustedMeans = o.adjustedMeans;
   request.covariate = o.covariate;
   request.experiment = o.experiment;
+  if (!o.within.empty() && o.experiment.empty()) return Usage("--within sem --experiment");
   for (const std::string& line : o.within) {
     const int j = SourceLine(request, line);
     if (j == 0) return Usage("--within: fonte de variação desconhecida: " + line);

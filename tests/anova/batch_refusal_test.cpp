@@ -58,6 +58,17 @@ TEST(BatchRefusal, ExitStatusTellsRefusalFromDone) {
       {"--model trat --response y --test trat:contrasts --contrast trat:1,-1,0", 0},
       // Coefficients that do not add up to 0: the dialog would send them back.
       {"--model trat --response y --test trat:contrasts --contrast trat:1,1,0", 1},
+      // The analyses beside the table: what they cannot use is refused, a flag
+      // without its partner is a usage error.
+      {"--model trat --model bloco --response y --covariate bloco", 1},
+      {"--model trat --response y --covariate bloco", 0},
+      {"--model trat --response y --covariate nada", 1},
+      {"--model trat --response y --covariate vazia --adjusted-means", 1},
+      {"--model trat --response y --experiment bloco", 0},
+      {"--model trat --response y --experiment trat", 1},
+      {"--model trat --response y --within trat", 2},
+      {"--model trat --response y --experiment bloco --within nada", 2},
+      {"--model trat --response y --covariate", 2},
   };
   for (const Case& c : cases) {
     const auto r = test::RunBatchInExamples("anova " + table + c.args);
