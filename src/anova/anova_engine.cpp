@@ -260,15 +260,18 @@ std::optional<AnovaTable> ComputeTable(const AnovaRequest& request, const Workin
   // Sources. The marginal formulas hold for balanced cells. Otherwise each line gets
   // the least-squares sum of squares it adds to the lines above it; where those are
   // the marginal ones anyway (one factor, nested terms), the marginal ones are kept.
+  // Every line's cells come from those of all the model's factors: one pass over the
+  // records for the whole table.
   const int lines = request.SourceCount();
+  const ModelLayout layout = LayoutOf(request, data);
+  const CellTable cells = lines > 1 ? data.Cells(layout.columns, response) : CellTable{};
   std::vector<SourceSums> sums;
   for (int q = 1; q < lines; ++q) {
-    sums.push_back(SumsOfSquares(data, response, request.Source(q).term));
+    sums.push_back(SumsOfSquares(cells, layout.terms[static_cast<std::size_t>(q - 1)],
+                                 request.Source(q).term));
   }
   table.leftOutRecords = response.RecordCount() - count;
   if (lines > 1 && sequential) {
-    const ModelLayout layout = LayoutOf(request, data);
-    const CellTable cells = data.Cells(layout.columns, response);
     if (!IsBalancedLayout(cells)) {
       std::vector<SourceSums> sequential = SequentialSums(cells, layout.terms);
       const Extended tolerance = 1e-10L * std::fabs(table.total.sq);

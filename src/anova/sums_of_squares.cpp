@@ -21,20 +21,12 @@ std::vector<std::vector<std::size_t>> Combinations(std::size_t m, std::size_t o)
   return out;
 }
 
-SourceSums SumsOfSquares(const WorkingData& data, const Response& response, const Term& term) {
-  if (term.inner.size() > static_cast<std::size_t>(kMaxTermFactors)) {
-    throw RuntimeFault("termo com fatores demais");
-  }
-  std::vector<std::size_t> columns;
+namespace {
+
+// The term's sums from the cells of its factors, listed outer factors first for a
+// nested term.
+SourceSums SumsOfTermCells(const CellTable& cells, const Term& term) {
   const bool nested = term.kind == Term::Kind::Nested;
-  const std::vector<std::string>& first = nested ? term.outer : term.inner;
-  for (const auto& n : first) columns.push_back(static_cast<std::size_t>(data.ColumnOfName(n)));
-  if (nested) {
-    for (const auto& n : term.inner) {
-      columns.push_back(static_cast<std::size_t>(data.ColumnOfName(n)));
-    }
-  }
-  const CellTable cells = data.Cells(columns, response);
   SourceSums out;
   if (!nested) {
     // Cells of the whole list, then every proper subset with alternating signs.
@@ -72,6 +64,42 @@ SourceSums SumsOfSquares(const WorkingData& data, const Response& response, cons
     sign = -sign;
   }
   return out;
+}
+
+}  // namespace
+
+SourceSums SumsOfSquares(const WorkingData& data, const Response& response, const Term& term) {
+  if (term.inner.size() > static_cast<std::size_t>(kMaxTermFactors)) {
+    throw RuntimeFault("termo com fatores demais");
+  }
+  std::vector<std::size_t> columns;
+  const bool nested = term.kind == Term::Kind::Nested;
+  const std::vector<std::string>& first = nested ? term.outer : term.inner;
+  for (const auto& n : first) columns.push_back(static_cast<std::size_t>(data.ColumnOfName(n)));
+  if (nested) {
+    for (const auto& n : term.inner) {
+      columns.push_back(static_cast<std::size_t>(data.ColumnOfName(n)));
+    }
+  }
+  return SumsOfTermCells(data.Cells(columns, response), term);
+}
+
+SourceSums SumsOfSquares(const CellTable& modelCells, const std::vector<std::size_t>& positions,
+                         const Term& term) {
+  if (term.inner.size() > static_cast<std::size_t>(kMaxTermFactors)) {
+    throw RuntimeFault("termo com fatores demais");
+  }
+  // positions follow AllNames(): the inner names, then the outer ones of a nested term.
+  std::vector<std::size_t> ordered;
+  if (term.kind == Term::Kind::Nested) {
+    ordered.assign(positions.begin() + static_cast<std::ptrdiff_t>(term.inner.size()),
+                   positions.end());
+    ordered.insert(ordered.end(), positions.begin(),
+                   positions.begin() + static_cast<std::ptrdiff_t>(term.inner.size()));
+  } else {
+    ordered = positions;
+  }
+  return SumsOfTermCells(modelCells.Collapse(ordered), term);
 }
 
 }  // namespace ondrel::anova

@@ -18,6 +18,12 @@ struct SourceSums {
 // more than kMaxTermFactors factors (inner factors of a nested term).
 SourceSums SumsOfSquares(const WorkingData& data, const Response& response, const Term& term);
 
+// The same from the cells of the model's factors, the term's factors at `positions`
+// among them (in the order of term.AllNames()): the term's cells are collapsed from
+// them, with no pass over the records.
+SourceSums SumsOfSquares(const CellTable& modelCells, const std::vector<std::size_t>& positions,
+                         const Term& term);
+
 // The combinations of o positions out of 0..m-1, in lexicographic order.
 std::vector<std::vector<std::size_t>> Combinations(std::size_t m, std::size_t o);
 
