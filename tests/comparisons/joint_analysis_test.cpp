@@ -136,6 +136,37 @@ TEST(JointAnalysis, LostPlotsSequentialAsR) {
   }
 }
 
+// A factorial at two sites with two plots lost (factorial_sites.csv, made by
+// make_factorial.R): the general path of the combined model, every crossed line and
+// its interaction with the site, sequential as R's
+// anova(lm(terms(y ~ local + local:bloco + A + B + A:B + local:A + local:B + local:A:B,
+// keep.order = TRUE))). A and B, whose interactions with the site are significant,
+// are tested against them; A*B, whose is not, against the residual.
+TEST(JointAnalysis, FactorialThroughTheGeneralModel) {
+  const Table t =
+      LoadTableFile(std::string(ONDREL_TEST_DATA) + "/anova/joint/factorial_sites.csv");
+  AnovaRequest request = MakeRequest(t, {"bloco", "A", "B", "A*B"}, {{"y", {}}});
+  request.experiment = "local";
+  request.withinExperiment = {1};
+  const AnalysisRun run = Analyse(request, t);
+  ASSERT_EQ(run.result.tables.size(), 1u) << run.report;
+  const anova::AnovaTable& table = run.result.tables[0];
+  const std::vector<std::pair<int, double>> rows = {
+      {1, 31.64235294118}, {4, 5.55144215686}, {1, 7.02720107143},
+      {2, 7.60393601190},  {2, 0.04247041667}, {1, 2.18994297619},
+      {2, 2.50562410714},  {2, 0.50792041667}, {18, 4.82132166667}};
+  ASSERT_EQ(table.rows.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(table.rows[i].gl, rows[i].first) << i;
+    EXPECT_NEAR(static_cast<double>(table.rows[i].sq), rows[i].second, 1e-10) << i;
+  }
+  ASSERT_TRUE(run.result.analysedModel);
+  EXPECT_EQ(run.result.analysedModel->Source(8).line, "local*A*B");
+  EXPECT_EQ(run.result.joint.at(0).againstInteraction, (std::vector<int>{3, 4}));
+  // A against local*A: 7.02720107143 / 2.18994297619.
+  EXPECT_NEAR(static_cast<double>(table.rows[2].f), 7.02720107143 / 2.18994297619, 1e-9);
+}
+
 TEST(JointAnalysis, Refusals) {
   const Table t = Sites();
   struct Case {

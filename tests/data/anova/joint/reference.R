@@ -25,3 +25,8 @@ ms <- sapply(levels(u$local), function(l)
   anova(lm(y1 ~ bloco + cultivar, u[u$local == l, ]))["Residuals", "Mean Sq"])
 cat("residual MS", ms, "\n")
 print(anova(lm(terms(y1 ~ local + local:bloco + cultivar + local:cultivar, keep.order = TRUE), u)))
+cat("== factorial_sites.csv, the combined model in its order\n")
+f <- read.csv("factorial_sites.csv")
+for (v in c("local", "bloco", "A", "B")) f[[v]] <- factor(f[[v]])
+print(anova(lm(terms(y ~ local + local:bloco + A + B + A:B + local:A + local:B + local:A:B,
+                     keep.order = TRUE), f)))
