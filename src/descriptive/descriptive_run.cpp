@@ -1,6 +1,7 @@
 #include "descriptive/descriptive_run.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
@@ -157,6 +158,10 @@ Levels GroupByLevels(const Table& t, std::size_t by, char separator) {
     const auto& num = t.Numbers(by);
     // -0 and +0 are one level, as they compare equal.
     std::unordered_map<double, std::uint32_t> index;
+    // Classes are mostly small whole numbers (1..1000): their codes are read from a
+    // table indexed by the value, without hashing.
+    constexpr double kDirect = 65536;
+    std::vector<std::uint32_t> direct;
     double previous = 0;
     std::uint32_t previousCode = kNone;
     for (std::size_t r = 0; r < n; ++r) {
@@ -166,8 +171,16 @@ Levels GroupByLevels(const Table& t, std::size_t by, char separator) {
       }
       const double key = num[r];
       if (previousCode == kNone || !(key == previous)) {
-        const auto it = index.find(key);
-        previousCode = it != index.end() ? it->second : index.emplace(key, added(r)).first->second;
+        if (key >= 0 && key < kDirect && key == std::floor(key)) {
+          if (direct.empty()) direct.assign(static_cast<std::size_t>(kDirect), kNone);
+          std::uint32_t& d = direct[static_cast<std::size_t>(key)];
+          if (d == kNone) d = added(r);
+          previousCode = d;
+        } else {
+          const auto it = index.find(key);
+          previousCode =
+              it != index.end() ? it->second : index.emplace(key, added(r)).first->second;
+        }
         previous = key;
       }
       code[r] = previousCode;
