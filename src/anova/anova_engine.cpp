@@ -349,9 +349,9 @@ AnovaResult RunAnova(const AnovaRequest& request, const Table& table, Report& re
     std::string refusal;
     const long column = data.ColumnOfName(request.experiment);
     if (column < 0) {
-      refusal = "O campo dos experimentos, " + request.experiment + ", não existe no arquivo!";
+      refusal = MissingExperimentMessage(request.experiment);
     } else if (covariateColumn) {
-      refusal = "A análise conjunta de experimentos não aceita covariável!";
+      refusal = kExperimentCovariateMessage;
     } else {
       result.analysedModel = CombinedModel(request, refusal);
     }
@@ -362,7 +362,7 @@ AnovaResult RunAnova(const AnovaRequest& request, const Table& table, Report& re
     }
     experimentColumn = static_cast<std::size_t>(column);
     if (!request.assumptionLines.empty()) {
-      prompter.Warning("Na análise conjunta de experimentos, os pressupostos não são calculados!");
+      prompter.Warning(kExperimentChecksMessage);
     }
   }
   const AnovaRequest& model = result.analysedModel ? *result.analysedModel : request;

@@ -72,6 +72,10 @@ std::string CovariateIsResponseMessage(const std::string& name) {
   return "A covariável " + name + " é também uma variável resposta!";
 }
 
+std::string MissingExperimentMessage(const std::string& name) {
+  return "O campo dos experimentos, " + name + ", não existe no arquivo!";
+}
+
 std::string BlankCovariateMessage(const std::string& name, std::size_t records) {
   return std::to_string(records) +
          (records == 1 ? " registro sem valor da covariável "

@@ -59,6 +59,13 @@ inline constexpr const char* kCovariateErrorLinesMessage =
 inline constexpr const char* kCovariateChecksMessage =
     "Com covariável, os pressupostos e o perfil de Box-Cox\rnão são calculados (o modelo deles "
     "não tem a covariável)!";
+// A group of experiments whose field is no field, or asked with a covariate; and the
+// checks it does not run.
+std::string MissingExperimentMessage(const std::string& name);
+inline constexpr const char* kExperimentCovariateMessage =
+    "A análise conjunta de experimentos não aceita covariável!";
+inline constexpr const char* kExperimentChecksMessage =
+    "Na análise conjunta de experimentos, os pressupostos não são calculados!";
 // Records left out because their covariate was blank or not a finite number.
 std::string BlankCovariateMessage(const std::string& name, std::size_t records);
 // Why the least-squares means cannot be computed.

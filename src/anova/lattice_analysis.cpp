@@ -1,5 +1,6 @@
 #include "anova/lattice_analysis.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -80,9 +81,14 @@ LatticeFit FitLattice(const AnovaRequest& request, const WorkingData& data,
   const std::vector<std::uint32_t> cellOf =
       CellOfRecords(data, fit->layout.columns, response, fit->cells);
   const CellSums sums = SumCells(data, response, fit->cells, cellOf, std::nullopt);
+  // The blocks adjusted for the replicates and treatments: what they take from the
+  // residual of the fit without them (the table's residual is the fit with them).
   const LeastSquaresModel withoutBlocks(fit->cells, fixed, sums);
-  const LeastSquaresModel withBlocks(fit->cells, all, sums);
-  const SourceSums& b = withBlocks.SequentialSums()[2];
+  SourceSums b;
+  b.gl = static_cast<long long>(response.Count()) - static_cast<long long>(withoutBlocks.Rank()) -
+         residual.gl;
+  b.sq =
+      b.gl > 0 ? std::max<Extended>(withoutBlocks.ResidualSquares() - residual.sq, 0) : Extended{0};
   a.blocksAdjusted.gl = static_cast<std::int32_t>(b.gl);
   a.blocksAdjusted.sq = b.sq;
   a.blocksAdjusted.qm = b.gl > 0 ? b.sq / static_cast<Extended>(b.gl) : Extended{0};

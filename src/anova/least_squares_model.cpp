@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "anova/model_fit.h"
 
@@ -13,27 +12,6 @@ namespace {
 // before it are swept, belongs to a column they span. Indicator columns that are
 // genuinely new keep pivots of order one record's weight.
 constexpr Extended kAliasTolerance = 1e-10L;
-
-// Per line, the level combination (index among the line's combinations, in order of
-// first appearance over the cells) of every cell, and the codes of each combination.
-struct LineColumns {
-  std::vector<std::size_t> ofCell;
-  std::vector<std::vector<std::uint32_t>> codes;
-};
-
-LineColumns ColumnsOfLine(const CellTable& cells, const std::vector<std::size_t>& positions) {
-  LineColumns out;
-  out.ofCell.resize(cells.CellCount());
-  std::map<std::vector<std::uint32_t>, std::size_t> ids;
-  std::vector<std::uint32_t> key(positions.size());
-  for (std::size_t c = 0; c < cells.CellCount(); ++c) {
-    for (std::size_t i = 0; i < positions.size(); ++i) key[i] = cells.LevelCode(c, positions[i]);
-    const auto [it, added] = ids.emplace(key, out.codes.size());
-    if (added) out.codes.push_back(key);
-    out.ofCell[c] = it->second;
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -206,23 +184,26 @@ LeastSquaresModel::LeastSquaresModel(const CellTable& cells,
     : cells_(cells), terms_(std::move(terms)), shift_(cells.Shift()), random_(random) {
   std::size_t next = 1;
   if (sums.hasCovariate) covariateColumn_ = next++;
-  std::vector<LineColumns> lines;
-  for (const auto& term : terms_) {
-    lines.push_back(ColumnsOfLine(cells_, term));
-    termFirst_.push_back(next);
-    termCount_.push_back(lines.back().codes.size());
-    next += lines.back().codes.size();
-  }
-  columns_ = next;
+  // Each line's columns are its level combinations that occur, numbered by the
+  // partition of the cells; a combination's codes are read from its first cell.
   termColumns_.resize(terms_.size());
+  codesOfColumn_.resize(terms_.size());
   for (std::size_t t = 0; t < terms_.size(); ++t) {
+    const CellPartition line = PartitionOfCells(cells_, terms_[t]);
+    termFirst_.push_back(next);
+    termCount_.push_back(line.count);
+    codesOfColumn_[t].resize(line.count);
     termColumns_[t].resize(cells_.CellCount());
     for (std::size_t c = 0; c < cells_.CellCount(); ++c) {
-      termColumns_[t][c] = termFirst_[t] + lines[t].ofCell[c];
+      termColumns_[t][c] = next + line.group[c];
+      std::vector<std::uint32_t>& codes = codesOfColumn_[t][line.group[c]];
+      if (codes.empty()) {
+        for (const std::size_t position : terms_[t]) codes.push_back(cells_.LevelCode(c, position));
+      }
     }
+    next += line.count;
   }
-  codesOfColumn_.resize(terms_.size());
-  for (std::size_t t = 0; t < terms_.size(); ++t) codesOfColumn_[t] = std::move(lines[t].codes);
+  columns_ = next;
 
   // The normal equations, bordered by the response: [[XᵀWX, Xᵀy], [yᵀX, yᵀy]].
   const std::size_t w = columns_ + 1;

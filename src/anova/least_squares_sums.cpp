@@ -7,23 +7,9 @@
 #include "anova/model_language.h"
 
 namespace ondrel::anova {
-namespace {
 
-using Vector = std::vector<Extended>;
-
-// A direction whose squared length falls below this share of its length before it
-// was made orthogonal to the fitted space lies in that space (the term is aliased
-// there). Indicator columns that are genuinely new keep a share of order 1/cells.
-constexpr Extended kAliasTolerance = 1e-11L;
-
-// The level combinations of some of the cells' factors: a group number per cell.
-struct Partition {
-  std::vector<std::uint32_t> group;  // per cell
-  std::size_t count = 0;
-};
-
-Partition PartitionOf(const CellTable& cells, const std::vector<std::size_t>& positions) {
-  Partition p;
+CellPartition PartitionOfCells(const CellTable& cells, const std::vector<std::size_t>& positions) {
+  CellPartition p;
   p.group.resize(cells.CellCount());
   std::map<std::vector<std::uint32_t>, std::uint32_t> ids;
   std::vector<std::uint32_t> key(positions.size());
@@ -35,6 +21,17 @@ Partition PartitionOf(const CellTable& cells, const std::vector<std::size_t>& po
   p.count = ids.size();
   return p;
 }
+
+namespace {
+
+using Vector = std::vector<Extended>;
+
+// A direction whose squared length falls below this share of its length before it
+// was made orthogonal to the fitted space lies in that space (the term is aliased
+// there). Indicator columns that are genuinely new keep a share of order 1/cells.
+constexpr Extended kAliasTolerance = 1e-11L;
+
+using Partition = CellPartition;
 
 // True when every group of fine lies inside one group of coarse.
 bool Refines(const Partition& fine, const Partition& coarse) {
@@ -274,7 +271,7 @@ std::vector<SourceSums> SequentialSums(const CellTable& cells,
   Extended fitted = space.FittedSquares(y);
   for (std::size_t t = 0; t < terms.size(); ++t) {
     const std::size_t rank = space.Rank();
-    space.Add(PartitionOf(cells, terms[t]));
+    space.Add(PartitionOfCells(cells, terms[t]));
     const Extended now = space.FittedSquares(y);
     out[t].gl = static_cast<long long>(space.Rank() - rank);
     out[t].sq = out[t].gl > 0 ? std::max<Extended>(now - fitted, 0) : Extended{0};
@@ -310,9 +307,9 @@ SplitFit::SplitFit(const CellTable& cells, const ModelLayout& layout,
   for (const auto& term : layout.terms) {
     bool holdsSplit = false;
     for (const std::size_t p : term) holdsSplit = holdsSplit || p == split_;
-    if (!holdsSplit) base_->Add(PartitionOf(cells_, term));
+    if (!holdsSplit) base_->Add(PartitionOfCells(cells_, term));
   }
-  base_->Add(PartitionOf(cells_, others_));
+  base_->Add(PartitionOfCells(cells_, others_));
   baseFitted_ = base_->FittedSquares(y_);
 }
 
@@ -351,7 +348,7 @@ SourceSums SplitFit::Within(const std::vector<std::uint32_t>& otherCodes) const 
 CellProjector::CellProjector(const CellTable& cells,
                              const std::vector<std::vector<std::size_t>>& terms)
     : space_(std::make_unique<FittedSpace>(cells)) {
-  for (const auto& term : terms) space_->Add(PartitionOf(cells, term));
+  for (const auto& term : terms) space_->Add(PartitionOfCells(cells, term));
 }
 
 CellProjector::~CellProjector() = default;

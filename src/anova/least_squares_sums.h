@@ -18,6 +18,14 @@
 
 namespace ondrel::anova {
 
+// The level combinations of some of the cells' factors (positions): a group number
+// per cell, numbered in order of first appearance over the cells.
+struct CellPartition {
+  std::vector<std::uint32_t> group;  // per cell
+  std::size_t count = 0;
+};
+CellPartition PartitionOfCells(const CellTable& cells, const std::vector<std::size_t>& positions);
+
 // True when every combination of levels of the cells' factors occurs, each with the
 // same number of records: the layout the marginal formulas of the table assume.
 bool IsBalancedLayout(const CellTable& cells);

@@ -68,22 +68,6 @@ SourceSums SumsOfTermCells(const CellTable& cells, const Term& term) {
 
 }  // namespace
 
-SourceSums SumsOfSquares(const WorkingData& data, const Response& response, const Term& term) {
-  if (term.inner.size() > static_cast<std::size_t>(kMaxTermFactors)) {
-    throw RuntimeFault("termo com fatores demais");
-  }
-  std::vector<std::size_t> columns;
-  const bool nested = term.kind == Term::Kind::Nested;
-  const std::vector<std::string>& first = nested ? term.outer : term.inner;
-  for (const auto& n : first) columns.push_back(static_cast<std::size_t>(data.ColumnOfName(n)));
-  if (nested) {
-    for (const auto& n : term.inner) {
-      columns.push_back(static_cast<std::size_t>(data.ColumnOfName(n)));
-    }
-  }
-  return SumsOfTermCells(data.Cells(columns, response), term);
-}
-
 SourceSums SumsOfSquares(const CellTable& modelCells, const std::vector<std::size_t>& positions,
                          const Term& term) {
   if (term.inner.size() > static_cast<std::size_t>(kMaxTermFactors)) {

@@ -14,13 +14,10 @@ struct SourceSums {
   long long gl = 0;
 };
 
-// The term's names must all be columns of data. Throws RuntimeFault for a term of
-// more than kMaxTermFactors factors (inner factors of a nested term).
-SourceSums SumsOfSquares(const WorkingData& data, const Response& response, const Term& term);
-
-// The same from the cells of the model's factors, the term's factors at `positions`
-// among them (in the order of term.AllNames()): the term's cells are collapsed from
-// them, with no pass over the records.
+// From the cells of the model's factors, the term's factors at `positions` among
+// them (in the order of term.AllNames()): the term's cells are collapsed from them,
+// with no pass over the records. Throws RuntimeFault for a term of more than
+// kMaxTermFactors factors (inner factors of a nested term).
 SourceSums SumsOfSquares(const CellTable& modelCells, const std::vector<std::size_t>& positions,
                          const Term& term);
 

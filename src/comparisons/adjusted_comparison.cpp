@@ -18,7 +18,6 @@ namespace ondrel::comparisons {
 namespace {
 
 const std::string kD = std::string(80, '-') + "\r\n";
-constexpr std::size_t kLabelWidth = 30;
 
 std::string CriticalValueName(std::uint8_t code) {
   switch (code) {
@@ -39,7 +38,7 @@ std::string AdjustedMeansRows(const SlotContext& ctx, const std::vector<std::siz
                               Extended alpha) {
   const std::vector<Extended>& means = ctx.adjusted->means;
   const bool lettered = ctx.letters != anova::LetterStyle::kNumbered;
-  std::string out = utf8::PadRight("Tratamentos", kLabelWidth) + " " +
+  std::string out = utf8::PadRight("Tratamentos", kMeanLabelWidth) + " " +
                     utf8::PadLeft("Média ajustada", 14) + " " + utf8::PadLeft("Erro padrão", 12) +
                     " " + utf8::PadLeft("Média observada", 15) + " " + utf8::PadLeft("n", 5) +
                     "  Grupos\r\n";
@@ -59,7 +58,7 @@ std::string AdjustedMeansRows(const SlotContext& ctx, const std::vector<std::siz
   }
   for (std::size_t p = 0; p < order.size(); ++p) {
     const std::size_t level = order[p];
-    out += utf8::Fit(ctx.levels[level].value.Label(ctx.decimalSeparator), kLabelWidth) + " " +
+    out += utf8::Fit(ctx.levels[level].value.Label(ctx.decimalSeparator), kMeanLabelWidth) + " " +
            FormatFixed(means[level], 14, 6) + " " + FormatFixed(standardErrors[level], 12, 6) +
            " " + FormatFixed(ctx.levels[level].mean, 15, 6) + " " +
            FormatInteger(static_cast<long long>(ctx.levels[level].count), 5) + "  " + labels[p] +

@@ -11,7 +11,6 @@ namespace ondrel::comparisons {
 namespace {
 
 const std::string kD = std::string(80, '-') + "\r\n";
-constexpr std::size_t kLabelWidth = 30;
 
 std::string TitleOf(std::uint8_t code) {
   switch (code) {
@@ -170,8 +169,8 @@ std::string MeansTable(const std::vector<SlotLevel>& levels, const std::vector<s
       static_cast<std::uint64_t>(order.size()) * groups.size() > kMaxGroupCells) {
     for (std::size_t i = 0; i < order.size(); ++i) {
       const SlotLevel& level = levels[order[i]];
-      out += utf8::Fit(level.value.Label(sep), kLabelWidth) + " " + FormatFixed(level.mean, 16, 6) +
-             "\r\n";
+      out += utf8::Fit(level.value.Label(sep), kMeanLabelWidth) + " " +
+             FormatFixed(level.mean, 16, 6) + "\r\n";
     }
     out += kD;
     out += "Obs. " + std::to_string(order.size()) + " tratamentos em " +
@@ -195,8 +194,8 @@ std::string MeansTable(const std::vector<SlotLevel>& levels, const std::vector<s
         LettersOfPositions(groups, order.size(), labelling.style);
     for (std::size_t i = 0; i < order.size(); ++i) {
       const SlotLevel& level = levels[order[i]];
-      out += utf8::Fit(level.value.Label(sep), kLabelWidth) + " " + FormatFixed(level.mean, 16, 6) +
-             " " + letters[i] + "\r\n";
+      out += utf8::Fit(level.value.Label(sep), kMeanLabelWidth) + " " +
+             FormatFixed(level.mean, 16, 6) + " " + letters[i] + "\r\n";
     }
     out += kD;
     out += LettersFootnote(labelling.code, labelling.alpha, sep) + "\r\n";
@@ -211,7 +210,7 @@ std::string MeansTable(const std::vector<SlotLevel>& levels, const std::vector<s
   }
   for (std::size_t i = 0; i < order.size(); ++i) {
     const SlotLevel& level = levels[order[i]];
-    out += utf8::Fit(level.value.Label(sep), kLabelWidth);
+    out += utf8::Fit(level.value.Label(sep), kMeanLabelWidth);
     out += " ";
     out += FormatFixed(level.mean, 16, 6);
     out += " ";

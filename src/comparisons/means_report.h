@@ -17,6 +17,8 @@ namespace ondrel::comparisons {
 // The decimals of the means in the table of means: a minimum difference is
 // printed with them, so that it reads against the means it separates.
 inline constexpr int kMeanDecimals = 6;
+// The width the tables of means give a level's label (longer ones are cut).
+inline constexpr std::size_t kMeanLabelWidth = 30;
 
 // A difference (or an error mean square) with the decimals of the means and the
 // report's separator.

@@ -142,55 +142,25 @@ ResultTable VarianceTable(const anova::AnovaRequest& request, const anova::Anova
   return b.Take();
 }
 
-// The groups over the report's order (ascending means), from the result's groups
-// of level positions: each a run of that order.
-std::vector<comparisons::MeanGroup> SortedGroups(const anova::LevelMeans& m) {
+// Each mean's group labels in the report's order (ascending means). The result's
+// groups hold level positions; over that order they are runs for the tests of one
+// minimum difference, and any set for those that compare pair by pair.
+std::vector<std::string> GroupLabels(const anova::LevelMeans& m, anova::LetterStyle style) {
   std::vector<std::size_t> positionOf(m.means.size(), 0);
   for (std::size_t p = 0; p < m.order.size(); ++p) positionOf[m.order[p]] = p;
-  std::vector<comparisons::MeanGroup> out;
+  std::vector<std::vector<std::size_t>> sets;
   for (const auto& members : m.groups) {
-    if (members.empty()) continue;
-    comparisons::MeanGroup g{positionOf[members.front()], positionOf[members.front()]};
-    for (const std::size_t level : members) {
-      g.first = std::min(g.first, positionOf[level]);
-      g.last = std::max(g.last, positionOf[level]);
-    }
-    out.push_back(g);
+    std::vector<std::size_t> set;
+    for (const std::size_t level : members) set.push_back(positionOf[level]);
+    std::sort(set.begin(), set.end());
+    if (!set.empty()) sets.push_back(std::move(set));
   }
-  return out;
-}
-
-std::vector<std::string> GroupLabels(const anova::LevelMeans& m, anova::LetterStyle style) {
-  if (m.adjusted) {
-    // Groups of pairwise comparisons need not be runs of the order.
-    std::vector<std::size_t> positionOf(m.means.size(), 0);
-    for (std::size_t p = 0; p < m.order.size(); ++p) positionOf[m.order[p]] = p;
-    std::vector<std::vector<std::size_t>> sets;
-    for (const auto& members : m.groups) {
-      std::vector<std::size_t> set;
-      for (const std::size_t level : members) set.push_back(positionOf[level]);
-      std::sort(set.begin(), set.end());
-      if (!set.empty()) sets.push_back(std::move(set));
-    }
-    if (style != anova::LetterStyle::kNumbered) {
-      return comparisons::LettersOfSets(sets, m.order.size(), style);
-    }
-    std::vector<std::string> out(m.order.size());
-    for (std::size_t g = 0; g < sets.size(); ++g) {
-      for (const std::size_t p : sets[g]) {
-        if (!out[p].empty()) out[p] += ' ';
-        out[p] += "a" + std::to_string(g + 1);
-      }
-    }
-    return out;
-  }
-  const std::vector<comparisons::MeanGroup> groups = SortedGroups(m);
   if (style != anova::LetterStyle::kNumbered) {
-    return comparisons::LettersOfPositions(groups, m.order.size(), style);
+    return comparisons::LettersOfSets(sets, m.order.size(), style);
   }
   std::vector<std::string> out(m.order.size());
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    for (std::size_t p = groups[g].first; p <= groups[g].last && p < out.size(); ++p) {
+  for (std::size_t g = 0; g < sets.size(); ++g) {
+    for (const std::size_t p : sets[g]) {
       if (!out[p].empty()) out[p] += ' ';
       out[p] += "a" + std::to_string(g + 1);
     }
