@@ -33,6 +33,7 @@ struct LevelMeans {
   int line = 0;        // the source
   int option = 0;      // its option
   int splitCode = 0;   // the combination of a split ("codificação"); 0 for the source itself
+  std::string within;  // that combination as text ("B = b1, C = c2"); empty for the source
   std::string factor;  // the factor whose levels these are
   std::vector<std::string> labels;  // in level order
   std::vector<std::size_t> counts;  // observations of each level
@@ -77,6 +78,7 @@ struct ContrastEstimate {
   int line = 0;                        // the source
   int option = 0;                      // its option
   int splitCode = 0;                   // the combination of a split; 0 for the source itself
+  std::string within;                  // that combination as text; empty for the source
   int number = 0;                      // 1, 2... within the option (and combination)
   std::string factor;                  // whose levels the coefficients weigh
   std::vector<std::string> labels;     // of the levels with a coefficient, in level order
@@ -97,8 +99,13 @@ struct LevelRegressionEstimate {
   int line = 0;
   int option = 0;
   int splitCode = 0;
+  std::string within;  // the split's combination as text; empty for the source
   std::string factor;
   std::vector<std::string> terms;  // "Intercepto", then the terms as the report names them
+  std::vector<int> termCodes;      // the terms' codes (comparisons/regression_terms.h)
+  // The levels' values (X) and their means, which the model was fitted to.
+  std::vector<Extended> x;
+  std::vector<Extended> means;
   std::vector<Extended> estimate;
   std::vector<Extended> standardError;
   std::vector<Extended> t;

@@ -119,6 +119,21 @@ void BrownForsytheTest(const std::vector<std::vector<double>>& groups, Homogenei
   out.leveneComputed = true;
 }
 
+ModelResiduals ResidualsOfModel(const AnovaRequest& request, const WorkingData& data,
+                                const Response& response) {
+  const RecordFit model = FitModel(request, data, response);
+  const std::size_t records = response.RecordCount();
+  ModelResiduals out{std::vector<double>(records, kNaN), std::vector<double>(records, kNaN)};
+  for (std::size_t r = 0; r < records; ++r) {
+    const std::uint32_t c = model.cellOf[r];
+    if (c == kNoCell) continue;
+    const Extended f = model.fit.fitted[c];
+    out.fitted[r] = static_cast<double>(f);
+    out.residuals[r] = static_cast<double>(response.Value(r) - f);
+  }
+  return out;
+}
+
 AssumptionChecks CheckAssumptions(const AnovaRequest& request, const WorkingData& data,
                                   const Response& response, const AnovaTable& table) {
   AssumptionChecks out;

@@ -24,6 +24,15 @@ void BartlettTest(const std::vector<std::vector<double>>& groups, HomogeneityTes
 // Brown-Forsythe: the one-way F of |x − median of its group|.
 void BrownForsytheTest(const std::vector<std::vector<double>>& groups, HomogeneityTest& out);
 
+// Per record of the table, the model's fitted value and residual (the analysed,
+// transformed response); NaN for the records that do not enter.
+struct ModelResiduals {
+  std::vector<double> fitted;
+  std::vector<double> residuals;
+};
+ModelResiduals ResidualsOfModel(const AnovaRequest& request, const WorkingData& data,
+                                const Response& response);
+
 // The checks for the lines request.assumptionLines, the table being the pair's.
 AssumptionChecks CheckAssumptions(const AnovaRequest& request, const WorkingData& data,
                                   const Response& response, const AnovaTable& table);

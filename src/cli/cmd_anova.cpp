@@ -18,6 +18,7 @@
 #include "anova/response_choice.h"
 #include "anova/source_options.h"
 #include "anova/transformations.h"
+#include "charts/chart_render.h"
 #include "cli/commands.h"
 #include "cli/stderr_prompter.h"
 #include "cli/table_flags.h"
@@ -29,6 +30,7 @@
 #include "core/number_text.h"
 #include "core/prompter.h"
 #include "core/report.h"
+#include "publication/analysis_charts.h"
 #include "publication/result_files.h"
 #include "publication/result_tables.h"
 #include "table/spreadsheet_common.h"
@@ -47,7 +49,8 @@ constexpr const char* kUsage =
     "       [--contrast FONTE:c1,c2,...]... [--regression FONTE:TERMO[,TERMO...]]\n"
     "       [--control FONTE:NÍVEL]... [--assumptions FONTE]... [--boxcox]\n"
     "       [--adjusted-means] [--covariate NOME] [--experiment CAMPO [--within FONTE]...]\n"
-    "       [--letters ESTILO] [--tables ARQUIVO]\n"
+    "       [--letters ESTILO] [--tables ARQUIVO] [--chart TIPO[:FONTE]:ARQUIVO]...\n"
+    "       [--chart-dpi N]\n"
     "       [--sheet PLANILHA] [--decimal-separator C] [--timing]\n";
 
 constexpr const char* kAbout =
@@ -90,6 +93,14 @@ struct ComplexOption {
   std::string values;
 };
 
+// A chart asked for: its kind, the source as typed (empty for the residuals' kinds)
+// and the file.
+struct ChartOption {
+  publication::ChartKind kind = publication::ChartKind::kMeans;
+  std::string source;
+  std::string path;
+};
+
 struct Options {
   std::string table;
   std::string sheet;  // of a workbook; empty: the first
@@ -108,6 +119,8 @@ struct Options {
   std::string experiment;
   std::vector<std::string> within;  // model lines
   std::string tables;               // the file of the result tables; none when empty
+  std::vector<ChartOption> charts;
+  double chartDpi = 300;
   std::optional<std::string> kRatio;
   char decimalSeparator = DefaultDecimalSeparator();
   bool timing = false;
@@ -317,6 +330,56 @@ const FlagTable<Options>& Flags() {
        "                   arquivo) ou .html (para colar num editor de texto), com o\n"
        "                   separador decimal de --decimal-separator.\n",
        [](Options& o, const std::string& v) { o.tables = v; }},
+      {"--chart", "TIPO[:FONTE]:ARQUIVO",
+       "--chart TIPO[:FONTE]:ARQUIVO\n"
+       "                   grava um gráfico da análise em ARQUIVO, PNG (300 dpi), SVG ou\n"
+       "                   PDF pela extensão, 16 x 10 cm, com o separador decimal de\n"
+       "                   --decimal-separator. TIPO:\n"
+       "                     means:FONTE        médias com erro padrão e grupos do teste\n"
+       "                                        da fonte (de cada combinação, se a fonte\n"
+       "                                        só foi desdobrada);\n"
+       "                     interaction:A*B    médias das combinações de dois fatores;\n"
+       "                     box:FONTE          caixas da resposta por nível de um fator;\n"
+       "                     regression:FONTE   curva da regressão nos níveis e médias;\n"
+       "                     residuals          resíduos contra valores ajustados;\n"
+       "                     qq                 gráfico normal dos resíduos.\n"
+       "                   Com mais de uma variável ou transformação, ARQUIVO-2,\n"
+       "                   ARQUIVO-3... para as seguintes. Repetida para outros gráficos.\n",
+       [](Options& o, const std::string& v) {
+         const std::size_t colon = v.find(':');
+         const auto kind = publication::ChartKindOfName(v.substr(0, colon));
+         if (!kind || colon == std::string::npos) {
+           throw FlagError(
+               "--chart espera TIPO[:FONTE]:ARQUIVO, TIPO means, interaction, box, "
+               "regression, residuals ou qq: " +
+               v);
+         }
+         ChartOption c;
+         c.kind = *kind;
+         std::string rest = v.substr(colon + 1);
+         if (publication::ChartNeedsSource(*kind)) {
+           const std::size_t next = rest.find(':');
+           if (next == std::string::npos || next == 0) {
+             throw FlagError("--chart " + std::string(publication::ChartKindName(*kind)) +
+                             " espera a fonte: " + v);
+           }
+           c.source = rest.substr(0, next);
+           rest = rest.substr(next + 1);
+         }
+         if (!charts::FormatOfPath(rest)) {
+           throw FlagError("--chart espera um arquivo .png, .svg ou .pdf: " + v);
+         }
+         c.path = rest;
+         o.charts.push_back(std::move(c));
+       }},
+      {"--chart-dpi", "N",
+       "--chart-dpi N      resolução dos gráficos PNG, de 72 a 1200 pontos por polegada\n"
+       "                   (300).\n",
+       [](Options& o, const std::string& v) {
+         const auto n = ParseWholeNumber(v);
+         if (!n || *n < 72 || *n > 1200) throw FlagError("--chart-dpi espera de 72 a 1200: " + v);
+         o.chartDpi = static_cast<double>(*n);
+       }},
       SheetFlag<Options>(),
       {"--decimal-separator", "C",
        "--decimal-separator C  separador decimal dos números por extenso\n"
@@ -327,6 +390,30 @@ const FlagTable<Options>& Flags() {
        Switch(&Options::timing)},
   }};
   return table;
+}
+
+// Each chart asked for, of every analysed pair (the second pair's file numbered -2...).
+// A chart the result cannot give is said on standard error and fails the run.
+bool WriteCharts(const Options& o, const AnovaRequest& request, const AnovaResult& result,
+                 const Table& table) {
+  const AnovaRequest& model = result.analysedModel ? *result.analysedModel : request;
+  charts::Page page;
+  page.decimalSeparator = o.decimalSeparator;
+  page.dpi = o.chartDpi;
+  bool written = true;
+  for (const ChartOption& c : o.charts) {
+    publication::ChartChoice choice{c.kind, c.source.empty() ? 0 : SourceLine(model, c.source)};
+    for (std::size_t i = 0; i < result.tables.size(); ++i) {
+      const std::string path = charts::NumberedPath(c.path, static_cast<int>(i) + 1);
+      std::string reason;
+      const auto chart = publication::AnalysisChart(choice, model, result.tables[i], table,
+                                                    o.decimalSeparator, reason);
+      if (chart && charts::WriteChart(path, *chart, page, reason)) continue;
+      std::cerr << "ondrel-batch anova: gráfico não gravado em " << path << ": " << reason << "\n";
+      written = false;
+    }
+  }
+  return written;
 }
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
@@ -472,6 +559,11 @@ Outcome Run(const std::vector<std::string>& args) {
     if (options.empty()) return Usage("--control sem --test " + source + ":dunnett");
     for (SourceOption* option : options) option->control = level;
   }
+  for (const ChartOption& c : o.charts) {
+    if (!c.source.empty() && SourceLine(request, c.source) == 0) {
+      return Usage("--chart: fonte de variação desconhecida: " + c.source);
+    }
+  }
   for (const auto& source : o.assumptions) {
     const int j = SourceLine(request, source);
     if (j == 0) return Usage("fonte de variação desconhecida: " + source);
@@ -536,13 +628,15 @@ Outcome Run(const std::vector<std::string>& args) {
       tablesWritten = false;
     }
   }
+  const bool chartsWritten = result.refused || WriteCharts(o, request, result, table);
   if (o.timing) {
     const auto t2 = std::chrono::steady_clock::now();
     std::fprintf(stderr, "registros: %zu\nleitura: %.3f s\nanálise e relatório: %.3f s\n",
                  table.RecordCount(), std::chrono::duration<double>(t1 - t0).count(),
                  std::chrono::duration<double>(t2 - t1).count());
   }
-  return {result.refused || result.refusedResponses > 0 || prompter.Refused() || !tablesWritten
+  return {result.refused || result.refusedResponses > 0 || prompter.Refused() || !tablesWritten ||
+                  !chartsWritten
               ? kRefused
               : kDone,
           report.Text()};

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "charts/chart_render.h"
 #include "cli/commands.h"
 #include "cli/table_flags.h"
 #include "cli/table_loading.h"
 #include "core/locale_separator.h"
 #include "core/number_text.h"
 #include "core/utf8.h"
-#include "descriptive/chart_png.h"
 #include "descriptive/chart_points.h"
 #include "descriptive/descriptive_request.h"
 #include "descriptive/descriptive_run.h"
@@ -73,27 +73,6 @@ std::vector<std::string> Split(const std::string& s, char sep) {
   }
   out.push_back(cur);
   return out;
-}
-
-std::string NumberedPath(const std::string& path, int index) {
-  if (index <= 1) return path;
-  const auto dot = path.find_last_of('.');
-  const auto slash = path.find_last_of('/');
-  const std::string suffix = "-" + std::to_string(index);
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-    return path + suffix;
-  }
-  return path.substr(0, dot) + suffix + path.substr(dot);
-}
-
-bool WriteFile(const std::string& path, const std::string& text) {
-  try {
-    WriteWholeFile(path, text);
-    return true;
-  } catch (const std::exception& e) {
-    std::cerr << e.what() << "\n";
-    return false;
-  }
 }
 
 const FlagTable<Options>& Flags() {
@@ -202,16 +181,15 @@ const FlagTable<Options>& Flags() {
        [](Options& o, const std::string& v) { o.q.alpha = ReadAlpha(v); }},
       {"--decimals", "D", "--decimals D       casas decimais, 0..19 (12; outro valor dá 12).\n",
        [](Options& o, const std::string& v) { o.q.decimals = ReadDecimals(v); }},
-      {"--chart", "ARQUIVO.png|ARQUIVO.svg",
-       "--chart ARQUIVO.png ou ARQUIVO.svg\n"
+      {"--chart", "ARQUIVO.png|ARQUIVO.svg|ARQUIVO.pdf",
+       "--chart ARQUIVO.png, ARQUIVO.svg ou ARQUIVO.pdf\n"
        "                   grava o histograma e polígono de frequências de cada amostra em\n"
-       "                   PNG ou SVG (pela extensão): o primeiro em ARQUIVO, os seguintes\n"
-       "                   com -2, -3, ... antes da extensão. O PNG traz os rótulos\n"
-       "                   numéricos dos eixos; o SVG também o título.\n",
+       "                   PNG (300 dpi), SVG ou PDF (pela extensão), 16 x 10 cm: o\n"
+       "                   primeiro em ARQUIVO, os seguintes com -2, -3, ... antes da\n"
+       "                   extensão.\n",
        [](Options& o, const std::string& v) {
-         const std::string ext = FileExtensionLower(v);
-         if (ext != ".svg" && ext != ".png")
-           throw FlagError("--chart espera ARQUIVO.png ou ARQUIVO.svg");
+         if (!charts::FormatOfPath(v))
+           throw FlagError("--chart espera ARQUIVO.png, ARQUIVO.svg ou ARQUIVO.pdf");
          o.chartPath = v;
          o.q.histogram = true;
        }},
@@ -233,7 +211,8 @@ const FlagTable<Options>& Flags() {
   return table;
 }
 
-Outcome RunTyped(const std::string& sampleText, const std::string& chartPath) {
+Outcome RunTyped(const std::string& sampleText, const std::string& chartPath,
+                 char decimalSeparator) {
   const char sep = sampleText.find(';') != std::string::npos ? ';' : ',';
   std::vector<Extended> values;
   for (const auto& item : Split(sampleText, sep)) {
@@ -256,9 +235,14 @@ Outcome RunTyped(const std::string& sampleText, const std::string& chartPath) {
   const TypedSampleResult r = AnalyseTypedSample(values);
   Outcome outcome{kDone, TypedSampleReport(values, r)};
   if (!chartPath.empty()) {
-    if (!WriteFile(chartPath,
-                   HistogramSvg("Estatística descritiva", HistogramPoints(r), {}, "Frequências"))) {
-      std::cerr << "não foi possível gravar " << chartPath << "\n";
+    std::string error;
+    charts::Page page;
+    page.decimalSeparator = decimalSeparator;
+    if (!charts::WriteChart(chartPath,
+                            HistogramChart("Estatística descritiva", HistogramPoints(r), {},
+                                           "Frequências", decimalSeparator),
+                            page, error)) {
+      std::cerr << "não foi possível gravar " << chartPath << ": " << error << "\n";
       outcome.status = kRefused;
     }
   }
@@ -273,7 +257,7 @@ Outcome Run(const std::vector<std::string>& args) {
   DescriptiveRequest& q = o.q;
   if (o.haveSample) {
     if (!tablePath.empty()) return Usage("--sample e --table não vão juntos");
-    return RunTyped(o.sample, chartPath);
+    return RunTyped(o.sample, chartPath, o.q.decimalSeparator);
   }
   const std::vector<std::string>& columns = o.columns;
   const std::string& by = o.by;
@@ -310,14 +294,16 @@ Outcome Run(const std::vector<std::string>& args) {
   int chartIndex = 0;
   bool chartFailed = false;
   const ChartSink sink = [&](const ChartData& c) {
-    const std::string path = NumberedPath(chartPath, ++chartIndex);
+    const std::string path = charts::NumberedPath(chartPath, ++chartIndex);
     const auto normal =
         c.normalCurve ? NormalCurvePoints(c.table, c.mean, c.sd) : std::vector<ChartPoint>{};
     const auto points = HistogramPoints(c.table);
-    const bool png = FileExtensionLower(path) == ".png";
-    if (!WriteFile(
-            path, png ? HistogramPng(points, normal) : HistogramSvg(c.title, points, normal, ""))) {
-      std::cerr << "não foi possível gravar " << path << "\n";
+    std::string error;
+    charts::Page page;
+    page.decimalSeparator = q.decimalSeparator;
+    if (!charts::WriteChart(path, HistogramChart(c.title, points, normal, "", q.decimalSeparator),
+                            page, error)) {
+      std::cerr << "não foi possível gravar " << path << ": " << error << "\n";
       chartFailed = true;
       return false;
     }

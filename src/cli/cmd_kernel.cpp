@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "charts/chart_render.h"
 #include "cli/commands.h"
 #include "cli/table_flags.h"
 #include "cli/table_loading.h"
+#include "core/locale_separator.h"
 #include "core/number_format.h"
 #include "core/number_text.h"
 #include "core/report.h"
@@ -106,9 +108,10 @@ const FlagTable<Options>& Flags() {
          o.request.points = static_cast<int>(*p);
        }},
       {"--chart", "ARQUIVO",
-       "--chart ARQUIVO   grava o gráfico da densidade em PNG, SVG ou PDF, pela extensão.\n",
+       "--chart ARQUIVO   grava o gráfico da densidade em PNG (300 dpi), SVG ou PDF, pela\n"
+       "                  extensão, com o separador decimal do idioma do sistema.\n",
        [](Options& o, const std::string& v) {
-         if (!ChartFormatOfPath(v)) {
+         if (!charts::FormatOfPath(v)) {
            throw FlagError("--chart espera um arquivo .png, .svg ou .pdf: " + v);
          }
          o.chart = v;
@@ -200,7 +203,7 @@ Outcome Run(const std::vector<std::string>& args) {
   if (!o.chart.empty()) {
     ChartText text;
     std::string chartError;
-    if (!WriteDensityChart(o.chart, run.estimate, text, chartError)) {
+    if (!WriteDensityChart(o.chart, run.estimate, text, DefaultDecimalSeparator(), chartError)) {
       std::cerr << "Erro ao gravar " << o.chart << ": " << chartError << "\n";
       return kRefused;
     }

@@ -258,6 +258,10 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
           request.data.Coding(columns[f]).levels[cells.LevelCode(first, f)].Label(sep));
     }
     legend += SplitLegendLine(code, values);
+    std::string within;
+    for (std::size_t f = 0; f < splitFactor; ++f) {
+      within += (f == 0 ? "" : ", ") + others[f] + " = " + values[f];
+    }
 
     // Σ n_g (ȳ_g − ȳ)², the form of Σ T²/n − T²/n that does not cancel.
     std::size_t count = 0;
@@ -312,6 +316,7 @@ void RunSplitSlot(anova::PostAnalysisRequest& request, Report& buffer) {
         .decimalSeparator = sep,
         .inSplit = true,
         .splitCode = code,
+        .within = within,
         .comparisons = &request.comparisons,
         .contrasts = &request.contrasts,
         .regressions = &request.regressions};

@@ -71,6 +71,9 @@ void RunLevelRegression(SlotContext& context) {
     StampPlace(context, e);
     e.terms.emplace_back("Intercepto");
     for (const int code : terms) e.terms.emplace_back(TermReportName(code));
+    e.termCodes = terms;
+    e.x = report.x;
+    e.means = report.means;
     e.estimate = full.estimate;
     e.standardError = full.standardError;
     e.t = full.t;

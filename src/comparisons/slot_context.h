@@ -89,6 +89,8 @@ struct SlotContext {
   // the number of the combination ("codificação") being analysed; 0 otherwise.
   bool inSplit = false;
   int splitCode = 0;
+  // The combination as text ("B = b1, C = c2"), for the split's records.
+  std::string within{};
 
   // Where a mean comparison test records the means and groups it decided (the
   // pair's result); none when null.
@@ -110,6 +112,7 @@ void StampPlace(const SlotContext& context, Record& record) {
   record.line = context.j;
   record.option = context.k;
   record.splitCode = context.inSplit ? context.splitCode : 0;
+  record.within = context.inSplit ? context.within : std::string();
   record.factor = context.factorName;
 }
 

@@ -58,97 +58,42 @@ std::vector<ChartPoint> NormalCurvePoints(const FrequencyTable& t, Extended mean
   return p;
 }
 
-namespace {
-
-std::string Escape(const std::string& s) {
-  std::string o;
-  for (const char ch : s) {
-    switch (ch) {
-      case '<':
-        o += "&lt;";
-        break;
-      case '>':
-        o += "&gt;";
-        break;
-      case '&':
-        o += "&amp;";
-        break;
-      case '"':
-        o += "&quot;";
-        break;
-      default:
-        o += ch;
-    }
-  }
-  return o;
-}
-
-std::string Num(double v) {
-  return FixedText(v, 2);
-}
-
-}  // namespace
-
-std::string HistogramSvg(const std::string& title, const std::vector<ChartPoint>& points,
-                         const std::vector<ChartPoint>& normal, const std::string& yTitle) {
-  const double width = 800, height = 500, left = 70, right = 30, top = 50, bottom = 70;
-  std::string svg =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-      "width=\"800\" height=\"500\" viewBox=\"0 0 800 500\" font-family=\"sans-serif\">\n"
-      "<rect width=\"800\" height=\"500\" fill=\"white\"/>\n";
-  svg += "<text x=\"400\" y=\"28\" text-anchor=\"middle\" font-size=\"16\">" + Escape(title) +
-         "</text>\n";
-  if (points.size() < 2) return svg + "</svg>\n";
-  double xmin = points.front().x, xmax = points.back().x, ymax = 0;
-  for (const ChartPoint& p : points) ymax = std::max(ymax, p.height);
-  for (const ChartPoint& p : normal) {
-    xmin = std::min(xmin, p.x);
-    xmax = std::max(xmax, p.x);
-    ymax = std::max(ymax, p.height);
-  }
-  if (ymax <= 0) ymax = 1;
-  if (xmax <= xmin) xmax = xmin + 1;
-  ymax *= 1.1;
-  const double pw = width - left - right, ph = height - top - bottom;
-  const auto X = [&](double x) { return left + (x - xmin) / (xmax - xmin) * pw; };
-  const auto Y = [&](double y) { return top + ph - y / ymax * ph; };
-  // The end points lie one class width from the outer midpoints: bars fill 100 %.
-  const double bw = points[1].x - points[0].x;
-  for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+charts::Chart HistogramChart(const std::string& title, const std::vector<ChartPoint>& points,
+                             const std::vector<ChartPoint>& normal, const std::string& yTitle,
+                             char decimalSeparator) {
+  charts::Chart chart;
+  chart.title = title;
+  chart.y.title = yTitle;
+  chart.y.includeZero = true;
+  if (points.size() < 2) return chart;
+  // A category axis keeps the classes' own labels; the points are evenly spaced, one
+  // class width apart, so a position is (x − x₀) / width on it.
+  const double x0 = points.front().x;
+  const double width = points[1].x - points[0].x;
+  const auto at = [&](double x) { return width > 0 ? (x - x0) / width : 0.0; };
+  for (const ChartPoint& p : points) chart.x.categories.push_back(p.label);
+  chart.barWidth = 1;  // the bars of a histogram touch
+  charts::Series polygon;
+  polygon.marker = charts::Marker::kCircle;
+  for (std::size_t i = 0; i < points.size(); ++i) {
     const ChartPoint& p = points[i];
-    svg += "<rect x=\"" + Num(X(p.x - bw / 2)) + "\" y=\"" + Num(Y(p.height)) + "\" width=\"" +
-           Num(X(p.x + bw / 2) - X(p.x - bw / 2)) + "\" height=\"" + Num(Y(0) - Y(p.height)) +
-           "\" fill=\"#4f81bd\" stroke=\"#1f3f6f\"/>\n";
-    const std::string mark = FixedText(p.height, 2);
-    svg += "<text x=\"" + Num(X(p.x)) + "\" y=\"" + Num(Y(p.height) - 4) +
-           "\" text-anchor=\"middle\" font-size=\"10\">" + mark + "</text>\n";
+    if (i > 0 && i + 1 < points.size()) {
+      std::string mark = FixedText(p.height, 2);
+      for (char& c : mark) {
+        if (c == '.') c = decimalSeparator;
+      }
+      chart.bars.push_back({static_cast<double>(i), p.height, 0, mark, 0});
+    }
+    polygon.points.push_back({static_cast<double>(i), p.height});
   }
-  svg += "<polyline fill=\"none\" stroke=\"#c0504d\" stroke-width=\"2\" points=\"";
-  for (const ChartPoint& p : points) svg += Num(X(p.x)) + "," + Num(Y(p.height)) + " ";
-  svg += "\"/>\n";
+  chart.series.push_back(std::move(polygon));
   if (!normal.empty()) {
-    svg += "<polyline fill=\"none\" stroke=\"#9bbb59\" stroke-width=\"2\" points=\"";
-    for (const ChartPoint& p : normal) svg += Num(X(p.x)) + "," + Num(Y(p.height)) + " ";
-    svg += "\"/>\n";
+    charts::Series curve;
+    curve.name = "Normal";
+    for (const ChartPoint& p : normal) curve.points.push_back({at(p.x), p.height});
+    chart.series.push_back(std::move(curve));
   }
-  svg += "<line x1=\"" + Num(left) + "\" y1=\"" + Num(Y(0)) + "\" x2=\"" + Num(left + pw) +
-         "\" y2=\"" + Num(Y(0)) + "\" stroke=\"black\"/>\n";
-  svg += "<line x1=\"" + Num(left) + "\" y1=\"" + Num(top) + "\" x2=\"" + Num(left) + "\" y2=\"" +
-         Num(Y(0)) + "\" stroke=\"black\"/>\n";
-  const std::size_t step = points.size() > 32 ? 10 : 1;
-  for (std::size_t i = 0; i < points.size(); i += step) {
-    svg += "<text x=\"" + Num(X(points[i].x)) + "\" y=\"" + Num(Y(0) + 16) +
-           "\" text-anchor=\"middle\" font-size=\"10\">" + Escape(points[i].label) + "</text>\n";
-  }
-  for (int i = 0; i <= 5; ++i) {
-    const double v = ymax / 1.1 * i / 5;
-    svg += "<text x=\"" + Num(left - 6) + "\" y=\"" + Num(Y(v) + 4) +
-           "\" text-anchor=\"end\" font-size=\"10\">" + Num(v) + "</text>\n";
-  }
-  svg += "<text x=\"18\" y=\"" + Num(top + ph / 2) + "\" transform=\"rotate(-90 18 " +
-         Num(top + ph / 2) + ")\" text-anchor=\"middle\" font-size=\"12\">" + Escape(yTitle) +
-         "</text>\n";
-  return svg + "</svg>\n";
+  return chart;
 }
 
 }  // namespace ondrel::descriptive

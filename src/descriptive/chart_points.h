@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/chart.h"
 #include "core/extended.h"
 #include "descriptive/frequency.h"
 #include "descriptive/typed_sample.h"
@@ -28,9 +29,11 @@ std::vector<ChartPoint> NormalCurvePoints(const FrequencyTable& t, Extended mean
 // decimals in `narrowWidth`.
 std::string ChartLabel(Extended x, int narrowWidth);
 
-// A self-contained SVG drawing of the histogram and polygon (and the normal curve
-// when given), for the batch tool.
-std::string HistogramSvg(const std::string& title, const std::vector<ChartPoint>& points,
-                         const std::vector<ChartPoint>& normal, const std::string& yTitle);
+// The histogram as a chart for the shared renderer: a bar per class with its height
+// written above it, the frequency polygon through the k + 2 points, and the normal
+// curve when given; the x axis labelled by the points' labels.
+charts::Chart HistogramChart(const std::string& title, const std::vector<ChartPoint>& points,
+                             const std::vector<ChartPoint>& normal, const std::string& yTitle,
+                             char decimalSeparator);
 
 }  // namespace ondrel::descriptive

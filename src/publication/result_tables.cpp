@@ -7,6 +7,7 @@
 #include "comparisons/mean_letters.h"
 #include "comparisons/means_report.h"
 #include "core/number_format.h"
+#include "publication/group_labels.h"
 
 namespace ondrel::publication {
 namespace {
@@ -59,31 +60,6 @@ std::string TitleOf(const std::string& what, const std::string& factor, int spli
   std::string title = what + " " + factor;
   if (splitCode != 0) title += " /" + std::to_string(splitCode);
   return title;
-}
-
-std::string TestName(std::uint8_t code) {
-  switch (code) {
-    case anova::kTukey:
-      return "Tukey";
-    case anova::kSnk:
-      return "SNK";
-    case anova::kBonferroni:
-      return "Bonferroni";
-    case anova::kLsd:
-      return "LSD";
-    case anova::kScottKnott:
-      return "Scott-Knott";
-    case anova::kWallerDuncan:
-      return "Waller-Duncan";
-    case anova::kDuncan:
-      return "Duncan";
-    case anova::kScheffe:
-      return "Scheffé";
-    case anova::kDunnett:
-      return "Dunnett";
-    default:
-      return "Teste";
-  }
 }
 
 ResultTable VarianceTable(const anova::AnovaRequest& request, const anova::AnovaTable& table) {
@@ -140,32 +116,6 @@ ResultTable VarianceTable(const anova::AnovaRequest& request, const anova::Anova
     b.Line("Médias ajustadas para " + c.covariate, c.covariateMean, -1);
   }
   return b.Take();
-}
-
-// Each mean's group labels in the report's order (ascending means). The result's
-// groups hold level positions; over that order they are runs for the tests of one
-// minimum difference, and any set for those that compare pair by pair.
-std::vector<std::string> GroupLabels(const anova::LevelMeans& m, anova::LetterStyle style) {
-  std::vector<std::size_t> positionOf(m.means.size(), 0);
-  for (std::size_t p = 0; p < m.order.size(); ++p) positionOf[m.order[p]] = p;
-  std::vector<std::vector<std::size_t>> sets;
-  for (const auto& members : m.groups) {
-    std::vector<std::size_t> set;
-    for (const std::size_t level : members) set.push_back(positionOf[level]);
-    std::sort(set.begin(), set.end());
-    if (!set.empty()) sets.push_back(std::move(set));
-  }
-  if (style != anova::LetterStyle::kNumbered) {
-    return comparisons::LettersOfSets(sets, m.order.size(), style);
-  }
-  std::vector<std::string> out(m.order.size());
-  for (std::size_t g = 0; g < sets.size(); ++g) {
-    for (const std::size_t p : sets[g]) {
-      if (!out[p].empty()) out[p] += ' ';
-      out[p] += "a" + std::to_string(g + 1);
-    }
-  }
-  return out;
 }
 
 ResultTable MeansTable(const anova::AnovaRequest& request, const anova::LevelMeans& m, char sep) {

@@ -248,7 +248,8 @@ TEST(Batch, DescriptiveAndShapiroCommands) {
   const std::string bytes = test::ReadWholeFile(png);
   ASSERT_GT(bytes.size(), 33u);
   EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-  EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\x03\x20\0\0\x01\xf4", 8));  // 800 x 500
+  // 16 x 10 cm at 300 dpi: 1892 x 1180 pixels.
+  EXPECT_EQ(bytes.substr(16, 8), std::string("\0\0\x07\x64\0\0\x04\x9c", 8));
   EXPECT_FALSE(test::ReadWholeFile(std::string(dir) + "/h-2.png").empty());
   const std::string svg = std::string(dir) + "/h.svg";
   EXPECT_EQ(test::RunBatchInExamples("descriptive --sample 1,2,3,4 --chart '" + svg + "'").status,

@@ -105,7 +105,7 @@ TEST(Batch, ReportEstimatesAndChartFiles) {
   EXPECT_TRUE(quiet.out.empty());
   const std::string pdfBytes = test::ReadWholeFile(pdf);
   EXPECT_EQ(pdfBytes.rfind("%PDF-", 0), 0u);
-  EXPECT_NE(pdfBytes.find("(densidade kernel) Tj"), std::string::npos);
+  EXPECT_NE(pdfBytes.find("/Title (densidade kernel)"), std::string::npos);
   for (const auto& p : {tsv, svg, png, pdf}) std::filesystem::remove(p);
 }
 
@@ -128,14 +128,6 @@ TEST(Batch, StatusOfRefusalsAndBadUsage) {
       {"--table " + kTable + " --column altura --bandwidth 0,75 --points 11 --no-report", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(RunBatch(c.args).status, c.status) << c.args;
-}
-
-TEST(Chart, FormatsByExtension) {
-  EXPECT_EQ(ChartFormatOfPath("a.PNG"), ChartFormat::Png);
-  EXPECT_EQ(ChartFormatOfPath("dir.x/a.svg"), ChartFormat::Svg);
-  EXPECT_EQ(ChartFormatOfPath("a.pdf"), ChartFormat::Pdf);
-  EXPECT_FALSE(ChartFormatOfPath("a.bmp"));
-  EXPECT_FALSE(ChartFormatOfPath("pdf"));
 }
 
 }  // namespace

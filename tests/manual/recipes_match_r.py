@@ -41,6 +41,8 @@ def recipe_key(args: list[str]) -> str:
             models.append(value)
         elif flag == "--response":
             responses.append(value)
+        elif flag in ("--chart", "--chart-dpi", "--tables", "--json"):
+            pass  # files beside the report: the analysis is the same
         else:
             extra += [flag, value]
         i += 2

@@ -1,6 +1,7 @@
 #include "gui/anova/anova_chain.h"
 
 #include <QApplication>
+#include <memory>
 #include <string_view>
 
 #include "anova/anova_engine.h"
@@ -18,6 +19,7 @@
 #include "gui/report/report_window.h"
 #include "gui/report/report_windows.h"
 #include "gui/table/table_source.h"
+#include "publication/analysis_charts.h"
 #include "publication/result_tables.h"
 
 namespace ondrel::gui {
@@ -105,6 +107,11 @@ void RunAnovaChain(MainWindow& w, AnovaForms& forms) {
       window->AttachResultTables(
           publication::AnovaResultTables(state.request, result, options.decimalSeparator),
           options.decimalSeparator);
+      if (!result.refused && !result.tables.empty()) {
+        window->AttachAnalysisCharts(
+            std::make_shared<const publication::ChartSource>(publication::MakeChartSource(
+                state.request, result, table.CurrentTable(), options.decimalSeparator)));
+      }
     } catch (...) {
       // What was written so far stays in the (hidden) report.
       feed.Flush();

@@ -22,6 +22,7 @@
 
 #include "gui/common/gui_prompter.h"
 #include "gui/common/recent_files.h"
+#include "gui/report/analysis_chart_window.h"
 #include "gui/report/report_icons.h"
 #include "gui/report/report_windows.h"
 #include "gui/report/rich_text_bridge.h"
@@ -126,6 +127,9 @@ void ReportWindow::BuildMenus() {
   exportTables_ = item(arquivo, "exportTables", QStringLiteral("Exportar &tabelas..."),
                        &ReportWindow::ExportTables);
   exportTables_->setEnabled(false);
+  analysisCharts_ = item(arquivo, "analysisCharts", QStringLiteral("&Gráficos da análise..."),
+                         &ReportWindow::ShowAnalysisCharts);
+  analysisCharts_->setEnabled(false);
   arquivo->addSeparator();
   item(arquivo, "Sair1", QStringLiteral("Sai&r"), &ReportWindow::CloseWindow);
 
@@ -387,6 +391,17 @@ void ReportWindow::AttachResultTables(std::vector<publication::ResultTable> tabl
   exportTables_->setEnabled(!resultTables_.empty());
 }
 
+void ReportWindow::AttachAnalysisCharts(std::shared_ptr<const publication::ChartSource> source) {
+  chartSource_ = std::move(source);
+  analysisCharts_->setEnabled(chartSource_ != nullptr);
+}
+
+void ReportWindow::ShowAnalysisCharts() {
+  if (!chartSource_) return;
+  auto* window = new AnalysisChartWindow(chartSource_, this);
+  window->show();
+}
+
 void ReportWindow::ExportTables() {
   if (resultTables_.empty()) return;
   const std::optional<QString> path = dialogs_.tablesFileName();
@@ -400,6 +415,7 @@ void ReportWindow::ExportTables() {
 
 void ReportWindow::ClearReport() {
   AttachResultTables({});
+  AttachAnalysisCharts(nullptr);
   const bool hadText = !editor->document()->isEmpty();
   QTextDocument* doc = editor->document();
   const QSignalBlocker block(editor);
@@ -608,6 +624,7 @@ void ReportWindow::NewReport() {
   ++contentVersion_;
   fileName_.clear();
   AttachResultTables({});
+  AttachAnalysisCharts(nullptr);
   setWindowTitle(QStringLiteral("NotaRich - [Sem Título]"));
 }
 
@@ -621,6 +638,7 @@ void ReportWindow::OpenReport() {
 bool ReportWindow::OpenFile(const QString& path) {
   if (!LoadFile(path)) return false;
   AttachResultTables({});
+  AttachAnalysisCharts(nullptr);
   fileName_ = path;
   changed_ = false;
   keptByUser_ = true;

@@ -5,11 +5,13 @@
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "publication/analysis_charts.h"
 #include "publication/result_tables.h"
 
 class QAction;
@@ -90,6 +92,10 @@ class ReportWindow : public QMainWindow {
   void AttachResultTables(std::vector<publication::ResultTable> tables,
                           char decimalSeparator = ',');
   bool HasResultTables() const { return !resultTables_.empty(); }
+  // What "Gráficos da análise..." draws from: set by the analysis that wrote the
+  // report, cleared with the tables.
+  void AttachAnalysisCharts(std::shared_ptr<const publication::ChartSource> source);
+  bool HasAnalysisCharts() const { return chartSource_ != nullptr; }
 
   // --- File operations ---
 
@@ -139,6 +145,7 @@ class ReportWindow : public QMainWindow {
   void SaveReportAs();
   void PrintReport();
   void ExportTables();
+  void ShowAnalysisCharts();
   void CloseWindow();
   // "&Editar"
   void Undo();
@@ -191,6 +198,8 @@ class ReportWindow : public QMainWindow {
   QString fileName_;
   std::vector<publication::ResultTable> resultTables_;
   QAction* exportTables_ = nullptr;
+  std::shared_ptr<const publication::ChartSource> chartSource_;
+  QAction* analysisCharts_ = nullptr;
   char tablesSeparator_ = ',';
   bool changed_ = false;
   bool keptByUser_ = false;

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 #include "gui/app/main_window.h"
 #include "gui/app/procedures.h"
 #include "gui/comparisons/regression_model_dialog.h"
+#include "gui/report/analysis_chart_window.h"
 #include "gui/report/report_window.h"
 #include "gui/support/gui_test_support.h"
 #include "gui/table/file_dialogs.h"
@@ -246,6 +249,65 @@ TEST_F(AnovaChain, TheReportExportsTheAnalysisTables) {
   EXPECT_EQ(anava.Text(0, 0), "trat");
   EXPECT_EQ(anava.Number(2, 0), 100);  // SS(trat), by hand above
   EXPECT_EQ(anava.Number(3, 1), 2.5);  // QM(erro)
+  report->Dialogs().saveFileName = [](const QString&) { return std::nullopt; };
+  report->DiscardChanges();
+  report->NewReport();
+  EXPECT_FALSE(action->isEnabled());
+}
+
+// "Gráficos da análise..." draws from what the analysis kept: the residuals of the
+// worked table (-2..2 around each treatment's mean, by hand above), a means chart
+// refused with its reason when the source ran no test, and the file saved where the
+// user chose, in the format of its extension.
+TEST_F(AnovaChain, TheReportDrawsTheAnalysisCharts) {
+  ModelOf({"trat"});
+  Options();
+  Responses(1);
+  NoTransformation();
+  gui::RunAnovaChain(w, forms);
+  gui::ReportWindow* report = w.CurrentReport();
+  auto* action = report->findChild<QAction*>("analysisCharts");
+  ASSERT_NE(action, nullptr);
+  ASSERT_TRUE(action->isEnabled());
+  action->trigger();
+  auto* charts = report->findChild<gui::AnalysisChartWindow*>("analysisChartWindow");
+  ASSERT_NE(charts, nullptr);
+  EXPECT_FALSE(charts->CurrentChart());
+  EXPECT_EQ(charts->Reason().toStdString(),
+            "a fonte trat não tem teste de médias: escolha um (Tukey, SNK...) para o gráfico de "
+            "médias");
+  EXPECT_FALSE(charts->saveButton->isEnabled());
+
+  charts->kindBox->setCurrentIndex(4);  // residuals against fitted values
+  EXPECT_FALSE(charts->sourceBox->isEnabled());
+  ASSERT_TRUE(charts->CurrentChart());
+  const auto& points = charts->CurrentChart()->series.at(0).points;
+  ASSERT_EQ(points.size(), 20u);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_EQ(points[i].x, 10 + 2 * static_cast<double>(i / 5));
+    EXPECT_EQ(points[i].y, static_cast<double>(i % 5) - 2);
+  }
+  EXPECT_FALSE(charts->picture->pixmap().isNull());
+
+  // The table changing after the analysis changes nothing drawn.
+  // Treatment 1 holds 8..12: quartiles 9 and 11, whiskers at 8 and 12.
+  table.table.SetNumber(1, 0, 1000);
+  charts->kindBox->setCurrentIndex(2);  // box plots
+  ASSERT_TRUE(charts->CurrentChart());
+  const charts::Box& first = charts->CurrentChart()->boxes.at(0);
+  EXPECT_EQ(first.lowerWhisker, 8);
+  EXPECT_EQ(first.upperWhisker, 12);
+  EXPECT_TRUE(first.outliers.empty());
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("caixas.svg");
+  charts->saveFileName = [&] { return std::optional<QString>(path); };
+  charts->saveButton->click();
+  QFile saved(path);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().startsWith("<?xml"));
+  charts->close();
+
   report->Dialogs().saveFileName = [](const QString&) { return std::nullopt; };
   report->DiscardChanges();
   report->NewReport();
