@@ -36,10 +36,11 @@ struct ChartChoice {
 
 // Points that land in the same cell of a fine grid over their range are drawn once:
 // a million residuals would otherwise make a vector file of a million circles, and
-// on paper they overlap anyway. Kept in order; at most cells × cells points.
+// on paper they overlap anyway (a cell is about 2 points of a 16 cm figure, a mark
+// 1.8 across). Kept in order; at most (cells + 1)² points.
 inline constexpr std::size_t kThinnedFrom = 20000;
 std::vector<charts::Point> ThinnedPoints(const std::vector<charts::Point>& points,
-                                         std::size_t cells = 800);
+                                         std::size_t cells = 200);
 
 // What the charts of a finished analysis need, kept apart from the open table (which
 // the user may edit or close): the analysed model, the result, and a copy of only the

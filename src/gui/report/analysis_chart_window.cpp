@@ -56,6 +56,16 @@ AnalysisChartWindow::AnalysisChartWindow(std::shared_ptr<const publication::Char
       sourceBox->addItem(QString::fromStdString(source_->model.Source(j).line), j);
     }
   }
+  // The first source whose means were compared: the chart a user opens this for.
+  if (!source_->result.tables.empty()) {
+    for (const anova::LevelMeans& m : source_->result.tables.front().comparisons) {
+      const int at = sourceBox->findData(m.line);
+      if (at >= 0) {
+        sourceBox->setCurrentIndex(at);
+        break;
+      }
+    }
+  }
   responseBox = new QComboBox(this);
   responseBox->setObjectName(QStringLiteral("chartResponse"));
   for (const anova::AnovaTable& t : source_->result.tables) {
