@@ -29,6 +29,7 @@ constexpr double kTickSize = 8;
 constexpr double kLabelSize = 8;
 constexpr double kNoteSize = 7.5;
 constexpr double kGap = 4;
+constexpr std::size_t kCloudPoints = 2000;
 // A PNG wider or taller than this is refused: the page and the resolution come
 // from code, but a wrong pair must not ask for gigabytes.
 constexpr double kMaxPixels = 20000;
@@ -120,7 +121,8 @@ class Painter {
     cairo_line_to(cr_, x1, y1);
     cairo_stroke(cr_);
   }
-  void Mark(Marker m, double x, double y, double r) {
+  // Adds the marker's outline to the path; Mark fills it at once.
+  void MarkPath(Marker m, double x, double y, double r) {
     switch (m) {
       case Marker::kNone:
         return;
@@ -145,6 +147,9 @@ class Painter {
         cairo_close_path(cr_);
         break;
     }
+  }
+  void Mark(Marker m, double x, double y, double r) {
+    MarkPath(m, x, y, r);
     cairo_fill(cr_);
   }
   cairo_t* Raw() const { return cr_; }
@@ -351,8 +356,6 @@ void Draw(cairo_t* cr, const Chart& chart, const Page& page) {
     }
   }
   // ---- lines and points ----
-  const double markSize =
-      chart.series.size() == 1 && chart.series[0].points.size() > 2000 ? 0.9 : 2.2;
   for (std::size_t i = 0; i < chart.series.size(); ++i) {
     const Series& s = chart.series[i];
     p.Colour(LineColour(i));
@@ -378,9 +381,16 @@ void Draw(cairo_t* cr, const Chart& chart, const Page& page) {
       cairo_stroke(cr);
       cairo_set_dash(cr, nullptr, 0, 0);
     }
+    // A cloud of thousands of points takes small squares: at 1.6 points across they
+    // look as dots do, and a path of rectangles fills many times faster than one of
+    // circles. All the marks go in one path and one fill.
+    const bool cloud = s.points.size() > kCloudPoints;
+    const Marker marker = cloud && s.marker != Marker::kNone ? Marker::kSquare : s.marker;
+    const double size = cloud ? 0.8 : 2.2;
     for (const Point& q : s.points) {
-      if (std::isfinite(q.x) && std::isfinite(q.y)) p.Mark(s.marker, px(q.x), py(q.y), markSize);
+      if (std::isfinite(q.x) && std::isfinite(q.y)) p.MarkPath(marker, px(q.x), py(q.y), size);
     }
+    cairo_fill(cr);
   }
   cairo_restore(cr);
 

@@ -401,13 +401,13 @@ bool WriteCharts(const Options& o, const AnovaRequest& request, const AnovaResul
   page.decimalSeparator = o.decimalSeparator;
   page.dpi = o.chartDpi;
   bool written = true;
+  publication::AnalysisCharts made(model, result, table, o.decimalSeparator);
   for (const ChartOption& c : o.charts) {
     publication::ChartChoice choice{c.kind, c.source.empty() ? 0 : SourceLine(model, c.source)};
     for (std::size_t i = 0; i < result.tables.size(); ++i) {
       const std::string path = charts::NumberedPath(c.path, static_cast<int>(i) + 1);
       std::string reason;
-      const auto chart = publication::AnalysisChart(choice, model, result.tables[i], table,
-                                                    o.decimalSeparator, reason);
+      const auto chart = made.Make(choice, i, reason);
       if (chart && charts::WriteChart(path, *chart, page, reason)) continue;
       std::cerr << "ondrel-batch anova: gráfico não gravado em " << path << ": " << reason << "\n";
       written = false;

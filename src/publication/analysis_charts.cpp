@@ -41,27 +41,65 @@ std::string WithSeparator(std::string text, char separator) {
   return text;
 }
 
-// The analysed values of the pair per record (NaN for the records left out) and the
-// working data they came from.
-struct PairData {
-  anova::WorkingData data;
+}  // namespace
+
+// The working data (each factor's levels coded once) of the analysis, and per pair
+// its analysed response and the model's residuals: made on first use and kept, so
+// that several charts of one analysis code the factors and fit the model once.
+struct AnalysisCharts::Shared {
+  Shared(const AnovaRequest& r, const Table& t) : request(r), table(t) {}
+  const AnovaRequest& request;
+  const Table& table;
+  std::optional<anova::WorkingData> data;
   std::vector<std::size_t> modelColumns;
-  std::optional<anova::Response> response;
-  explicit PairData(const Table& table) : data(table) {}
+  anova::WorkingData& Data() {
+    if (!data) {
+      data.emplace(table);
+      modelColumns = anova::LayoutOf(request, *data).columns;
+    }
+    return *data;
+  }
 };
 
-bool LoadPair(PairData& d, const AnovaRequest& request, const AnovaTable& pair,
-              std::string& reason) {
-  const long column = d.data.ColumnOfName(pair.response);
-  if (column < 0 || !d.data.Data().IsNumeric(static_cast<std::size_t>(column))) {
-    reason = "a variável " + pair.response + " não está na tabela";
-    return false;
+struct AnalysisCharts::PairState {
+  std::optional<anova::Response> response;
+  std::optional<anova::ModelResiduals> fit;
+};
+
+namespace {
+
+// What a chart of one pair draws from.
+struct Context {
+  const AnovaRequest& request;
+  const AnovaTable& pair;
+  AnalysisCharts::Shared& shared;
+  AnalysisCharts::PairState& state;
+
+  anova::WorkingData& Data() { return shared.Data(); }
+  // The analysed values of the pair (the records left out do not enter), or null
+  // with the reason.
+  const anova::Response* Response(std::string& reason) {
+    if (!state.response) {
+      anova::WorkingData& data = Data();
+      const long column = data.ColumnOfName(pair.response);
+      if (column < 0 || !data.Data().IsNumeric(static_cast<std::size_t>(column))) {
+        reason = "a variável " + pair.response + " não está na tabela";
+        return nullptr;
+      }
+      state.response = data.MakeResponse(static_cast<std::size_t>(column), pair.transformation,
+                                         shared.modelColumns);
+    }
+    return &*state.response;
   }
-  d.modelColumns = anova::LayoutOf(request, d.data).columns;
-  d.response =
-      d.data.MakeResponse(static_cast<std::size_t>(column), pair.transformation, d.modelColumns);
-  return true;
-}
+  const anova::ModelResiduals* Residuals(std::string& reason) {
+    if (!state.fit) {
+      const anova::Response* response = Response(reason);
+      if (response == nullptr) return nullptr;
+      state.fit = anova::ResidualsOfModel(request, Data(), *response);
+    }
+    return &*state.fit;
+  }
+};
 
 const LevelMeans* SourceMeans(const AnovaTable& pair, int line, int splitCode) {
   for (const LevelMeans& m : pair.comparisons) {
@@ -174,22 +212,22 @@ Levels LevelsOf(const anova::WorkingData& data, const std::string& name, char se
   return out;
 }
 
-std::optional<Chart> InteractionChart(const AnovaRequest& request, const AnovaTable& pair, int line,
-                                      const Table& table, char separator, std::string& reason) {
-  const anova::ModelSource& source = request.Source(line);
+std::optional<Chart> InteractionChart(Context& c, int line, char separator, std::string& reason) {
+  const AnovaTable& pair = c.pair;
+  const anova::ModelSource& source = c.request.Source(line);
   if (source.term.kind != anova::Term::Kind::Interaction || source.term.inner.size() != 2) {
     reason = "o gráfico de interação pede uma interação de dois fatores (A*B); " + source.line +
              " não é";
     return std::nullopt;
   }
-  PairData d(table);
-  if (!LoadPair(d, request, pair, reason)) return std::nullopt;
-  const Levels a = LevelsOf(d.data, source.term.inner[0], separator);
-  const Levels b = LevelsOf(d.data, source.term.inner[1], separator);
+  const anova::Response* analysed = c.Response(reason);
+  if (analysed == nullptr) return std::nullopt;
+  const Levels a = LevelsOf(c.Data(), source.term.inner[0], separator);
+  const Levels b = LevelsOf(c.Data(), source.term.inner[1], separator);
   const std::size_t na = a.labels.size(), nb = b.labels.size();
   std::vector<Extended> sum(na * nb, 0);
   std::vector<std::size_t> count(na * nb, 0);
-  const anova::Response& response = *d.response;
+  const anova::Response& response = *analysed;
   for (std::size_t r = 0; r < response.RecordCount(); ++r) {
     if (!response.Enters(r)) continue;
     const std::size_t cell = (*a.codes)[r] * nb + (*b.codes)[r];
@@ -229,12 +267,11 @@ bool RefusesResiduals(const AnovaTable& pair, std::string& reason) {
   return false;
 }
 
-std::optional<Chart> ResidualChart(const AnovaRequest& request, const AnovaTable& pair,
-                                   const Table& table, bool qq, std::string& reason) {
-  if (RefusesResiduals(pair, reason)) return std::nullopt;
-  PairData d(table);
-  if (!LoadPair(d, request, pair, reason)) return std::nullopt;
-  const anova::ModelResiduals fit = anova::ResidualsOfModel(request, d.data, *d.response);
+std::optional<Chart> ResidualChart(Context& c, bool qq, std::string& reason) {
+  if (RefusesResiduals(c.pair, reason)) return std::nullopt;
+  const anova::ModelResiduals* residuals = c.Residuals(reason);
+  if (residuals == nullptr) return std::nullopt;
+  const anova::ModelResiduals& fit = *residuals;
   Chart chart;
   charts::Series points;
   points.joined = false;
@@ -294,18 +331,18 @@ double SortedQuantile(const std::vector<double>& v, double p) {
   return v[lo] + (h - static_cast<double>(lo)) * (v[hi] - v[lo]);
 }
 
-std::optional<Chart> BoxChart(const AnovaRequest& request, const AnovaTable& pair, int line,
-                              const Table& table, char separator, std::string& reason) {
-  const anova::ModelSource& source = request.Source(line);
+std::optional<Chart> BoxChart(Context& c, int line, char separator, std::string& reason) {
+  const AnovaTable& pair = c.pair;
+  const anova::ModelSource& source = c.request.Source(line);
   if (source.term.kind != anova::Term::Kind::Factor || source.term.inner.size() != 1) {
     reason = "o gráfico de caixas pede uma fonte de um só fator; " + source.line + " não é";
     return std::nullopt;
   }
-  PairData d(table);
-  if (!LoadPair(d, request, pair, reason)) return std::nullopt;
-  const Levels levels = LevelsOf(d.data, source.term.inner[0], separator);
+  const anova::Response* analysed = c.Response(reason);
+  if (analysed == nullptr) return std::nullopt;
+  const Levels levels = LevelsOf(c.Data(), source.term.inner[0], separator);
   std::vector<std::vector<double>> values(levels.labels.size());
-  const anova::Response& response = *d.response;
+  const anova::Response& response = *analysed;
   for (std::size_t r = 0; r < response.RecordCount(); ++r) {
     if (response.Enters(r)) {
       values[(*levels.codes)[r]].push_back(static_cast<double>(response.Value(r)));
@@ -502,9 +539,11 @@ ChartSource MakeChartSource(const anova::AnovaRequest& request, const anova::Ano
   return out;
 }
 
-std::optional<Chart> AnalysisChart(const ChartChoice& choice, const AnovaRequest& request,
-                                   const AnovaTable& pair, const Table& table,
-                                   char decimalSeparator, std::string& reason) {
+namespace {
+
+std::optional<Chart> ChartOf(const ChartChoice& choice, Context& c, char separator,
+                             std::string& reason) {
+  const AnovaRequest& request = c.request;
   if (ChartNeedsSource(choice.kind) && (choice.line < 1 || choice.line >= request.SourceCount() ||
                                         request.Source(choice.line).IsError())) {
     reason = "o gráfico pede uma fonte do modelo que não seja linha de erro";
@@ -512,19 +551,49 @@ std::optional<Chart> AnalysisChart(const ChartChoice& choice, const AnovaRequest
   }
   switch (choice.kind) {
     case ChartKind::kMeans:
-      return MeansChart(request, pair, choice.line, decimalSeparator, reason);
+      return MeansChart(request, c.pair, choice.line, separator, reason);
     case ChartKind::kInteraction:
-      return InteractionChart(request, pair, choice.line, table, decimalSeparator, reason);
+      return InteractionChart(c, choice.line, separator, reason);
     case ChartKind::kResiduals:
-      return ResidualChart(request, pair, table, false, reason);
+      return ResidualChart(c, false, reason);
     case ChartKind::kQq:
-      return ResidualChart(request, pair, table, true, reason);
+      return ResidualChart(c, true, reason);
     case ChartKind::kBox:
-      return BoxChart(request, pair, choice.line, table, decimalSeparator, reason);
+      return BoxChart(c, choice.line, separator, reason);
     case ChartKind::kRegression:
-      return RegressionChart(request, pair, choice.line, decimalSeparator, reason);
+      return RegressionChart(request, c.pair, choice.line, separator, reason);
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+AnalysisCharts::AnalysisCharts(const AnovaRequest& model, const anova::AnovaResult& result,
+                               const Table& table, char decimalSeparator)
+    : result_(result),
+      decimalSeparator_(decimalSeparator),
+      shared_(std::make_unique<Shared>(model, table)),
+      pairs_(result.tables.size()) {}
+
+AnalysisCharts::~AnalysisCharts() = default;
+
+std::optional<Chart> AnalysisCharts::Make(const ChartChoice& choice, std::size_t pair,
+                                          std::string& reason) {
+  if (pair >= result_.tables.size()) {
+    reason = "a análise não tem variável analisada";
+    return std::nullopt;
+  }
+  Context c{shared_->request, result_.tables[pair], *shared_, pairs_[pair]};
+  return ChartOf(choice, c, decimalSeparator_, reason);
+}
+
+std::optional<Chart> AnalysisChart(const ChartChoice& choice, const AnovaRequest& request,
+                                   const AnovaTable& pair, const Table& table,
+                                   char decimalSeparator, std::string& reason) {
+  AnalysisCharts::Shared shared(request, table);
+  AnalysisCharts::PairState state;
+  Context c{request, pair, shared, state};
+  return ChartOf(choice, c, decimalSeparator, reason);
 }
 
 }  // namespace ondrel::publication

@@ -7,6 +7,7 @@
 // QQ plot of the residuals, box plots of the response per level, and the fitted
 // curve of a regression on the levels with the means as points.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,31 @@ struct ChartSource {
 };
 ChartSource MakeChartSource(const anova::AnovaRequest& request, const anova::AnovaResult& result,
                             const Table& table, char decimalSeparator);
+
+// The charts of one finished analysis, sharing their work: the factors' level codes
+// are made once for all charts, and each pair's response and residuals once for all
+// its charts. The model, result and table must outlive it.
+class AnalysisCharts {
+ public:
+  AnalysisCharts(const anova::AnovaRequest& model, const anova::AnovaResult& result,
+                 const Table& table, char decimalSeparator);
+  ~AnalysisCharts();
+  AnalysisCharts(const AnalysisCharts&) = delete;
+  AnalysisCharts& operator=(const AnalysisCharts&) = delete;
+
+  // The chart of the pair-th analysed pair (a table of the result), as AnalysisChart.
+  std::optional<charts::Chart> Make(const ChartChoice& choice, std::size_t pair,
+                                    std::string& reason);
+
+  struct Shared;
+  struct PairState;
+
+ private:
+  const anova::AnovaResult& result_;
+  char decimalSeparator_;
+  std::unique_ptr<Shared> shared_;
+  std::vector<PairState> pairs_;
+};
 
 // The chart of one analysed pair (a table of the result). nullopt with a Portuguese
 // reason when the result cannot give it (no mean test on the source, a source that

@@ -41,7 +41,9 @@ constexpr KindEntry kKinds[] = {
 
 AnalysisChartWindow::AnalysisChartWindow(std::shared_ptr<const publication::ChartSource> source,
                                          QWidget* parent)
-    : QDialog(parent), source_(std::move(source)) {
+    : QDialog(parent),
+      source_(std::move(source)),
+      charts_(source_->model, source_->result, source_->data, source_->decimalSeparator) {
   setObjectName(QStringLiteral("analysisChartWindow"));
   setWindowTitle(QStringLiteral("Gráficos da análise"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -136,15 +138,13 @@ void AnalysisChartWindow::OnChoiceChanged() {
   chart_.reset();
   shown_.clear();
   std::string reason = "a análise não tem variável analisada";
-  if (pair >= 0 && static_cast<std::size_t>(pair) < source_->result.tables.size()) {
+  if (pair >= 0) {
     const publication::ChartChoice choice{kind, sourceBox->currentData().toInt()};
     struct BusyCursor {
       BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
       ~BusyCursor() { QApplication::restoreOverrideCursor(); }
     } busy;
-    chart_ = publication::AnalysisChart(choice, source_->model,
-                                        source_->result.tables[static_cast<std::size_t>(pair)],
-                                        source_->data, source_->decimalSeparator, reason);
+    chart_ = charts_.Make(choice, static_cast<std::size_t>(pair), reason);
   }
   if (!chart_) {
     picture->clear();

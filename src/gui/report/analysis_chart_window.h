@@ -48,6 +48,7 @@ class AnalysisChartWindow : public QDialog {
 
  private:
   std::shared_ptr<const publication::ChartSource> source_;
+  publication::AnalysisCharts charts_;
   std::optional<charts::Chart> chart_;
   QByteArray shown_;  // the PNG on screen
 };
