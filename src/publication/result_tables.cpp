@@ -142,32 +142,6 @@ ResultTable VarianceTable(const anova::AnovaRequest& request, const anova::Anova
   return b.Take();
 }
 
-// Each mean's group labels in the report's order (ascending means). The result's
-// groups hold level positions; over that order they are runs for the tests of one
-// minimum difference, and any set for those that compare pair by pair.
-std::vector<std::string> GroupLabels(const anova::LevelMeans& m, anova::LetterStyle style) {
-  std::vector<std::size_t> positionOf(m.means.size(), 0);
-  for (std::size_t p = 0; p < m.order.size(); ++p) positionOf[m.order[p]] = p;
-  std::vector<std::vector<std::size_t>> sets;
-  for (const auto& members : m.groups) {
-    std::vector<std::size_t> set;
-    for (const std::size_t level : members) set.push_back(positionOf[level]);
-    std::sort(set.begin(), set.end());
-    if (!set.empty()) sets.push_back(std::move(set));
-  }
-  if (style != anova::LetterStyle::kNumbered) {
-    return comparisons::LettersOfSets(sets, m.order.size(), style);
-  }
-  std::vector<std::string> out(m.order.size());
-  for (std::size_t g = 0; g < sets.size(); ++g) {
-    for (const std::size_t p : sets[g]) {
-      if (!out[p].empty()) out[p] += ' ';
-      out[p] += "a" + std::to_string(g + 1);
-    }
-  }
-  return out;
-}
-
 ResultTable MeansTable(const anova::AnovaRequest& request, const anova::LevelMeans& m, char sep) {
   const std::string title = TitleOf(TestName(m.test), m.factor, m.splitCode);
   const bool dunnett = m.test == anova::kDunnett && m.control != anova::LevelMeans::kNoControl;
@@ -293,6 +267,33 @@ ResultTable RegressionTable(const anova::LevelRegressionEstimate& e) {
 }
 
 }  // namespace
+
+// The result's
+// groups hold level positions; over that order they are runs for the tests of one
+// minimum difference, and any set for those that compare pair by pair.
+std::vector<std::string> GroupLabels(const anova::LevelMeans& m, anova::LetterStyle style) {
+  std::vector<std::size_t> positionOf(m.means.size(), 0);
+  for (std::size_t p = 0; p < m.order.size(); ++p) positionOf[m.order[p]] = p;
+  std::vector<std::vector<std::size_t>> sets;
+  for (const auto& members : m.groups) {
+    std::vector<std::size_t> set;
+    for (const std::size_t level : members) set.push_back(positionOf[level]);
+    std::sort(set.begin(), set.end());
+    if (!set.empty()) sets.push_back(std::move(set));
+  }
+  if (style != anova::LetterStyle::kNumbered) {
+    return comparisons::LettersOfSets(sets, m.order.size(), style);
+  }
+  std::vector<std::string> out(m.order.size());
+  for (std::size_t g = 0; g < sets.size(); ++g) {
+    for (const std::size_t p : sets[g]) {
+      if (!out[p].empty()) out[p] += ' ';
+      out[p] += "a" + std::to_string(g + 1);
+    }
+  }
+  return out;
+}
+
 
 std::vector<ResultTable> AnovaResultTables(const anova::AnovaRequest& asked,
                                            const anova::AnovaResult& result,

@@ -36,6 +36,10 @@ struct ResultTable {
 // regression on levels "Regressão <fator>" (each coefficient of the full model with
 // its standard error, t and probability, and R²). Groups are lettered as
 // request.letters asks; a split's tables say which combination they are.
+// Each mean's group labels ("a1 a2", or the letters of `style`) in the report's order
+// (ascending means, `m.order`); empty when the test formed no groups.
+std::vector<std::string> GroupLabels(const anova::LevelMeans& m, anova::LetterStyle style);
+
 std::vector<ResultTable> AnovaResultTables(const anova::AnovaRequest& request,
                                            const anova::AnovaResult& result, char decimalSeparator);
 
