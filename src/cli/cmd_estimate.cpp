@@ -159,9 +159,14 @@ Outcome RunTable(const Options& f) {
   } catch (const RuntimeFault& e) {
     handOver();
     std::cerr << e.what() << "\n";
-    return {kRefused, current.Text()};
+    Outcome refused{kRefused, current.Text()};
+    refused.json["input"] = {{"table", f.values.at("--table")}, {"records", table.RecordCount()}};
+    return refused;
   }
-  return {prompter.Shown() > 0 ? kRefused : kDone, current.Text()};
+  Outcome outcome{prompter.Shown() > 0 ? kRefused : kDone, current.Text()};
+  outcome.json["input"] = {{"table", f.values.at("--table")}, {"records", table.RecordCount()}};
+  outcome.json["result"] = {{"parameter", "columns"}, {"statistics", {{"alpha", JsonNumber(estimation::TableAlpha(alpha))}}}};
+  return outcome;
 }
 
 Outcome RunSummary(const Options& f) {
@@ -210,13 +215,17 @@ Outcome RunSummary(const Options& f) {
   StderrPrompter prompter;
   Report out;
   out.AppendLine(estimation::EstimationTitle(p));
+  Outcome outcome{kRefused};
+  outcome.json["result"] = {{"parameter", f.what}, {"statistics", TypedStatisticsJson(f, names)}};
   try {
-    if (!estimation::RunEstimation(p, fields, out, prompter)) return kRefused;
+    if (estimation::RunEstimation(p, fields, out, prompter)) {
+      outcome.status = kDone;
+      outcome.report = out.Text();
+    }
   } catch (const RuntimeFault& e) {
     std::cerr << e.what() << "\n";
-    return kRefused;
   }
-  return {kDone, out.Text()};
+  return outcome;
 }
 
 Outcome Run(const std::vector<std::string>& args) {

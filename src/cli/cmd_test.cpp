@@ -133,6 +133,7 @@ Outcome Run(const std::vector<std::string>& args) {
   StderrPrompter prompter;
   Report out;
   out.AppendLine(estimation::TestTitle(p));
+  nlohmann::json input;
   if (v.count("--table")) {
     // The statistics come from the table instead of flags.
     for (const char* flag : {"--stat", "--n", "--variance", "--y", "--mean1", "--n1", "--mean2",
@@ -149,6 +150,7 @@ Outcome Run(const std::vector<std::string>& args) {
         LoadAnalysisTable(v.at("--table"), readerNotes, o.ValueOr("--sheet"));
     if (!loaded) return kRefused;
     Table table = std::move(*loaded);
+    input = {{"table", v.at("--table")}, {"records", table.RecordCount()}};
     out.Append(ReaderNotesReportText(readerNotes));
     const long c = FindColumn(table, v.at("--column"));
     if (c < 0) return Usage("coluna inexistente: " + v.at("--column"));
@@ -186,13 +188,20 @@ Outcome Run(const std::vector<std::string>& args) {
       return Usage(what + " precisa de " + names[i]);
     }
   }
+  Outcome outcome{kRefused};
+  std::vector<std::string> read = names;
+  read.push_back("--h0");
+  if (!input.is_null()) outcome.json["input"] = input;
+  outcome.json["result"] = {{"parameter", what}, {"statistics", TypedStatisticsJson(o, read)}};
   try {
-    if (!estimation::RunTest(p, fields, out, prompter)) return kRefused;
+    if (estimation::RunTest(p, fields, out, prompter)) {
+      outcome.status = kDone;
+      outcome.report = out.Text();
+    }
   } catch (const RuntimeFault& e) {
     std::cerr << e.what() << "\n";
-    return kRefused;
   }
-  return {kDone, out.Text()};
+  return outcome;
 }
 
 }  // namespace
