@@ -107,12 +107,9 @@ json ResponseJson(const ResponseResult& r) {
 nlohmann::json BootstrapResultJson(const BootstrapRequest& request, const BootstrapResult& result) {
   json responses = json::array();
   for (const ResponseResult& r : result.responses) responses.push_back(ResponseJson(r));
-  return {{"method", MethodName(request.method)},
-          {"class", result.className},
-          {"samples", request.samples},
-          {"alpha", JsonNumber(request.alpha)},
-          {"cancelled", result.cancelled},
-          {"responses", std::move(responses)}};
+  return {{"method", MethodName(request.method)}, {"class", result.className},
+          {"samples", request.samples},           {"alpha", JsonNumber(request.alpha)},
+          {"cancelled", result.cancelled},        {"responses", std::move(responses)}};
 }
 
 }  // namespace ondrel::bootstrap

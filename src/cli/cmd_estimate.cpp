@@ -165,7 +165,8 @@ Outcome RunTable(const Options& f) {
   }
   Outcome outcome{prompter.Shown() > 0 ? kRefused : kDone, current.Text()};
   outcome.json["input"] = {{"table", f.values.at("--table")}, {"records", table.RecordCount()}};
-  outcome.json["result"] = {{"parameter", "columns"}, {"statistics", {{"alpha", JsonNumber(estimation::TableAlpha(alpha))}}}};
+  outcome.json["result"] = {{"parameter", "columns"},
+                            {"statistics", {{"alpha", JsonNumber(estimation::TableAlpha(alpha))}}}};
   return outcome;
 }
 
@@ -216,7 +217,8 @@ Outcome RunSummary(const Options& f) {
   Report out;
   out.AppendLine(estimation::EstimationTitle(p));
   Outcome outcome{kRefused};
-  outcome.json["result"] = {{"parameter", f.what}, {"statistics", TypedStatisticsJson(f, names)}};
+  outcome.json["result"] = {{"parameter", f.what},
+                            {"statistics", TypedStatisticsJson(names, fields)}};
   try {
     if (estimation::RunEstimation(p, fields, out, prompter)) {
       outcome.status = kDone;

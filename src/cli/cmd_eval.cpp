@@ -376,8 +376,9 @@ Outcome Run(const std::vector<std::string>& args) {
                          {"value", values[i].isInteger ? nlohmann::json(values[i].integer)
                                                        : JsonNumber(values[i].real)}});
   }
-  outcome.json["result"] = {
-      {"function", function->name}, {"arguments", std::move(arguments)}, {"value", JsonNumber(value)}};
+  outcome.json["result"] = {{"function", function->name},
+                            {"arguments", std::move(arguments)},
+                            {"value", JsonNumber(value)}};
   return outcome;
 }
 

@@ -131,7 +131,8 @@ Outcome Run(const std::vector<std::string>& args) {
   if (!result.refusal.empty()) {
     Show(result.refusal);
   } else {
-    outcome = {kDone, ReaderNotesReportText(readerNotes) + WriteNonparametricReport(request, result)};
+    outcome = {kDone,
+               ReaderNotesReportText(readerNotes) + WriteNonparametricReport(request, result)};
   }
   outcome.json["input"] = {{"table", o.table}, {"records", table.RecordCount()}};
   outcome.json["result"] = NonparametricResultJson(result);

@@ -108,8 +108,9 @@ Outcome Run(const std::vector<std::string>& args) {
   nlohmann::json parameters = positional[0] == "binomial"
                                   ? nlohmann::json{{"n", positional[1]}, {"p", positional[2]}}
                                   : nlohmann::json{{"k", positional[1]}};
-  outcome.json["result"] = {
-      {"distribution", positional[0]}, {"parameters", std::move(parameters)}, {"rows", std::move(rows)}};
+  outcome.json["result"] = {{"distribution", positional[0]},
+                            {"parameters", std::move(parameters)},
+                            {"rows", std::move(rows)}};
   return outcome;
 }
 

@@ -190,9 +190,12 @@ Outcome Run(const std::vector<std::string>& args) {
   }
   Outcome outcome{kRefused};
   std::vector<std::string> read = names;
+  std::vector<std::string> texts(fields.values.begin(),
+                                 fields.values.begin() + static_cast<std::ptrdiff_t>(names.size()));
   read.push_back("--h0");
+  texts.push_back(fields.h0);
   if (!input.is_null()) outcome.json["input"] = input;
-  outcome.json["result"] = {{"parameter", what}, {"statistics", TypedStatisticsJson(o, read)}};
+  outcome.json["result"] = {{"parameter", what}, {"statistics", TypedStatisticsJson(read, texts)}};
   try {
     if (estimation::RunTest(p, fields, out, prompter)) {
       outcome.status = kDone;

@@ -25,18 +25,17 @@ struct TypedStatistics {
   }
 };
 
-// The statistics and levels a run of estimate or test read (typed, or summarised from
-// a table), for --json: each flag's name without its dashes, its value as a number
-// (null for a text that is none, which the run refused). The estimates themselves
-// are written by the report as the run goes; they are not part of the result yet.
-inline nlohmann::json TypedStatisticsJson(const TypedStatistics& t,
-                                          const std::vector<std::string>& names) {
+// The statistics and levels a run of estimate or test read (typed, summarised from a
+// table, or the default level), for --json: each flag's name without its dashes
+// beside its text as a number (null for a text that is none, which the run refused).
+// The estimates themselves are written by the report as the run goes; they are not
+// part of the result yet.
+template <class Texts>
+nlohmann::json TypedStatisticsJson(const std::vector<std::string>& names, const Texts& texts) {
   nlohmann::json out = nlohmann::json::object();
-  for (const std::string& name : names) {
-    const auto it = t.values.find(name);
-    if (it == t.values.end()) continue;
-    const auto x = ParseTypedNumber(it->second);
-    out[name.substr(2)] = x ? JsonNumber(*x) : nlohmann::json(nullptr);
+  for (std::size_t i = 0; i < names.size() && i < texts.size(); ++i) {
+    const auto x = ParseTypedNumber(texts[i]);
+    out[names[i].substr(2)] = x ? JsonNumber(*x) : nlohmann::json(nullptr);
   }
   return out;
 }

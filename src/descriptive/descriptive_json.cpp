@@ -63,18 +63,19 @@ json SampleJson(const SampleResult& r) {
         {"shapiro_wilk", n->hasShapiro && !n->shapiroNotComputable
                              ? json{{"w", JsonNumber(n->w)}, {"p", JsonNumber(n->pw)}}
                              : json(nullptr)},
-        {"lilliefors", n->hasKs && !n->ksNotComputable
-                           ? json{{"d", JsonNumber(n->d)},
-                                  {"p", n->pd ? JsonNumber(*n->pd) : json(nullptr)}}
-                           : json(nullptr)}};
+        {"lilliefors",
+         n->hasKs && !n->ksNotComputable
+             ? json{{"d", JsonNumber(n->d)}, {"p", n->pd ? JsonNumber(*n->pd) : json(nullptr)}}
+             : json(nullptr)}};
   }
   if (const auto& t = r.t) {
     out["t_test"] = t->ran ? json{{"t", JsonNumber(t->t)}, {"df", t->df}, {"p", JsonNumber(t->p)}}
                            : json(nullptr);
   }
   if (const auto& s = r.sign) {
-    out["sign_test"] = s->ran ? json{{"s", s->s}, {"n_effective", s->nEffective}, {"p", JsonNumber(s->p)}}
-                              : json(nullptr);
+    out["sign_test"] =
+        s->ran ? json{{"s", s->s}, {"n_effective", s->nEffective}, {"p", JsonNumber(s->p)}}
+               : json(nullptr);
   }
   if (const auto& w = r.wilcoxon) {
     out["wilcoxon"] = w->ran ? json{{"n_effective", w->ne},
@@ -126,15 +127,15 @@ nlohmann::json TypedSampleJson(const std::vector<Extended>& values, const TypedS
                 {"cv_percent", second(r.cv)},
                 {"skewness", second(r.skewness)},
                 {"kurtosis", second(r.kurtosis)}};
-  return {{"samples",
-           json::array({{{"column", nullptr},
-                         {"level", nullptr},
-                         {"not_finite", 0},
-                         {"values", JsonNumbers(values)},
-                         {"basic", std::move(basic)},
-                         {"frequencies", {{"width", JsonNumber(r.width)},
-                                          {"mode", JsonNumber(r.mode)},
-                                          {"classes", std::move(classes)}}}}})}};
+  return {{"samples", json::array({{{"column", nullptr},
+                                    {"level", nullptr},
+                                    {"not_finite", 0},
+                                    {"values", JsonNumbers(values)},
+                                    {"basic", std::move(basic)},
+                                    {"frequencies",
+                                     {{"width", JsonNumber(r.width)},
+                                      {"mode", JsonNumber(r.mode)},
+                                      {"classes", std::move(classes)}}}}})}};
 }
 
 }  // namespace ondrel::descriptive

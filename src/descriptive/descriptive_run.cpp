@@ -54,11 +54,13 @@ bool AnalyseSample(Workspace& w, const DescriptiveRequest& q, const std::string&
     result.percentiles = ComputePercentiles(x, q.percentileStep, q.percentileMethod);
     out.Append(PercentilesReport(result.percentiles, q.percentileMethod, d));
   }
-  if (q.normality) out.Append(NormalityReport(result.normality.emplace(RunNormalityTests(x, s)), d));
+  if (q.normality)
+    out.Append(NormalityReport(result.normality.emplace(RunNormalityTests(x, s)), d));
   if (q.meanTests) {
     const MeanTestOptions& o = q.meanOptions;
     if (o.t) {
-      out.Append(TTestReport(result.t.emplace(RunTTest(s, o, q.alpha, &w.tQuantiles)), o, q.alpha, d));
+      out.Append(
+          TTestReport(result.t.emplace(RunTTest(s, o, q.alpha, &w.tQuantiles)), o, q.alpha, d));
     }
     if (o.sign) out.Append(SignTestReport(result.sign.emplace(RunSignTest(s, o)), o, d));
     if (o.wilcoxon) out.Append(WilcoxonReport(result.wilcoxon.emplace(RunWilcoxon(x, o)), o, d));

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/extended.h"
-#include "descriptive/descriptive_request.h"
 #include "descriptive/basic_statistics.h"
+#include "descriptive/descriptive_request.h"
 #include "descriptive/frequency.h"
 #include "descriptive/mean_tests.h"
 #include "table/table.h"
@@ -50,7 +50,7 @@ struct SampleResult {
 };
 
 struct DescriptiveResult {
-  std::string report;  // the text the new report window receives
+  std::string report;                 // the text the new report window receives
   std::vector<SampleResult> samples;  // in report order
 };
 

@@ -6,7 +6,7 @@ namespace ondrel::kernel {
 
 nlohmann::json KernelResultJson(const KernelSample& sample, const KernelRequest& request,
                                 const DensityEstimate& estimate) {
-  static constexpr const char* kKernels[] = {"", "uniform", "triangular", "epanechnikov",
+  static constexpr const char* kKernels[] = {"",        "uniform", "triangular", "epanechnikov",
                                              "quartic", "gaussian"};
   const auto k = static_cast<std::size_t>(request.kernel);
   return {{"column", sample.column},

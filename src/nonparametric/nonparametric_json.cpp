@@ -48,9 +48,10 @@ json ComparisonJson(const RankComparison& c, const std::vector<RankedLevel>& lev
 nlohmann::json NonparametricResultJson(const NonparametricResult& result) {
   json out = {{"class", result.className},
               {"response", result.responseName},
-              {"records", {{"used", result.records.used},
-                           {"omitted", result.records.omitted},
-                           {"not_finite", result.records.notFinite}}}};
+              {"records",
+               {{"used", result.records.used},
+                {"omitted", result.records.omitted},
+                {"not_finite", result.records.notFinite}}}};
   if (!result.blockName.empty()) out["block"] = result.blockName;
   if (const auto& k = result.kruskalWallis) {
     out["test"] = "kruskal_wallis";
@@ -76,7 +77,8 @@ nlohmann::json NonparametricResultJson(const NonparametricResult& result) {
                {"levels", LevelsJson(f->levels)},
                {"comparison", ComparisonJson(f->comparison, f->levels)}};
     if (f->f) {
-      fr["f"] = {{"f", JsonNumber(*f->f)}, {"df1", f->fDf1}, {"df2", f->fDf2}, {"p", JsonNumber(f->fP)}};
+      fr["f"] = {
+          {"f", JsonNumber(*f->f)}, {"df1", f->fDf1}, {"df2", f->fDf2}, {"p", JsonNumber(f->fP)}};
     }
     out["friedman"] = std::move(fr);
   }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/extended.h"
-#include "normality/shapiro_wilk.h"
 #include "core/prompter.h"
+#include "normality/shapiro_wilk.h"
 #include "table/table.h"
 
 namespace ondrel::normality {

@@ -29,15 +29,15 @@ const char* KindName(const anova::ModelSource& s, bool residual) {
 
 const char* TransformationName(std::uint8_t code) {
   static constexpr const char* kNames[] = {
-      "none", "sqrt", "sqrt_plus_half", "sqrt_plus_one", "log10", "ln", "arcsine_sqrt",
-      "arcsine_sqrt_percent"};
+      "none",  "sqrt", "sqrt_plus_half", "sqrt_plus_one",
+      "log10", "ln",   "arcsine_sqrt",   "arcsine_sqrt_percent"};
   return code < std::size(kNames) ? kNames[code] : "unknown";
 }
 
 const char* TestName(std::uint8_t code) {
   static constexpr const char* kNames[] = {
-      "none",       "tukey",         "snk",    "bonferroni", "lsd",    "scott_knott",
-      "contrasts",  "regression",    "waller_duncan", "duncan", "scheffe", "dunnett"};
+      "none",      "tukey",      "snk",           "bonferroni", "lsd",     "scott_knott",
+      "contrasts", "regression", "waller_duncan", "duncan",     "scheffe", "dunnett"};
   return code < std::size(kNames) ? kNames[code] : "unknown";
 }
 
@@ -140,10 +140,9 @@ json AssumptionsJson(const anova::AnovaRequest& request, const anova::Assumption
     homogeneity.push_back(
         {{"source", request.Source(h.line).line},
          {"groups", h.groups},
-         {"bartlett",
-          h.bartlettComputed
-              ? json{{"k2", JsonNumber(h.bartlett)}, {"p", JsonNumber(h.bartlettP)}}
-              : json{{"not_computed", h.bartlettReason}}},
+         {"bartlett", h.bartlettComputed
+                          ? json{{"k2", JsonNumber(h.bartlett)}, {"p", JsonNumber(h.bartlettP)}}
+                          : json{{"not_computed", h.bartlettReason}}},
          {"levene", h.leveneComputed ? json{{"f", JsonNumber(h.levene)},
                                             {"df1", h.leveneDf1},
                                             {"df2", h.leveneDf2},
@@ -159,11 +158,12 @@ json AssumptionsJson(const anova::AnovaRequest& request, const anova::Assumption
                         {"studentized", JsonNumber(o.studentized)}});
   }
   const bool shapiro = a.shapiroFault == 0;
-  return {{"n", a.n},
-          {"shapiro_wilk", shapiro ? json{{"w", JsonNumber(a.shapiroW)}, {"p", JsonNumber(a.shapiroP)}}
-                                   : json{{"fault", a.shapiroFault}}},
-          {"homogeneity", std::move(homogeneity)},
-          {"outliers", std::move(outliers)}};
+  return {
+      {"n", a.n},
+      {"shapiro_wilk", shapiro ? json{{"w", JsonNumber(a.shapiroW)}, {"p", JsonNumber(a.shapiroP)}}
+                               : json{{"fault", a.shapiroFault}}},
+      {"homogeneity", std::move(homogeneity)},
+      {"outliers", std::move(outliers)}};
 }
 
 json TableJson(const anova::AnovaRequest& request, const anova::AnovaTable& t) {
@@ -194,7 +194,8 @@ json TableJson(const anova::AnovaRequest& request, const anova::AnovaTable& t) {
   for (const anova::LevelMeans& m : t.comparisons) means.push_back(MeansJson(request, m));
   out["comparisons"] = std::move(means);
   json contrasts = json::array();
-  for (const anova::ContrastEstimate& c : t.contrasts) contrasts.push_back(ContrastJson(request, c));
+  for (const anova::ContrastEstimate& c : t.contrasts)
+    contrasts.push_back(ContrastJson(request, c));
   out["contrasts"] = std::move(contrasts);
   json regressions = json::array();
   for (const auto& r : t.regressions) regressions.push_back(RegressionJson(request, r));
@@ -202,12 +203,13 @@ json TableJson(const anova::AnovaRequest& request, const anova::AnovaTable& t) {
   if (t.assumptions) out["assumptions"] = AssumptionsJson(request, *t.assumptions);
   if (t.boxCox) {
     const anova::BoxCoxProfile& b = *t.boxCox;
-    out["box_cox"] = b.computed ? json{{"lambda", JsonNumber(b.lambda)},
-                                       {"log_likelihood", JsonNumber(b.logLikelihood)},
-                                       {"lower", b.lowerReached ? JsonNumber(b.lower) : json(nullptr)},
-                                       {"upper", b.upperReached ? JsonNumber(b.upper) : json(nullptr)},
-                                       {"suggestion", JsonNumber(b.suggestion)}}
-                                : json{{"not_computed", b.reason}};
+    out["box_cox"] = b.computed
+                         ? json{{"lambda", JsonNumber(b.lambda)},
+                                {"log_likelihood", JsonNumber(b.logLikelihood)},
+                                {"lower", b.lowerReached ? JsonNumber(b.lower) : json(nullptr)},
+                                {"upper", b.upperReached ? JsonNumber(b.upper) : json(nullptr)},
+                                {"suggestion", JsonNumber(b.suggestion)}}
+                         : json{{"not_computed", b.reason}};
   }
   if (t.covariance) {
     const anova::CovarianceAnalysis& c = *t.covariance;
@@ -224,17 +226,18 @@ json TableJson(const anova::AnovaRequest& request, const anova::AnovaTable& t) {
   }
   if (t.lattice) {
     const anova::LatticeAnalysis& l = *t.lattice;
-    out["lattice"] = l.unavailable.empty()
-                         ? json{{"treatments", l.treatments},
-                                {"blocks_adjusted", RowJson("blocks_adjusted", l.blocksAdjusted, false)},
-                                {"intra_block_error", RowJson("intra_block_error", l.intraBlockError, false)},
-                                {"coefficient", JsonNumber(l.coefficient)},
-                                {"block_variance", JsonNumber(l.blockVariance)},
-                                {"weight", JsonNumber(l.weight)},
-                                {"replicates", JsonNumber(l.replicates)},
-                                {"effective_error", JsonNumber(l.effectiveError)},
-                                {"relative_efficiency_percent", JsonNumber(l.relativeEfficiency)}}
-                         : json{{"treatments", l.treatments}, {"not_computed", l.unavailable}};
+    out["lattice"] =
+        l.unavailable.empty()
+            ? json{{"treatments", l.treatments},
+                   {"blocks_adjusted", RowJson("blocks_adjusted", l.blocksAdjusted, false)},
+                   {"intra_block_error", RowJson("intra_block_error", l.intraBlockError, false)},
+                   {"coefficient", JsonNumber(l.coefficient)},
+                   {"block_variance", JsonNumber(l.blockVariance)},
+                   {"weight", JsonNumber(l.weight)},
+                   {"replicates", JsonNumber(l.replicates)},
+                   {"effective_error", JsonNumber(l.effectiveError)},
+                   {"relative_efficiency_percent", JsonNumber(l.relativeEfficiency)}}
+            : json{{"treatments", l.treatments}, {"not_computed", l.unavailable}};
   }
   return out;
 }

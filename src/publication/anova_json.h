@@ -15,6 +15,7 @@ namespace ondrel::publication {
 // experiments when there is one), every (response, transformation) table with its
 // rows, coefficients of variation, means, groups, contrasts, regressions and checks,
 // and the joint analyses. Numbers at double precision, null where none is defined.
-nlohmann::json AnovaResultJson(const anova::AnovaRequest& request, const anova::AnovaResult& result);
+nlohmann::json AnovaResultJson(const anova::AnovaRequest& request,
+                               const anova::AnovaResult& result);
 
 }  // namespace ondrel::publication

@@ -294,7 +294,6 @@ std::vector<std::string> GroupLabels(const anova::LevelMeans& m, anova::LetterSt
   return out;
 }
 
-
 std::vector<ResultTable> AnovaResultTables(const anova::AnovaRequest& asked,
                                            const anova::AnovaResult& result,
                                            char decimalSeparator) {

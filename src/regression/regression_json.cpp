@@ -72,9 +72,8 @@ nlohmann::json SelectionResultJson(const SelectionRequest& request,
   const char* method = request.method == SelectionMethod::kForward    ? "forward"
                        : request.method == SelectionMethod::kStepwise ? "stepwise"
                                                                       : "backward";
-  return {{"method", method},
-          {"candidate_terms", request.terms},
-          {"final_models", std::move(models)}};
+  return {
+      {"method", method}, {"candidate_terms", request.terms}, {"final_models", std::move(models)}};
 }
 
 }  // namespace ondrel::regression

@@ -12,6 +12,7 @@ namespace ondrel::regression {
 nlohmann::json RegressionResultJson(const RegressionOutcome& outcome);
 
 // The "selection" result: per response the terms of the model the method kept.
-nlohmann::json SelectionResultJson(const SelectionRequest& request, const SelectionOutcome& outcome);
+nlohmann::json SelectionResultJson(const SelectionRequest& request,
+                                   const SelectionOutcome& outcome);
 
 }  // namespace ondrel::regression
