@@ -28,16 +28,15 @@ constexpr const char* kRtfHelp =
     "                 uma mensagem e estado 1. Nada é gravado em\n"
     "                 uso incorreto, nem quando a análise recusada não escreveu\n"
     "                 relatório. Os subcomandos convert e eval não escrevem relatório.\n"
-    "  --json ARQUIVO grava também o resultado da análise em JSON, para outros programas:\n"
-    "                 o estado (\"done\" ou \"refused\"), as mensagens da saída de erro,\n"
-    "                 os registros lidos e usados, a semente dos sorteios e o resultado\n"
-    "                 tipado do subcomando (tabelas, médias, grupos, testes), números\n"
-    "                 com todos os algarismos (null onde não há valor). O formato é o\n"
-    "                 esquema JSON docs/schema/ondrel-batch.schema.json (instalado em\n"
-    "                 /usr/share/doc/ondrel/schema/). Gravado como o RTF, por inteiro;\n"
-    "                 também quando a análise recusa os dados (estado 1), com as\n"
-    "                 mensagens; nada em uso incorreto (estado 2). Vale para todos os\n"
-    "                 subcomandos.\n";
+    "  --json ARQUIVO grava também o resultado tipado em JSON: o estado (\"done\" ou\n"
+    "                 \"refused\"), as mensagens da saída de erro, os registros lidos, a\n"
+    "                 semente dos sorteios e o resultado do subcomando (tabelas, médias,\n"
+    "                 grupos, testes), números com todos os algarismos (null onde não\n"
+    "                 há valor), no formato do esquema JSON ondrel-batch.schema.json\n"
+    "                 (docs/schema; instalado em /usr/share/doc/ondrel/schema). Gravado\n"
+    "                 como o RTF, por inteiro; também quando a análise recusa os dados\n"
+    "                 (estado 1), com as mensagens; nada em uso incorreto (estado 2).\n"
+    "                 Vale para todos os subcomandos.\n";
 
 void PrintHelp() {
   std::cout << "Uso: ondrel-batch SUBCOMANDO [opções] [--rtf ARQUIVO] [--json ARQUIVO]\n"
