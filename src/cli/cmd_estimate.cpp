@@ -16,6 +16,7 @@
 #include "core/locale_separator.h"
 #include "core/prompter.h"
 #include "core/report.h"
+#include "estimation/estimation_json.h"
 #include "estimation/summary_estimation.h"
 #include "estimation/table_estimation.h"
 #include "table/table_io.h"
@@ -220,9 +221,11 @@ Outcome RunSummary(const Options& f) {
   outcome.json["result"] = {{"parameter", f.what},
                             {"statistics", TypedStatisticsJson(names, fields)}};
   try {
-    if (estimation::RunEstimation(p, fields, out, prompter)) {
+    if (const auto e = estimation::EstimateFromFields(p, fields, prompter)) {
+      estimation::WriteSummaryEstimate(out, *e);
       outcome.status = kDone;
       outcome.report = out.Text();
+      outcome.json["result"]["estimate"] = estimation::SummaryEstimateJson(*e);
     }
   } catch (const RuntimeFault& e) {
     std::cerr << e.what() << "\n";

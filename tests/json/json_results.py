@@ -317,6 +317,27 @@ def check_calculators(batch, work):
     doc = run(batch, ["estimate", "mean", "--stat", "10", "--n", "20", "--variance", "4"], work)
     if doc and doc["result"]["statistics"] != {"stat": 10, "n": 20, "variance": 4, "alpha": 0.05}:
         fail(f"estimate statistics {doc['result']['statistics']}")
+    if doc:
+        # 10 ± t(0.975; 19) sqrt(4/20); t = 2.0930240544082634 (R: qt(0.975, 19)).
+        half = 2.0930240544082634 * math.sqrt(4 / 20)
+        interval = doc["result"]["estimate"]["interval"]
+        close("interval of the mean, lower", interval["lower"], 10 - half, rel=1e-12)
+        close("interval of the mean, upper", interval["upper"], 10 + half, rel=1e-12)
+    # Difference of means: Welch's degrees of freedom by hand,
+    # (a1 + a2)^2 / (a1^2/(n1-1) + a2^2/(n2-1)), a = var/n.
+    doc = run(batch, ["estimate", "difference", "--mean1", "12", "--n1", "10", "--mean2", "10",
+                      "--n2", "15", "--var1", "4", "--var2", "9"], work)
+    if doc:
+        a1, a2 = 4 / 10, 9 / 15
+        nu = (a1 + a2) ** 2 / (a1 ** 2 / 9 + a2 ** 2 / 14)
+        d = doc["result"]["estimate"]
+        close("Welch df", d["unequal_variances"]["df"], nu, rel=1e-12)
+        close("pooled variance", d["equal_variances"]["pooled_variance"], (9 * 4 + 14 * 9) / 23,
+              rel=1e-12)
+        close("difference", d["difference"], 2)
+    doc = run(batch, ["estimate", "proportion", "--y", "3", "--n", "20"], work)
+    if doc and len(doc["result"]["estimate"]["intervals"]) < 2:
+        fail(f"proportion intervals {doc['result']['estimate']}")
     run(batch, ["estimate", "--table", str(EXAMPLES / "dic_cultivares.csv"), "--column",
                 "producao"], work)
     doc = run(batch, ["test", "mean", "--h0", "24", "--table", str(EXAMPLES / "dic_cultivares.csv"),
