@@ -18,6 +18,7 @@
 #include "core/number_text.h"
 #include "core/prompter.h"
 #include "core/report.h"
+#include "estimation/estimation_json.h"
 #include "estimation/hypothesis_tests.h"
 #include "estimation/table_estimation.h"
 #include "table/analysed_values.h"
@@ -197,9 +198,11 @@ Outcome Run(const std::vector<std::string>& args) {
   if (!input.is_null()) outcome.json["input"] = input;
   outcome.json["result"] = {{"parameter", what}, {"statistics", TypedStatisticsJson(read, texts)}};
   try {
-    if (estimation::RunTest(p, fields, out, prompter)) {
+    estimation::HypothesisTestResult result;
+    if (estimation::RunTest(p, fields, out, prompter, result)) {
       outcome.status = kDone;
       outcome.report = out.Text();
+      outcome.json["result"]["test"] = estimation::HypothesisTestJson(result);
     }
   } catch (const RuntimeFault& e) {
     std::cerr << e.what() << "\n";

@@ -346,6 +346,15 @@ def check_calculators(batch, work):
         values = [float(r["producao"]) for r in column(EXAMPLES / "dic_cultivares.csv", "x")]
         close("test: mean of the table", doc["result"]["statistics"]["stat"],
               statistics.fmean(values))
+        # t = (mean - 24) / sqrt(s2 / n), by hand from the table.
+        tc = (statistics.fmean(values) - 24) / math.sqrt(statistics.variance(values) / len(values))
+        close("test: t", doc["result"]["test"]["t"], tc, rel=1e-10)
+    # A proportion's z by hand: (y/n - p0) / sqrt(p0 (1 - p0) / n).
+    doc = run(batch, ["test", "proportion", "--h0", "0.5", "--y", "14", "--n", "20"], work)
+    if doc:
+        z = (14 / 20 - 0.5) / math.sqrt(0.25 / 20)
+        close("test: z", doc["result"]["test"]["z"], z, rel=1e-10)
+        close("test: p", doc["result"]["test"]["p"], math.erfc(abs(z) / math.sqrt(2)), rel=1e-8)
     target = pathlib.Path(work) / "copia.fdt"
     doc = run(batch, ["convert", str(EXAMPLES / "dic_cultivares.csv"), str(target)], work)
     if doc and (doc["result"]["records"] != 20 or doc["result"]["columns"] != 3):
