@@ -43,10 +43,14 @@ std::optional<Answer> BinomialProbability(const BinomialFields& f, char decimalS
 // so far; returning false cancels the table (nothing is returned).
 using TableProgress = std::function<bool(Extended cumulative)>;
 
+// Told each row a table prints: y, P(Y = y) and P(Y <= y), at full precision.
+using TableRowSink = std::function<void(long long y, Extended p, Extended cumulative)>;
+
 // The whole distribution of Y for n and P (y is not read). Asks before a table of
 // more than 1000 trials.
 std::optional<std::string> BinomialTable(const BinomialFields& f, char decimalSeparator,
-                                         Prompter& prompter, const TableProgress& progress = {});
+                                         Prompter& prompter, const TableProgress& progress = {},
+                                         const TableRowSink& rows = {});
 
 struct PoissonFields {
   std::string k;  // Edit_k, the mean
@@ -70,7 +74,8 @@ inline constexpr int kBinomialTableMaxTrials = 20000000;
 inline constexpr const char* kBinomialTableMaxTrialsMessage =
     "Condição: n <= 20000000 (acima disso a tabela teria linhas demais)";
 std::optional<std::string> PoissonTable(const PoissonFields& f, char decimalSeparator,
-                                        Prompter& prompter, const TableProgress& progress = {});
+                                        Prompter& prompter, const TableProgress& progress = {},
+                                        const TableRowSink& rows = {});
 
 struct NormalFields {
   std::string mean = "0";      // Ed_med

@@ -181,7 +181,7 @@ std::optional<Answer> BinomialProbability(const BinomialFields& f, char sep, Pro
 }
 
 std::optional<std::string> BinomialTable(const BinomialFields& f, char sep, Prompter& prompter,
-                                         const TableProgress& progress) {
+                                         const TableProgress& progress, const TableRowSink& rows) {
   const auto n = ParseTypedInteger(f.n);
   const auto P = ParseTypedNumber(f.P);
   if (!n || !P) {
@@ -236,6 +236,7 @@ std::optional<std::string> BinomialTable(const BinomialFields& f, char sep, Prom
     if (d < kSmallestRow && y > mode) break;
     if (d >= kSmallestRow) {
       Line(block, FormatInteger(y, 7) + " " + CalcFixed(d, 19, sep) + " " + CalcFixed(F, 19, sep));
+      if (rows) rows(y, d, F);
       if (F >= kAlmostOne) break;
     }
   }
@@ -288,7 +289,7 @@ std::optional<Answer> PoissonProbability(const PoissonFields& f, char sep, Promp
 }
 
 std::optional<std::string> PoissonTable(const PoissonFields& f, char sep, Prompter& prompter,
-                                        const TableProgress& progress) {
+                                        const TableProgress& progress, const TableRowSink& rows) {
   const auto k = ParseTypedNumber(f.k);
   if (!k) {
     prompter.Information("Valor incorreto de k!");
@@ -328,6 +329,7 @@ std::optional<std::string> PoissonTable(const PoissonFields& f, char sep, Prompt
     const Extended d = walk.Probability();
     if (d >= kSmallestRow) {
       Line(block, FormatInteger(y, 7) + " " + CalcFixed(d, 18, sep) + " " + CalcFixed(F, 18, sep));
+      if (rows) rows(y, d, F);
     }
     if (F >= kAlmostOne || 1 - F < kPoissonTailBound) {
       capped = false;

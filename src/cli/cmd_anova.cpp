@@ -31,6 +31,7 @@
 #include "core/prompter.h"
 #include "core/report.h"
 #include "publication/analysis_charts.h"
+#include "publication/anova_json.h"
 #include "publication/result_files.h"
 #include "publication/result_tables.h"
 #include "table/spreadsheet_common.h"
@@ -635,11 +636,14 @@ Outcome Run(const std::vector<std::string>& args) {
                  table.RecordCount(), std::chrono::duration<double>(t1 - t0).count(),
                  std::chrono::duration<double>(t2 - t1).count());
   }
-  return {result.refused || result.refusedResponses > 0 || prompter.Refused() || !tablesWritten ||
-                  !chartsWritten
-              ? kRefused
-              : kDone,
-          report.Text()};
+  Outcome outcome{result.refused || result.refusedResponses > 0 || prompter.Refused() ||
+                          !tablesWritten || !chartsWritten
+                      ? kRefused
+                      : kDone,
+                  report.Text()};
+  outcome.json["input"] = {{"table", o.table}, {"records", table.RecordCount()}};
+  outcome.json["result"] = publication::AnovaResultJson(request, result);
+  return outcome;
 }
 
 }  // namespace

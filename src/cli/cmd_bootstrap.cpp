@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bootstrap/bootstrap_engine.h"
+#include "bootstrap/bootstrap_json.h"
 #include "bootstrap/bootstrap_report.h"
 #include "bootstrap/bootstrap_request.h"
 #include "cli/commands.h"
@@ -211,6 +212,9 @@ Outcome Run(const std::vector<std::string>& args) {
                  std::chrono::duration<double>(t2 - t1).count());
   }
   if (refused) outcome.status = kRefused;
+  outcome.json["input"] = {{"table", o.table}, {"records", table.RecordCount()}};
+  outcome.json["seed"] = request.seed;
+  outcome.json["result"] = BootstrapResultJson(request, result);
   return outcome;
 }
 

@@ -125,6 +125,10 @@ Outcome Run(const std::vector<std::string>& args) {
     std::cerr << "Erro ao salvar tabela: " << e.what() << "\n";
     return kRefused;
   }
+  Outcome outcome{kDone};
+  outcome.json["input"] = {{"table", paths[0]}, {"records", table.RecordCount()}};
+  outcome.json["result"] = {
+      {"output", paths[1]}, {"records", table.RecordCount()}, {"columns", table.ColumnCount()}};
   const auto t2 = std::chrono::steady_clock::now();
   const double c2 = CpuSeconds();
   if (timing) {
@@ -138,7 +142,7 @@ Outcome Run(const std::vector<std::string>& args) {
                  Seconds(t2 - t1), c2 - c1, held, raw,
                  raw == 0 ? 0.0 : static_cast<double>(held) / static_cast<double>(raw));
   }
-  return kDone;
+  return outcome;
 }
 
 }  // namespace

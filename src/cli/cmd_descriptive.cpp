@@ -16,6 +16,7 @@
 #include "core/number_text.h"
 #include "core/utf8.h"
 #include "descriptive/chart_points.h"
+#include "descriptive/descriptive_json.h"
 #include "descriptive/descriptive_request.h"
 #include "descriptive/descriptive_run.h"
 #include "descriptive/typed_sample.h"
@@ -234,6 +235,8 @@ Outcome RunTyped(const std::string& sampleText, const std::string& chartPath,
   }
   const TypedSampleResult r = AnalyseTypedSample(values);
   Outcome outcome{kDone, TypedSampleReport(values, r)};
+  outcome.json["input"] = {{"records", values.size()}};
+  outcome.json["result"] = TypedSampleJson(values, r);
   if (!chartPath.empty()) {
     std::string error;
     charts::Page page;
@@ -310,9 +313,12 @@ Outcome Run(const std::vector<std::string>& args) {
     return true;
   };
   const auto t1 = std::chrono::steady_clock::now();
-  const std::string report = RunDescriptive(table, q, chartPath.empty() ? ChartSink{} : sink);
-  const Outcome outcome{chartFailed ? kRefused : kDone,
-                        ReaderNotesReportText(readerNotes) + report};
+  const DescriptiveResult result =
+      RunDescriptiveResult(table, q, chartPath.empty() ? ChartSink{} : sink);
+  Outcome outcome{chartFailed ? kRefused : kDone,
+                  ReaderNotesReportText(readerNotes) + result.report};
+  outcome.json["input"] = {{"table", tablePath}, {"records", table.RecordCount()}};
+  outcome.json["result"] = DescriptiveResultJson(result);
   if (timing) {
     const auto t2 = std::chrono::steady_clock::now();
     std::fprintf(stderr, "registros: %zu\nleitura: %.3f s\nanálise e relatório: %.3f s\n",

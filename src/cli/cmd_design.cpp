@@ -11,6 +11,7 @@
 #include "core/prompter.h"
 #include "core/random_source.h"
 #include "designs/block_plan.h"
+#include "designs/design_json.h"
 #include "designs/design_request.h"
 #include "designs/field_book.h"
 #include "designs/lattice_plan.h"
@@ -143,7 +144,11 @@ Outcome Finish(const DesignPlan& plan, const std::string& out) {
     std::cerr << msg::kStructureError << e.what() << "\n";
     return kRefused;
   }
-  return {kDone, FieldBook(plan, out)};
+  Outcome outcome{kDone, FieldBook(plan, out)};
+  outcome.json["seed"] = plan.seed;
+  outcome.json["result"] = DesignPlanJson(plan);
+  outcome.json["result"]["file"] = out;
+  return outcome;
 }
 
 std::uint64_t SeedOrClock(const Options& o) {

@@ -16,6 +16,7 @@
 #include "core/locale_separator.h"
 #include "core/prompter.h"
 #include "core/report.h"
+#include "estimation/estimation_json.h"
 #include "estimation/summary_estimation.h"
 #include "estimation/table_estimation.h"
 #include "table/table_io.h"
@@ -159,9 +160,15 @@ Outcome RunTable(const Options& f) {
   } catch (const RuntimeFault& e) {
     handOver();
     std::cerr << e.what() << "\n";
-    return {kRefused, current.Text()};
+    Outcome refused{kRefused, current.Text()};
+    refused.json["input"] = {{"table", f.values.at("--table")}, {"records", table.RecordCount()}};
+    return refused;
   }
-  return {prompter.Shown() > 0 ? kRefused : kDone, current.Text()};
+  Outcome outcome{prompter.Shown() > 0 ? kRefused : kDone, current.Text()};
+  outcome.json["input"] = {{"table", f.values.at("--table")}, {"records", table.RecordCount()}};
+  outcome.json["result"] = {{"parameter", "columns"},
+                            {"statistics", {{"alpha", JsonNumber(estimation::TableAlpha(alpha))}}}};
+  return outcome;
 }
 
 Outcome RunSummary(const Options& f) {
@@ -210,13 +217,20 @@ Outcome RunSummary(const Options& f) {
   StderrPrompter prompter;
   Report out;
   out.AppendLine(estimation::EstimationTitle(p));
+  Outcome outcome{kRefused};
+  outcome.json["result"] = {{"parameter", f.what},
+                            {"statistics", TypedStatisticsJson(names, fields)}};
   try {
-    if (!estimation::RunEstimation(p, fields, out, prompter)) return kRefused;
+    if (const auto e = estimation::EstimateFromFields(p, fields, prompter)) {
+      estimation::WriteSummaryEstimate(out, *e);
+      outcome.status = kDone;
+      outcome.report = out.Text();
+      outcome.json["result"]["estimate"] = estimation::SummaryEstimateJson(*e);
+    }
   } catch (const RuntimeFault& e) {
     std::cerr << e.what() << "\n";
-    return kRefused;
   }
-  return {kDone, out.Text()};
+  return outcome;
 }
 
 Outcome Run(const std::vector<std::string>& args) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "core/json_number.h"
 #include "core/number_text.h"
 #include "numerics/probability.h"
 #include "numerics/studentized_range.h"
@@ -368,7 +369,17 @@ Outcome Run(const std::vector<std::string>& args) {
   const Extended value = function->eval(values, comparisonsCopy);
   std::string out = GeneralText(value, 21, true) + "\n";
   if (function->hasErr) out += "err 0\n";
-  return {kDone, out};
+  Outcome outcome{kDone, out};
+  nlohmann::json arguments = nlohmann::json::array();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    arguments.push_back({{"name", function->params[i].name},
+                         {"value", values[i].isInteger ? nlohmann::json(values[i].integer)
+                                                       : JsonNumber(values[i].real)}});
+  }
+  outcome.json["result"] = {{"function", function->name},
+                            {"arguments", std::move(arguments)},
+                            {"value", JsonNumber(value)}};
+  return outcome;
 }
 
 }  // namespace

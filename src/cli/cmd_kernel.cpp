@@ -17,6 +17,7 @@
 #include "core/number_text.h"
 #include "core/report.h"
 #include "kernel/density_chart.h"
+#include "kernel/kernel_json.h"
 #include "kernel/kernel_messages.h"
 #include "kernel/kernel_report.h"
 #include "kernel/kernel_request.h"
@@ -208,14 +209,17 @@ Outcome Run(const std::vector<std::string>& args) {
       return kRefused;
     }
   }
+  Outcome outcome{kDone};
   if (o.report) {
     Report report;
     report.Append(kReportHeader);
     report.Append(ReaderNotesReportText(readerNotes));
     WriteKernelReport(report, sample->sorted, run.estimate);
-    return {kDone, report.Text()};
+    outcome.report = report.Text();
   }
-  return kDone;
+  outcome.json["input"] = {{"table", o.table}, {"records", table.RecordCount()}};
+  outcome.json["result"] = KernelResultJson(*sample, o.request, run.estimate);
+  return outcome;
 }
 
 }  // namespace

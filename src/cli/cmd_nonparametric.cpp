@@ -11,6 +11,7 @@
 #include "cli/table_loading.h"
 #include "core/locale_separator.h"
 #include "nonparametric/nonparametric_engine.h"
+#include "nonparametric/nonparametric_json.h"
 #include "nonparametric/nonparametric_messages.h"
 #include "nonparametric/nonparametric_report.h"
 #include "table/table_io.h"
@@ -126,11 +127,16 @@ Outcome Run(const std::vector<std::string>& args) {
   if (!o.block.empty()) request.blockColumn = column(o.block);
 
   const NonparametricResult result = RunNonparametric(request, table);
+  Outcome outcome{kRefused};
   if (!result.refusal.empty()) {
     Show(result.refusal);
-    return kRefused;
+  } else {
+    outcome = {kDone,
+               ReaderNotesReportText(readerNotes) + WriteNonparametricReport(request, result)};
   }
-  return {kDone, ReaderNotesReportText(readerNotes) + WriteNonparametricReport(request, result)};
+  outcome.json["input"] = {{"table", o.table}, {"records", table.RecordCount()}};
+  outcome.json["result"] = NonparametricResultJson(result);
+  return outcome;
 }
 
 }  // namespace

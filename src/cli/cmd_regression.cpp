@@ -12,6 +12,7 @@
 #include "cli/commands.h"
 #include "cli/table_loading.h"
 #include "core/locale_separator.h"
+#include "regression/regression_json.h"
 #include "regression/regression_run.h"
 #include "table/file_access.h"
 #include "table/table_io.h"
@@ -245,12 +246,16 @@ Outcome RunRegressionCommand(const std::vector<std::string>& args) {
   const RegressionOutcome outcome = RunRegression(*table, request, report);
   ShowMessages(outcome.messages);
   // A refused analysis leaves an existing estimates file as it was.
+  Outcome result{outcome.ok ? kDone : kRefused, report.Text()};
+  result.json["input"] = {{"table", common.table}, {"records", table->RecordCount()}};
+  result.json["result"] = RegressionResultJson(outcome);
   if (!estimates.empty() && outcome.ok) {
     try {
       WriteWholeFile(estimates, EstimatesTable(outcome.fits));
     } catch (const std::exception& e) {
       std::cerr << "Erro ao gravar " << estimates << ": " << e.what() << "\n";
-      return {kRefused, report.Text()};
+      result.status = kRefused;
+      return result;
     }
   }
   if (timing) {
@@ -259,7 +264,7 @@ Outcome RunRegressionCommand(const std::vector<std::string>& args) {
                  table->RecordCount(), std::chrono::duration<double>(t1 - t0).count(),
                  std::chrono::duration<double>(t2 - t1).count());
   }
-  return {outcome.ok ? kDone : kRefused, report.Text()};
+  return result;
 }
 
 Outcome RunSelectionCommand(const std::vector<std::string>& args) {
@@ -292,7 +297,10 @@ Outcome RunSelectionCommand(const std::vector<std::string>& args) {
                  table->RecordCount(), std::chrono::duration<double>(t1 - t0).count(),
                  std::chrono::duration<double>(t2 - t1).count());
   }
-  return {outcome.ok ? kDone : kRefused, report.Text()};
+  Outcome result{outcome.ok ? kDone : kRefused, report.Text()};
+  result.json["input"] = {{"table", common.table}, {"records", table->RecordCount()}};
+  result.json["result"] = SelectionResultJson(request, outcome);
+  return result;
 }
 
 }  // namespace

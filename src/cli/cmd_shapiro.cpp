@@ -10,6 +10,7 @@
 #include "cli/table_loading.h"
 #include "core/number_text.h"
 #include "core/scripted_prompter.h"
+#include "normality/shapiro_json.h"
 #include "normality/shapiro_report.h"
 #include "table/table_io.h"
 
@@ -80,18 +81,24 @@ Outcome Run(const std::vector<std::string>& args) {
   const int actions = !tablePath.empty() + !coefficients.empty() + !probability.empty();
   if (actions != 1) return Usage("escolha uma ação: --table, --coefficients ou --probability");
   ScriptedPrompter prompter;
-  std::optional<std::string> report;
+  Outcome outcome{kRefused};
   if (!coefficients.empty()) {
     const auto n = ParseWholeNumber(coefficients);
     if (!n) return Usage("N inválido: " + coefficients);
-    report = normality::ShapiroCoefficientsReport(*n, prompter);
+    if (const auto a = normality::RunShapiroCoefficients(*n, prompter)) {
+      outcome = {kDone, normality::ShapiroCoefficientsText(*n, *a)};
+      outcome.json["result"] = normality::ShapiroCoefficientsJson(*n, *a);
+    }
   } else if (!probability.empty()) {
     const auto colon = probability.find(':');
     if (colon == std::string::npos) return Usage("--probability espera W:N");
     const auto w = ParseTypedNumber(probability.substr(0, colon));
     const auto n = ParseWholeNumber(probability.substr(colon + 1));
     if (!w || !n) return Usage("--probability espera W:N: " + probability);
-    report = normality::ShapiroProbabilityReport(*n, *w, prompter);
+    if (const auto res = normality::RunShapiroProbability(*n, *w, prompter)) {
+      outcome = {kDone, normality::ShapiroProbabilityText(*n, *w, *res)};
+      outcome.json["result"] = normality::ShapiroProbabilityJson(*n, *w, *res);
+    }
   } else {
     if (columns.empty()) return Usage("falta --column");
     std::vector<std::string> readerNotes;
@@ -104,12 +111,13 @@ Outcome Run(const std::vector<std::string>& args) {
       if (c < 0) return Usage("variável inexistente: " + name);
       cols.push_back(static_cast<std::size_t>(c));
     }
-    report = normality::ShapiroColumnsReport(table, cols, prompter);
-    if (report) *report = ReaderNotesReportText(readerNotes) + *report;
+    const auto results = normality::RunShapiroColumns(table, cols, prompter);
+    outcome = {kDone, ReaderNotesReportText(readerNotes) + normality::ShapiroColumnsText(results)};
+    outcome.json["input"] = {{"table", tablePath}, {"records", table.RecordCount()}};
+    outcome.json["result"] = normality::ShapiroColumnsJson(results);
   }
   PrintMessages(prompter);
-  if (!report) return kRefused;
-  return {kDone, *report};
+  return outcome;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/stderr_prompter.h"
 #include "core/errors.h"
+#include "core/json_number.h"
 #include "core/locale_separator.h"
 #include "core/prompter.h"
 
@@ -76,6 +77,10 @@ Outcome Run(const std::vector<std::string>& args) {
   StderrPrompter prompter(yes, true);  // the answer to --yes/--no is written too
   std::optional<std::string> block;
   std::string title;
+  nlohmann::json rows = nlohmann::json::array();
+  const calculators::TableRowSink row = [&rows](long long y, Extended p, Extended cumulative) {
+    rows.push_back({{"y", y}, {"p", JsonNumber(p)}, {"cumulative", JsonNumber(cumulative)}});
+  };
   try {
     if (positional[0] == "binomial") {
       if (positional.size() != 3) return Usage("binomial espera N P");
@@ -83,13 +88,13 @@ Outcome Run(const std::vector<std::string>& args) {
       f.n = positional[1];
       f.P = positional[2];
       title = calculators::TitleLine(calculators::Distribution::Binomial);
-      block = calculators::BinomialTable(f, sep, prompter);
+      block = calculators::BinomialTable(f, sep, prompter, {}, row);
     } else if (positional[0] == "poisson") {
       if (positional.size() != 2) return Usage("poisson espera K");
       calculators::PoissonFields f;
       f.k = positional[1];
       title = calculators::TitleLine(calculators::Distribution::Poisson);
-      block = calculators::PoissonTable(f, sep, prompter);
+      block = calculators::PoissonTable(f, sep, prompter, {}, row);
     } else {
       return Usage("distribuição desconhecida: " + positional[0]);
     }
@@ -98,7 +103,15 @@ Outcome Run(const std::vector<std::string>& args) {
     return kRefused;
   }
   if (!block) return kRefused;
-  return {kDone, title + "\r\n" + *block};
+  Outcome outcome{kDone, title + "\r\n" + *block};
+  // The parameters as typed: the calculators read them with either separator.
+  nlohmann::json parameters = positional[0] == "binomial"
+                                  ? nlohmann::json{{"n", positional[1]}, {"p", positional[2]}}
+                                  : nlohmann::json{{"k", positional[1]}};
+  outcome.json["result"] = {{"distribution", positional[0]},
+                            {"parameters", std::move(parameters)},
+                            {"rows", std::move(rows)}};
+  return outcome;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "core/number_text.h"
 #include "core/prompter.h"
 #include "core/report.h"
+#include "estimation/estimation_json.h"
 #include "estimation/hypothesis_tests.h"
 #include "estimation/table_estimation.h"
 #include "table/analysed_values.h"
@@ -133,6 +134,7 @@ Outcome Run(const std::vector<std::string>& args) {
   StderrPrompter prompter;
   Report out;
   out.AppendLine(estimation::TestTitle(p));
+  nlohmann::json input;
   if (v.count("--table")) {
     // The statistics come from the table instead of flags.
     for (const char* flag : {"--stat", "--n", "--variance", "--y", "--mean1", "--n1", "--mean2",
@@ -149,6 +151,7 @@ Outcome Run(const std::vector<std::string>& args) {
         LoadAnalysisTable(v.at("--table"), readerNotes, o.ValueOr("--sheet"));
     if (!loaded) return kRefused;
     Table table = std::move(*loaded);
+    input = {{"table", v.at("--table")}, {"records", table.RecordCount()}};
     out.Append(ReaderNotesReportText(readerNotes));
     const long c = FindColumn(table, v.at("--column"));
     if (c < 0) return Usage("coluna inexistente: " + v.at("--column"));
@@ -186,13 +189,25 @@ Outcome Run(const std::vector<std::string>& args) {
       return Usage(what + " precisa de " + names[i]);
     }
   }
+  Outcome outcome{kRefused};
+  std::vector<std::string> read = names;
+  std::vector<std::string> texts(fields.values.begin(),
+                                 fields.values.begin() + static_cast<std::ptrdiff_t>(names.size()));
+  read.push_back("--h0");
+  texts.push_back(fields.h0);
+  if (!input.is_null()) outcome.json["input"] = input;
+  outcome.json["result"] = {{"parameter", what}, {"statistics", TypedStatisticsJson(read, texts)}};
   try {
-    if (!estimation::RunTest(p, fields, out, prompter)) return kRefused;
+    estimation::HypothesisTestResult result;
+    if (estimation::RunTest(p, fields, out, prompter, result)) {
+      outcome.status = kDone;
+      outcome.report = out.Text();
+      outcome.json["result"]["test"] = estimation::HypothesisTestJson(result);
+    }
   } catch (const RuntimeFault& e) {
     std::cerr << e.what() << "\n";
-    return kRefused;
   }
-  return {kDone, out.Text()};
+  return outcome;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/flag_table.h"
 
 namespace ondrel::cli {
@@ -19,6 +21,10 @@ struct Outcome {
   Outcome(int s = kDone, std::string r = {}) : status(s), report(std::move(r)) {}  // NOLINT
   int status;
   std::string report;
+  // The typed result for --json: an object whose members ("input", "seed", "result",
+  // as docs/schema/ondrel-batch.schema.json gives them for the subcommand) main puts
+  // beside the status and the messages. Empty when the run stopped before it had one.
+  nlohmann::json json = nlohmann::json::object();
 };
 
 struct Command {

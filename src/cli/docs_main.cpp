@@ -20,9 +20,9 @@ std::string Joined(const std::vector<std::string>& words) {
   return out;
 }
 
-// The flags a subcommand's completion offers: its own, --help and --rtf, sorted.
+// The flags a subcommand's completion offers: its own, --help, --json and --rtf, sorted.
 std::string FlagWords(const Command& c) {
-  std::vector<std::string> words = {"--help", "--rtf"};
+  std::vector<std::string> words = {"--help", "--json", "--rtf"};
   for (const auto& f : c.flags) {
     if (std::find(words.begin(), words.end(), f.name) == words.end()) words.push_back(f.name);
   }
@@ -45,10 +45,11 @@ _ondrel_batch() {
   local cur=${COMP_WORDS[COMP_CWORD]}
   local prev=${COMP_WORDS[COMP_CWORD-1]}
   local sub='' at=0 i w
-  # The subcommand is the first word that is neither an option nor --rtf's file.
+  # The subcommand is the first word that is neither an option nor the file of --rtf
+  # or --json.
   for ((i = 1; i < COMP_CWORD; i++)); do
     w=${COMP_WORDS[i]}
-    if [[ $w == --rtf ]]; then
+    if [[ $w == --rtf || $w == --json ]]; then
       ((i++))
     elif [[ $w != -* ]]; then
       sub=$w
@@ -61,7 +62,7 @@ _ondrel_batch() {
   [[ $prev == --* && $cur != -* ]] && return
   if [[ -z $sub ]]; then
     if [[ $cur == -* ]]; then
-      COMPREPLY=($(compgen -W '--help --version --rtf' -- "$cur"))
+      COMPREPLY=($(compgen -W '--help --version --rtf --json' -- "$cur"))
     else
       COMPREPLY=($(compgen -W ')"
             << Joined(names) << R"(' -- "$cur"))

@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/json_file.h"
+#include "cli/message_log.h"
 #include "cli/report_rtf_file.h"
 #include "cli/terminal_lines.h"
 
 namespace {
 
 constexpr const char* kRtfHelp =
-    "Opção geral, antes ou depois do subcomando:\n"
+    "Opções gerais, antes ou depois do subcomando:\n"
     "  --rtf ARQUIVO  grava também o relatório escrito na saída padrão num arquivo RTF,\n"
     "                 como a janela de relatórios o salva (Courier New, 10 pontos), e\n"
     "                 a janela o abre. A saída padrão não muda. O arquivo é gravado\n"
@@ -25,10 +27,19 @@ constexpr const char* kRtfHelp =
     "                 diretamente; uma pasta é recusada. Uma falha na gravação dá\n"
     "                 uma mensagem e estado 1. Nada é gravado em\n"
     "                 uso incorreto, nem quando a análise recusada não escreveu\n"
-    "                 relatório. Os subcomandos convert e eval não escrevem relatório.\n";
+    "                 relatório. Os subcomandos convert e eval não escrevem relatório.\n"
+    "  --json ARQUIVO grava também o resultado tipado em JSON: o estado (\"done\" ou\n"
+    "                 \"refused\"), as mensagens da saída de erro, os registros lidos, a\n"
+    "                 semente dos sorteios e o resultado do subcomando (tabelas, médias,\n"
+    "                 grupos, testes), números com todos os algarismos (null onde não\n"
+    "                 há valor), no formato do esquema JSON ondrel-batch.schema.json\n"
+    "                 (docs/schema; instalado em /usr/share/doc/ondrel/schema). Gravado\n"
+    "                 como o RTF, por inteiro; também quando a análise recusa os dados\n"
+    "                 (estado 1), com as mensagens; nada em uso incorreto (estado 2).\n"
+    "                 Vale para todos os subcomandos.\n";
 
 void PrintHelp() {
-  std::cout << "Uso: ondrel-batch SUBCOMANDO [opções] [--rtf ARQUIVO]\n"
+  std::cout << "Uso: ondrel-batch SUBCOMANDO [opções] [--rtf ARQUIVO] [--json ARQUIVO]\n"
                "     ondrel-batch SUBCOMANDO --help\n"
                "     ondrel-batch --help | --version\n\n"
                "Executa os procedimentos do Ondrel sem janela. O relatório vai para a saída\n"
@@ -48,21 +59,21 @@ int BadUsage(const std::string& message) {
   return ondrel::cli::kBadUsage;
 }
 
-// Takes every "--rtf FILE" out of the arguments; false (with the message) when one
-// has no value or the option comes twice.
-bool TakeRtfOption(std::vector<std::string>& args, std::optional<std::string>& path,
-                   std::string& error) {
+// Takes every "FLAG FILE" of a general option (--rtf, --json) out of the arguments;
+// false (with the message) when one has no value or the option comes twice.
+bool TakeFileOption(const std::string& flag, std::vector<std::string>& args,
+                    std::optional<std::string>& path, std::string& error) {
   for (std::size_t i = 0; i < args.size();) {
-    if (args[i] != "--rtf") {
+    if (args[i] != flag) {
       ++i;
       continue;
     }
     if (i + 1 >= args.size() || args[i + 1].empty()) {
-      error = "falta o valor de --rtf";
+      error = "falta o valor de " + flag;
       return false;
     }
     if (path) {
-      error = "--rtf dado mais de uma vez";
+      error = flag + " dado mais de uma vez";
       return false;
     }
     path = args[i + 1];
@@ -90,6 +101,21 @@ int SaveRtf(const ondrel::cli::Outcome& outcome, const std::string& path) {
   return outcome.status;
 }
 
+// Saves the typed result as the JSON file; the status the run ends with. A usage
+// error ran nothing and writes nothing; a refusal writes its status and messages.
+int SaveJson(const std::string& subcommand, const ondrel::cli::Outcome& outcome,
+             const ondrel::cli::MessageLog& log, const std::string& path) {
+  if (outcome.status == ondrel::cli::kBadUsage) return outcome.status;
+  const std::string problem = ondrel::cli::SaveResultJson(
+      path,
+      ondrel::cli::ResultDocument(subcommand, outcome, ondrel::cli::MessagesOfText(log.Text())));
+  if (!problem.empty()) {
+    std::cerr << "ondrel-batch: Erro ao gravar o resultado em JSON: " << problem << "\n";
+    return ondrel::cli::kRefused;
+  }
+  return outcome.status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,9 +125,14 @@ int main(int argc, char** argv) {
     std::streambuf* buffer;
     ~Restore() { std::cerr.rdbuf(buffer); }
   } restoreMessages{std::cerr.rdbuf(&messages)};
+  ondrel::cli::MessageLog log(&messages);
+  std::cerr.rdbuf(&log);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::optional<std::string> rtfPath;
-  if (std::string error; !TakeRtfOption(args, rtfPath, error)) return BadUsage(error);
+  std::optional<std::string> jsonPath;
+  if (std::string error; !TakeFileOption("--rtf", args, rtfPath, error) ||
+                         !TakeFileOption("--json", args, jsonPath, error))
+    return BadUsage(error);
   if (args.empty()) {
     PrintHelp();
     return ondrel::cli::kBadUsage;
@@ -129,11 +160,17 @@ int main(int argc, char** argv) {
       outcome = c.run(rest);
     } catch (const std::exception& e) {
       std::cerr << "ondrel-batch: " << e.what() << "\n";
-      return ondrel::cli::kRefused;
+      outcome = ondrel::cli::Outcome(ondrel::cli::kRefused);
+      return jsonPath ? SaveJson(c.name, outcome, log, *jsonPath) : outcome.status;
     }
     std::cout << outcome.report;
     std::cout.flush();
-    return rtfPath ? SaveRtf(outcome, *rtfPath) : outcome.status;
+    int status = rtfPath ? SaveRtf(outcome, *rtfPath) : outcome.status;
+    if (jsonPath) {
+      const int saved = SaveJson(c.name, outcome, log, *jsonPath);
+      if (status == ondrel::cli::kDone) status = saved;
+    }
+    return status;
   }
   std::cerr << "ondrel-batch: subcomando desconhecido: " << args[0] << "\n";
   return ondrel::cli::kBadUsage;

@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/flag_table.h"
+#include "core/json_number.h"
+#include "core/number_text.h"
 
 // What estimate and test share: the parameter named first ("mean", "difference", ...)
 // and the summary statistics, kept as typed until the parameter says which it needs.
@@ -20,6 +24,21 @@ struct TypedStatistics {
     return it == values.end() ? std::string() : it->second;
   }
 };
+
+// The statistics and levels a run of estimate or test read (typed, summarised from a
+// table, or the default level), for --json: each flag's name without its dashes
+// beside its text as a number (null for a text that is none, which the run refused).
+// The estimates themselves are written by the report as the run goes; they are not
+// part of the result yet.
+template <class Texts>
+nlohmann::json TypedStatisticsJson(const std::vector<std::string>& names, const Texts& texts) {
+  nlohmann::json out = nlohmann::json::object();
+  for (std::size_t i = 0; i < names.size() && i < texts.size(); ++i) {
+    const auto x = ParseTypedNumber(texts[i]);
+    out[names[i].substr(2)] = x ? JsonNumber(*x) : nlohmann::json(nullptr);
+  }
+  return out;
+}
 
 // A flag whose text is kept under its name, for Options deriving from TypedStatistics.
 template <class Options>

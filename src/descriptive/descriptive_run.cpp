@@ -37,7 +37,7 @@ void Take(double v, std::vector<double>& values, std::size_t& notFinite) {
 
 // Runs every ticked analysis on one sample; false when a chart sink asked to stop.
 bool AnalyseSample(Workspace& w, const DescriptiveRequest& q, const std::string& chartTitle,
-                   Report& out, const ChartSink& charts) {
+                   Report& out, SampleResult& result, const ChartSink& charts) {
   std::vector<double>& values = w.values;
   if (values.empty()) {
     out.Append(std::string(kEmptySample) + "\r\n");
@@ -48,23 +48,30 @@ bool AnalyseSample(Workspace& w, const DescriptiveRequest& q, const std::string&
   w.x.assign(values.begin(), values.end());
   const std::vector<Extended>& x = w.x;
   const int d = q.decimals;
-  const BasicStatistics s = ComputeBasicStatistics(x, q.meanOptions.m0);
+  const BasicStatistics& s = result.basic.emplace(ComputeBasicStatistics(x, q.meanOptions.m0));
   out.Append(BasicStatisticsReport(s, d));
   if (q.percentiles) {
-    out.Append(PercentilesReport(ComputePercentiles(x, q.percentileStep, q.percentileMethod),
-                                 q.percentileMethod, d));
+    result.percentiles = ComputePercentiles(x, q.percentileStep, q.percentileMethod);
+    out.Append(PercentilesReport(result.percentiles, q.percentileMethod, d));
   }
-  if (q.normality) out.Append(NormalityReport(RunNormalityTests(x, s), d));
+  if (q.normality)
+    out.Append(NormalityReport(result.normality.emplace(RunNormalityTests(x, s)), d));
   if (q.meanTests) {
     const MeanTestOptions& o = q.meanOptions;
-    if (o.t) out.Append(TTestReport(RunTTest(s, o, q.alpha, &w.tQuantiles), o, q.alpha, d));
-    if (o.sign) out.Append(SignTestReport(RunSignTest(s, o), o, d));
-    if (o.wilcoxon) out.Append(WilcoxonReport(RunWilcoxon(x, o), o, d));
+    if (o.t) {
+      out.Append(
+          TTestReport(result.t.emplace(RunTTest(s, o, q.alpha, &w.tQuantiles)), o, q.alpha, d));
+    }
+    if (o.sign) out.Append(SignTestReport(result.sign.emplace(RunSignTest(s, o)), o, d));
+    if (o.wilcoxon) out.Append(WilcoxonReport(result.wilcoxon.emplace(RunWilcoxon(x, o)), o, d));
   }
   if (q.frequencies || q.histogram) {
     ChartData chart;
     chart.table = BuildFrequencyTable(x, s, q.classMethod, q.manualClasses);
-    if (q.frequencies) out.Append(FrequencyReport(chart.table, d));
+    if (q.frequencies) {
+      out.Append(FrequencyReport(chart.table, d));
+      result.frequencies = chart.table;
+    }
     if (q.histogram && charts) {
       chart.title = chartTitle;
       chart.mean = s.mean;
@@ -87,7 +94,7 @@ std::vector<std::size_t> AnalysedColumns(const Table& t, const DescriptiveReques
 }
 
 void WholeSample(const Table& t, const DescriptiveRequest& q, Report& out,
-                 const ChartSink& charts) {
+                 std::vector<SampleResult>& samples, const ChartSink& charts) {
   const std::size_t n = t.RecordCount();
   std::size_t first = q.firstRecord.value_or(1);
   std::size_t last = q.lastRecord.value_or(n);
@@ -105,7 +112,10 @@ void WholeSample(const Table& t, const DescriptiveRequest& q, Report& out,
     }
     out.Append("Variável  analisada " + t.Name(c) + "\r\n");
     if (notFinite > 0) out.Append(NotFiniteLeftOutLine(notFinite, t.Name(c)));
-    if (!AnalyseSample(w, q, t.Name(c), out, charts)) return;
+    SampleResult& sample = samples.emplace_back();
+    sample.column = t.Name(c);
+    sample.notFinite = notFinite;
+    if (!AnalyseSample(w, q, t.Name(c), out, sample, charts)) return;
   }
 }
 
@@ -217,7 +227,8 @@ Levels GroupByLevels(const Table& t, std::size_t by, char separator) {
   return lv;
 }
 
-void ByVariable(const Table& t, const DescriptiveRequest& q, Report& out, const ChartSink& charts) {
+void ByVariable(const Table& t, const DescriptiveRequest& q, Report& out,
+                std::vector<SampleResult>& samples, const ChartSink& charts) {
   const std::size_t by = *q.byColumn;
   if (by >= t.ColumnCount()) return;
   const Levels lv = GroupByLevels(t, by, q.decimalSeparator);
@@ -238,7 +249,11 @@ void ByVariable(const Table& t, const DescriptiveRequest& q, Report& out, const 
       out.Append("by variável: " + t.Name(by) + "\r\n");
       out.Append("Nível: " + lv.labels[l] + "\r\n");
       if (notFinite > 0) out.Append(NotFiniteLeftOutLine(notFinite, t.Name(c)));
-      if (!AnalyseSample(w, q, t.Name(c) + " - Nível: " + lv.labels[l], out, charts)) {
+      SampleResult& sample = samples.emplace_back();
+      sample.column = t.Name(c);
+      sample.level = lv.labels[l];
+      sample.notFinite = notFinite;
+      if (!AnalyseSample(w, q, t.Name(c) + " - Nível: " + lv.labels[l], out, sample, charts)) {
         return;
       }
     }
@@ -254,15 +269,22 @@ bool HasAnalysedColumn(const Table& table, const DescriptiveRequest& request) {
                      [&](std::size_t c) { return c != *request.byColumn; });
 }
 
+DescriptiveResult RunDescriptiveResult(const Table& table, const DescriptiveRequest& request,
+                                       const ChartSink& charts) {
+  Report out;
+  DescriptiveResult result;
+  if (request.byColumn) {
+    ByVariable(table, request, out, result.samples, charts);
+  } else {
+    WholeSample(table, request, out, result.samples, charts);
+  }
+  result.report = out.Text();
+  return result;
+}
+
 std::string RunDescriptive(const Table& table, const DescriptiveRequest& request,
                            const ChartSink& charts) {
-  Report out;
-  if (request.byColumn) {
-    ByVariable(table, request, out, charts);
-  } else {
-    WholeSample(table, request, out, charts);
-  }
-  return out.Text();
+  return RunDescriptiveResult(table, request, charts).report;
 }
 
 }  // namespace ondrel::descriptive

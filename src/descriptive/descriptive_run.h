@@ -1,11 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/extended.h"
+#include "descriptive/basic_statistics.h"
 #include "descriptive/descriptive_request.h"
 #include "descriptive/frequency.h"
+#include "descriptive/mean_tests.h"
 #include "table/table.h"
 
 namespace ondrel::descriptive {
@@ -30,9 +34,31 @@ bool HasAnalysedColumn(const Table& table, const DescriptiveRequest& request);
 inline constexpr const char* kNoAnalysedColumn =
     "Nenhuma das variáveis escolhidas é numérica: nada a calcular.";
 
-// Runs the procedure over the table and returns the report text that the new report
-// window receives. Numbers that are not finite are left out of every sample, with a
-// line that counts them.
+// What one sample (a column, or a column at one level of the by-variable) gave: the
+// statistics of the options ticked, none when the sample had no value.
+struct SampleResult {
+  std::string column;
+  std::optional<std::string> level;  // of the by-variable, as the report labels it
+  std::size_t notFinite = 0;         // values left out for being NaN or infinite
+  std::optional<BasicStatistics> basic;
+  std::vector<PercentileRow> percentiles;
+  std::optional<NormalityTests> normality;
+  std::optional<TTestResult> t;
+  std::optional<SignTestResult> sign;
+  std::optional<WilcoxonResult> wilcoxon;
+  std::optional<FrequencyTable> frequencies;
+};
+
+struct DescriptiveResult {
+  std::string report;                 // the text the new report window receives
+  std::vector<SampleResult> samples;  // in report order
+};
+
+// Runs the procedure over the table. Numbers that are not finite are left out of
+// every sample, with a line that counts them.
+DescriptiveResult RunDescriptiveResult(const Table& table, const DescriptiveRequest& request,
+                                       const ChartSink& charts = {});
+// The report text alone.
 std::string RunDescriptive(const Table& table, const DescriptiveRequest& request,
                            const ChartSink& charts = {});
 

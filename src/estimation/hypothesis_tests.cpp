@@ -34,7 +34,7 @@ std::string F18(Extended x) {
   return FormatFixed(x, 18, 6);
 }
 
-bool RunMeanTest(const TestFields& f, Report& out, Prompter& prompter) {
+bool RunMeanTest(const TestFields& f, Report& out, Prompter& prompter, HypothesisTestResult& r) {
   const auto mean = ParseTypedNumber(f.values[0]);
   const auto n = ParseTypedInteger(f.values[1]);
   const auto alpha = ParseTypedNumber(f.values[2]);
@@ -45,6 +45,9 @@ bool RunMeanTest(const TestFields& f, Report& out, Prompter& prompter) {
     return false;
   }
   const MeanTest t = TestMean(*mean, *n, *variance, *h0);
+  r.mean = t;
+  r.alpha = *alpha;
+  r.h0 = *h0;
   OpenOneSampleBlock(out, true, *n);
   out.AppendLine("Média da amostra:           " + F18(*mean));
   out.AppendLine("Variância da amostra:       " + F18(*variance));
@@ -56,7 +59,8 @@ bool RunMeanTest(const TestFields& f, Report& out, Prompter& prompter) {
   return true;
 }
 
-bool RunProportionTest(const TestFields& f, Report& out, Prompter& prompter) {
+bool RunProportionTest(const TestFields& f, Report& out, Prompter& prompter,
+                       HypothesisTestResult& r) {
   const auto y = ParseTypedInteger(f.values[0]);
   const auto n = ParseTypedInteger(f.values[1]);
   const auto alpha = ParseTypedNumber(f.values[2]);
@@ -66,6 +70,9 @@ bool RunProportionTest(const TestFields& f, Report& out, Prompter& prompter) {
     return false;
   }
   const ProportionTest t = TestProportion(*y, *n, *p0);
+  r.proportion = t;
+  r.alpha = *alpha;
+  r.h0 = *p0;
   OpenOneSampleBlock(out, true, *n);
   out.AppendLine("Obs. Hipóteses testadas via aproximação normal");
   out.AppendLine("Proporção amostral:         " +
@@ -79,7 +86,8 @@ bool RunProportionTest(const TestFields& f, Report& out, Prompter& prompter) {
   return true;
 }
 
-bool RunVarianceTest(const TestFields& f, Report& out, Prompter& prompter) {
+bool RunVarianceTest(const TestFields& f, Report& out, Prompter& prompter,
+                     HypothesisTestResult& r) {
   const auto variance = ParseTypedNumber(f.values[0]);
   const auto n = ParseTypedInteger(f.values[1]);
   const auto alpha = ParseTypedNumber(f.values[2]);
@@ -90,6 +98,9 @@ bool RunVarianceTest(const TestFields& f, Report& out, Prompter& prompter) {
     return false;
   }
   const VarianceTest t = TestVariance(*variance, *n, *alpha, *sigma0);
+  r.variance = t;
+  r.alpha = *alpha;
+  r.h0 = *sigma0;
   OpenOneSampleBlock(out, false, *n);
   out.AppendLine("Variância amostral:         " + F18(*variance));
   out.AppendLine("Teste da  hipótese: Ho: V = " + F18(*sigma0));
@@ -103,7 +114,8 @@ bool RunVarianceTest(const TestFields& f, Report& out, Prompter& prompter) {
   return true;
 }
 
-bool RunDifferenceTest(const TestFields& f, Report& out, Prompter& prompter) {
+bool RunDifferenceTest(const TestFields& f, Report& out, Prompter& prompter,
+                       HypothesisTestResult& r) {
   const auto mean1 = ParseTypedNumber(f.values[0]);
   const auto n1 = ParseTypedInteger(f.values[1]);
   const auto mean2 = ParseTypedNumber(f.values[2]);
@@ -121,6 +133,9 @@ bool RunDifferenceTest(const TestFields& f, Report& out, Prompter& prompter) {
   }
   const TwoSamples s{*mean1, *n1, *mean2, *n2, *v1, *v2};
   const DifferenceTest t = TestDifference(s, *d0);
+  r.difference = t;
+  r.alpha = *alpha;
+  r.h0 = *d0;
   const Extended diff = s.mean1 - s.mean2;
   const std::string level = FormatFixed(100 * *alpha, 12, 5);
   WriteSampleStatisticsBlock(out, s);
@@ -185,17 +200,32 @@ std::vector<FieldSetup> TestFieldSetup(Parameter p) {
   }
 }
 
-bool RunTest(Parameter p, const TestFields& fields, Report& out, Prompter& prompter) {
+bool RunTest(Parameter p, const TestFields& fields, Report& out, Prompter& prompter,
+             HypothesisTestResult& result) {
+  HypothesisTestResult r;
+  r.parameter = p;
+  bool done = false;
   switch (p) {
     case Parameter::Mean:
-      return RunMeanTest(fields, out, prompter);
+      done = RunMeanTest(fields, out, prompter, r);
+      break;
     case Parameter::Proportion:
-      return RunProportionTest(fields, out, prompter);
+      done = RunProportionTest(fields, out, prompter, r);
+      break;
     case Parameter::Variance:
-      return RunVarianceTest(fields, out, prompter);
+      done = RunVarianceTest(fields, out, prompter, r);
+      break;
     default:
-      return RunDifferenceTest(fields, out, prompter);
+      done = RunDifferenceTest(fields, out, prompter, r);
+      break;
   }
+  if (done) result = r;
+  return done;
+}
+
+bool RunTest(Parameter p, const TestFields& fields, Report& out, Prompter& prompter) {
+  HypothesisTestResult unused;
+  return RunTest(p, fields, out, prompter, unused);
 }
 
 MeanTest TestMean(Extended mean, int n, Extended variance, Extended h0) {

@@ -2,6 +2,7 @@
 
 // Tests of a hypothesised value from summary statistics typed by the user.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,5 +59,20 @@ struct DifferenceTest {
   Extended PWelch = 0;
 };
 DifferenceTest TestDifference(const TwoSamples& s, Extended d0);
+
+// What a test computed, with the level and the hypothesised value it read: the one
+// member of its parameter is set.
+struct HypothesisTestResult {
+  Parameter parameter = Parameter::Mean;
+  Extended alpha = 0.05L;
+  Extended h0 = 0;
+  std::optional<MeanTest> mean;
+  std::optional<ProportionTest> proportion;
+  std::optional<VarianceTest> variance;
+  std::optional<DifferenceTest> difference;
+};
+// RunTest, and what it computed in `result` (untouched when it refused).
+bool RunTest(Parameter p, const TestFields& fields, Report& out, Prompter& prompter,
+             HypothesisTestResult& result);
 
 }  // namespace ondrel::estimation

@@ -38,7 +38,7 @@ const char* EstimateLabel(Parameter p) {
   }
 }
 
-bool RunOneSample(Parameter p, const ValueFields& f, Report& out, Prompter& prompter) {
+std::optional<SummaryEstimate> RunOneSample(Parameter p, const ValueFields& f, Prompter& prompter) {
   const auto s = ParseTypedNumber(f[0]);
   const auto n = ParseTypedInteger(f[1]);
   const auto alpha = ParseTypedNumber(f[2]);
@@ -50,7 +50,7 @@ bool RunOneSample(Parameter p, const ValueFields& f, Report& out, Prompter& prom
   if (badStatistic) prompter.Information(messages::kStatistic);
   if (badSize) prompter.Information(messages::kSampleSize);
   if (badLevel) prompter.Information(messages::kLevel);
-  if (badStatistic || badSize || badLevel) return false;
+  if (badStatistic || badSize || badLevel) return std::nullopt;
 
   Interval ci;
   switch (p) {
@@ -58,7 +58,7 @@ bool RunOneSample(Parameter p, const ValueFields& f, Report& out, Prompter& prom
       const auto v = ParseTypedNumber(f[3]);
       if (!v || *v < 0) {
         prompter.Information(messages::kSampleVariance);
-        return false;
+        return std::nullopt;
       }
       ci = MeanInterval(*s, *n, *alpha, *v);
       break;
@@ -72,16 +72,21 @@ bool RunOneSample(Parameter p, const ValueFields& f, Report& out, Prompter& prom
     default:
       if (!(*s > 0 && *s < 1)) {
         prompter.Information(messages::kCvRange);
-        return false;
+        return std::nullopt;
       }
       ci = CvInterval(*s, *n, *alpha);
       break;
   }
-  WriteEstimateBlock(out, EstimateLabel(p), *s, *n, *alpha, ci);
-  return true;
+  SummaryEstimate e;
+  e.parameter = p;
+  e.statistic = *s;
+  e.n = *n;
+  e.alpha = *alpha;
+  e.interval = ci;
+  return e;
 }
 
-bool RunProportion(const ValueFields& f, Report& out, Prompter& prompter) {
+std::optional<SummaryEstimate> RunProportion(const ValueFields& f, Prompter& prompter) {
   const auto y = ParseTypedInteger(f[0]);
   const auto n = ParseTypedInteger(f[1]);
   const auto alpha = ParseTypedNumber(f[2]);
@@ -90,15 +95,18 @@ bool RunProportion(const ValueFields& f, Report& out, Prompter& prompter) {
       !y || *y < 0 || !n || *n <= 1 || *n > 1000000000 || *n < *y || !InOpenUnit(alpha);
   if (bad) {
     prompter.Information(messages::kProportion);
-    return false;
+    return std::nullopt;
   }
-  for (const ProportionInterval& kind : ProportionIntervals(*y, *n, *alpha)) {
-    WriteProportionBlock(out, kind, *y, *n, *alpha);
-  }
-  return true;
+  SummaryEstimate e;
+  e.parameter = Parameter::Proportion;
+  e.statistic = static_cast<Extended>(*y);
+  e.n = *n;
+  e.alpha = *alpha;
+  e.proportion = ProportionIntervals(*y, *n, *alpha);
+  return e;
 }
 
-bool RunDifference(const ValueFields& f, Report& out, Prompter& prompter) {
+std::optional<SummaryEstimate> RunDifference(const ValueFields& f, Prompter& prompter) {
   const auto mean1 = ParseTypedNumber(f[0]);
   const auto n1 = ParseTypedInteger(f[1]);
   const auto mean2 = ParseTypedNumber(f[2]);
@@ -110,10 +118,13 @@ bool RunDifference(const ValueFields& f, Report& out, Prompter& prompter) {
       !ValidTwoSamples({*mean1, *n1, *mean2, *n2, *v1, *v2}, *alpha)) {
     // Silence here would leave the user wondering why nothing happened.
     prompter.Information(messages::kDifference);
-    return false;
+    return std::nullopt;
   }
-  WriteDifferenceEstimate(out, EstimateDifference({*mean1, *n1, *mean2, *n2, *v1, *v2}, *alpha));
-  return true;
+  SummaryEstimate e;
+  e.parameter = Parameter::MeanDifference;
+  e.alpha = *alpha;
+  e.difference = EstimateDifference({*mean1, *n1, *mean2, *n2, *v1, *v2}, *alpha);
+  return e;
 }
 
 }  // namespace
@@ -162,15 +173,39 @@ std::vector<FieldSetup> EstimationFieldSetup(Parameter p) {
   return {};
 }
 
-bool RunEstimation(Parameter p, const ValueFields& fields, Report& out, Prompter& prompter) {
+std::optional<SummaryEstimate> EstimateFromFields(Parameter p, const ValueFields& fields,
+                                                  Prompter& prompter) {
   switch (p) {
     case Parameter::Proportion:
-      return RunProportion(fields, out, prompter);
+      return RunProportion(fields, prompter);
     case Parameter::MeanDifference:
-      return RunDifference(fields, out, prompter);
+      return RunDifference(fields, prompter);
     default:
-      return RunOneSample(p, fields, out, prompter);
+      return RunOneSample(p, fields, prompter);
   }
+}
+
+void WriteSummaryEstimate(Report& out, const SummaryEstimate& e) {
+  switch (e.parameter) {
+    case Parameter::Proportion:
+      for (const ProportionInterval& kind : e.proportion) {
+        WriteProportionBlock(out, kind, static_cast<int>(e.statistic), static_cast<int>(e.n),
+                             e.alpha);
+      }
+      return;
+    case Parameter::MeanDifference:
+      if (e.difference) WriteDifferenceEstimate(out, *e.difference);
+      return;
+    default:
+      WriteEstimateBlock(out, EstimateLabel(e.parameter), e.statistic, e.n, e.alpha, e.interval);
+  }
+}
+
+bool RunEstimation(Parameter p, const ValueFields& fields, Report& out, Prompter& prompter) {
+  const std::optional<SummaryEstimate> e = EstimateFromFields(p, fields, prompter);
+  if (!e) return false;
+  WriteSummaryEstimate(out, *e);
+  return true;
 }
 
 Interval MeanInterval(Extended mean, int n, Extended alpha, Extended variance) {

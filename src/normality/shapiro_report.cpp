@@ -24,13 +24,10 @@ std::string NameField(const std::string& name) {
 
 }  // namespace
 
-std::string ShapiroColumnsReport(const Table& table, std::vector<std::size_t> columns,
-                                 Prompter& prompter) {
-  Report r;
-  r.Append("Teste de normalidade W de Shapiro-Wilk e seu valor de significância. \r\n");
-  r.Append(kAlgorithmLine);
-  r.Append("\r\n\r\n\r\n\r\n");
-  r.Append("Variável                               n               W      Pr<W\r\n");
+std::vector<ShapiroColumnResult> RunShapiroColumns(const Table& table,
+                                                   std::vector<std::size_t> columns,
+                                                   Prompter& prompter) {
+  std::vector<ShapiroColumnResult> results;
   std::sort(columns.begin(), columns.end());
   columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
   std::vector<Extended> x;
@@ -53,24 +50,46 @@ std::string ShapiroColumnsReport(const Table& table, std::vector<std::size_t> co
     ShapiroWilkResult res = ShapiroWilkTest(x);
     // AS R94's n = 3 probability can fall a rounding below 0.
     if (res.pw < 0) res.pw = 1e-19L;
+    results.push_back({table.Name(c), x.size(), notFinite, res});
+  }
+  return results;
+}
+
+std::string ShapiroColumnsText(const std::vector<ShapiroColumnResult>& results) {
+  Report r;
+  r.Append("Teste de normalidade W de Shapiro-Wilk e seu valor de significância. \r\n");
+  r.Append(kAlgorithmLine);
+  r.Append("\r\n\r\n\r\n\r\n");
+  r.Append("Variável                               n               W      Pr<W\r\n");
+  for (const ShapiroColumnResult& c : results) {
     const std::string head =
-        NameField(table.Name(c)) + " " + FormatInteger(static_cast<long long>(x.size()), 8) + " ";
-    if (const char* why = ShapiroWilkFaultReason(res.fault)) {
+        NameField(c.name) + " " + FormatInteger(static_cast<long long>(c.n), 8) + " ";
+    if (const char* why = ShapiroWilkFaultReason(c.test.fault)) {
       r.Append(head + kSwNotComputable + why + "\r\n");
     } else {
-      r.Append(head + FormatFixed(res.w, 15, 13) + " " + FormatFixed(res.pw, 9, 7) + "\r\n");
+      r.Append(head + FormatFixed(c.test.w, 15, 13) + " " + FormatFixed(c.test.pw, 9, 7) + "\r\n");
     }
-    if (notFinite > 0) r.Append(NotFiniteLeftOutLine(notFinite, table.Name(c)));
+    if (c.notFinite > 0) r.Append(NotFiniteLeftOutLine(c.notFinite, c.name));
   }
   r.Append("\r\n\r\n\r\n\r\n");
   return r.Text();
 }
 
-std::optional<std::string> ShapiroCoefficientsReport(long n, Prompter& prompter) {
+std::string ShapiroColumnsReport(const Table& table, std::vector<std::size_t> columns,
+                                 Prompter& prompter) {
+  return ShapiroColumnsText(RunShapiroColumns(table, std::move(columns), prompter));
+}
+
+std::optional<std::vector<Extended>> RunShapiroCoefficients(long n, Prompter& prompter) {
   if (n < 1 || n > kSwMaxCoefficientN) {
     prompter.Warning(kSwNTooLarge);
     return std::nullopt;
   }
+  if (n > 5000) prompter.Warning(kSwNotRecommended);
+  return ShapiroWilkCoefficients(static_cast<int>(n));
+}
+
+std::string ShapiroCoefficientsText(long n, const std::vector<Extended>& a) {
   Report r;
   r.Append("Valores de ai da distribuição normal, que\r\n");
   r.Append("são assintoticamente  proporcionais   as\r\n");
@@ -79,8 +98,6 @@ std::optional<std::string> ShapiroCoefficientsReport(long n, Prompter& prompter)
   r.Append(kAlgorithmLine);
   r.Append("\r\n\r\n\r\n\r\n");
   r.Append("Observação (i)              a(i) \r\n");
-  if (n > 5000) prompter.Warning(kSwNotRecommended);
-  const std::vector<Extended> a = ShapiroWilkCoefficients(static_cast<int>(n));
   const long n2 = n / 2;
   const long rows = n2 + (n % 2 != 0 ? 1 : 0);
   for (long i = 1; i <= rows; ++i) {
@@ -91,19 +108,29 @@ std::optional<std::string> ShapiroCoefficientsReport(long n, Prompter& prompter)
   return r.Text();
 }
 
-std::optional<std::string> ShapiroProbabilityReport(long n, Extended w, Prompter& prompter) {
+std::optional<std::string> ShapiroCoefficientsReport(long n, Prompter& prompter) {
+  const auto a = RunShapiroCoefficients(n, prompter);
+  if (!a) return std::nullopt;
+  return ShapiroCoefficientsText(n, *a);
+}
+
+std::optional<ShapiroWilkResult> RunShapiroProbability(long n, Extended w, Prompter& prompter) {
   if (w > 1 || w < 0) {
     prompter.Warning(kSwWOutOfRange);
     return std::nullopt;
   }
+  if (n > 5000) prompter.Warning(kSwNotRecommended);
+  ShapiroWilkResult res = ShapiroWilkProbability(w, static_cast<int>(std::clamp(n, -1L, 1L << 30)));
+  if (res.pw < 0) res.pw = 1e-19L;
+  return res;
+}
+
+std::string ShapiroProbabilityText(long n, Extended w, const ShapiroWilkResult& res) {
   Report r;
   r.Append("Probabilidades do teste Wde Shapiro-Wilk e seu valor de significância. \r\n");
   r.Append(kAlgorithmLine);
   r.Append("\r\n\r\n\r\n\r\n");
   r.Append("        n               W      Pr<W\r\n");
-  if (n > 5000) prompter.Warning(kSwNotRecommended);
-  ShapiroWilkResult res = ShapiroWilkProbability(w, static_cast<int>(std::clamp(n, -1L, 1L << 30)));
-  if (res.pw < 0) res.pw = 1e-19L;
   const std::string head = FormatInteger(n, 9) + " " + FormatFixed(w, 15, 13) + " ";
   if (const char* why = ShapiroWilkFaultReason(res.fault)) {
     r.Append(head + kSwNotComputable + why + "\r\n");
@@ -111,6 +138,12 @@ std::optional<std::string> ShapiroProbabilityReport(long n, Extended w, Prompter
     r.Append(head + FormatFixed(res.pw, 7, 7) + "\r\n");
   }
   return r.Text();
+}
+
+std::optional<std::string> ShapiroProbabilityReport(long n, Extended w, Prompter& prompter) {
+  const auto res = RunShapiroProbability(n, w, prompter);
+  if (!res) return std::nullopt;
+  return ShapiroProbabilityText(n, w, *res);
 }
 
 }  // namespace ondrel::normality

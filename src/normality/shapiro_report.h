@@ -7,6 +7,7 @@
 
 #include "core/extended.h"
 #include "core/prompter.h"
+#include "normality/shapiro_wilk.h"
 #include "table/table.h"
 
 namespace ondrel::normality {
@@ -30,12 +31,32 @@ inline constexpr const char* kSwNotComputable = "não calculável: ";
 std::string ShapiroColumnsReport(const Table& table, std::vector<std::size_t> columns,
                                  Prompter& prompter);
 
+// What the report of the columns prints, per numeric column in column order.
+struct ShapiroColumnResult {
+  std::string name;
+  std::size_t n = 0;          // values tested
+  std::size_t notFinite = 0;  // values left out for being NaN or infinite
+  ShapiroWilkResult test;     // a fault: not computed (ShapiroWilkFaultReason)
+};
+// The test of each column, with the warnings of ShapiroColumnsReport.
+std::vector<ShapiroColumnResult> RunShapiroColumns(const Table& table,
+                                                   std::vector<std::size_t> columns,
+                                                   Prompter& prompter);
+std::string ShapiroColumnsText(const std::vector<ShapiroColumnResult>& results);
+
 // "Calcular a(i)": the coefficients for a sample of n; nullopt after the message
 // kSwNTooLarge when n lies outside 1..kSwMaxCoefficientN.
 std::optional<std::string> ShapiroCoefficientsReport(long n, Prompter& prompter);
+// The coefficients a(1..n div 2) of that report, with its warnings; nullopt after
+// kSwNTooLarge.
+std::optional<std::vector<Extended>> RunShapiroCoefficients(long n, Prompter& prompter);
+std::string ShapiroCoefficientsText(long n, const std::vector<Extended>& a);
 
 // "Calcular probabilidade": the probability of W for a sample of n; nullopt after the
 // message kSwWOutOfRange when W lies outside [0, 1].
 std::optional<std::string> ShapiroProbabilityReport(long n, Extended w, Prompter& prompter);
+// The probability of that report, with its warnings; nullopt after kSwWOutOfRange.
+std::optional<ShapiroWilkResult> RunShapiroProbability(long n, Extended w, Prompter& prompter);
+std::string ShapiroProbabilityText(long n, Extended w, const ShapiroWilkResult& result);
 
 }  // namespace ondrel::normality

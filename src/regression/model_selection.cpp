@@ -231,6 +231,7 @@ SelectionOutcome RunSelection(const Table& table, const SelectionRequest& reques
     std::vector<std::string> texts;
     for (const std::size_t t : final) texts.push_back(model.terms[t].text);
     out.finalModels.push_back(std::move(texts));
+    out.finalResponses.push_back(table.Name(response));
   }
   return out;
 }

@@ -71,6 +71,8 @@ RegressionOutcome RunRegression(const Table& table, const RegressionRequest& req
     report.Append(piece.Text());
     ResponseFit rf;
     rf.response = table.Name(response);
+    rf.skipped = factor.skipped;
+    rf.notFinite = factor.notFinite;
     for (const auto& t : model.terms) rf.termTexts.push_back(t.text);
     rf.statistics = Statistics(fit, false);
     rf.fit = std::move(fit);

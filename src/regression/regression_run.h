@@ -15,6 +15,8 @@ namespace ondrel::regression {
 struct ResponseFit {
   std::string response;
   std::vector<std::string> termTexts;
+  std::size_t skipped = 0;    // records left out for an empty cell
+  std::size_t notFinite = 0;  // of skipped: a cell holding NaN or an infinity
   Fit fit;
   FitStatistics statistics;
 };
@@ -38,6 +40,7 @@ struct SelectionOutcome {
   bool ok = false;
   std::vector<std::string> messages;
   std::vector<std::vector<std::string>> finalModels;  // per response, terms as typed
+  std::vector<std::string> finalResponses;            // the response of each final model
 };
 SelectionOutcome RunSelection(const Table& table, const SelectionRequest& request, Report& report);
 

@@ -89,7 +89,7 @@ TEST(FlagTable, HelpIsTheRowsInOrder) {
 }
 
 // Every subcommand's help names exactly the flags its table reads (the prose may
-// speak of --help and --rtf, which main takes), so a flag cannot be documented and
+// speak of --help, --rtf and --json, which main takes), so a flag cannot be documented and
 // not read, nor read and left out of the help, the manual page and the completion.
 TEST(BatchCommands, HelpAndTableNameTheSameFlags) {
   const std::regex flag("--[a-z][a-z0-9-]*");
@@ -104,7 +104,9 @@ TEST(BatchCommands, HelpAndTableNameTheSameFlags) {
     std::set<std::string> help;
     for (auto it = std::sregex_iterator(c.help.begin(), c.help.end(), flag);
          it != std::sregex_iterator(); ++it) {
-      if (it->str() != "--help" && it->str() != "--rtf") help.insert(it->str());
+      if (it->str() != "--help" && it->str() != "--rtf" && it->str() != "--json") {
+        help.insert(it->str());
+      }
     }
     EXPECT_EQ(help, table);
     EXPECT_FALSE(c.synopsis.empty());

@@ -24,6 +24,7 @@ set(expected
     share/ondrel/exemplos/dic_cultivares.csv
     share/doc/ondrel/copyright
     share/doc/ondrel/changelog.Debian.gz
+    share/doc/ondrel/schema/ondrel-batch.schema.json
     share/bash-completion/completions/ondrel-batch)
 if(MANPAGES)
   list(APPEND expected share/man/man1/ondrel-batch.1.gz)
