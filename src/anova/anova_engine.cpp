@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "anova/analysis_of_covariance.h"
 #include "anova/anova_messages.h"
@@ -327,7 +328,8 @@ AnovaResult RunAnova(const AnovaRequest& request, const Table& table, Report& re
     prompter.Warning(kNamesCheckMessage);
     return result;
   }
-  const WorkingData data(table);
+  std::optional<WorkingData> own;
+  const WorkingData& data = options.data != nullptr ? *options.data : own.emplace(table);
   if (!CheckModelNames(request, data, prompter)) {
     result.refused = true;
     return result;

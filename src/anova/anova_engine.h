@@ -19,6 +19,9 @@ namespace ondrel::anova {
 struct AnovaRunOptions {
   // Decimal separator of the general number text (post-analyses).
   char decimalSeparator = ',';
+  // The working data of the table, when the caller keeps it for later work on the
+  // same table (the charts): the factors are then coded once. Null: made for the run.
+  const WorkingData* data = nullptr;
 };
 
 // Runs the analysis: checks the table's width (at most 60 fields) and the model's

@@ -3,10 +3,11 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <zlib.h>
+#include <png.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -482,26 +483,51 @@ void CheckStatus(cairo_status_t status) {
   }
 }
 
-// The PNG's pHYs chunk (pixels per metre), put right after IHDR, which is always the
-// first chunk and 13 bytes long.
-std::string WithResolution(std::string png, double dpi) {
-  constexpr std::size_t kAfterHeader = 8 + 4 + 4 + 13 + 4;
-  if (png.size() < kAfterHeader) return png;
-  const auto perMetre = static_cast<std::uint32_t>(std::lround(dpi / 0.0254));
-  std::string chunk = "pHYs";
-  for (int i = 0; i < 2; ++i) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-      chunk += static_cast<char>((perMetre >> shift) & 0xFFu);
-    }
+// The image as PNG through libpng, with its resolution (pHYs). The fastest deflate
+// level: a chart is mostly flat colour, which compresses nearly as well at level 1,
+// and a dense cloud of points costs several times less to write than at the
+// default. No C++ object lives across libpng's longjmp.
+bool EncodePng(cairo_surface_t* image, double dpi, std::string& out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
   }
-  chunk += '\x01';  // the unit is the metre
-  const uLong crc =
-      crc32(0L, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(chunk.size()));
-  std::string bytes = {'\0', '\0', '\0', '\x09'};
-  bytes += chunk;
-  for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((crc >> shift) & 0xFFu);
-  png.insert(kAfterHeader, bytes);
-  return png;
+  const int width = cairo_image_surface_get_width(image);
+  const int height = cairo_image_surface_get_height(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep bytes, png_size_t length) {
+        static_cast<std::string*>(png_get_io_ptr(p))
+            ->append(reinterpret_cast<char*>(bytes), length);
+      },
+      nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  const auto perMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
+  png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+  png_set_compression_level(png, 1);
+  png_set_filter(png, 0, PNG_FILTER_SUB);
+  png_write_info(png, info);
+  // Cairo's RGB24 pixel is a native 32-bit word 0x00RRGGBB: in memory B, G, R and
+  // the unused byte on a little-endian machine, the unused byte and R, G, B on a
+  // big-endian one.
+  if constexpr (std::endian::native == std::endian::little) {
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+  } else {
+    png_set_filler(png, 0, PNG_FILLER_BEFORE);
+  }
+  for (int y = 0; y < height; ++y)
+    png_write_row(png, data + static_cast<std::ptrdiff_t>(y) * stride);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
 }
 
 }  // namespace
@@ -532,8 +558,11 @@ std::string RenderChart(const Chart& chart, Format format, const Page& page) {
       Draw(cr.get(), chart, page);
       CheckStatus(cairo_status(cr.get()));
     }
-    CheckStatus(cairo_surface_write_to_png_stream(surface.get(), AppendBytes, &bytes));
-    return WithResolution(std::move(bytes), page.dpi);
+    cairo_surface_flush(surface.get());
+    if (!EncodePng(surface.get(), page.dpi, bytes)) {
+      throw std::runtime_error("falha ao gravar o gráfico em PNG");
+    }
+    return bytes;
   }
   SurfacePtr surface(
       format == Format::kSvg

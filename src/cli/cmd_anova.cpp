@@ -396,13 +396,13 @@ const FlagTable<Options>& Flags() {
 // Each chart asked for, of every analysed pair (the second pair's file numbered -2...).
 // A chart the result cannot give is said on standard error and fails the run.
 bool WriteCharts(const Options& o, const AnovaRequest& request, const AnovaResult& result,
-                 const Table& table) {
+                 const Table& table, const WorkingData& data) {
   const AnovaRequest& model = result.analysedModel ? *result.analysedModel : request;
   charts::Page page;
   page.decimalSeparator = o.decimalSeparator;
   page.dpi = o.chartDpi;
   bool written = true;
-  publication::AnalysisCharts made(model, result, table, o.decimalSeparator);
+  publication::AnalysisCharts made(model, result, table, o.decimalSeparator, &data);
   for (const ChartOption& c : o.charts) {
     publication::ChartChoice choice{c.kind, c.source.empty() ? 0 : SourceLine(model, c.source)};
     for (std::size_t i = 0; i < result.tables.size(); ++i) {
@@ -612,8 +612,11 @@ Outcome Run(const std::vector<std::string>& args) {
     }
   }
 
+  // Kept beyond the run: the charts code the factors once with it.
+  const WorkingData data(table);
   AnovaRunOptions run;
   run.decimalSeparator = o.decimalSeparator;
+  run.data = &data;
   comparisons::ComparisonRunner runner;
   const auto t1 = std::chrono::steady_clock::now();
   const AnovaResult result = RunAnova(request, table, report, prompter, &runner, run);
@@ -629,7 +632,7 @@ Outcome Run(const std::vector<std::string>& args) {
       tablesWritten = false;
     }
   }
-  const bool chartsWritten = result.refused || WriteCharts(o, request, result, table);
+  const bool chartsWritten = result.refused || WriteCharts(o, request, result, table, data);
   if (o.timing) {
     const auto t2 = std::chrono::steady_clock::now();
     std::fprintf(stderr, "registros: %zu\nleitura: %.3f s\nanálise e relatório: %.3f s\n",

@@ -28,6 +28,10 @@ using charts::Point;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Points of a regression curve between the first and the last level.
 constexpr int kCurvePoints = 200;
+// A QQ plot of many residuals: the quantiles of the kQqTail smallest and largest are
+// computed each, those between at every kQqKnot-th position.
+constexpr std::size_t kQqTail = 1000;
+constexpr std::size_t kQqKnot = 64;
 
 std::string ResponseTitle(const AnovaTable& pair) {
   if (pair.transformation == 0) return pair.response;
@@ -47,17 +51,21 @@ std::string WithSeparator(std::string text, char separator) {
 // its analysed response and the model's residuals: made on first use and kept, so
 // that several charts of one analysis code the factors and fit the model once.
 struct AnalysisCharts::Shared {
-  Shared(const AnovaRequest& r, const Table& t) : request(r), table(t) {}
+  Shared(const AnovaRequest& r, const Table& t, const anova::WorkingData* d)
+      : request(r), table(t), given(d) {}
   const AnovaRequest& request;
   const Table& table;
-  std::optional<anova::WorkingData> data;
+  const anova::WorkingData* given;
+  std::optional<anova::WorkingData> own;
   std::vector<std::size_t> modelColumns;
-  anova::WorkingData& Data() {
-    if (!data) {
-      data.emplace(table);
-      modelColumns = anova::LayoutOf(request, *data).columns;
+  bool ready = false;
+  const anova::WorkingData& Data() {
+    const anova::WorkingData& data = given != nullptr ? *given : own ? *own : own.emplace(table);
+    if (!ready) {
+      modelColumns = anova::LayoutOf(request, data).columns;
+      ready = true;
     }
-    return *data;
+    return data;
   }
 };
 
@@ -75,12 +83,12 @@ struct Context {
   AnalysisCharts::Shared& shared;
   AnalysisCharts::PairState& state;
 
-  anova::WorkingData& Data() { return shared.Data(); }
+  const anova::WorkingData& Data() { return shared.Data(); }
   // The analysed values of the pair (the records left out do not enter), or null
   // with the reason.
   const anova::Response* Response(std::string& reason) {
     if (!state.response) {
-      anova::WorkingData& data = Data();
+      const anova::WorkingData& data = Data();
       const long column = data.ColumnOfName(pair.response);
       if (column < 0 || !data.Data().IsNumeric(static_cast<std::size_t>(column))) {
         reason = "a variável " + pair.response + " não está na tabela";
@@ -296,9 +304,35 @@ std::optional<Chart> ResidualChart(Context& c, bool qq, std::string& reason) {
     chart.x.title = "Quantis da normal padrão";
     chart.y.title = "Resíduos";
     // Blom's positions, (i − 3/8)/(n + 1/4), as most programs plot them.
-    for (std::size_t i = 0; i < e.size(); ++i) {
-      const double p = (static_cast<double>(i + 1) - 0.375) / (n + 0.25);
-      points.points.push_back({static_cast<double>(NormalQuantile(p)), e[i]});
+    const auto position = [&](std::size_t i) {
+      return static_cast<double>(NormalQuantile((static_cast<double>(i + 1) - 0.375) / (n + 0.25)));
+    };
+    const std::size_t count = e.size();
+    points.points.resize(count);
+    if (count <= kThinnedFrom) {
+      for (std::size_t i = 0; i < count; ++i) points.points[i] = {position(i), e[i]};
+    } else {
+      // Many residuals: the quantiles of the tails are computed each; between them,
+      // at knots kQqKnot positions apart and on straight lines between the knots.
+      // The quantile function is smooth there, and the error (under 1e-3 of a
+      // standard deviation) is far below a printed mark.
+      const std::size_t end = count - kQqTail;
+      for (std::size_t i = 0; i < kQqTail; ++i) {
+        points.points[i] = {position(i), e[i]};
+        points.points[end + i] = {position(end + i), e[end + i]};
+      }
+      std::size_t knot = kQqTail;
+      double at = position(knot);
+      while (knot < end) {
+        const std::size_t next = std::min(knot + kQqKnot, end);
+        const double then = position(next);
+        for (std::size_t i = knot; i < next; ++i) {
+          const double t = static_cast<double>(i - knot) / static_cast<double>(next - knot);
+          points.points[i] = {at + (then - at) * t, e[i]};
+        }
+        knot = next;
+        at = then;
+      }
     }
     // The line through the quartiles.
     if (e.size() >= 4) {
@@ -569,10 +603,11 @@ std::optional<Chart> ChartOf(const ChartChoice& choice, Context& c, char separat
 }  // namespace
 
 AnalysisCharts::AnalysisCharts(const AnovaRequest& model, const anova::AnovaResult& result,
-                               const Table& table, char decimalSeparator)
+                               const Table& table, char decimalSeparator,
+                               const anova::WorkingData* data)
     : result_(result),
       decimalSeparator_(decimalSeparator),
-      shared_(std::make_unique<Shared>(model, table)),
+      shared_(std::make_unique<Shared>(model, table, data)),
       pairs_(result.tables.size()) {}
 
 AnalysisCharts::~AnalysisCharts() = default;
@@ -590,7 +625,7 @@ std::optional<Chart> AnalysisCharts::Make(const ChartChoice& choice, std::size_t
 std::optional<Chart> AnalysisChart(const ChartChoice& choice, const AnovaRequest& request,
                                    const AnovaTable& pair, const Table& table,
                                    char decimalSeparator, std::string& reason) {
-  AnalysisCharts::Shared shared(request, table);
+  AnalysisCharts::Shared shared(request, table, nullptr);
   AnalysisCharts::PairState state;
   Context c{request, pair, shared, state};
   return ChartOf(choice, c, decimalSeparator, reason);

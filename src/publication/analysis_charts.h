@@ -15,6 +15,7 @@
 
 #include "anova/anova_request.h"
 #include "anova/anova_result.h"
+#include "anova/working_data.h"
 #include "charts/chart.h"
 #include "table/table.h"
 
@@ -57,11 +58,13 @@ ChartSource MakeChartSource(const anova::AnovaRequest& request, const anova::Ano
 
 // The charts of one finished analysis, sharing their work: the factors' level codes
 // are made once for all charts, and each pair's response and residuals once for all
-// its charts. The model, result and table must outlive it.
+// its charts. The model, result and table must outlive it, and so must `data`, the
+// analysis' own working data of the table when the caller kept it (null: made here).
 class AnalysisCharts {
  public:
   AnalysisCharts(const anova::AnovaRequest& model, const anova::AnovaResult& result,
-                 const Table& table, char decimalSeparator);
+                 const Table& table, char decimalSeparator,
+                 const anova::WorkingData* data = nullptr);
   ~AnalysisCharts();
   AnalysisCharts(const AnalysisCharts&) = delete;
   AnalysisCharts& operator=(const AnalysisCharts&) = delete;

@@ -7,8 +7,10 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/math/distributions/normal.hpp>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +18,7 @@
 #include "charts/chart_render.h"
 #include "comparisons/comparisons_test_support.h"
 #include "comparisons/regression_terms.h"
+#include "core/number_text.h"
 
 namespace ondrel::publication {
 namespace {
@@ -163,6 +166,56 @@ TEST(AnalysisCharts, ResidualsAndTheirNormalPlot) {
   const double slope = (line[1].y - line[0].y) / (line[1].x - line[0].x);
   EXPECT_NEAR(slope, 1 / boost::math::quantile(normal, 0.75), 1e-12);
   EXPECT_NEAR(line[0].y + slope * (0 - line[0].x), 0, 1e-12);
+}
+
+// With many residuals the QQ plot computes the tails' quantiles each and those
+// between on straight lines between knots: every point drawn stays within 1e-3 of
+// its Blom quantile (exact in the tails), whatever the thinning kept.
+TEST(AnalysisCharts, AQqPlotOfManyResidualsStaysOnItsQuantiles) {
+  constexpr int kPerLevel = 15000;
+  std::vector<std::string> trat;
+  std::vector<double> y;
+  std::uint64_t state = 12345;
+  for (int level = 0; level < 2; ++level) {
+    for (int i = 0; i < kPerLevel; ++i) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      trat.push_back(level == 0 ? "A" : "B");
+      y.push_back(10 * level + static_cast<double>(state >> 11) / 9007199254740992.0);
+    }
+  }
+  std::vector<std::string> cells;
+  for (const double v : y) cells.push_back(ShortestText(v));  // reads back as the same double
+  const Table table = MakeTable({{"trat", true, trat}, {"y", false, cells}});
+  const anova::AnovaRequest request = MakeRequest(table, {"trat"}, {{"y", {}}});
+  const AnalysisRun run = Analyse(request, table);
+  std::string reason;
+  const auto c =
+      AnalysisChart({ChartKind::kQq, 0}, request, run.result.tables.at(0), table, ',', reason);
+  ASSERT_TRUE(c) << reason;
+  // The residuals by hand: each value less its level's mean.
+  std::vector<double> residuals;
+  for (int level = 0; level < 2; ++level) {
+    double mean = 0;
+    for (int i = 0; i < kPerLevel; ++i) mean += y[static_cast<std::size_t>(level * kPerLevel + i)];
+    mean /= kPerLevel;
+    for (int i = 0; i < kPerLevel; ++i) {
+      residuals.push_back(y[static_cast<std::size_t>(level * kPerLevel + i)] - mean);
+    }
+  }
+  std::sort(residuals.begin(), residuals.end());
+  const double n = static_cast<double>(residuals.size());
+  const boost::math::normal normal;
+  const auto& points = c->series.at(0).points;
+  ASSERT_GT(points.size(), 200u);  // after the thinning
+  for (const charts::Point& p : points) {
+    const auto at = std::lower_bound(residuals.begin(), residuals.end(), p.y - 1e-12);
+    ASSERT_NE(at, residuals.end());
+    const auto i = static_cast<std::size_t>(at - residuals.begin());
+    const double z =
+        boost::math::quantile(normal, (static_cast<double>(i) + 1 - 0.375) / (n + 0.25));
+    const bool tail = i < 1000 || i + 1000 >= residuals.size();
+    EXPECT_NEAR(p.x, z, tail ? 1e-9 : 1e-3) << i;
+  }
 }
 
 TEST(AnalysisCharts, BoxesHoldQuartilesWhiskersAndOutliers) {
