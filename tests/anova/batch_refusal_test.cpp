@@ -42,6 +42,8 @@ std::string WriteTable() {
 
 TEST(BatchRefusal, ExitStatusTellsRefusalFromDone) {
   const std::string table = "--table '" + WriteTable() + "' ";
+  const std::string dir =
+      (std::filesystem::temp_directory_path() / "ondrel_batch_refusal").string() + "/";
   struct Case {
     std::string args;
     int status;
@@ -69,6 +71,16 @@ TEST(BatchRefusal, ExitStatusTellsRefusalFromDone) {
       {"--model trat --response y --within trat", 2},
       {"--model trat --response y --experiment bloco --within nada", 2},
       {"--model trat --response y --covariate", 2},
+      // Charts: a kind, source or file the tool does not know is bad usage; a chart
+      // the analysis cannot give (no mean test on the source) fails the run.
+      {"--model trat --response y --chart qq:" + dir + "qq.svg", 0},
+      {"--model trat --response y --test trat:tukey --chart means:trat:" + dir + "m.pdf", 0},
+      {"--model trat --response y --chart means:trat:" + dir + "m.png", 1},
+      {"--model trat --response y --chart pizza:" + dir + "p.png", 2},
+      {"--model trat --response y --chart means:" + dir + "m.png", 2},
+      {"--model trat --response y --chart means:trat:" + dir + "m.jpg", 2},
+      {"--model trat --response y --chart means:nada:" + dir + "m.png", 2},
+      {"--model trat --response y --chart qq:" + dir + "qq.png --chart-dpi 50", 2},
   };
   for (const Case& c : cases) {
     const auto r = test::RunBatchInExamples("anova " + table + c.args);
