@@ -4,14 +4,7 @@
 # with each chart kind written as PNG (300 dpi), SVG and PDF. Goal: the tables and
 # every chart together add at most 1 s. Wall times, best of three.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-build="${BUILD_DIR:-build/release}"
-batch="${ONDREL_BATCH:-$build/src/cli/ondrel-batch}"
-rows="${ROWS:-1000000}"
-[ -x "$batch" ] || { echo "build the release preset first ($batch missing)" >&2; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-echo "machine: $(nproc) cores, $(free -g | awk '/Mem:/{print $2}') GiB; load $(cut -d' ' -f1-3 /proc/loadavg)"
+source "$(dirname "$0")/common.sh"
 awk -v n="$rows" 'BEGIN { srand(7); print "trat,dose,bloco,y";
   for (i = 0; i < n; i++) {
     t = i % 200 + 1; d = (int(i / 200) % 5) * 25;
@@ -20,22 +13,11 @@ awk -v n="$rows" 'BEGIN { srand(7); print "trat,dose,bloco,y";
 args=(anova --table "$work/ensaio.csv" --model bloco --model trat --model dose --model 'trat*dose'
       --response y --test trat:tukey --test dose:regression --regression dose:1,2
       --test 'trat*dose:tukey:0.05:dose' --letters conventional --decimal-separator ,)
-best() {
-  local best=999
-  for _ in 1 2 3; do
-    local t0 t1
-    t0=$(date +%s.%N)
-    "$@" > /dev/null
-    t1=$(date +%s.%N)
-    best=$(echo "$t0 $t1 $best" | awk '{ d = $2 - $1; print (d < $3 ? d : $3) }')
-  done
-  echo "$best"
-}
-base=$(best "$batch" "${args[@]}")
+read -r base _ < <(best "$batch" "${args[@]}")
 printf "%-28s %8.3f s\n" "sem gráficos" "$base"
 for kind in means:trat interaction:trat*dose box:trat regression:dose residuals qq; do
   for ext in png svg pdf; do
-    t=$(best "$batch" "${args[@]}" --chart "$kind:$work/g.$ext")
+    read -r t _ < <(best "$batch" "${args[@]}" --chart "$kind:$work/g.$ext")
     printf "%-28s %8.3f s  (+%.3f s; %s bytes)\n" "$kind .$ext" "$t" \
       "$(echo "$t $base" | awk '{print $1 - $2}')" "$(stat -c %s "$work/g.$ext")"
   done
@@ -44,5 +26,5 @@ all=(--tables "$work/tabelas.xlsx")
 for kind in means:trat interaction:trat*dose box:trat regression:dose residuals qq; do
   all+=(--chart "$kind:$work/${kind%%:*}.png")
 done
-t=$(best "$batch" "${args[@]}" "${all[@]}")
+read -r t _ < <(best "$batch" "${args[@]}" "${all[@]}")
 printf "%-28s %8.3f s  (+%.3f s)\n" "tabelas + 6 gráficos PNG" "$t" "$(echo "$t $base" | awk '{print $1 - $2}')"
