@@ -43,11 +43,8 @@ std::string SaveResultJson(const std::string& path, const nlohmann::json& docume
   try {
     // Texts come from the user's tables: a byte that is no UTF-8 becomes U+FFFD
     // instead of stopping the write.
-    const std::string bytes =
-        document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    AtomicFileWriter file(path);
-    file.Write(bytes.data(), bytes.size());
-    file.Commit();
+    WriteWholeFile(path,
+                   document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
     return {};
   } catch (const std::exception& e) {
     return e.what();

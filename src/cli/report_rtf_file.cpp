@@ -9,10 +9,7 @@ namespace ondrel::cli {
 
 std::string SaveReportRtf(const std::string& path, std::string_view utf8Report) {
   try {
-    const std::string bytes = rtf::WriteRtf(rtf::ReportDocument(utf8Report));
-    AtomicFileWriter file(path);
-    file.Write(bytes.data(), bytes.size());
-    file.Commit();
+    WriteWholeFile(path, rtf::WriteRtf(rtf::ReportDocument(utf8Report)));
     return {};
   } catch (const std::exception& e) {
     return e.what();
