@@ -37,7 +37,7 @@ void AnovaForm::showEvent(QShowEvent* event) {
       QApplication::setOverrideCursor(Qt::ArrowCursor);
       pointerOverBusy_ = true;
     }
-    FormActivate();
+    OnOpen();
   }
 }
 
@@ -53,7 +53,7 @@ void AnovaForm::hideEvent(QHideEvent* event) {
 void AnovaForm::closeEvent(QCloseEvent* event) {
   const bool byButton = buttonClosing_;
   buttonClosing_ = false;
-  if (!FormCloseQuery()) {
+  if (!MayClose()) {
     event->ignore();
     return;
   }

@@ -9,7 +9,7 @@ class QShowEvent;
 namespace ondrel::gui {
 
 // What the analysis-of-variance dialogs share: they are reused from one analysis
-// to the next, run their opening (FormActivate) each time they are shown, close
+// to the next, run their opening (OnOpen) each time they are shown, close
 // through their close query whether a button or the window's close box asks, and
 // tell the two apart, because a slot opened for a dialog left through the close
 // box must be given back. Escape abandons the whole analysis after a confirmation.
@@ -24,9 +24,9 @@ class AnovaForm : public QDialog {
 
  protected:
   // The opening of the dialog, run each time it is shown.
-  virtual void FormActivate() {}
+  virtual void OnOpen() {}
   // The close query: true lets the dialog close.
-  virtual bool FormCloseQuery() { return true; }
+  virtual bool MayClose() { return true; }
   // Runs once the window's close box (not a button) has closed the dialog.
   virtual void ClosedByCloseBox() {}
   // Whether Escape abandons the analysis from this dialog (the chain's dialogs before

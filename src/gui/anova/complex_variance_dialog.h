@@ -22,25 +22,25 @@ class ComplexVarianceDialog : public AnovaForm {
   // existed for this choice, was given back.
   bool Execute(int j, int k);
 
-  void Bt_okClick();
+  void OnOk();
 
-  QLabel* Lb_VComp;
-  QLabel* Lb_VC1;
-  QLabel* Lb_numerros;
-  QLabel* Lb_b;
-  QLineEdit* Ed_b;
-  QLabel* Lb_k;
-  QLineEdit* Ed_k;
-  QLabel* Lb_QMA;
-  QLineEdit* Ed_qma;
-  QLabel* Lb_inf1;
-  QLabel* LB_QMB;
-  QLineEdit* Ed_qmb;
-  QLabel* Lb_inf2;
-  QPushButton* Bt_ok;
+  QLabel* instructionLabel;
+  QLabel* formulaLabel;
+  QLabel* errorCountLabel;
+  QLabel* bLabel;
+  QLineEdit* bEdit;
+  QLabel* kLabel;
+  QLineEdit* kEdit;
+  QLabel* firstErrorLabel;
+  QLineEdit* firstErrorEdit;
+  QLabel* firstErrorHint;
+  QLabel* secondErrorLabel;
+  QLineEdit* secondErrorEdit;
+  QLabel* secondErrorHint;
+  QPushButton* okButton;
 
  protected:
-  void FormActivate() override;
+  void OnOpen() override;
   void ClosedByCloseBox() override;
 
  private:

@@ -35,90 +35,90 @@ ModelDialog::ModelDialog(TableSource& table, QWidget* parent) : AnovaForm(parent
   setObjectName(QStringLiteral("Form_modelo"));
   setWindowTitle(QStringLiteral("TABELA DE ANÁLISE DE VARIÂNCIA"));
 
-  Label_Anava = Label(this, "Label_Anava", QStringLiteral("TABELA DE ANÁLISE DE VARIÂNCIA"));
-  LB_Anova = List(this, "LB_Anova");
-  Label_nome_var = Label(this, "Label_nome_var", QStringLiteral("Variáveis do arquivo"));
-  ListBox_Variaveis = List(this, "ListBox_Variaveis");
-  Label_FV = Label(this, "Label_FV", QStringLiteral("Digite as Fontes de  Variação"));
-  Edit_FV = Edit(this, "Edit_FV");
-  Lb_Doub_Clik = Label(this, "Lb_Doub_Clik", kLeaveVariablesStatus);
-  Butt_add = Button(this, "Butt_add", QStringLiteral("Adicionar"));
-  Btn_Remove = Button(this, "Btn_Remove", QStringLiteral("Remover"));
-  Bt_Ab_Arq = Button(this, "Bt_Ab_Arq", QStringLiteral("Abrir arquivo"));
-  But_fechar = Button(this, "But_fechar", QStringLiteral("Fechar arquivo"));
-  Btn_erro = Button(this, "Btn_erro", QStringLiteral("erro="));
-  Butt_Ast = Button(this, "Butt_Ast", QStringLiteral("*"));
-  Btt_Par_ab = Button(this, "Btt_Par_ab", QStringLiteral("("));
-  Butt_p_fechar = Button(this, "Butt_p_fechar", QStringLiteral(")"));
-  Bt_fim = Button(this, "Bt_fim", QStringLiteral("Fim"));
-  Bt_limp = Button(this, "Bt_limp", QStringLiteral("Limpar"));
-  bt_help = Button(this, "bt_help", QStringLiteral("Ajuda"));
+  tableLabel = Label(this, "Label_Anava", QStringLiteral("TABELA DE ANÁLISE DE VARIÂNCIA"));
+  modelLineList = List(this, "LB_Anova");
+  fieldListLabel = Label(this, "Label_nome_var", QStringLiteral("Variáveis do arquivo"));
+  fieldList = List(this, "ListBox_Variaveis");
+  sourceLabel = Label(this, "Label_FV", QStringLiteral("Digite as Fontes de  Variação"));
+  sourceLineEdit = Edit(this, "Edit_FV");
+  statusLabel = Label(this, "Lb_Doub_Clik", kLeaveVariablesStatus);
+  addButton = Button(this, "Butt_add", QStringLiteral("Adicionar"));
+  removeButton = Button(this, "Btn_Remove", QStringLiteral("Remover"));
+  openFileButton = Button(this, "Bt_Ab_Arq", QStringLiteral("Abrir arquivo"));
+  closeFileButton = Button(this, "But_fechar", QStringLiteral("Fechar arquivo"));
+  errorButton = Button(this, "Btn_erro", QStringLiteral("erro="));
+  asteriskButton = Button(this, "Butt_Ast", QStringLiteral("*"));
+  openParenButton = Button(this, "Btt_Par_ab", QStringLiteral("("));
+  closeParenButton = Button(this, "Butt_p_fechar", QStringLiteral(")"));
+  finishButton = Button(this, "Bt_fim", QStringLiteral("Fim"));
+  clearButton = Button(this, "Bt_limp", QStringLiteral("Limpar"));
+  helpButton = Button(this, "bt_help", QStringLiteral("Ajuda"));
 
-  QFont title = Label_Anava->font();
+  QFont title = tableLabel->font();
   title.setBold(true);
-  Label_Anava->setFont(title);
+  tableLabel->setFont(title);
   QFont fixed(QStringLiteral("Courier New"));
   fixed.setStyleHint(QFont::TypeWriter);
-  LB_Anova->setFont(fixed);
-  Edit_FV->setFont(fixed);
+  modelLineList->setFont(fixed);
+  sourceLineEdit->setFont(fixed);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(Label_Anava, 0, 0);
-  grid->addWidget(Label_nome_var, 0, 1);
-  grid->addWidget(LB_Anova, 1, 0);
-  grid->addWidget(ListBox_Variaveis, 1, 1);
+  grid->addWidget(tableLabel, 0, 0);
+  grid->addWidget(fieldListLabel, 0, 1);
+  grid->addWidget(modelLineList, 1, 0);
+  grid->addWidget(fieldList, 1, 1);
   auto* modelButtons = new QHBoxLayout;
-  modelButtons->addWidget(Btn_Remove);
-  modelButtons->addWidget(Bt_limp);
+  modelButtons->addWidget(removeButton);
+  modelButtons->addWidget(clearButton);
   grid->addLayout(modelButtons, 2, 0);
   auto* fileButtons = new QHBoxLayout;
-  fileButtons->addWidget(Bt_Ab_Arq);
-  fileButtons->addWidget(But_fechar);
+  fileButtons->addWidget(openFileButton);
+  fileButtons->addWidget(closeFileButton);
   grid->addLayout(fileButtons, 2, 1);
 
   auto* edit = new QHBoxLayout;
-  edit->addWidget(Edit_FV, 1);
-  edit->addWidget(Butt_add);
+  edit->addWidget(sourceLineEdit, 1);
+  edit->addWidget(addButton);
   auto* symbols = new QHBoxLayout;
-  for (QPushButton* b : {Btn_erro, Butt_Ast, Btt_Par_ab, Butt_p_fechar}) symbols->addWidget(b);
+  for (QPushButton* b : {errorButton, asteriskButton, openParenButton, closeParenButton})
+    symbols->addWidget(b);
   symbols->addStretch(1);
-  symbols->addWidget(bt_help);
-  symbols->addWidget(Bt_fim);
+  symbols->addWidget(helpButton);
+  symbols->addWidget(finishButton);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid, 1);
-  layout->addWidget(Label_FV);
+  layout->addWidget(sourceLabel);
   layout->addLayout(edit);
   layout->addLayout(symbols);
-  layout->addWidget(Lb_Doub_Clik);
+  layout->addWidget(statusLabel);
   resize(620, 440);
 
-  connect(Bt_Ab_Arq, &QPushButton::clicked, this, &ModelDialog::Bt_Ab_ArqClick);
-  connect(But_fechar, &QPushButton::clicked, this, &ModelDialog::But_fecharClick);
-  connect(ListBox_Variaveis, &QListWidget::itemClicked, this,
-          &ModelDialog::ListBox_VariaveisDblClick);
-  connect(Btn_erro, &QPushButton::clicked, this, &ModelDialog::Btn_erroClick);
-  connect(Butt_Ast, &QPushButton::clicked, this, &ModelDialog::Butt_AstClick);
-  connect(Btt_Par_ab, &QPushButton::clicked, this, &ModelDialog::Btt_Par_abClick);
-  connect(Butt_p_fechar, &QPushButton::clicked, this, &ModelDialog::Butt_p_fecharClick);
-  connect(Butt_add, &QPushButton::clicked, this, &ModelDialog::Butt_addClick);
-  connect(Edit_FV, &QLineEdit::returnPressed, this, &ModelDialog::Butt_addClick);
-  connect(Btn_Remove, &QPushButton::clicked, this, &ModelDialog::Btn_RemoveClick);
-  connect(Bt_limp, &QPushButton::clicked, this, &ModelDialog::Bt_limpClick);
-  connect(bt_help, &QPushButton::clicked, this, &ModelDialog::bt_helpClick);
-  connect(Bt_fim, &QPushButton::clicked, this, &ModelDialog::Bt_fimClick);
-  Edit_FV->installEventFilter(this);
-  ListBox_Variaveis->installEventFilter(this);
+  connect(openFileButton, &QPushButton::clicked, this, &ModelDialog::OnOpenFile);
+  connect(closeFileButton, &QPushButton::clicked, this, &ModelDialog::OnCloseFile);
+  connect(fieldList, &QListWidget::itemClicked, this, &ModelDialog::OnFieldDoubleClicked);
+  connect(errorButton, &QPushButton::clicked, this, &ModelDialog::OnInsertError);
+  connect(asteriskButton, &QPushButton::clicked, this, &ModelDialog::OnInsertAsterisk);
+  connect(openParenButton, &QPushButton::clicked, this, &ModelDialog::OnOpenParen);
+  connect(closeParenButton, &QPushButton::clicked, this, &ModelDialog::OnCloseParen);
+  connect(addButton, &QPushButton::clicked, this, &ModelDialog::OnAddLine);
+  connect(sourceLineEdit, &QLineEdit::returnPressed, this, &ModelDialog::OnAddLine);
+  connect(removeButton, &QPushButton::clicked, this, &ModelDialog::OnRemoveLine);
+  connect(clearButton, &QPushButton::clicked, this, &ModelDialog::OnClear);
+  connect(helpButton, &QPushButton::clicked, this, &ModelDialog::OnHelp);
+  connect(finishButton, &QPushButton::clicked, this, &ModelDialog::OnFinish);
+  sourceLineEdit->installEventFilter(this);
+  fieldList->installEventFilter(this);
 }
 
-void ModelDialog::FormActivate() {
+void ModelDialog::OnOpen() {
   anova::OpenModelDialog(State);
-  LB_Anova->clear();
-  ListBox_Variaveis->clear();
+  modelLineList->clear();
+  fieldList->clear();
   for (const auto& line : keptLines_) anova::AddModelLine(State, line);
   keptLines_.clear();
   ShowModelLines();
-  Edit_FV->setFocus();
+  sourceLineEdit->setFocus();
 }
 
 void ModelDialog::KeepLinesForNextTry() {
@@ -129,16 +129,16 @@ void ModelDialog::KeepLinesForNextTry() {
 }
 
 void ModelDialog::ShowModelLines() {
-  LB_Anova->clear();
-  for (const auto& line : State.lines) LB_Anova->addItem(Q(line));
+  modelLineList->clear();
+  for (const auto& line : State.lines) modelLineList->addItem(Q(line));
 }
 
 void ModelDialog::ShowVariables() {
-  ListBox_Variaveis->clear();
-  for (const auto& name : State.fields) ListBox_Variaveis->addItem(Q(name));
+  fieldList->clear();
+  for (const auto& name : State.fields) fieldList->addItem(Q(name));
 }
 
-void ModelDialog::Bt_Ab_ArqClick() {
+void ModelDialog::OnOpenFile() {
   // The open table stays until another is chosen (the load asks about its unsaved
   // changes first).
   table_.LoadTable();
@@ -157,7 +157,7 @@ void ModelDialog::Bt_Ab_ArqClick() {
   }
 }
 
-void ModelDialog::But_fecharClick() {
+void ModelDialog::OnCloseFile() {
   if (table_.TableOpen()) {
     table_.CloseTable();
   } else {
@@ -165,66 +165,66 @@ void ModelDialog::But_fecharClick() {
   }
   if (!table_.TableOpen()) {
     State.fields.clear();
-    ListBox_Variaveis->clear();
+    fieldList->clear();
   }
 }
 
-void ModelDialog::ListBox_VariaveisDblClick() {
-  const int row = SelectedRow(ListBox_Variaveis);
+void ModelDialog::OnFieldDoubleClicked() {
+  const int row = SelectedRow(fieldList);
   if (row < 0) return;
-  AppendToEdit(ListBox_Variaveis->item(row)->text());
+  AppendToEdit(fieldList->item(row)->text());
 }
 
 void ModelDialog::AppendToEdit(const QString& text) {
-  Edit_FV->setText(Edit_FV->text() + text);
-  Edit_FV->setFocus();
+  sourceLineEdit->setText(sourceLineEdit->text() + text);
+  sourceLineEdit->setFocus();
 }
 
-void ModelDialog::Btn_erroClick() {
-  Edit_FV->setText(QStringLiteral("erro="));
+void ModelDialog::OnInsertError() {
+  sourceLineEdit->setText(QStringLiteral("erro="));
 }
-void ModelDialog::Butt_AstClick() {
+void ModelDialog::OnInsertAsterisk() {
   AppendToEdit(QStringLiteral("*"));
 }
-void ModelDialog::Btt_Par_abClick() {
+void ModelDialog::OnOpenParen() {
   AppendToEdit(QStringLiteral("("));
 }
-void ModelDialog::Butt_p_fecharClick() {
+void ModelDialog::OnCloseParen() {
   AppendToEdit(QStringLiteral(")"));
 }
 
-void ModelDialog::Butt_addClick() {
-  if (anova::AddModelLine(State, S(Edit_FV->text()))) {
-    LB_Anova->addItem(Edit_FV->text());
+void ModelDialog::OnAddLine() {
+  if (anova::AddModelLine(State, S(sourceLineEdit->text()))) {
+    modelLineList->addItem(sourceLineEdit->text());
   }
-  Edit_FV->clear();
-  Edit_FV->setFocus();
+  sourceLineEdit->clear();
+  sourceLineEdit->setFocus();
 }
 
-void ModelDialog::Btn_RemoveClick() {
-  const int row = SelectedRow(LB_Anova);
+void ModelDialog::OnRemoveLine() {
+  const int row = SelectedRow(modelLineList);
   if (row < 0) return;
   anova::RemoveModelLine(State, static_cast<std::size_t>(row));
   ShowModelLines();
-  Edit_FV->setFocus();
+  sourceLineEdit->setFocus();
 }
 
-void ModelDialog::Bt_limpClick() {
+void ModelDialog::OnClear() {
   anova::ClearModel(State);
-  LB_Anova->clear();
+  modelLineList->clear();
 }
 
-void ModelDialog::bt_helpClick() {
+void ModelDialog::OnHelp() {
   OpenWithDesktop(QUrl::fromLocalFile(ManualIndexPath()));
 }
 
-void ModelDialog::Bt_fimClick() {
+void ModelDialog::OnFinish() {
   State.fileName = table_.FileName();
   Report scratch;
   Report& report = report_ != nullptr ? *report_ : scratch;
   if (!anova::FinishModel(State, table_.TableOpen(), CurrentPrompter(), report)) return;
   ShowModelLines();
-  Edit_FV->clear();
+  sourceLineEdit->clear();
   CloseForm();
 }
 
@@ -232,21 +232,21 @@ void ModelDialog::EscapeKey() {
   if (anova::EscapeModel(State, CurrentPrompter())) CloseForm();
 }
 
-bool ModelDialog::FormCloseQuery() {
+bool ModelDialog::MayClose() {
   return anova::ModelCloseQuery(State, CurrentPrompter());
 }
 
 bool ModelDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Edit_FV && event->type() == QEvent::KeyPress &&
+  if (watched == sourceLineEdit && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     EscapeKey();
     return true;
   }
-  if (watched == ListBox_Variaveis) {
+  if (watched == fieldList) {
     if (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn) {
-      Lb_Doub_Clik->setText(kEnterVariablesStatus);
+      statusLabel->setText(kEnterVariablesStatus);
     } else if (event->type() == QEvent::Leave || event->type() == QEvent::FocusOut) {
-      Lb_Doub_Clik->setText(kLeaveVariablesStatus);
+      statusLabel->setText(kLeaveVariablesStatus);
     }
   }
   return AnovaForm::eventFilter(watched, event);

@@ -34,41 +34,41 @@ class ModelDialog : public AnovaForm {
   // of the dialog shows them again, so the user does not type them anew.
   void KeepLinesForNextTry();
 
-  void Bt_Ab_ArqClick();
-  void But_fecharClick();
-  void ListBox_VariaveisDblClick();
-  void Btn_erroClick();
-  void Butt_AstClick();
-  void Btt_Par_abClick();
-  void Butt_p_fecharClick();
-  void Butt_addClick();
-  void Btn_RemoveClick();
-  void Bt_limpClick();
-  void bt_helpClick();
-  void Bt_fimClick();
+  void OnOpenFile();
+  void OnCloseFile();
+  void OnFieldDoubleClicked();
+  void OnInsertError();
+  void OnInsertAsterisk();
+  void OnOpenParen();
+  void OnCloseParen();
+  void OnAddLine();
+  void OnRemoveLine();
+  void OnClear();
+  void OnHelp();
+  void OnFinish();
 
-  QLabel* Label_Anava;
-  QListWidget* LB_Anova;
-  QLabel* Label_nome_var;
-  QListWidget* ListBox_Variaveis;
-  QLabel* Label_FV;
-  QLineEdit* Edit_FV;
-  QLabel* Lb_Doub_Clik;
-  QPushButton* Butt_add;
-  QPushButton* Btn_Remove;
-  QPushButton* Bt_Ab_Arq;
-  QPushButton* But_fechar;
-  QPushButton* Btn_erro;
-  QPushButton* Butt_Ast;
-  QPushButton* Btt_Par_ab;
-  QPushButton* Butt_p_fechar;
-  QPushButton* Bt_fim;
-  QPushButton* Bt_limp;
-  QPushButton* bt_help;
+  QLabel* tableLabel;
+  QListWidget* modelLineList;
+  QLabel* fieldListLabel;
+  QListWidget* fieldList;
+  QLabel* sourceLabel;
+  QLineEdit* sourceLineEdit;
+  QLabel* statusLabel;
+  QPushButton* addButton;
+  QPushButton* removeButton;
+  QPushButton* openFileButton;
+  QPushButton* closeFileButton;
+  QPushButton* errorButton;
+  QPushButton* asteriskButton;
+  QPushButton* openParenButton;
+  QPushButton* closeParenButton;
+  QPushButton* finishButton;
+  QPushButton* clearButton;
+  QPushButton* helpButton;
 
  protected:
-  void FormActivate() override;
-  bool FormCloseQuery() override;
+  void OnOpen() override;
+  bool MayClose() override;
   bool CanAbandon() const override { return true; }
   void Abandon() override { State.abandoned = true; }
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -22,55 +22,56 @@ ResponseDialog::ResponseDialog(anova::AnovaDialogState& state, TableSource& tabl
   setObjectName(QStringLiteral("Form_VarToAnal"));
   setWindowTitle(QStringLiteral("Variáveis a serem analisadas"));
 
-  Lb_V_To_A = Label(this, "Lb_V_To_A", QStringLiteral("Variáveis escolhidas para analisar:"));
-  LB_VToA = List(this, "LB_VToA");
-  Lb_Var_do_Arq = Label(this, "Lb_Var_do_Arq", QStringLiteral("Variáveis do arquivo:"));
-  Lb_Var_Arq = List(this, "Lb_Var_Arq");
-  Lb_numVar = Label(this, "Lb_numVar", QStringLiteral("N. variáveis: 0"));
-  Bt_Remove = Button(this, "Bt_Remove", QStringLiteral("Remover"));
-  Bt_fim = Button(this, "Bt_fim", QStringLiteral("Finalizar"));
+  responseListLabel =
+      Label(this, "Lb_V_To_A", QStringLiteral("Variáveis escolhidas para analisar:"));
+  responseList = List(this, "LB_VToA");
+  fieldListLabel = Label(this, "Lb_Var_do_Arq", QStringLiteral("Variáveis do arquivo:"));
+  fieldList = List(this, "Lb_Var_Arq");
+  countLabel = Label(this, "Lb_numVar", QStringLiteral("N. variáveis: 0"));
+  removeButton = Button(this, "Bt_Remove", QStringLiteral("Remover"));
+  finishButton = Button(this, "Bt_fim", QStringLiteral("Finalizar"));
 
   auto* grid = new QGridLayout;
-  grid->addWidget(Lb_Var_do_Arq, 0, 0);
-  grid->addWidget(Lb_V_To_A, 0, 1);
-  grid->addWidget(Lb_Var_Arq, 1, 0);
-  grid->addWidget(LB_VToA, 1, 1);
-  grid->addWidget(Lb_numVar, 2, 1);
+  grid->addWidget(fieldListLabel, 0, 0);
+  grid->addWidget(responseListLabel, 0, 1);
+  grid->addWidget(fieldList, 1, 0);
+  grid->addWidget(responseList, 1, 1);
+  grid->addWidget(countLabel, 2, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(Bt_Remove);
-  buttons->addWidget(Bt_fim);
+  buttons->addWidget(removeButton);
+  buttons->addWidget(finishButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid, 1);
   layout->addLayout(buttons);
   resize(480, 360);
 
-  connect(Lb_Var_Arq, &QListWidget::itemClicked, this, &ResponseDialog::Lb_Var_ArqClick);
-  connect(Bt_Remove, &QPushButton::clicked, this, &ResponseDialog::Bt_RemoveClick);
-  connect(Bt_fim, &QPushButton::clicked, this, &ResponseDialog::Bt_fimClick);
+  connect(fieldList, &QListWidget::itemClicked, this, &ResponseDialog::OnChooseField);
+  connect(removeButton, &QPushButton::clicked, this, &ResponseDialog::OnRemove);
+  connect(finishButton, &QPushButton::clicked, this, &ResponseDialog::OnFinish);
 }
 
 void ResponseDialog::ShowChosen() {
-  LB_VToA->clear();
-  for (const auto& response : state_.request.responses) LB_VToA->addItem(Q(response.name));
-  Lb_numVar->setText(QStringLiteral("N. variáveis: ") +
-                     QString::number(state_.request.responses.size()));
+  responseList->clear();
+  for (const auto& response : state_.request.responses) responseList->addItem(Q(response.name));
+  countLabel->setText(QStringLiteral("N. variáveis: ") +
+                      QString::number(state_.request.responses.size()));
 }
 
-void ResponseDialog::FormActivate() {
-  Lb_Var_Arq->clear();
+void ResponseDialog::OnOpen() {
+  fieldList->clear();
   if (table_.TableOpen()) {
     const Table& t = table_.CurrentTable();
-    for (std::size_t c = 0; c < t.ColumnCount(); ++c) Lb_Var_Arq->addItem(Q(t.Name(c)));
+    for (std::size_t c = 0; c < t.ColumnCount(); ++c) fieldList->addItem(Q(t.Name(c)));
   }
   press_fim = false;
   anova::OpenResponseChoice(state_.request);
   ShowChosen();
-  LB_VToA->setFocus();
+  responseList->setFocus();
 }
 
-void ResponseDialog::Lb_Var_ArqClick() {
-  const int row = SelectedRow(Lb_Var_Arq);
+void ResponseDialog::OnChooseField() {
+  const int row = SelectedRow(fieldList);
   if (row < 0) return;
   const Table& t = table_.CurrentTable();
   const auto c = static_cast<std::size_t>(row);
@@ -83,23 +84,23 @@ void ResponseDialog::Lb_Var_ArqClick() {
     return;
   }
   ShowChosen();
-  LB_VToA->setFocus();
+  responseList->setFocus();
 }
 
-void ResponseDialog::Bt_RemoveClick() {
-  const int row = SelectedRow(LB_VToA);
+void ResponseDialog::OnRemove() {
+  const int row = SelectedRow(responseList);
   if (row < 0) return;
   anova::RemoveResponse(state_.request, static_cast<std::size_t>(row));
   ShowChosen();
 }
 
-void ResponseDialog::Bt_fimClick() {
+void ResponseDialog::OnFinish() {
   if (!anova::FinishResponses(state_, CurrentPrompter())) return;
   press_fim = true;
   CloseForm();
 }
 
-bool ResponseDialog::FormCloseQuery() {
+bool ResponseDialog::MayClose() {
   if (!state_.request.responses.empty() || press_fim) return true;
   return anova::FinishResponses(state_, CurrentPrompter());
 }

@@ -22,21 +22,21 @@ class ResponseDialog : public AnovaForm {
   // "Finalizar" was used.
   bool press_fim = false;
 
-  void Lb_Var_ArqClick();
-  void Bt_RemoveClick();
-  void Bt_fimClick();
+  void OnChooseField();
+  void OnRemove();
+  void OnFinish();
 
-  QLabel* Lb_V_To_A;
-  QListWidget* LB_VToA;
-  QLabel* Lb_Var_do_Arq;
-  QListWidget* Lb_Var_Arq;
-  QLabel* Lb_numVar;
-  QPushButton* Bt_Remove;
-  QPushButton* Bt_fim;
+  QLabel* responseListLabel;
+  QListWidget* responseList;
+  QLabel* fieldListLabel;
+  QListWidget* fieldList;
+  QLabel* countLabel;
+  QPushButton* removeButton;
+  QPushButton* finishButton;
 
  protected:
-  void FormActivate() override;
-  bool FormCloseQuery() override;
+  void OnOpen() override;
+  bool MayClose() override;
 
  private:
   void ShowChosen();

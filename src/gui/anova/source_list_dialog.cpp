@@ -24,41 +24,41 @@ SourceListDialog::SourceListDialog(anova::AnovaDialogState& state, SourceOptionD
   setWindowTitle(QStringLiteral("Opções do quadro da análise de variância"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-  Lab_mensagem = Label(this, "Lab_mensagem",
+  messageLabel = Label(this, "Lab_mensagem",
                        QStringLiteral("Dê um clique na FV para escolher os testes a serem "
                                       "realizados (máximo de 7 por FV):"));
-  LstBox_FV1 = List(this, "LstBox_FV1");
+  sourceList = List(this, "LstBox_FV1");
   QFont fixed(QStringLiteral("Courier New"));
   fixed.setStyleHint(QFont::TypeWriter);
-  LstBox_FV1->setFont(fixed);
-  Bt_Ok = Button(this, "Bt_Ok", QStringLiteral("Ok"));
-  Ajuda = Button(this, "Ajuda", QStringLiteral("Ajuda"));
+  sourceList->setFont(fixed);
+  okButton = Button(this, "Bt_Ok", QStringLiteral("Ok"));
+  helpButton = Button(this, "Ajuda", QStringLiteral("Ajuda"));
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(Ajuda);
-  buttons->addWidget(Bt_Ok);
+  buttons->addWidget(helpButton);
+  buttons->addWidget(okButton);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Lab_mensagem);
-  layout->addWidget(LstBox_FV1, 1);
+  layout->addWidget(messageLabel);
+  layout->addWidget(sourceList, 1);
   layout->addLayout(buttons);
   resize(520, 360);
 
-  connect(LstBox_FV1, &QListWidget::itemClicked, this, &SourceListDialog::LstBox_FV1DblClick);
-  connect(Bt_Ok, &QPushButton::clicked, this, &SourceListDialog::Bt_OkClick);
-  connect(Ajuda, &QPushButton::clicked, this, &SourceListDialog::AjudaClick);
+  connect(sourceList, &QListWidget::itemClicked, this, &SourceListDialog::OnSourceChosen);
+  connect(okButton, &QPushButton::clicked, this, &SourceListDialog::OnOk);
+  connect(helpButton, &QPushButton::clicked, this, &SourceListDialog::OnHelp);
 }
 
-void SourceListDialog::FormActivate() {
-  LstBox_FV1->clear();
+void SourceListDialog::OnOpen() {
+  sourceList->clear();
   for (int j = 1; j < state_.request.SourceCount(); ++j) {
-    LstBox_FV1->addItem(Q(state_.request.Source(j).line));
+    sourceList->addItem(Q(state_.request.Source(j).line));
   }
   anova::OpenSourceOptions(state_.request);
 }
 
-void SourceListDialog::LstBox_FV1DblClick() {
-  const int row = SelectedRow(LstBox_FV1);
+void SourceListDialog::OnSourceChosen() {
+  const int row = SelectedRow(sourceList);
   if (row < 0) return;
   const int j = row + 1;
   const anova::SlotStart start = anova::BeginSlot(state_.request, j);
@@ -69,11 +69,11 @@ void SourceListDialog::LstBox_FV1DblClick() {
   opcao_.Execute(j, start.slot);
 }
 
-void SourceListDialog::Bt_OkClick() {
+void SourceListDialog::OnOk() {
   CloseForm();
 }
 
-void SourceListDialog::AjudaClick() {
+void SourceListDialog::OnHelp() {
   OpenWithDesktop(QUrl::fromLocalFile(ManualIndexPath()));
 }
 

@@ -20,17 +20,17 @@ class SourceListDialog : public AnovaForm {
   SourceListDialog(anova::AnovaDialogState& state, SourceOptionDialog& opcao,
                    QWidget* parent = nullptr);
 
-  void LstBox_FV1DblClick();
-  void Bt_OkClick();
-  void AjudaClick();
+  void OnSourceChosen();
+  void OnOk();
+  void OnHelp();
 
-  QLabel* Lab_mensagem;
-  QListWidget* LstBox_FV1;
-  QPushButton* Bt_Ok;
-  QPushButton* Ajuda;
+  QLabel* messageLabel;
+  QListWidget* sourceList;
+  QPushButton* okButton;
+  QPushButton* helpButton;
 
  protected:
-  void FormActivate() override;
+  void OnOpen() override;
 
  private:
   bool CanAbandon() const override { return true; }

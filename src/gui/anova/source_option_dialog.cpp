@@ -29,34 +29,35 @@ SourceOptionDialog::SourceOptionDialog(anova::AnovaDialogState& state,
   setObjectName(QStringLiteral("Form_Opcao"));
   setWindowTitle(QStringLiteral("Escolha a opção da fonte de variação selecionada"));
 
-  Lb_FV = Label(this, "Lb_FV", QStringLiteral("FV: "));
-  RB_OP_media = Group(this, "RB_OP_media", QStringLiteral("Teste escolhido"));
-  RB_op0 = Radio(RB_OP_media, "RB_op0", QStringLiteral("Nenhum teste"));
-  RB_op1 = Radio(RB_OP_media, "RB_op1", QStringLiteral("Teste Tukey"));
-  RB_op2 = Radio(RB_OP_media, "RB_op2", QStringLiteral("Teste SNK"));
-  RB_op3 = Radio(RB_OP_media, "RB_op3", QStringLiteral("Teste de t de Bonferroni"));
-  RB_op4 = Radio(RB_OP_media, "RB_op4", QStringLiteral("Teste t (LSD)"));
+  sourceLabel = Label(this, "Lb_FV", QStringLiteral("FV: "));
+  testGroup = Group(this, "RB_OP_media", QStringLiteral("Teste escolhido"));
+  noTestRadio = Radio(testGroup, "RB_op0", QStringLiteral("Nenhum teste"));
+  tukeyRadio = Radio(testGroup, "RB_op1", QStringLiteral("Teste Tukey"));
+  snkRadio = Radio(testGroup, "RB_op2", QStringLiteral("Teste SNK"));
+  bonferroniRadio = Radio(testGroup, "RB_op3", QStringLiteral("Teste de t de Bonferroni"));
+  lsdRadio = Radio(testGroup, "RB_op4", QStringLiteral("Teste t (LSD)"));
   // "&&": a single "&" would mark an access key instead of showing itself.
-  RB_op5 = Radio(RB_OP_media, "RB_op5", QStringLiteral("Scott && Knott"));
-  RB_op8 = Radio(RB_OP_media, "RB_op8", QStringLiteral("Waller Duncan"));
-  RB_op6 = Radio(RB_OP_media, "RB_op6", QStringLiteral("Contrastes"));
-  RB_op7 = Radio(RB_OP_media, "RB_op7", QStringLiteral("Regressão "));
-  RB_op9 = Radio(RB_OP_media, "RB_op9", QStringLiteral("Teste de Duncan"));
-  RB_op10 = Radio(RB_OP_media, "RB_op10", QStringLiteral("Teste de Scheffé"));
-  RB_op11 = Radio(RB_OP_media, "RB_op11", QStringLiteral("Teste de Dunnett (controle)"));
-  RB_op0->setChecked(true);
-  auto* tests = new QVBoxLayout(RB_OP_media);
-  for (QRadioButton* r : {RB_op0, RB_op1, RB_op2, RB_op3, RB_op4, RB_op5, RB_op8, RB_op9, RB_op10,
-                          RB_op11, RB_op6, RB_op7}) {
+  scottKnottRadio = Radio(testGroup, "RB_op5", QStringLiteral("Scott && Knott"));
+  wallerDuncanRadio = Radio(testGroup, "RB_op8", QStringLiteral("Waller Duncan"));
+  contrastsRadio = Radio(testGroup, "RB_op6", QStringLiteral("Contrastes"));
+  regressionRadio = Radio(testGroup, "RB_op7", QStringLiteral("Regressão "));
+  duncanRadio = Radio(testGroup, "RB_op9", QStringLiteral("Teste de Duncan"));
+  scheffeRadio = Radio(testGroup, "RB_op10", QStringLiteral("Teste de Scheffé"));
+  dunnettRadio = Radio(testGroup, "RB_op11", QStringLiteral("Teste de Dunnett (controle)"));
+  noTestRadio->setChecked(true);
+  auto* tests = new QVBoxLayout(testGroup);
+  for (QRadioButton* r : {noTestRadio, tukeyRadio, snkRadio, bonferroniRadio, lsdRadio,
+                          scottKnottRadio, wallerDuncanRadio, duncanRadio, scheffeRadio,
+                          dunnettRadio, contrastsRadio, regressionRadio}) {
     tests->addWidget(r);
   }
-  Lb_controle = Label(this, "Lb_controle", QStringLiteral("Nível controle (Dunnett):"));
-  Ed_controle = Edit(this, "Ed_controle");
-  Ed_controle->setEnabled(false);
-  connect(RB_op11, &QRadioButton::toggled, Ed_controle, &QLineEdit::setEnabled);
-  Ch_pressupostos =
+  controlLabel = Label(this, "Lb_controle", QStringLiteral("Nível controle (Dunnett):"));
+  controlEdit = Edit(this, "Ed_controle");
+  controlEdit->setEnabled(false);
+  connect(dunnettRadio, &QRadioButton::toggled, controlEdit, &QLineEdit::setEnabled);
+  assumptionsCheck =
       new QCheckBox(QStringLiteral("Pressupostos: resíduos entre os níveis desta FV"), this);
-  Ch_pressupostos->setObjectName(QStringLiteral("Ch_pressupostos"));
+  assumptionsCheck->setObjectName(QStringLiteral("Ch_pressupostos"));
   letterStyleLabel = Label(this, "letterStyleLabel", QStringLiteral("Letras dos grupos:"));
   letterStyle = new QComboBox(this);
   letterStyle->setObjectName(QStringLiteral("letterStyle"));
@@ -70,33 +71,33 @@ SourceOptionDialog::SourceOptionDialog(anova::AnovaDialogState& state,
       this);
   adjustedMeans->setObjectName(QStringLiteral("adjustedMeans"));
 
-  Lb_mensagem = Label(this, "Lb_mensagem", QStringLiteral("Escolha a variável a ser desdobrada: "));
-  LB_var = List(this, "LB_var");
-  Lb_Alpha = Label(this, "Lb_Alpha", QStringLiteral("Nível de significância:"));
-  Edit_alpha = Edit(this, "Edit_alpha", QStringLiteral("0.05"));
-  Bt_Fim = Button(this, "Bt_Fim", QStringLiteral("Ok"));
+  splitLabel = Label(this, "Lb_mensagem", QStringLiteral("Escolha a variável a ser desdobrada: "));
+  splitFactorList = List(this, "LB_var");
+  alphaLabel = Label(this, "Lb_Alpha", QStringLiteral("Nível de significância:"));
+  alphaEdit = Edit(this, "Edit_alpha", QStringLiteral("0.05"));
+  okButton = Button(this, "Bt_Fim", QStringLiteral("Ok"));
 
   auto* split = new QVBoxLayout;
-  split->addWidget(Lb_mensagem);
-  split->addWidget(LB_var, 1);
-  split->addWidget(Lb_Alpha);
-  split->addWidget(Edit_alpha);
-  split->addWidget(Lb_controle);
-  split->addWidget(Ed_controle);
-  split->addWidget(Ch_pressupostos);
+  split->addWidget(splitLabel);
+  split->addWidget(splitFactorList, 1);
+  split->addWidget(alphaLabel);
+  split->addWidget(alphaEdit);
+  split->addWidget(controlLabel);
+  split->addWidget(controlEdit);
+  split->addWidget(assumptionsCheck);
   split->addWidget(letterStyleLabel);
   split->addWidget(letterStyle);
   split->addWidget(adjustedMeans);
   split->addStretch(0);
-  split->addWidget(Bt_Fim, 0, Qt::AlignRight);
+  split->addWidget(okButton, 0, Qt::AlignRight);
   auto* body = new QHBoxLayout;
-  body->addWidget(RB_OP_media);
+  body->addWidget(testGroup);
   body->addLayout(split, 1);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Lb_FV);
+  layout->addWidget(sourceLabel);
   layout->addLayout(body);
 
-  connect(Bt_Fim, &QPushButton::clicked, this, &SourceOptionDialog::Bt_FimClick);
+  connect(okButton, &QPushButton::clicked, this, &SourceOptionDialog::OnOk);
 }
 
 void SourceOptionDialog::Execute(int j, int k) {
@@ -108,12 +109,12 @@ bool SourceOptionDialog::PrepareSlot(int j, int k) {
   j_ = j;
   k_ = k;
   const std::string& line = state_.request.Source(j).line;
-  Lb_FV->setText(QStringLiteral("FV: ") + Q(line));
+  sourceLabel->setText(QStringLiteral("FV: ") + Q(line));
   const anova::SourceKind kind = state_.request.Source(j).kind;
   const bool splits = kind == anova::SourceKind::kInteraction || kind == anova::SourceKind::kNested;
-  Lb_mensagem->setVisible(splits);
-  LB_var->setVisible(splits);
-  LB_var->clear();
+  splitLabel->setVisible(splits);
+  splitFactorList->setVisible(splits);
+  splitFactorList->clear();
   letterStyle->setCurrentIndex(static_cast<int>(state_.request.letters));
   adjustedMeans->setChecked(state_.request.adjustedMeans);
   const bool asks = anova::OpenSlot(state_.request, j, k);
@@ -121,7 +122,7 @@ bool SourceOptionDialog::PrepareSlot(int j, int k) {
 
   bool unknownName = false;
   for (const auto& name : anova::SplitFactorList(state_.request, j, state_.fields, &unknownName))
-    LB_var->addItem(Q(name));
+    splitFactorList->addItem(Q(name));
   if (unknownName) {
     // The analysis cannot run with this model; say so now rather than let the
     // chain stop without a word after the remaining dialogs.
@@ -136,10 +137,18 @@ bool SourceOptionDialog::PrepareSlot(int j, int k) {
 
 anova::TestCode SourceOptionDialog::CheckedCode() const {
   const std::pair<QRadioButton*, anova::TestCode> buttons[] = {
-      {RB_op0, anova::kNoTest},     {RB_op1, anova::kTukey},      {RB_op2, anova::kSnk},
-      {RB_op3, anova::kBonferroni}, {RB_op4, anova::kLsd},        {RB_op5, anova::kScottKnott},
-      {RB_op6, anova::kContrasts},  {RB_op7, anova::kRegression}, {RB_op8, anova::kWallerDuncan},
-      {RB_op9, anova::kDuncan},     {RB_op10, anova::kScheffe},   {RB_op11, anova::kDunnett}};
+      {noTestRadio, anova::kNoTest},
+      {tukeyRadio, anova::kTukey},
+      {snkRadio, anova::kSnk},
+      {bonferroniRadio, anova::kBonferroni},
+      {lsdRadio, anova::kLsd},
+      {scottKnottRadio, anova::kScottKnott},
+      {contrastsRadio, anova::kContrasts},
+      {regressionRadio, anova::kRegression},
+      {wallerDuncanRadio, anova::kWallerDuncan},
+      {duncanRadio, anova::kDuncan},
+      {scheffeRadio, anova::kScheffe},
+      {dunnettRadio, anova::kDunnett}};
   for (const auto& [button, code] : buttons) {
     if (button->isChecked()) return code;
   }
@@ -160,26 +169,26 @@ void SourceOptionDialog::AskKWaller() {
   }
 }
 
-void SourceOptionDialog::Bt_FimClick() {
-  const anova::AlphaReading alpha = anova::ReadAlpha(S(Edit_alpha->text()));
+void SourceOptionDialog::OnOk() {
+  const anova::AlphaReading alpha = anova::ReadAlpha(S(alphaEdit->text()));
   if (alpha.corrected) {
     // The field shows the level that is used.
-    Edit_alpha->setText(QStringLiteral("0.05"));
+    alphaEdit->setText(QStringLiteral("0.05"));
     CurrentPrompter().Warning(anova::kAlphaCorrectedMessage);
   }
   const anova::TestCode code = CheckedCode();
   if (code == anova::kWallerDuncan) AskKWaller();
   // Factor lines have no list: the split position is then 0 and not used.
-  const int split = SelectedRow(LB_var) + 1;
+  const int split = SelectedRow(splitFactorList) + 1;
   const std::string refusal = anova::StoreSlot(state_.request, j_, k_, code, alpha.value, split);
   if (!refusal.empty()) {
     CurrentPrompter().Warning(refusal);
     return;
   }
   if (code == anova::kDunnett) {
-    state_.request.Option(j_, k_).control = S(Ed_controle->text().trimmed());
+    state_.request.Option(j_, k_).control = S(controlEdit->text().trimmed());
   }
-  if (Ch_pressupostos->isChecked()) anova::AskAssumptions(state_.request, j_);
+  if (assumptionsCheck->isChecked()) anova::AskAssumptions(state_.request, j_);
   state_.request.letters = static_cast<anova::LetterStyle>(letterStyle->currentIndex());
   state_.request.adjustedMeans = adjustedMeans->isChecked();
   CloseForm();

@@ -36,35 +36,35 @@ class SourceOptionDialog : public AnovaForm {
   // The code of the checked test (0 "Nenhum teste" ... 11 Dunnett).
   anova::TestCode CheckedCode() const;
 
-  void Bt_FimClick();
+  void OnOk();
 
-  QLabel* Lb_FV;
-  QGroupBox* RB_OP_media;
-  QRadioButton* RB_op0;
-  QRadioButton* RB_op1;
-  QRadioButton* RB_op2;
-  QRadioButton* RB_op3;
-  QRadioButton* RB_op4;
-  QRadioButton* RB_op5;
-  QRadioButton* RB_op8;
-  QRadioButton* RB_op6;
-  QRadioButton* RB_op7;
-  QRadioButton* RB_op9;   // Duncan
-  QRadioButton* RB_op10;  // Scheffé
-  QRadioButton* RB_op11;  // Dunnett
-  QLabel* Lb_controle;
-  QLineEdit* Ed_controle;      // Dunnett's control level, as typed
-  QCheckBox* Ch_pressupostos;  // the residual checks across this source's levels
+  QLabel* sourceLabel;
+  QGroupBox* testGroup;
+  QRadioButton* noTestRadio;
+  QRadioButton* tukeyRadio;
+  QRadioButton* snkRadio;
+  QRadioButton* bonferroniRadio;
+  QRadioButton* lsdRadio;
+  QRadioButton* scottKnottRadio;
+  QRadioButton* wallerDuncanRadio;
+  QRadioButton* contrastsRadio;
+  QRadioButton* regressionRadio;
+  QRadioButton* duncanRadio;   // Duncan
+  QRadioButton* scheffeRadio;  // Scheffé
+  QRadioButton* dunnettRadio;  // Dunnett
+  QLabel* controlLabel;
+  QLineEdit* controlEdit;       // Dunnett's control level, as typed
+  QCheckBox* assumptionsCheck;  // the residual checks across this source's levels
   // How every table of means labels its groups (one choice for the analysis, as K).
   QLabel* letterStyleLabel;
   QComboBox* letterStyle;
   // The tests that allow it compare least-squares means (one choice for the analysis).
   QCheckBox* adjustedMeans;
-  QLabel* Lb_mensagem;
-  QListWidget* LB_var;
-  QLabel* Lb_Alpha;
-  QLineEdit* Edit_alpha;
-  QPushButton* Bt_Fim;
+  QLabel* splitLabel;
+  QListWidget* splitFactorList;
+  QLabel* alphaLabel;
+  QLineEdit* alphaEdit;
+  QPushButton* okButton;
 
  protected:
   void ClosedByCloseBox() override;

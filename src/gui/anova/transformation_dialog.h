@@ -26,19 +26,19 @@ class TransformationDialog : public AnovaForm {
   // The code of the checked transformation (0 "Nenhuma" ... 5 "Ln (X)").
   std::uint8_t CheckedCode() const;
 
-  void Bt_fimClick();
+  void OnFinish();
 
-  QLabel* Lb_nva;
-  QGroupBox* RG_op_T;
-  QRadioButton* Rd_original;
-  QRadioButton* Rd_sqrt;
-  QRadioButton* rd_sqrt05;
-  QRadioButton* rd_sqrt1;
-  QRadioButton* rd_log;
-  QRadioButton* rd_ln;
-  QRadioButton* rd_asen;
-  QRadioButton* rd_asen100;
-  QPushButton* Bt_fim;
+  QLabel* responseLabel;
+  QGroupBox* transformationGroup;
+  QRadioButton* originalRadio;
+  QRadioButton* sqrtRadio;
+  QRadioButton* sqrtHalfRadio;
+  QRadioButton* sqrtOneRadio;
+  QRadioButton* log10Radio;
+  QRadioButton* lnRadio;
+  QRadioButton* arcsineRadio;
+  QRadioButton* arcsinePercentRadio;
+  QPushButton* finishButton;
 
  protected:
   void ClosedByCloseBox() override;

@@ -36,11 +36,11 @@ TransformationListDialog::TransformationListDialog(anova::AnovaDialogState& stat
   setObjectName(QStringLiteral("Form_Sel_Transf"));
   setWindowTitle(QStringLiteral("Se desejar, escolha a transformação que lhe convier"));
 
-  Lb_opcoes = Label(this, "Lb_opcoes", QStringLiteral("Escolha as opções de transformações:"));
-  Lb_VA = List(this, "Lb_VA");
-  Ch_boxcox =
+  optionsLabel = Label(this, "Lb_opcoes", QStringLiteral("Escolha as opções de transformações:"));
+  responseList = List(this, "Lb_VA");
+  boxCoxCheck =
       new QCheckBox(QStringLiteral("Perfil de Box-Cox (sugere a potência da transformação)"), this);
-  Ch_boxcox->setObjectName(QStringLiteral("Ch_boxcox"));
+  boxCoxCheck->setObjectName(QStringLiteral("Ch_boxcox"));
   covariateLabel =
       Label(this, "covariateLabel", QStringLiteral("Covariável (análise de covariância):"));
   covariate = new QComboBox(this);
@@ -60,18 +60,18 @@ TransformationListDialog::TransformationListDialog(anova::AnovaDialogState& stat
     withinLabel->setEnabled(index > 0);
     withinExperiment->setEnabled(index > 0);
   });
-  Bt_fim = Button(this, "Bt_fim", QStringLiteral("Finalizar"));
-  Stt_bar_Opcao = new QStatusBar(this);
-  Stt_bar_Opcao->setObjectName(QStringLiteral("Stt_bar_Opcao"));
-  Stt_bar_Opcao->setSizeGripEnabled(false);
+  finishButton = Button(this, "Bt_fim", QStringLiteral("Finalizar"));
+  statusBar = new QStatusBar(this);
+  statusBar->setObjectName(QStringLiteral("Stt_bar_Opcao"));
+  statusBar->setSizeGripEnabled(false);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(Bt_fim);
+  buttons->addWidget(finishButton);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Lb_opcoes);
-  layout->addWidget(Lb_VA, 1);
-  layout->addWidget(Ch_boxcox);
+  layout->addWidget(optionsLabel);
+  layout->addWidget(responseList, 1);
+  layout->addWidget(boxCoxCheck);
   auto* covariateRow = new QHBoxLayout;
   covariateRow->addWidget(covariateLabel);
   covariateRow->addWidget(covariate, 1);
@@ -83,19 +83,20 @@ TransformationListDialog::TransformationListDialog(anova::AnovaDialogState& stat
   layout->addWidget(withinLabel);
   layout->addWidget(withinExperiment);
   layout->addLayout(buttons);
-  layout->addWidget(Stt_bar_Opcao);
+  layout->addWidget(statusBar);
   resize(460, 320);
 
-  connect(Lb_VA, &QListWidget::itemClicked, this, &TransformationListDialog::Lb_VAClick);
-  connect(Bt_fim, &QPushButton::clicked, this, &TransformationListDialog::Bt_fimClick);
-  Lb_VA->installEventFilter(this);
+  connect(responseList, &QListWidget::itemClicked, this,
+          &TransformationListDialog::OnChooseResponse);
+  connect(finishButton, &QPushButton::clicked, this, &TransformationListDialog::OnFinish);
+  responseList->installEventFilter(this);
 }
 
-void TransformationListDialog::FormActivate() {
-  Lb_VA->clear();
-  for (const auto& response : state_.request.responses) Lb_VA->addItem(Q(response.name));
+void TransformationListDialog::OnOpen() {
+  responseList->clear();
+  for (const auto& response : state_.request.responses) responseList->addItem(Q(response.name));
   anova::OpenTransformations(state_.request);
-  Ch_boxcox->setChecked(state_.request.boxCox);
+  boxCoxCheck->setChecked(state_.request.boxCox);
   // Any field but the responses and the model's factors; the analysis says which
   // are not numeric.
   std::set<std::string> taken;
@@ -126,11 +127,11 @@ void TransformationListDialog::FormActivate() {
   }
   withinLabel->setEnabled(experiment->currentIndex() > 0);
   withinExperiment->setEnabled(experiment->currentIndex() > 0);
-  Stt_bar_Opcao->showMessage(kFormStatus);
+  statusBar->showMessage(kFormStatus);
 }
 
-void TransformationListDialog::Lb_VAClick() {
-  const int row = SelectedRow(Lb_VA);
+void TransformationListDialog::OnChooseResponse() {
+  const int row = SelectedRow(responseList);
   if (row < 0) return;
   const int v = row + 1;
   std::string message;
@@ -142,8 +143,8 @@ void TransformationListDialog::Lb_VAClick() {
   opVa_.Execute(v, t);
 }
 
-void TransformationListDialog::Bt_fimClick() {
-  state_.request.boxCox = Ch_boxcox->isChecked();
+void TransformationListDialog::OnFinish() {
+  state_.request.boxCox = boxCoxCheck->isChecked();
   state_.request.covariate = covariate->currentIndex() > 0 ? S(covariate->currentText()) : "";
   state_.request.experiment = experiment->currentIndex() > 0 ? S(experiment->currentText()) : "";
   state_.request.withinExperiment.clear();
@@ -156,15 +157,15 @@ void TransformationListDialog::Bt_fimClick() {
 }
 
 bool TransformationListDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Lb_VA) {
-    if (event->type() == QEvent::Enter) Stt_bar_Opcao->showMessage(kListStatus);
-    if (event->type() == QEvent::Leave) Stt_bar_Opcao->showMessage(kFormStatus);
+  if (watched == responseList) {
+    if (event->type() == QEvent::Enter) statusBar->showMessage(kListStatus);
+    if (event->type() == QEvent::Leave) statusBar->showMessage(kFormStatus);
   }
   return AnovaForm::eventFilter(watched, event);
 }
 
 void TransformationListDialog::enterEvent(QEnterEvent* event) {
-  Stt_bar_Opcao->showMessage(kFormStatus);
+  statusBar->showMessage(kFormStatus);
   AnovaForm::enterEvent(event);
 }
 

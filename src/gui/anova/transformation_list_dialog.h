@@ -23,23 +23,23 @@ class TransformationListDialog : public AnovaForm {
   TransformationListDialog(anova::AnovaDialogState& state, TransformationDialog& opVa,
                            QWidget* parent = nullptr);
 
-  void Lb_VAClick();
-  void Bt_fimClick();
+  void OnChooseResponse();
+  void OnFinish();
 
-  QLabel* Lb_opcoes;
-  QListWidget* Lb_VA;
-  QStatusBar* Stt_bar_Opcao;
-  QCheckBox* Ch_boxcox;  // the Box-Cox profile of every response
+  QLabel* optionsLabel;
+  QListWidget* responseList;
+  QStatusBar* statusBar;
+  QCheckBox* boxCoxCheck;  // the Box-Cox profile of every response
   QLabel* covariateLabel;
   QComboBox* covariate;  // "(nenhuma)", then the fields neither response nor factor
   QLabel* experimentLabel;
   QComboBox* experiment;  // "(nenhum)", then the same fields: a group of experiments
   QLabel* withinLabel;
   QListWidget* withinExperiment;  // the model's lines, checked when within each experiment
-  QPushButton* Bt_fim;
+  QPushButton* finishButton;
 
  protected:
-  void FormActivate() override;
+  void OnOpen() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
 

@@ -65,17 +65,17 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
   // The word size of this build: "32-bit" on the platform the program was made for.
   const QString bits = QString::number(QSysInfo::WordSize) + QStringLiteral("-bit");
-  lblArquitetura = make("lblArquitetura", QStringLiteral("Ondrel ") +
-                                              VersionText(QStringLiteral(ONDREL_VERSION)) +
-                                              QStringLiteral(" (") + bits + QStringLiteral(")"));
-  QFont big = lblArquitetura->font();
+  versionLabel = make("lblArquitetura", QStringLiteral("Ondrel ") +
+                                            VersionText(QStringLiteral(ONDREL_VERSION)) +
+                                            QStringLiteral(" (") + bits + QStringLiteral(")"));
+  QFont big = versionLabel->font();
   big.setPointSize(16);
-  lblArquitetura->setFont(big);
-  lblArquitetura->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  versionLabel->setFont(big);
+  versionLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
-  lblDepartamento = make("lblDepartamento", QString::fromUtf8(ONDREL_ABOUT_DEPARTMENT));
-  lblAutoria = make("lblAutoria", QString::fromUtf8(ONDREL_ABOUT_AUTHORS));
-  lblFinanciamento = make("lblFinanciamento", QString::fromUtf8(ONDREL_ABOUT_FUNDING));
+  departmentLabel = make("lblDepartamento", QString::fromUtf8(ONDREL_ABOUT_DEPARTMENT));
+  authorsLabel = make("lblAutoria", QString::fromUtf8(ONDREL_ABOUT_AUTHORS));
+  fundingLabel = make("lblFinanciamento", QString::fromUtf8(ONDREL_ABOUT_FUNDING));
 
   auto link = [](QLabel* l) {
     QPalette p = l->palette();
@@ -83,36 +83,36 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     l->setPalette(p);
     l->setCursor(Qt::PointingHandCursor);
   };
-  lblEmail = make("lblEmail", QString::fromUtf8(ONDREL_ABOUT_EMAIL));
-  link(lblEmail);
-  lblEmail->installEventFilter(this);
-  lblWeb = make("lblWeb", QString::fromUtf8(ONDREL_ABOUT_WEB));
-  link(lblWeb);
-  lblWeb->installEventFilter(this);
+  emailLabel = make("lblEmail", QString::fromUtf8(ONDREL_ABOUT_EMAIL));
+  link(emailLabel);
+  emailLabel->installEventFilter(this);
+  websiteLabel = make("lblWeb", QString::fromUtf8(ONDREL_ABOUT_WEB));
+  link(websiteLabel);
+  websiteLabel->installEventFilter(this);
 
-  BitBtnOkabt = new QPushButton(QStringLiteral("OK"), this);
-  BitBtnOkabt->setObjectName(QStringLiteral("BitBtnOkabt"));
-  BitBtnOkabt->setDefault(true);
-  layout->addWidget(BitBtnOkabt, 0, Qt::AlignHCenter);
-  connect(BitBtnOkabt, &QPushButton::clicked, this, &QDialog::accept);
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setObjectName(QStringLiteral("BitBtnOkabt"));
+  okButton->setDefault(true);
+  layout->addWidget(okButton, 0, Qt::AlignHCenter);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void AboutDialog::WriteEmail() {
-  OpenWithDesktop(QUrl(QStringLiteral("mailto:") + lblEmail->text()));
+  OpenWithDesktop(QUrl(QStringLiteral("mailto:") + emailLabel->text()));
 }
 
 void AboutDialog::OpenWebsite() {
-  OpenWithDesktop(QUrl(lblWeb->text()));
+  OpenWithDesktop(QUrl(websiteLabel->text()));
 }
 
 bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {
-    if (watched == lblEmail) {
+    if (watched == emailLabel) {
       WriteEmail();
       return true;
     }
-    if (watched == lblWeb) {
+    if (watched == websiteLabel) {
       OpenWebsite();
       return true;
     }

@@ -20,13 +20,13 @@ class AboutDialog : public QDialog {
  public:
   explicit AboutDialog(QWidget* parent = nullptr);
 
-  QLabel* lblArquitetura = nullptr;
-  QLabel* lblDepartamento = nullptr;
-  QLabel* lblAutoria = nullptr;
-  QLabel* lblFinanciamento = nullptr;
-  QLabel* lblEmail = nullptr;
-  QLabel* lblWeb = nullptr;
-  QPushButton* BitBtnOkabt = nullptr;
+  QLabel* versionLabel = nullptr;
+  QLabel* departmentLabel = nullptr;
+  QLabel* authorsLabel = nullptr;
+  QLabel* fundingLabel = nullptr;
+  QLabel* emailLabel = nullptr;
+  QLabel* websiteLabel = nullptr;
+  QPushButton* okButton = nullptr;
 
  public slots:
   void WriteEmail();

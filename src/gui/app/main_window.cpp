@@ -157,20 +157,20 @@ void MainWindow::BuildMenu() {
 }
 
 void MainWindow::BuildChart() {
-  Series1 = new QPieSeries(this);
-  Series1->setObjectName(QStringLiteral("Series1"));
+  pieSeries = new QPieSeries(this);
+  pieSeries->setObjectName(QStringLiteral("Series1"));
   // Six slices of random sizes in [0.5, 0.8), colours in the designed order.
   static const unsigned kSliceColours[] = {0x0000FF, 0x008000, 0x00FFFF,
                                            0x800080, 0xFFFF00, 0xFFFFFF};
   for (unsigned bgr : kSliceColours) {
-    QPieSlice* s = Series1->append(QStringLiteral("Prod"), 0.5 + 0.3 * RunTimeRandom().Uniform());
+    QPieSlice* s = pieSeries->append(QStringLiteral("Prod"), 0.5 + 0.3 * RunTimeRandom().Uniform());
     s->setColor(FromBgr(bgr));
     s->setLabelVisible(false);
   }
   auto* chart = new QChart();
-  chart->addSeries(Series1);
+  chart->addSeries(pieSeries);
   // Set after the chart's theme has styled the series, or the theme's pen wins.
-  for (QPieSlice* s : Series1->slices()) s->setBorderColor(QColor(0x40, 0x40, 0x40));
+  for (QPieSlice* s : pieSeries->slices()) s->setBorderColor(QColor(0x40, 0x40, 0x40));
   chart->layout()->setContentsMargins(0, 0, 0, 0);
   chart->legend()->hide();
   chart->setTitle(QStringLiteral("Ondrel"));
@@ -182,24 +182,24 @@ void MainWindow::BuildChart() {
   chart->setBackgroundBrush(FromBgr(0xFFFF80));
   chart->setBackgroundRoundness(0);
   chart->setAnimationOptions(QChart::NoAnimation);
-  Chart1 = new QChartView(chart, this);
-  Chart1->setObjectName(QStringLiteral("Chart1"));
-  Chart1->setRenderHint(QPainter::Antialiasing);
-  Chart1->setRubberBand(QChartView::NoRubberBand);
-  Chart1->setFrameShape(QFrame::NoFrame);
-  Chart1->viewport()->installEventFilter(this);
+  chartView = new QChartView(chart, this);
+  chartView->setObjectName(QStringLiteral("Chart1"));
+  chartView->setRenderHint(QPainter::Antialiasing);
+  chartView->setRubberBand(QChartView::NoRubberBand);
+  chartView->setFrameShape(QFrame::NoFrame);
+  chartView->viewport()->installEventFilter(this);
   // Beside the chart, where a newcomer begins.
   auto* centre = new QWidget(this);
   auto* row = new QHBoxLayout(centre);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   row->addWidget(new StartPanel(*this, centre));
-  row->addWidget(Chart1, 1);
+  row->addWidget(chartView, 1);
   setCentralWidget(centre);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (Chart1 != nullptr && watched == Chart1->viewport() &&
+  if (chartView != nullptr && watched == chartView->viewport() &&
       event->type() == QEvent::MouseButtonDblClick) {
     ChooseChartColour();
     return true;
@@ -208,7 +208,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::ChooseChartColour() {
-  QChart* chart = Chart1->chart();
+  QChart* chart = chartView->chart();
   if (const auto c = chooseChartColor(chart->backgroundBrush().color())) {
     chart->setBackgroundBrush(*c);
   }

@@ -58,8 +58,8 @@ class MainWindow : public QMainWindow {
   // Dialog and desktop hooks, replaced by the tests.
   std::function<std::optional<QColor>(const QColor& initial)> chooseChartColor;
 
-  QChartView* Chart1 = nullptr;
-  QPieSeries* Series1 = nullptr;
+  QChartView* chartView = nullptr;
+  QPieSeries* pieSeries = nullptr;
 
  public slots:
   void ShowTableWindow();

@@ -47,113 +47,113 @@ BootstrapComparisonsWindow::BootstrapComparisonsWindow(TableSource& table, QWidg
   auto* bar = new QMenuBar(this);
   QMenu* arquivo = bar->addMenu(QStringLiteral("&Arquivo"));
   arquivo->setObjectName(QStringLiteral("Arquivo1"));
-  Alterar1 = arquivo->addAction(QStringLiteral("&Alterar"));
-  Alterar1->setObjectName(QStringLiteral("Alterar1"));
-  Sair1 = arquivo->addAction(QStringLiteral("&Sair"));
-  Sair1->setObjectName(QStringLiteral("Sair1"));
-  Analisar1 = bar->addAction(QStringLiteral("A&nalisar"));
-  Analisar1->setObjectName(QStringLiteral("Analisar1"));
+  changeAction = arquivo->addAction(QStringLiteral("&Alterar"));
+  changeAction->setObjectName(QStringLiteral("Alterar1"));
+  quitAction = arquivo->addAction(QStringLiteral("&Sair"));
+  quitAction->setObjectName(QStringLiteral("Sair1"));
+  analyseAction = bar->addAction(QStringLiteral("A&nalisar"));
+  analyseAction->setObjectName(QStringLiteral("Analisar1"));
 
-  Abrir_arq = new QPushButton(QStringLiteral("Arquivo"), this);
-  Abrir_arq->setObjectName(QStringLiteral("Abrir_arq"));
-  VarClass = new QComboBox(this);
-  VarClass->setObjectName(QStringLiteral("VarClass"));
-  Variaveis = new QListWidget(this);
-  Variaveis->setObjectName(QStringLiteral("Variaveis"));
-  Variaveis->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  openFileButton = new QPushButton(QStringLiteral("Arquivo"), this);
+  openFileButton->setObjectName(QStringLiteral("Abrir_arq"));
+  classificationCombo = new QComboBox(this);
+  classificationCombo->setObjectName(QStringLiteral("VarClass"));
+  responseList = new QListWidget(this);
+  responseList->setObjectName(QStringLiteral("Variaveis"));
+  responseList->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
   auto edit = [this](const char* name, const char* text) {
     auto* e = new QLineEdit(QString::fromUtf8(text), this);
     e->setObjectName(QString::fromLatin1(name));
     return e;
   };
-  CD = edit("CD", "6");
-  nsimboot = edit("nsimboot", "2000");
-  Ealpha = edit("Ealpha", "0.05");
-  Ed_no_co = edit("Ed_no_co", "1");
+  decimalsEdit = edit("CD", "6");
+  samplesEdit = edit("nsimboot", "2000");
+  alphaEdit = edit("Ealpha", "0.05");
+  controlEdit = edit("Ed_no_co", "1");
 
-  Opcoes = new QGroupBox(QStringLiteral("Opções"), this);
-  Opcoes->setObjectName(QStringLiteral("GroupBox_opcoes"));
-  mcp_cont = new QRadioButton(QStringLiteral("Comparações com o controle"), Opcoes);
-  mcp_cont->setObjectName(QStringLiteral("mcp_cont"));
-  MCP = new QRadioButton(QStringLiteral("Comparações múltiplas"), Opcoes);
-  MCP->setObjectName(QStringLiteral("MCP"));
-  mcp_cont->setChecked(true);
-  auto* opcoesLayout = new QVBoxLayout(Opcoes);
-  opcoesLayout->addWidget(mcp_cont);
-  opcoesLayout->addWidget(MCP);
+  comparisonGroup = new QGroupBox(QStringLiteral("Opções"), this);
+  comparisonGroup->setObjectName(QStringLiteral("GroupBox_opcoes"));
+  controlRadio = new QRadioButton(QStringLiteral("Comparações com o controle"), comparisonGroup);
+  controlRadio->setObjectName(QStringLiteral("mcp_cont"));
+  allPairsRadio = new QRadioButton(QStringLiteral("Comparações múltiplas"), comparisonGroup);
+  allPairsRadio->setObjectName(QStringLiteral("MCP"));
+  controlRadio->setChecked(true);
+  auto* opcoesLayout = new QVBoxLayout(comparisonGroup);
+  opcoesLayout->addWidget(controlRadio);
+  opcoesLayout->addWidget(allPairsRadio);
 
-  MCP_opt = new QGroupBox(QStringLiteral("Opções das comparações múltiplas"), this);
-  MCP_opt->setObjectName(QStringLiteral("MCP_opt"));
-  rbtukey = new QRadioButton(QStringLiteral("Tukey"), MCP_opt);
-  rbtukey->setObjectName(QStringLiteral("rbtukey"));
-  rbduncan = new QRadioButton(QStringLiteral("SNK"), MCP_opt);
-  rbduncan->setObjectName(QStringLiteral("rbduncan"));
-  rbsk = new QRadioButton(QStringLiteral("Scott - knott"), MCP_opt);
-  rbsk->setObjectName(QStringLiteral("rbsk"));
-  rbtukey->setChecked(true);
-  auto* optLayout = new QVBoxLayout(MCP_opt);
-  optLayout->addWidget(rbtukey);
-  optLayout->addWidget(rbduncan);
-  optLayout->addWidget(rbsk);
+  allPairsGroup = new QGroupBox(QStringLiteral("Opções das comparações múltiplas"), this);
+  allPairsGroup->setObjectName(QStringLiteral("MCP_opt"));
+  tukeyRadio = new QRadioButton(QStringLiteral("Tukey"), allPairsGroup);
+  tukeyRadio->setObjectName(QStringLiteral("rbtukey"));
+  snkRadio = new QRadioButton(QStringLiteral("SNK"), allPairsGroup);
+  snkRadio->setObjectName(QStringLiteral("rbduncan"));
+  scottKnottRadio = new QRadioButton(QStringLiteral("Scott - knott"), allPairsGroup);
+  scottKnottRadio->setObjectName(QStringLiteral("rbsk"));
+  tukeyRadio->setChecked(true);
+  auto* optLayout = new QVBoxLayout(allPairsGroup);
+  optLayout->addWidget(tukeyRadio);
+  optLayout->addWidget(snkRadio);
+  optLayout->addWidget(scottKnottRadio);
 
-  Label_controle1 = new QLabel(QStringLiteral("Indique o nome/número"), this);
-  Label_controle1->setObjectName(QStringLiteral("Label_controle1"));
-  Label_controle2 = new QLabel(QStringLiteral("do tratamento controle"), this);
-  Label_controle2->setObjectName(QStringLiteral("Label_controle2"));
-  Label_controle3 = new QLabel(QStringLiteral("ou testemunha:"), this);
-  Label_controle3->setObjectName(QStringLiteral("Label_controle3"));
+  controlLabel1 = new QLabel(QStringLiteral("Indique o nome/número"), this);
+  controlLabel1->setObjectName(QStringLiteral("Label_controle1"));
+  controlLabel2 = new QLabel(QStringLiteral("do tratamento controle"), this);
+  controlLabel2->setObjectName(QStringLiteral("Label_controle2"));
+  controlLabel3 = new QLabel(QStringLiteral("ou testemunha:"), this);
+  controlLabel3->setObjectName(QStringLiteral("Label_controle3"));
 
-  Panel1 = new QPushButton(QStringLiteral("Analisar"), this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  ProgressBar = new QProgressBar(this);
-  ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-  ProgressBar->setRange(0, 1000);
-  ProgressBar->setValue(0);
-  ProgressBar->setTextVisible(false);
-  Bt_cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-  Bt_cancelar->setObjectName(QStringLiteral("Bt_cancelar"));
-  Bt_cancelar->setEnabled(false);
+  analyseButton = new QPushButton(QStringLiteral("Analisar"), this);
+  analyseButton->setObjectName(QStringLiteral("Panel1"));
+  progressBar = new QProgressBar(this);
+  progressBar->setObjectName(QStringLiteral("ProgressBar"));
+  progressBar->setRange(0, 1000);
+  progressBar->setValue(0);
+  progressBar->setTextVisible(false);
+  cancelButton = new QPushButton(QStringLiteral("Cancelar"), this);
+  cancelButton->setObjectName(QStringLiteral("Bt_cancelar"));
+  cancelButton->setEnabled(false);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(Abrir_arq, 0, 0);
+  grid->addWidget(openFileButton, 0, 0);
   grid->addWidget(new QLabel(QStringLiteral("Classificação:"), this), 1, 0);
-  grid->addWidget(VarClass, 1, 1);
+  grid->addWidget(classificationCombo, 1, 1);
   grid->addWidget(new QLabel(QStringLiteral("Variáveis:"), this), 2, 0, Qt::AlignTop);
-  grid->addWidget(Variaveis, 2, 1);
+  grid->addWidget(responseList, 2, 1);
   grid->addWidget(new QLabel(QStringLiteral("Casas decimais: "), this), 3, 0);
-  grid->addWidget(CD, 3, 1);
+  grid->addWidget(decimalsEdit, 3, 1);
   grid->addWidget(new QLabel(QStringLiteral("Número de reamostragem de bootstrap:"), this), 4, 0);
-  grid->addWidget(nsimboot, 4, 1);
+  grid->addWidget(samplesEdit, 4, 1);
   grid->addWidget(new QLabel(QStringLiteral("Nível nominal de significância: "), this), 5, 0);
-  grid->addWidget(Ealpha, 5, 1);
+  grid->addWidget(alphaEdit, 5, 1);
   auto* options = new QHBoxLayout;
-  options->addWidget(Opcoes);
-  options->addWidget(MCP_opt);
+  options->addWidget(comparisonGroup);
+  options->addWidget(allPairsGroup);
   auto* controlBox = new QVBoxLayout;
-  controlBox->addWidget(Label_controle1);
-  controlBox->addWidget(Label_controle2);
-  controlBox->addWidget(Label_controle3);
-  controlBox->addWidget(Ed_no_co);
+  controlBox->addWidget(controlLabel1);
+  controlBox->addWidget(controlLabel2);
+  controlBox->addWidget(controlLabel3);
+  controlBox->addWidget(controlEdit);
   options->addLayout(controlBox);
   auto* run = new QHBoxLayout;
-  run->addWidget(Panel1);
-  run->addWidget(ProgressBar, 1);
-  run->addWidget(Bt_cancelar);
+  run->addWidget(analyseButton);
+  run->addWidget(progressBar, 1);
+  run->addWidget(cancelButton);
   auto* layout = new QVBoxLayout(this);
   layout->setMenuBar(bar);
   layout->addLayout(grid);
   layout->addLayout(options);
   layout->addLayout(run);
 
-  connect(Abrir_arq, &QPushButton::clicked, this, [this] { OpenTableFile(); });
-  connect(MCP, &QRadioButton::toggled, this, [this] { ShowComparisonOptions(); });
-  connect(mcp_cont, &QRadioButton::toggled, this, [this] { ShowComparisonOptions(); });
-  connect(Panel1, &QPushButton::clicked, this, [this] { Analyse(); });
-  connect(Analisar1, &QAction::triggered, this, [this] { Analyse(); });
-  connect(Bt_cancelar, &QPushButton::clicked, this, [this] { CancelRun(); });
-  connect(Sair1, &QAction::triggered, this, [this] { close(); });
-  connect(Alterar1, &QAction::triggered, this, [this] {
+  connect(openFileButton, &QPushButton::clicked, this, [this] { OpenTableFile(); });
+  connect(allPairsRadio, &QRadioButton::toggled, this, [this] { ShowComparisonOptions(); });
+  connect(controlRadio, &QRadioButton::toggled, this, [this] { ShowComparisonOptions(); });
+  connect(analyseButton, &QPushButton::clicked, this, [this] { Analyse(); });
+  connect(analyseAction, &QAction::triggered, this, [this] { Analyse(); });
+  connect(cancelButton, &QPushButton::clicked, this, [this] { CancelRun(); });
+  connect(quitAction, &QAction::triggered, this, [this] { close(); });
+  connect(changeAction, &QAction::triggered, this, [this] {
     table_.ShowTableWindow();
     ListColumns();
   });
@@ -172,47 +172,48 @@ void BootstrapComparisonsWindow::StopWorker() {
 }
 
 void BootstrapComparisonsWindow::ListColumns() {
-  VarClass->clear();
-  Variaveis->clear();
+  classificationCombo->clear();
+  responseList->clear();
   if (!table_.TableOpen()) return;
   const Table& t = table_.CurrentTable();
   for (std::size_t c = 0; c < t.ColumnCount(); ++c) {
-    VarClass->addItem(Q(t.Name(c)));
-    Variaveis->addItem(Q(t.Name(c)));
+    classificationCombo->addItem(Q(t.Name(c)));
+    responseList->addItem(Q(t.Name(c)));
   }
   if (t.ColumnCount() > 0) {
-    VarClass->setCurrentIndex(0);
-    Variaveis->setCurrentRow(0);
+    classificationCombo->setCurrentIndex(0);
+    responseList->setCurrentRow(0);
   }
 }
 
 void BootstrapComparisonsWindow::OpenTableFile() {
   if (Running()) return;
-  VarClass->clear();
-  Variaveis->clear();
+  classificationCombo->clear();
+  responseList->clear();
   if (table_.TableOpen()) table_.CloseTable();
   table_.LoadTable();
   ListColumns();
 }
 
 void BootstrapComparisonsWindow::ShowComparisonOptions() {
-  const bool all = MCP->isChecked();
-  MCP_opt->setVisible(all);
-  Label_controle1->setVisible(!all);
-  Label_controle2->setVisible(!all);
-  Label_controle3->setVisible(!all);
-  Ed_no_co->setVisible(!all);
+  const bool all = allPairsRadio->isChecked();
+  allPairsGroup->setVisible(all);
+  controlLabel1->setVisible(!all);
+  controlLabel2->setVisible(!all);
+  controlLabel3->setVisible(!all);
+  controlEdit->setVisible(!all);
 }
 
 void BootstrapComparisonsWindow::SetRunning(bool running) {
-  for (QWidget* w : std::initializer_list<QWidget*>{Abrir_arq, VarClass, Variaveis, CD, nsimboot,
-                                                    Ealpha, Opcoes, MCP_opt, Ed_no_co, Panel1}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           openFileButton, classificationCombo, responseList, decimalsEdit, samplesEdit, alphaEdit,
+           comparisonGroup, allPairsGroup, controlEdit, analyseButton}) {
     w->setEnabled(!running);
   }
-  Analisar1->setEnabled(!running);
-  Alterar1->setEnabled(!running);
-  Bt_cancelar->setEnabled(running);
-  if (!running) ProgressBar->setValue(0);
+  analyseAction->setEnabled(!running);
+  changeAction->setEnabled(!running);
+  cancelButton->setEnabled(running);
+  if (!running) progressBar->setValue(0);
 }
 
 void BootstrapComparisonsWindow::Analyse() {
@@ -227,16 +228,16 @@ void BootstrapComparisonsWindow::Analyse() {
     return;
   }
   auto request = std::make_shared<BootstrapRequest>();
-  const auto decimals = ReadDecimals(S(CD->text()));
+  const auto decimals = ReadDecimals(S(decimalsEdit->text()));
   if (!decimals) {
     prompter.Warning(kDecimalsMessage);
     emit RunFinished(false);
     return;
   }
   request->decimals = *decimals;
-  request->alpha = ReadAlpha(S(Ealpha->text()));
+  request->alpha = ReadAlpha(S(alphaEdit->text()));
   std::string error;
-  const auto samples = ReadSamples(S(nsimboot->text()), request->alpha, &error);
+  const auto samples = ReadSamples(S(samplesEdit->text()), request->alpha, &error);
   if (!samples) {
     prompter.Warning(error);
     emit RunFinished(false);
@@ -244,19 +245,19 @@ void BootstrapComparisonsWindow::Analyse() {
   }
   request->samples = *samples;
   request->fileName = table_.FileName();
-  request->classColumn = static_cast<std::size_t>(std::max(0, VarClass->currentIndex()));
-  for (int row = 0; row < Variaveis->count(); ++row) {
-    if (Variaveis->item(row)->isSelected()) {
+  request->classColumn = static_cast<std::size_t>(std::max(0, classificationCombo->currentIndex()));
+  for (int row = 0; row < responseList->count(); ++row) {
+    if (responseList->item(row)->isSelected()) {
       request->responseColumns.push_back(static_cast<std::size_t>(row));
     }
   }
-  if (MCP->isChecked()) {
-    request->method = rbsk->isChecked()       ? Method::ScottKnott
-                      : rbduncan->isChecked() ? Method::Snk
-                                              : Method::Tukey;
+  if (allPairsRadio->isChecked()) {
+    request->method = scottKnottRadio->isChecked() ? Method::ScottKnott
+                      : snkRadio->isChecked()      ? Method::Snk
+                                                   : Method::Tukey;
   } else {
     request->method = Method::Control;
-    request->controlText = S(Ed_no_co->text());
+    request->controlText = S(controlEdit->text());
   }
   const std::string refusal = CheckRequest(table_.CurrentTable(), *request);
   if (!refusal.empty()) {
@@ -282,7 +283,7 @@ void BootstrapComparisonsWindow::Analyse() {
               ? static_cast<int>(1000.0 * static_cast<double>(done) / static_cast<double>(total))
               : 0;
       QMetaObject::invokeMethod(
-          this, [this, value] { ProgressBar->setValue(value); }, Qt::QueuedConnection);
+          this, [this, value] { progressBar->setValue(value); }, Qt::QueuedConnection);
     };
     try {
       outcome->result = RunBootstrap(*table, *request, control);

@@ -46,29 +46,29 @@ class BootstrapComparisonsWindow : public QDialog {
   void SetFixedSeed(std::optional<std::uint64_t> seed) { fixedSeed_ = seed; }
   void SetThreads(unsigned threads) { threads_ = threads; }
 
-  QPushButton* Abrir_arq;
-  QComboBox* VarClass;
-  QListWidget* Variaveis;
-  QLineEdit* CD;
-  QLineEdit* nsimboot;
-  QLineEdit* Ealpha;
-  QGroupBox* Opcoes;
-  QRadioButton* mcp_cont;
-  QRadioButton* MCP;
-  QGroupBox* MCP_opt;
-  QRadioButton* rbtukey;
-  QRadioButton* rbduncan;
-  QRadioButton* rbsk;
-  QLabel* Label_controle1;
-  QLabel* Label_controle2;
-  QLabel* Label_controle3;
-  QLineEdit* Ed_no_co;
-  QPushButton* Panel1;
-  QProgressBar* ProgressBar;
-  QPushButton* Bt_cancelar;
-  QAction* Alterar1;
-  QAction* Sair1;
-  QAction* Analisar1;
+  QPushButton* openFileButton;
+  QComboBox* classificationCombo;
+  QListWidget* responseList;
+  QLineEdit* decimalsEdit;
+  QLineEdit* samplesEdit;
+  QLineEdit* alphaEdit;
+  QGroupBox* comparisonGroup;
+  QRadioButton* controlRadio;
+  QRadioButton* allPairsRadio;
+  QGroupBox* allPairsGroup;
+  QRadioButton* tukeyRadio;
+  QRadioButton* snkRadio;
+  QRadioButton* scottKnottRadio;
+  QLabel* controlLabel1;
+  QLabel* controlLabel2;
+  QLabel* controlLabel3;
+  QLineEdit* controlEdit;
+  QPushButton* analyseButton;
+  QProgressBar* progressBar;
+  QPushButton* cancelButton;
+  QAction* changeAction;
+  QAction* quitAction;
+  QAction* analyseAction;
 
  signals:
   // A run ended: `reported` is false when it was cancelled or refused.

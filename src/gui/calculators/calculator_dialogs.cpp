@@ -71,8 +71,8 @@ class TableProgressDialog {
 // ---------------------------------------------------------------------------
 
 CalculatorDialog::CalculatorDialog(QWidget* parent) : AnovaForm(parent) {
-  Bt_Rel = Button(this, "Bt_Rel", QStringLiteral("Relatório"));
-  connect(Bt_Rel, &QPushButton::clicked, this, &CalculatorDialog::HandOverReport);
+  reportButton = Button(this, "Bt_Rel", QStringLiteral("Relatório"));
+  connect(reportButton, &QPushButton::clicked, this, &CalculatorDialog::HandOverReport);
 }
 
 char CalculatorDialog::Separator() const {
@@ -85,8 +85,7 @@ void CalculatorDialog::HandOverReport() {
 }
 
 void CalculatorDialog::LayOutFields(const std::vector<std::pair<QLabel*, QWidget*>>& rows,
-                                    QGroupBox* events, QPushButton* calculate,
-                                    QPushButton* table) {
+                                    QGroupBox* events, QPushButton* calculate, QPushButton* table) {
   auto* grid = new QGridLayout;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     grid->addWidget(rows[r].first, static_cast<int>(r), 0);
@@ -96,7 +95,7 @@ void CalculatorDialog::LayOutFields(const std::vector<std::pair<QLabel*, QWidget
   buttons->addWidget(calculate);
   buttons->addWidget(table);
   buttons->addStretch(1);
-  buttons->addWidget(Bt_Rel);
+  buttons->addWidget(reportButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(events);
@@ -108,32 +107,33 @@ void CalculatorDialog::LayOutFields(const std::vector<std::pair<QLabel*, QWidget
 BinomialCalculatorDialog::BinomialCalculatorDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("Form_Dist_Bin"));
   setWindowTitle(QStringLiteral("Distribuição binomial"));
-  Edt_P = Edit(this, "Edt_P");
-  Edt_n = Edit(this, "Edt_n");
-  Edt_y = Edit(this, "Edt_y");
-  QGroupBox* events = EventGroup(this, QStringLiteral("Selecione o evento"), Rbt_PI, Rbt_PM,
-                                 Rbt_PMI, QStringLiteral("P(Y = y) "));
-  Btn_calc = Button(this, "Btn_calc", QStringLiteral("Calcular"));
-  Button1 = Button(this, "Button1", QStringLiteral("Distribuição de probabilidade"));
-  Edit_resul = Edit(this, "Edit_resul");
-  Edit_resul->setReadOnly(true);
+  probabilityEdit = Edit(this, "Edt_P");
+  trialsEdit = Edit(this, "Edt_n");
+  valueEdit = Edit(this, "Edt_y");
+  QGroupBox* events = EventGroup(this, QStringLiteral("Selecione o evento"), equalRadio,
+                                 greaterRadio, atMostRadio, QStringLiteral("P(Y = y) "));
+  calculateButton = Button(this, "Btn_calc", QStringLiteral("Calcular"));
+  tableButton = Button(this, "Button1", QStringLiteral("Distribuição de probabilidade"));
+  resultEdit = Edit(this, "Edit_resul");
+  resultEdit->setReadOnly(true);
 
-  LayOutFields({{Label(this, "Label1", QStringLiteral("Probabilidade de  sucessos (P):")), Edt_P},
-                {Label(this, "Label2", QStringLiteral("Tamanho da amostra (n): ")), Edt_n},
-                {Label(this, "Label3", QStringLiteral("Número de sucessos (y):")), Edt_y},
-                {Label(this, "Label4", QStringLiteral("Resultados")), Edit_resul}},
-               events, Btn_calc, Button1);
+  LayOutFields(
+      {{Label(this, "Label1", QStringLiteral("Probabilidade de  sucessos (P):")), probabilityEdit},
+       {Label(this, "Label2", QStringLiteral("Tamanho da amostra (n): ")), trialsEdit},
+       {Label(this, "Label3", QStringLiteral("Número de sucessos (y):")), valueEdit},
+       {Label(this, "Label4", QStringLiteral("Resultados")), resultEdit}},
+      events, calculateButton, tableButton);
 
-  connect(Btn_calc, &QPushButton::clicked, this, &BinomialCalculatorDialog::Calculate);
-  connect(Button1, &QPushButton::clicked, this, &BinomialCalculatorDialog::WriteTable);
+  connect(calculateButton, &QPushButton::clicked, this, &BinomialCalculatorDialog::Calculate);
+  connect(tableButton, &QPushButton::clicked, this, &BinomialCalculatorDialog::WriteTable);
 }
 
 void BinomialCalculatorDialog::Calculate() {
   RunGuarded([this] {
-    const calc::BinomialFields f{S(Edt_P->text()), S(Edt_n->text()), S(Edt_y->text()),
-                                 EventOf(Rbt_PI, Rbt_PM)};
+    const calc::BinomialFields f{S(probabilityEdit->text()), S(trialsEdit->text()),
+                                 S(valueEdit->text()), EventOf(equalRadio, greaterRadio)};
     if (const auto a = calc::BinomialProbability(f, Separator(), CurrentPrompter())) {
-      Edit_resul->setText(Q(a->resultText));
+      resultEdit->setText(Q(a->resultText));
       AppendToCollectingBuffer(a->block);
     }
   });
@@ -142,13 +142,13 @@ void BinomialCalculatorDialog::Calculate() {
 void BinomialCalculatorDialog::WriteTable() {
   RunGuarded(
       [this] {
-        const calc::BinomialFields f{S(Edt_P->text()), S(Edt_n->text()), S(Edt_y->text()),
-                                     calc::Event::Equal};
+        const calc::BinomialFields f{S(probabilityEdit->text()), S(trialsEdit->text()),
+                                     S(valueEdit->text()), calc::Event::Equal};
         TableProgressDialog progress(this);
         if (const auto table =
                 calc::BinomialTable(f, Separator(), CurrentPrompter(), progress.Callback())) {
           AppendToCollectingBuffer(*table);
-          Bt_Rel->setFocus();
+          reportButton->setFocus();
         }
       },
       true);
@@ -159,30 +159,31 @@ void BinomialCalculatorDialog::WriteTable() {
 PoissonCalculatorDialog::PoissonCalculatorDialog(QWidget* parent) : CalculatorDialog(parent) {
   setObjectName(QStringLiteral("Form_Dist_Poi"));
   setWindowTitle(QStringLiteral("Distribuição de Poisson"));
-  Edit_k = Edit(this, "Edit_k");
-  Edit_y = Edit(this, "Edit_y");
-  QGroupBox* events = EventGroup(this, QStringLiteral("Selecione a opção"), Rbt_PI, Rbt_PM, Rbt_PMI,
-                                 QStringLiteral("P(Y = y)"));
-  Btn_Calc = Button(this, "Btn_Calc", QStringLiteral("Calcular"));
-  Button1 = Button(this, "Button1", QStringLiteral("Distribuição de probabilidade"));
-  Edt_Res = Edit(this, "Edt_Res");
-  Edt_Res->setReadOnly(true);
-  Bt_Rel->setText(QStringLiteral(" Relatório"));
+  meanEdit = Edit(this, "Edit_k");
+  valueEdit = Edit(this, "Edit_y");
+  QGroupBox* events = EventGroup(this, QStringLiteral("Selecione a opção"), equalRadio,
+                                 greaterRadio, atMostRadio, QStringLiteral("P(Y = y)"));
+  calculateButton = Button(this, "Btn_Calc", QStringLiteral("Calcular"));
+  tableButton = Button(this, "Button1", QStringLiteral("Distribuição de probabilidade"));
+  resultEdit = Edit(this, "Edt_Res");
+  resultEdit->setReadOnly(true);
+  reportButton->setText(QStringLiteral(" Relatório"));
 
-  LayOutFields({{Label(this, "Label1", QStringLiteral("Digite a média de Poisson (k):")), Edit_k},
-                {Label(this, "Label2", QStringLiteral("Digite o valor de y:")), Edit_y},
-                {Label(this, "Label3", QStringLiteral("Resultados:")), Edt_Res}},
-               events, Btn_Calc, Button1);
+  LayOutFields({{Label(this, "Label1", QStringLiteral("Digite a média de Poisson (k):")), meanEdit},
+                {Label(this, "Label2", QStringLiteral("Digite o valor de y:")), valueEdit},
+                {Label(this, "Label3", QStringLiteral("Resultados:")), resultEdit}},
+               events, calculateButton, tableButton);
 
-  connect(Btn_Calc, &QPushButton::clicked, this, &PoissonCalculatorDialog::Calculate);
-  connect(Button1, &QPushButton::clicked, this, &PoissonCalculatorDialog::WriteTable);
+  connect(calculateButton, &QPushButton::clicked, this, &PoissonCalculatorDialog::Calculate);
+  connect(tableButton, &QPushButton::clicked, this, &PoissonCalculatorDialog::WriteTable);
 }
 
 void PoissonCalculatorDialog::Calculate() {
   RunGuarded([this] {
-    const calc::PoissonFields f{S(Edit_k->text()), S(Edit_y->text()), EventOf(Rbt_PI, Rbt_PM)};
+    const calc::PoissonFields f{S(meanEdit->text()), S(valueEdit->text()),
+                                EventOf(equalRadio, greaterRadio)};
     if (const auto a = calc::PoissonProbability(f, Separator(), CurrentPrompter())) {
-      Edt_Res->setText(Q(a->resultText));
+      resultEdit->setText(Q(a->resultText));
       AppendToCollectingBuffer(a->block);
     }
   });
@@ -191,12 +192,12 @@ void PoissonCalculatorDialog::Calculate() {
 void PoissonCalculatorDialog::WriteTable() {
   RunGuarded(
       [this] {
-        const calc::PoissonFields f{S(Edit_k->text()), S(Edit_y->text()), calc::Event::Equal};
+        const calc::PoissonFields f{S(meanEdit->text()), S(valueEdit->text()), calc::Event::Equal};
         TableProgressDialog progress(this);
         if (const auto table =
                 calc::PoissonTable(f, Separator(), CurrentPrompter(), progress.Callback())) {
           AppendToCollectingBuffer(*table);
-          Bt_Rel->setFocus();
+          reportButton->setFocus();
         }
       },
       true);
@@ -208,24 +209,24 @@ ModeCalculatorDialog::ModeCalculatorDialog(QWidget* parent, const QString& proba
                                            const QString& quantileCaption)
     : CalculatorDialog(parent) {
   QGroupBox* modes = Group(this, "RadioGroup1", QStringLiteral("Escolha a opção"));
-  RdBt_C_Prob = Radio(modes, "RdBt_C_Prob", probabilityCaption);
-  Rd_C_Q = Radio(modes, "Rd_C_Q", quantileCaption);
-  RdBt_C_Prob->setChecked(true);
+  probabilityRadio = Radio(modes, "RdBt_C_Prob", probabilityCaption);
+  quantileRadio = Radio(modes, "Rd_C_Q", quantileCaption);
+  probabilityRadio->setChecked(true);
   auto* ml = new QVBoxLayout(modes);
-  ml->addWidget(RdBt_C_Prob);
-  ml->addWidget(Rd_C_Q);
-  Bt_calcular = Button(this, "Bt_calcular", QStringLiteral("Calcular"));
-  Ed_res = Edit(this, "Ed_res");
-  Ed_res->setReadOnly(true);
+  ml->addWidget(probabilityRadio);
+  ml->addWidget(quantileRadio);
+  calculateButton = Button(this, "Bt_calcular", QStringLiteral("Calcular"));
+  resultEdit = Edit(this, "Ed_res");
+  resultEdit->setReadOnly(true);
   fields_ = new QGridLayout;
 
   auto* result = new QHBoxLayout;
   result->addWidget(Label(this, "Lb_res", QStringLiteral("Resultados:")));
-  result->addWidget(Ed_res, 1);
+  result->addWidget(resultEdit, 1);
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(Bt_calcular);
+  buttons->addWidget(calculateButton);
   buttons->addStretch(1);
-  buttons->addWidget(Bt_Rel);
+  buttons->addWidget(reportButton);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(modes);
   layout->addLayout(fields_);
@@ -233,17 +234,17 @@ ModeCalculatorDialog::ModeCalculatorDialog(QWidget* parent, const QString& proba
   layout->addLayout(buttons);
   resize(560, 300);
 
-  connect(RdBt_C_Prob, &QRadioButton::toggled, this, [this](bool on) {
+  connect(probabilityRadio, &QRadioButton::toggled, this, [this](bool on) {
     if (on) ApplyMode(true);
   });
-  connect(Rd_C_Q, &QRadioButton::toggled, this, [this](bool on) {
+  connect(quantileRadio, &QRadioButton::toggled, this, [this](bool on) {
     if (on) ApplyMode(true);
   });
-  connect(Bt_calcular, &QPushButton::clicked, this, [this] { Calculate(); });
+  connect(calculateButton, &QPushButton::clicked, this, [this] { Calculate(); });
 }
 
 bool ModeCalculatorDialog::QuantileMode() const {
-  return Rd_C_Q->isChecked();
+  return quantileRadio->isChecked();
 }
 
 QLineEdit* ModeCalculatorDialog::AddField(const char* name, const QString& label,
@@ -282,7 +283,7 @@ void ModeCalculatorDialog::ApplyMode(bool clear) {
 }
 
 void ModeCalculatorDialog::ShowResult(const QString& text) {
-  Ed_res->setText(text);
+  resultEdit->setText(text);
 }
 
 namespace {
@@ -299,17 +300,17 @@ NormalCalculatorDialog::NormalCalculatorDialog(QWidget* parent)
                            QStringLiteral("Cálculo dos quantis (xc), dado p => P(X > xc) = p")) {
   setObjectName(QStringLiteral("Form_Calc_Prob4"));
   setWindowTitle(QStringLiteral("Distribuição normal"));
-  Ed_med = AddField("Ed_med", QStringLiteral("Média:"), QStringLiteral("0"));
-  Ed_var = AddField("Ed_var", QStringLiteral("Variância:"), QStringLiteral("1"));
-  Ed_xc = AddField("Ed_xc", QStringLiteral("Valor de xc (real):"));
-  Ed_p = AddField("Ed_p", QStringLiteral("Valor de p, tal que P(X > xc)=p :"));
-  Finish(Ed_xc, Ed_p);
+  meanEdit = AddField("Ed_med", QStringLiteral("Média:"), QStringLiteral("0"));
+  varianceEdit = AddField("Ed_var", QStringLiteral("Variância:"), QStringLiteral("1"));
+  criticalEdit = AddField("Ed_xc", QStringLiteral("Valor de xc (real):"));
+  probabilityEdit = AddField("Ed_p", QStringLiteral("Valor de p, tal que P(X > xc)=p :"));
+  Finish(criticalEdit, probabilityEdit);
 }
 
 void NormalCalculatorDialog::Calculate() {
   RunGuarded([this] {
-    const calc::NormalFields f{S(Ed_med->text()), S(Ed_var->text()), S(Ed_xc->text()),
-                               S(Ed_p->text()), ModeOf(*this)};
+    const calc::NormalFields f{S(meanEdit->text()), S(varianceEdit->text()),
+                               S(criticalEdit->text()), S(probabilityEdit->text()), ModeOf(*this)};
     if (const auto a = calc::NormalCalculation(f, Separator(), CurrentPrompter())) {
       ShowResult(Q(a->resultText));
       AppendToCollectingBuffer(a->block);
@@ -325,16 +326,16 @@ StudentTCalculatorDialog::StudentTCalculatorDialog(QWidget* parent)
   setWindowTitle(QStringLiteral("Distribuição de t"));
   lambda =
       AddField("lambda", QStringLiteral("Parâmetro de não centralidade:"), QStringLiteral("0"));
-  Ed_GL = AddField("Ed_GL", QStringLiteral("Graus de liberdade ( v > 0 ):"));
-  Ed_tc = AddField("Ed_tc", QStringLiteral("Valor de tc, tal que P( T > tc ) = p:"));
-  Ed_pr = AddField("Ed_pr", QStringLiteral("Valor de p, tal que P( T > tc ) = p:"));
-  Finish(Ed_tc, Ed_pr);
+  degreesEdit = AddField("Ed_GL", QStringLiteral("Graus de liberdade ( v > 0 ):"));
+  criticalEdit = AddField("Ed_tc", QStringLiteral("Valor de tc, tal que P( T > tc ) = p:"));
+  probabilityEdit = AddField("Ed_pr", QStringLiteral("Valor de p, tal que P( T > tc ) = p:"));
+  Finish(criticalEdit, probabilityEdit);
 }
 
 void StudentTCalculatorDialog::Calculate() {
   RunGuarded([this] {
-    const calc::TFields f{S(lambda->text()), S(Ed_GL->text()), S(Ed_tc->text()), S(Ed_pr->text()),
-                          ModeOf(*this)};
+    const calc::TFields f{S(lambda->text()), S(degreesEdit->text()), S(criticalEdit->text()),
+                          S(probabilityEdit->text()), ModeOf(*this)};
     if (const auto a = calc::TCalculation(f, Separator(), CurrentPrompter())) {
       ShowResult(Q(a->resultText));
       AppendToCollectingBuffer(a->block);
@@ -350,16 +351,17 @@ ChiSquareCalculatorDialog::ChiSquareCalculatorDialog(QWidget* parent)
   setWindowTitle(QStringLiteral("Distribuição de qui-quadrado"));
   lambda =
       AddField("lambda", QStringLiteral("Parâmetro de não centralidade:"), QStringLiteral("0"));
-  Ed_GL = AddField("Ed_GL", QStringLiteral("Graus de liberdade ( v > 0 ):"));
-  Ed_x2c = AddField("Ed_x2c", QStringLiteral("Valor de x2c, tal que P( X2 > x2c ) = p:"));
-  Ed_pr = AddField("Ed_pr", QStringLiteral("Valor de p, tal que P( X2 > x2c ) = p:"));
-  Finish(Ed_x2c, Ed_pr, lambda);
+  degreesEdit = AddField("Ed_GL", QStringLiteral("Graus de liberdade ( v > 0 ):"));
+  criticalEdit = AddField("Ed_x2c", QStringLiteral("Valor de x2c, tal que P( X2 > x2c ) = p:"));
+  probabilityEdit = AddField("Ed_pr", QStringLiteral("Valor de p, tal que P( X2 > x2c ) = p:"));
+  Finish(criticalEdit, probabilityEdit, lambda);
 }
 
 void ChiSquareCalculatorDialog::Calculate() {
   RunGuarded([this] {
-    const calc::ChiSquareFields f{S(lambda->text()), S(Ed_GL->text()), S(Ed_x2c->text()),
-                                  S(Ed_pr->text()), ModeOf(*this)};
+    const calc::ChiSquareFields f{S(lambda->text()), S(degreesEdit->text()),
+                                  S(criticalEdit->text()), S(probabilityEdit->text()),
+                                  ModeOf(*this)};
     if (const auto a = calc::ChiSquareCalculation(f, Separator(), CurrentPrompter())) {
       ShowResult(Q(a->resultText));
       AppendToCollectingBuffer(a->block);
@@ -373,22 +375,25 @@ FCalculatorDialog::FCalculatorDialog(QWidget* parent)
           QStringLiteral("Cálculo dos quantis (fc), dado p => P( F > fc ) = p")) {
   setObjectName(QStringLiteral("Form_Calc_F"));
   setWindowTitle(QStringLiteral("Distribuição F"));
-  Ed_v1 = AddField("Ed_v1", QStringLiteral("Graus de liberdade do numerador (V1): "));
-  Ed_v2 = AddField("Ed_v2", QStringLiteral("Graus de liberdade do denominador (V2): "));
+  numeratorDegreesEdit =
+      AddField("Ed_v1", QStringLiteral("Graus de liberdade do numerador (V1): "));
+  denominatorDegreesEdit =
+      AddField("Ed_v2", QStringLiteral("Graus de liberdade do denominador (V2): "));
   // The degrees of freedom take digits only.
   const QRegularExpression digits(QStringLiteral("[0-9]*"));
-  Ed_v1->setValidator(new QRegularExpressionValidator(digits, Ed_v1));
-  Ed_v2->setValidator(new QRegularExpressionValidator(digits, Ed_v2));
-  Ed_fc = AddField("Ed_fc", QStringLiteral("Valor de fc, tal que P( F > fc ) = p:"));
-  Ed_p = AddField("Ed_p", QStringLiteral("Valor de (p), tal que P( F > fc ) = p:"));
-  Bt_Rel->setText(QStringLiteral("Sair - Relatório"));
-  Finish(Ed_fc, Ed_p);
+  numeratorDegreesEdit->setValidator(new QRegularExpressionValidator(digits, numeratorDegreesEdit));
+  denominatorDegreesEdit->setValidator(
+      new QRegularExpressionValidator(digits, denominatorDegreesEdit));
+  criticalEdit = AddField("Ed_fc", QStringLiteral("Valor de fc, tal que P( F > fc ) = p:"));
+  probabilityEdit = AddField("Ed_p", QStringLiteral("Valor de (p), tal que P( F > fc ) = p:"));
+  reportButton->setText(QStringLiteral("Sair - Relatório"));
+  Finish(criticalEdit, probabilityEdit);
 }
 
 void FCalculatorDialog::Calculate() {
   RunGuarded([this] {
-    const calc::FFields f{S(Ed_v1->text()), S(Ed_v2->text()), S(Ed_fc->text()), S(Ed_p->text()),
-                          ModeOf(*this)};
+    const calc::FFields f{S(numeratorDegreesEdit->text()), S(denominatorDegreesEdit->text()),
+                          S(criticalEdit->text()), S(probabilityEdit->text()), ModeOf(*this)};
     if (const auto a = calc::FCalculation(f, Separator(), CurrentPrompter())) {
       ShowResult(Q(a->resultText));
       AppendToCollectingBuffer(a->block);
@@ -403,19 +408,21 @@ DistributionChoiceDialog::DistributionChoiceDialog(QWidget* parent) : AnovaForm(
   setWindowTitle(QStringLiteral("Cálculo de Probabilidades"));
   QGroupBox* g =
       Group(this, "RadioGroup1", QStringLiteral("Selecione a distribuição de probabilidade"));
-  Rbt_Bin = Radio(g, "Rbt_Bin", QStringLiteral("Distribuição Binomial"));
-  Rbt_Poi = Radio(g, "Rbt_Poi", QStringLiteral("Distribuição de Poisson"));
-  Rbt_Norm = Radio(g, "Rbt_Norm", QStringLiteral("Distribuição normal"));
-  Rbt_t = Radio(g, "Rbt_t", QStringLiteral("Distribuição de t"));
-  Rbt_X2 = Radio(g, "Rbt_X2", QStringLiteral("Distribuição de qui-quadrado"));
-  Rbt_F = Radio(g, "Rbt_F", QStringLiteral("Distribuição de F"));
-  Rbt_Bin->setChecked(true);
+  binomialRadio = Radio(g, "Rbt_Bin", QStringLiteral("Distribuição Binomial"));
+  poissonRadio = Radio(g, "Rbt_Poi", QStringLiteral("Distribuição de Poisson"));
+  normalRadio = Radio(g, "Rbt_Norm", QStringLiteral("Distribuição normal"));
+  studentTRadio = Radio(g, "Rbt_t", QStringLiteral("Distribuição de t"));
+  chiSquareRadio = Radio(g, "Rbt_X2", QStringLiteral("Distribuição de qui-quadrado"));
+  fisherFRadio = Radio(g, "Rbt_F", QStringLiteral("Distribuição de F"));
+  binomialRadio->setChecked(true);
   auto* gl = new QVBoxLayout(g);
-  for (QRadioButton* r : {Rbt_Bin, Rbt_Poi, Rbt_Norm, Rbt_t, Rbt_X2, Rbt_F}) gl->addWidget(r);
-  BitBtn_OK = Button(this, "BitBtn_OK", QStringLiteral("Ok"));
+  for (QRadioButton* r :
+       {binomialRadio, poissonRadio, normalRadio, studentTRadio, chiSquareRadio, fisherFRadio})
+    gl->addWidget(r);
+  okButton = Button(this, "BitBtn_OK", QStringLiteral("Ok"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(BitBtn_OK);
+  buttons->addWidget(okButton);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(g);
   layout->addLayout(buttons);
@@ -427,25 +434,25 @@ DistributionChoiceDialog::DistributionChoiceDialog(QWidget* parent) : AnovaForm(
   chiSquare = new ChiSquareCalculatorDialog(this);
   fisherF = new FCalculatorDialog(this);
 
-  connect(BitBtn_OK, &QPushButton::clicked, this, &DistributionChoiceDialog::OpenChosenCalculator);
+  connect(okButton, &QPushButton::clicked, this, &DistributionChoiceDialog::OpenChosenCalculator);
 }
 
 void DistributionChoiceDialog::OpenChosenCalculator() {
   calc::Distribution d = calc::Distribution::Binomial;
   CalculatorDialog* calculator = binomial;
-  if (Rbt_Poi->isChecked()) {
+  if (poissonRadio->isChecked()) {
     d = calc::Distribution::Poisson;
     calculator = poisson;
-  } else if (Rbt_Norm->isChecked()) {
+  } else if (normalRadio->isChecked()) {
     d = calc::Distribution::Normal;
     calculator = normal;
-  } else if (Rbt_t->isChecked()) {
+  } else if (studentTRadio->isChecked()) {
     d = calc::Distribution::StudentT;
     calculator = studentT;
-  } else if (Rbt_X2->isChecked()) {
+  } else if (chiSquareRadio->isChecked()) {
     d = calc::Distribution::ChiSquare;
     calculator = chiSquare;
-  } else if (Rbt_F->isChecked()) {
+  } else if (fisherFRadio->isChecked()) {
     d = calc::Distribution::F;
     calculator = fisherF;
   }

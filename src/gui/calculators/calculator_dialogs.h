@@ -25,7 +25,7 @@ class CalculatorDialog : public AnovaForm {
  public:
   explicit CalculatorDialog(QWidget* parent = nullptr);
 
-  QPushButton* Bt_Rel = nullptr;
+  QPushButton* reportButton = nullptr;
 
  protected:
   char Separator() const;
@@ -42,15 +42,15 @@ class BinomialCalculatorDialog : public CalculatorDialog {
  public:
   explicit BinomialCalculatorDialog(QWidget* parent = nullptr);
 
-  QLineEdit* Edt_P;
-  QLineEdit* Edt_n;
-  QLineEdit* Edt_y;
-  QRadioButton* Rbt_PI;
-  QRadioButton* Rbt_PM;
-  QRadioButton* Rbt_PMI;
-  QPushButton* Btn_calc;
-  QPushButton* Button1;
-  QLineEdit* Edit_resul;
+  QLineEdit* probabilityEdit;
+  QLineEdit* trialsEdit;
+  QLineEdit* valueEdit;
+  QRadioButton* equalRadio;
+  QRadioButton* greaterRadio;
+  QRadioButton* atMostRadio;
+  QPushButton* calculateButton;
+  QPushButton* tableButton;
+  QLineEdit* resultEdit;
 
   void Calculate();
   void WriteTable();
@@ -62,14 +62,14 @@ class PoissonCalculatorDialog : public CalculatorDialog {
  public:
   explicit PoissonCalculatorDialog(QWidget* parent = nullptr);
 
-  QLineEdit* Edit_k;
-  QLineEdit* Edit_y;
-  QRadioButton* Rbt_PI;
-  QRadioButton* Rbt_PM;
-  QRadioButton* Rbt_PMI;
-  QPushButton* Btn_Calc;
-  QPushButton* Button1;
-  QLineEdit* Edt_Res;
+  QLineEdit* meanEdit;
+  QLineEdit* valueEdit;
+  QRadioButton* equalRadio;
+  QRadioButton* greaterRadio;
+  QRadioButton* atMostRadio;
+  QPushButton* calculateButton;
+  QPushButton* tableButton;
+  QLineEdit* resultEdit;
 
   void Calculate();
   void WriteTable();
@@ -83,10 +83,10 @@ class ModeCalculatorDialog : public CalculatorDialog {
   ModeCalculatorDialog(QWidget* parent, const QString& probabilityCaption,
                        const QString& quantileCaption);
 
-  QRadioButton* RdBt_C_Prob;
-  QRadioButton* Rd_C_Q;
-  QPushButton* Bt_calcular;
-  QLineEdit* Ed_res;
+  QRadioButton* probabilityRadio;
+  QRadioButton* quantileRadio;
+  QPushButton* calculateButton;
+  QLineEdit* resultEdit;
 
   bool QuantileMode() const;
   virtual void Calculate() = 0;
@@ -113,10 +113,10 @@ class NormalCalculatorDialog : public ModeCalculatorDialog {
 
  public:
   explicit NormalCalculatorDialog(QWidget* parent = nullptr);
-  QLineEdit* Ed_med;
-  QLineEdit* Ed_var;
-  QLineEdit* Ed_xc;
-  QLineEdit* Ed_p;
+  QLineEdit* meanEdit;
+  QLineEdit* varianceEdit;
+  QLineEdit* criticalEdit;
+  QLineEdit* probabilityEdit;
   void Calculate() override;
 };
 
@@ -126,9 +126,9 @@ class StudentTCalculatorDialog : public ModeCalculatorDialog {
  public:
   explicit StudentTCalculatorDialog(QWidget* parent = nullptr);
   QLineEdit* lambda;
-  QLineEdit* Ed_GL;
-  QLineEdit* Ed_tc;
-  QLineEdit* Ed_pr;
+  QLineEdit* degreesEdit;
+  QLineEdit* criticalEdit;
+  QLineEdit* probabilityEdit;
   void Calculate() override;
 };
 
@@ -138,9 +138,9 @@ class ChiSquareCalculatorDialog : public ModeCalculatorDialog {
  public:
   explicit ChiSquareCalculatorDialog(QWidget* parent = nullptr);
   QLineEdit* lambda;
-  QLineEdit* Ed_GL;
-  QLineEdit* Ed_x2c;
-  QLineEdit* Ed_pr;
+  QLineEdit* degreesEdit;
+  QLineEdit* criticalEdit;
+  QLineEdit* probabilityEdit;
   void Calculate() override;
 };
 
@@ -149,10 +149,10 @@ class FCalculatorDialog : public ModeCalculatorDialog {
 
  public:
   explicit FCalculatorDialog(QWidget* parent = nullptr);
-  QLineEdit* Ed_v1;
-  QLineEdit* Ed_v2;
-  QLineEdit* Ed_fc;
-  QLineEdit* Ed_p;
+  QLineEdit* numeratorDegreesEdit;
+  QLineEdit* denominatorDegreesEdit;
+  QLineEdit* criticalEdit;
+  QLineEdit* probabilityEdit;
   void Calculate() override;
 };
 
@@ -164,13 +164,13 @@ class DistributionChoiceDialog : public AnovaForm {
  public:
   DistributionChoiceDialog(QWidget* parent = nullptr);
 
-  QRadioButton* Rbt_Bin;
-  QRadioButton* Rbt_Poi;
-  QRadioButton* Rbt_Norm;
-  QRadioButton* Rbt_t;
-  QRadioButton* Rbt_X2;
-  QRadioButton* Rbt_F;
-  QPushButton* BitBtn_OK;
+  QRadioButton* binomialRadio;
+  QRadioButton* poissonRadio;
+  QRadioButton* normalRadio;
+  QRadioButton* studentTRadio;
+  QRadioButton* chiSquareRadio;
+  QRadioButton* fisherFRadio;
+  QPushButton* okButton;
 
   BinomialCalculatorDialog* binomial;
   PoissonCalculatorDialog* poisson;

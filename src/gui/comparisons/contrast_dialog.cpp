@@ -22,65 +22,65 @@ ContrastDialog::ContrastDialog(QWidget* parent) : AnovaForm(parent) {
   setObjectName(QStringLiteral("Cont"));
   setWindowTitle(Q(comparisons::kContrastCaption));
 
-  Lb1 = Label(this, "Lb1", {});
-  Lb2 = Label(this, "Lb2", {});
-  Lbl_niveis = Label(this, "Lbl_niveis", QStringLiteral("Níveis dos tratamentos:"));
-  Lbl_coef = Label(this, "Lbl_coef", QStringLiteral("Coeficientes:"));
-  Lbl_nivel = Label(this, "Lbl_nivel", {});
-  LB_Niveis = List(this, "LB_Niveis");
-  LB_Coef = List(this, "LB_Coef");
-  Ed_coef = Edit(this, "Ed_coef");
-  Bt_ac = Button(this, "Bt_ac", QStringLiteral("Acrescentar"));
-  Bt_rem = Button(this, "Bt_rem", QStringLiteral("Alterar"));
-  bt_limp = Button(this, "bt_limp", QStringLiteral("Limpar"));
-  Novo_Cont = Button(this, "Novo_Cont", QStringLiteral("Novo contraste"));
-  Finalizar = Button(this, "Finalizar", QStringLiteral("Finalizar"));
+  sourceLabel = Label(this, "Lb1", {});
+  thirdLabel = Label(this, "Lb2", {});
+  levelListLabel = Label(this, "Lbl_niveis", QStringLiteral("Níveis dos tratamentos:"));
+  coefficientListLabel = Label(this, "Lbl_coef", QStringLiteral("Coeficientes:"));
+  levelLabel = Label(this, "Lbl_nivel", {});
+  levelList = List(this, "LB_Niveis");
+  coefficientList = List(this, "LB_Coef");
+  coefficientEdit = Edit(this, "Ed_coef");
+  addButton = Button(this, "Bt_ac", QStringLiteral("Acrescentar"));
+  changeButton = Button(this, "Bt_rem", QStringLiteral("Alterar"));
+  clearButton = Button(this, "bt_limp", QStringLiteral("Limpar"));
+  newContrastButton = Button(this, "Novo_Cont", QStringLiteral("Novo contraste"));
+  finishButton = Button(this, "Finalizar", QStringLiteral("Finalizar"));
 
   // The level labels are right-aligned numbers or texts: a fixed-width font keeps
   // them in a column.
   QFont fixed(QStringLiteral("Courier New"));
   fixed.setStyleHint(QFont::TypeWriter);
-  LB_Niveis->setFont(fixed);
-  LB_Coef->setFont(fixed);
+  levelList->setFont(fixed);
+  coefficientList->setFont(fixed);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(Lbl_niveis, 0, 0);
-  grid->addWidget(Lbl_coef, 0, 1);
-  grid->addWidget(LB_Niveis, 1, 0);
-  grid->addWidget(LB_Coef, 1, 1);
+  grid->addWidget(levelListLabel, 0, 0);
+  grid->addWidget(coefficientListLabel, 0, 1);
+  grid->addWidget(levelList, 1, 0);
+  grid->addWidget(coefficientList, 1, 1);
   auto* entry = new QHBoxLayout;
-  entry->addWidget(Lbl_nivel);
-  entry->addWidget(Ed_coef, 1);
-  entry->addWidget(Bt_ac);
-  entry->addWidget(Bt_rem);
-  entry->addWidget(bt_limp);
+  entry->addWidget(levelLabel);
+  entry->addWidget(coefficientEdit, 1);
+  entry->addWidget(addButton);
+  entry->addWidget(changeButton);
+  entry->addWidget(clearButton);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(Novo_Cont);
-  buttons->addWidget(Finalizar);
+  buttons->addWidget(newContrastButton);
+  buttons->addWidget(finishButton);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Lb1);
-  layout->addWidget(Lb2);
+  layout->addWidget(sourceLabel);
+  layout->addWidget(thirdLabel);
   layout->addLayout(grid, 1);
   layout->addLayout(entry);
   layout->addLayout(buttons);
   resize(560, 380);
 
-  connect(Ed_coef, &QLineEdit::returnPressed, this, &ContrastDialog::Ed_coefKeyPress);
-  connect(Bt_ac, &QPushButton::clicked, this, &ContrastDialog::Bt_acClick);
-  connect(Bt_rem, &QPushButton::clicked, this, &ContrastDialog::Bt_remClick);
-  connect(bt_limp, &QPushButton::clicked, this, &ContrastDialog::bt_limpClick);
-  connect(Novo_Cont, &QPushButton::clicked, this, &ContrastDialog::Novo_ContClick);
-  connect(Finalizar, &QPushButton::clicked, this, &ContrastDialog::FinalizarClick);
+  connect(coefficientEdit, &QLineEdit::returnPressed, this, &ContrastDialog::OnCoefficientKey);
+  connect(addButton, &QPushButton::clicked, this, &ContrastDialog::OnAdd);
+  connect(changeButton, &QPushButton::clicked, this, &ContrastDialog::OnChange);
+  connect(clearButton, &QPushButton::clicked, this, &ContrastDialog::OnClear);
+  connect(newContrastButton, &QPushButton::clicked, this, &ContrastDialog::OnNewContrast);
+  connect(finishButton, &QPushButton::clicked, this, &ContrastDialog::OnFinish);
 }
 
 void ContrastDialog::Prepare(const comparisons::ContrastRequest& request) {
-  Lb1->setText(Q(request.sourceName));
-  Lb2->setText(Q(request.thirdLabel));
-  LB_Niveis->clear();
-  for (const auto& label : request.levelLabels) LB_Niveis->addItem(Q(label));
+  sourceLabel->setText(Q(request.sourceName));
+  thirdLabel->setText(Q(request.thirdLabel));
+  levelList->clear();
+  for (const auto& label : request.levelLabels) levelList->addItem(Q(label));
   Numniv = static_cast<int>(request.levelLabels.size());
-  LB_Coef->clear();
+  coefficientList->clear();
 }
 
 comparisons::ContrastAnswer ContrastDialog::Ask() {
@@ -89,52 +89,53 @@ comparisons::ContrastAnswer ContrastDialog::Ask() {
   comparisons::ContrastAnswer answer;
   answer.finish = finalizou;
   if (!Ach_erro) answer.entries = Coefficients();
-  LB_Coef->clear();
+  coefficientList->clear();
   return answer;
 }
 
 std::vector<std::string> ContrastDialog::Coefficients() const {
   std::vector<std::string> list;
-  for (int i = 0; i < LB_Coef->count(); ++i) list.push_back(S(LB_Coef->item(i)->text()));
+  for (int i = 0; i < coefficientList->count(); ++i)
+    list.push_back(S(coefficientList->item(i)->text()));
   return list;
 }
 
 void ContrastDialog::ShowLevel(int index) {
-  if (index < 0 || index >= LB_Niveis->count()) return;
-  Lbl_nivel->setText(LB_Niveis->item(index)->text());
-  LB_Niveis->setCurrentRow(index);
+  if (index < 0 || index >= levelList->count()) return;
+  levelLabel->setText(levelList->item(index)->text());
+  levelList->setCurrentRow(index);
 }
 
-void ContrastDialog::FormActivate() {
+void ContrastDialog::OnOpen() {
   ShowLevel(0);
-  Ed_coef->clear();
-  Ed_coef->setFocus();
+  coefficientEdit->clear();
+  coefficientEdit->setFocus();
   Ach_erro = false;
 }
 
-void ContrastDialog::Ed_coefKeyPress() {
-  Bt_acClick();
+void ContrastDialog::OnCoefficientKey() {
+  OnAdd();
 }
 
-void ContrastDialog::Bt_acClick() {
-  const std::string text = S(Ed_coef->text());
-  const auto listed = static_cast<std::size_t>(LB_Coef->count());
+void ContrastDialog::OnAdd() {
+  const std::string text = S(coefficientEdit->text());
+  const auto listed = static_cast<std::size_t>(coefficientList->count());
   if (!comparisons::AcceptsCoefficientText(text, listed, static_cast<std::size_t>(Numniv))) return;
-  if (LB_Coef->count() < Numniv - 1) ShowLevel(LB_Coef->count() + 1);
-  LB_Coef->addItem(Q(text));
-  Ed_coef->clear();
-  Ed_coef->setFocus();
+  if (coefficientList->count() < Numniv - 1) ShowLevel(coefficientList->count() + 1);
+  coefficientList->addItem(Q(text));
+  coefficientEdit->clear();
+  coefficientEdit->setFocus();
 }
 
-void ContrastDialog::Bt_remClick() {
-  const int row = SelectedRow(LB_Coef);
-  if (row >= 0) LB_Coef->item(row)->setText(Ed_coef->text());
+void ContrastDialog::OnChange() {
+  const int row = SelectedRow(coefficientList);
+  if (row >= 0) coefficientList->item(row)->setText(coefficientEdit->text());
 }
 
-void ContrastDialog::bt_limpClick() {
-  LB_Coef->clear();
+void ContrastDialog::OnClear() {
+  coefficientList->clear();
   ShowLevel(0);
-  Ed_coef->setFocus();
+  coefficientEdit->setFocus();
 }
 
 bool ContrastDialog::Validate() {
@@ -143,16 +144,16 @@ bool ContrastDialog::Validate() {
   return check.ok;
 }
 
-void ContrastDialog::Novo_ContClick() {
+void ContrastDialog::OnNewContrast() {
   if (!Validate()) {
     CurrentPrompter().Warning(comparisons::kContrastErrorsMessage);
-    Ed_coef->setFocus();
+    coefficientEdit->setFocus();
     return;
   }
   CloseForm();
 }
 
-void ContrastDialog::FinalizarClick() {
+void ContrastDialog::OnFinish() {
   if (!Validate()) {
     CurrentPrompter().Warning(comparisons::kContrastFinishErrorMessage);
     Ach_erro = true;

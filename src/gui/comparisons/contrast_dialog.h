@@ -30,33 +30,33 @@ class ContrastDialog : public AnovaForm {
   // The coefficients listed, as typed.
   std::vector<std::string> Coefficients() const;
 
-  void Ed_coefKeyPress();  // Enter in Ed_coef
-  void Bt_acClick();
-  void Bt_remClick();
-  void bt_limpClick();
-  void Novo_ContClick();
-  void FinalizarClick();
+  void OnCoefficientKey();  // Enter in coefficientEdit
+  void OnAdd();
+  void OnChange();
+  void OnClear();
+  void OnNewContrast();
+  void OnFinish();
 
   int Numniv = 0;
   bool Ach_erro = false;
   bool finalizou = false;
 
-  QLabel* Lb1;
-  QLabel* Lb2;
-  QLabel* Lbl_niveis;
-  QLabel* Lbl_coef;
-  QLabel* Lbl_nivel;
-  QListWidget* LB_Niveis;
-  QListWidget* LB_Coef;
-  QLineEdit* Ed_coef;
-  QPushButton* Bt_ac;
-  QPushButton* Bt_rem;
-  QPushButton* bt_limp;
-  QPushButton* Novo_Cont;
-  QPushButton* Finalizar;
+  QLabel* sourceLabel;
+  QLabel* thirdLabel;
+  QLabel* levelListLabel;
+  QLabel* coefficientListLabel;
+  QLabel* levelLabel;
+  QListWidget* levelList;
+  QListWidget* coefficientList;
+  QLineEdit* coefficientEdit;
+  QPushButton* addButton;
+  QPushButton* changeButton;
+  QPushButton* clearButton;
+  QPushButton* newContrastButton;
+  QPushButton* finishButton;
 
  protected:
-  void FormActivate() override;
+  void OnOpen() override;
   void ClosedByCloseBox() override;
 
  private:

@@ -30,34 +30,34 @@ constexpr const char* kChooseModelMessage =
 RegressionTermsDialog::RegressionTermsDialog(QWidget* parent) : AnovaForm(parent) {
   setObjectName(QStringLiteral("Form_Reg_OP_Fv"));
   setWindowTitle(QStringLiteral("Modelos de Regressão"));
-  Lb1 = Label(this, "Lb1", {});
-  Lb2 = Label(this, "Lb2", {});
-  GroupBox1 = Group(this, "GroupBox1", QStringLiteral("Monte seu modelo"));
-  auto* grid = new QGridLayout(GroupBox1);
+  sourceLabel = Label(this, "Lb1", {});
+  optionLabel = Label(this, "Lb2", {});
+  termGroup = Group(this, "GroupBox1", QStringLiteral("Monte seu modelo"));
+  auto* grid = new QGridLayout(termGroup);
   constexpr int kRows = 8;
   for (int code = 1; code <= comparisons::kTermCount; ++code) {
-    auto* box = new QCheckBox(Q(std::string(comparisons::TermCaption(code))), GroupBox1);
+    auto* box = new QCheckBox(Q(std::string(comparisons::TermCaption(code))), termGroup);
     box->setObjectName(QStringLiteral("cb%1").arg(code));
     cb[static_cast<std::size_t>(code - 1)] = box;
     grid->addWidget(box, (code - 1) % kRows, (code - 1) / kRows);
   }
-  Bt_ok = Button(this, "Bt_ok", QStringLiteral("Ok"));
+  okButton = Button(this, "Bt_ok", QStringLiteral("Ok"));
 
   auto* labels = new QHBoxLayout;
-  labels->addWidget(Lb1);
+  labels->addWidget(sourceLabel);
   labels->addStretch(1);
-  labels->addWidget(Lb2);
+  labels->addWidget(optionLabel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(labels);
-  layout->addWidget(GroupBox1);
-  layout->addWidget(Bt_ok, 0, Qt::AlignRight);
+  layout->addWidget(termGroup);
+  layout->addWidget(okButton, 0, Qt::AlignRight);
 
-  connect(Bt_ok, &QPushButton::clicked, this, &RegressionTermsDialog::Bt_okClick);
+  connect(okButton, &QPushButton::clicked, this, &RegressionTermsDialog::OnOk);
 }
 
 void RegressionTermsDialog::SetSlot(const std::string& source, int option) {
-  Lb1->setText(Q(source));
-  Lb2->setText(QString::number(option));
+  sourceLabel->setText(Q(source));
+  optionLabel->setText(QString::number(option));
 }
 
 void RegressionTermsDialog::Execute() {
@@ -72,12 +72,12 @@ std::vector<int> RegressionTermsDialog::CheckedCodes() const {
   return codes;
 }
 
-void RegressionTermsDialog::FormActivate() {
+void RegressionTermsDialog::OnOpen() {
   for (QCheckBox* box : cb) box->setChecked(false);
   okPressed_ = false;
 }
 
-void RegressionTermsDialog::Bt_okClick() {
+void RegressionTermsDialog::OnOk() {
   conta = static_cast<int>(CheckedCodes().size());
   if (conta > anova::kMaxRegressionTerms || conta == 0) {
     CurrentPrompter().Warning(comparisons::kRegressionModelSizeMessage);
@@ -87,7 +87,7 @@ void RegressionTermsDialog::Bt_okClick() {
   CloseForm();
 }
 
-bool RegressionTermsDialog::FormCloseQuery() {
+bool RegressionTermsDialog::MayClose() {
   if (okPressed_) return true;
   CurrentPrompter().Information(kChooseModelMessage);
   return false;

@@ -23,26 +23,26 @@ class RegressionTermsDialog : public AnovaForm {
  public:
   explicit RegressionTermsDialog(QWidget* parent = nullptr);
 
-  // Lb1 and Lb2: the source and the number of its option.
+  // sourceLabel and optionLabel: the source and the number of its option.
   void SetSlot(const std::string& source, int option);
   // Shows the dialog modally; it closes only through "Ok" with a valid model.
   void Execute();
   // The codes of the checked boxes, ascending.
   std::vector<int> CheckedCodes() const;
 
-  void Bt_okClick();
+  void OnOk();
 
   int conta = 0;  // boxes checked at the last "Ok"
 
-  QLabel* Lb1;
-  QLabel* Lb2;
-  QGroupBox* GroupBox1;
+  QLabel* sourceLabel;
+  QLabel* optionLabel;
+  QGroupBox* termGroup;
   std::array<QCheckBox*, comparisons::kTermCount> cb{};  // cb[0] is cb1
-  QPushButton* Bt_ok;
+  QPushButton* okButton;
 
  protected:
-  void FormActivate() override;
-  bool FormCloseQuery() override;
+  void OnOpen() override;
+  bool MayClose() override;
 
  private:
   bool okPressed_ = false;

@@ -87,71 +87,73 @@ DescriptiveProcedureDialog::DescriptiveProcedureDialog(TableSource& table, QWidg
   recordRange = new RecordRangeDialog(table, this);
   showChart = [this](const descriptive::ChartData& c) { return ShowProcedureChart(c, this); };
 
-  AbrArq = Named(new QPushButton(QStringLiteral("Abrir arquivo"), this), "AbrArq");
+  openFileButton = Named(new QPushButton(QStringLiteral("Abrir arquivo"), this), "AbrArq");
   auto* listLabel =
       new QLabel(QStringLiteral("Utilize o CTRL ou Shift para selecionar as variáveis"), this);
-  LstVarArq = Named(new QListWidget(this), "LstVarArq");
-  LstVarArq->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  AlphaC = Named(new QLabel(QStringLiteral("Alpha:"), this), "AlphaC");
-  EdAlpha = Named(new QLineEdit(QStringLiteral("0.05"), this), "EdAlpha");
-  Label2 =
+  columnList = Named(new QListWidget(this), "LstVarArq");
+  columnList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  alphaLabel = Named(new QLabel(QStringLiteral("Alpha:"), this), "AlphaC");
+  alphaEdit = Named(new QLineEdit(QStringLiteral("0.05"), this), "EdAlpha");
+  decimalsLabel =
       Named(new QLabel(QStringLiteral("Número de casas decimais do resultado:"), this), "Label2");
-  Edit1 = Named(new QLineEdit(QStringLiteral("12"), this), "Edit1");
+  decimalsEdit = Named(new QLineEdit(QStringLiteral("12"), this), "Edit1");
   auto* options = new QGroupBox(QStringLiteral("Opções"), this);
   auto* ol = new QVBoxLayout(options);
-  HistPolig = Named(new QCheckBox(QStringLiteral("Histograma e polígono de freqüências"), options),
-                    "HistPolig");
-  TesteNormal =
+  histogramCheck = Named(
+      new QCheckBox(QStringLiteral("Histograma e polígono de freqüências"), options), "HistPolig");
+  normalityCheck =
       Named(new QCheckBox(QStringLiteral("Teste de normalidade"), options), "TesteNormal");
-  Percentis = Named(new QCheckBox(QStringLiteral("Percentis"), options), "Percentis");
-  TesteMuHo =
+  percentilesCheck = Named(new QCheckBox(QStringLiteral("Percentis"), options), "Percentis");
+  meanTestCheck =
       Named(new QCheckBox(QStringLiteral("Teste de hipótese para média"), options), "TesteMuHo");
-  DistFreq =
+  frequencyCheck =
       Named(new QCheckBox(QStringLiteral("Distribuição de frequências"), options), "DistFreq");
-  for (QCheckBox* c : {HistPolig, TesteNormal, Percentis, TesteMuHo, DistFreq}) ol->addWidget(c);
+  for (QCheckBox* c :
+       {histogramCheck, normalityCheck, percentilesCheck, meanTestCheck, frequencyCheck})
+    ol->addWidget(c);
   auto* choice = new QGroupBox(QStringLiteral("Escolha a opção apropriada (não necessário)"), this);
   auto* cl = new QVBoxLayout(choice);
   auto* by =
       new ClickRadio(QStringLiteral("Marque aqui para escolher variável (por variável)"), choice);
-  ByVariavel = Named<QRadioButton>(by, "ByVariavel");
+  byVariableRadio = Named<QRadioButton>(by, "ByVariavel");
   auto* obs = new ClickRadio(QStringLiteral("Observações selecionadas"), choice);
-  ObsSelecionadas = Named<QRadioButton>(obs, "ObsSelecionadas");
-  cl->addWidget(ByVariavel);
-  cl->addWidget(ObsSelecionadas);
-  Analisar = Named(new QPushButton(QStringLiteral("Analisar"), this), "Analisar");
-  for (QPushButton* b : {AbrArq, Analisar}) b->setAutoDefault(false);
+  recordRangeRadio = Named<QRadioButton>(obs, "ObsSelecionadas");
+  cl->addWidget(byVariableRadio);
+  cl->addWidget(recordRangeRadio);
+  analyseButton = Named(new QPushButton(QStringLiteral("Analisar"), this), "Analisar");
+  for (QPushButton* b : {openFileButton, analyseButton}) b->setAutoDefault(false);
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(AbrArq, 0, 0);
+  grid->addWidget(openFileButton, 0, 0);
   grid->addWidget(listLabel, 1, 0);
-  grid->addWidget(LstVarArq, 2, 0, 5, 1);
-  grid->addWidget(AlphaC, 0, 1);
-  grid->addWidget(EdAlpha, 0, 2);
-  grid->addWidget(Label2, 1, 1);
-  grid->addWidget(Edit1, 1, 2);
+  grid->addWidget(columnList, 2, 0, 5, 1);
+  grid->addWidget(alphaLabel, 0, 1);
+  grid->addWidget(alphaEdit, 0, 2);
+  grid->addWidget(decimalsLabel, 1, 1);
+  grid->addWidget(decimalsEdit, 1, 2);
   grid->addWidget(options, 2, 1, 1, 2);
   grid->addWidget(choice, 3, 1, 1, 2);
-  grid->addWidget(Analisar, 4, 1, 1, 2);
+  grid->addWidget(analyseButton, 4, 1, 1, 2);
 
-  connect(AbrArq, &QPushButton::clicked, this, &DescriptiveProcedureDialog::OpenTableFile);
-  connect(Analisar, &QPushButton::clicked, this, &DescriptiveProcedureDialog::Analyse);
-  connect(Percentis, &QCheckBox::clicked, this, [this](bool on) {
+  connect(openFileButton, &QPushButton::clicked, this, &DescriptiveProcedureDialog::OpenTableFile);
+  connect(analyseButton, &QPushButton::clicked, this, &DescriptiveProcedureDialog::Analyse);
+  connect(percentilesCheck, &QCheckBox::clicked, this, [this](bool on) {
     if (on) percentileOptions->exec();
   });
-  connect(TesteMuHo, &QCheckBox::clicked, this, [this](bool on) {
+  connect(meanTestCheck, &QCheckBox::clicked, this, [this](bool on) {
     if (on) meanTestOptions->exec();
   });
   // The frequency options serve both ticks: shown when the first of them is ticked.
-  connect(DistFreq, &QCheckBox::clicked, this, [this](bool on) {
-    if (on && !HistPolig->isChecked()) frequencyOptions->exec();
+  connect(frequencyCheck, &QCheckBox::clicked, this, [this](bool on) {
+    if (on && !histogramCheck->isChecked()) frequencyOptions->exec();
   });
-  connect(HistPolig, &QCheckBox::clicked, this, [this](bool on) {
-    if (on && !DistFreq->isChecked()) frequencyOptions->exec();
+  connect(histogramCheck, &QCheckBox::clicked, this, [this](bool on) {
+    if (on && !frequencyCheck->isChecked()) frequencyOptions->exec();
   });
   const auto chooseVar = [this] { byVariable->exec(); };
   const auto chooseObs = [this] { recordRange->exec(); };
-  connect(ByVariavel, &QRadioButton::clicked, this, chooseVar);
-  connect(ObsSelecionadas, &QRadioButton::clicked, this, chooseObs);
+  connect(byVariableRadio, &QRadioButton::clicked, this, chooseVar);
+  connect(recordRangeRadio, &QRadioButton::clicked, this, chooseObs);
   by->onActivate = chooseVar;
   obs->onActivate = chooseObs;
 }
@@ -163,38 +165,38 @@ void DescriptiveProcedureDialog::showEvent(QShowEvent* event) {
 
 void DescriptiveProcedureDialog::OpenTableFile() {
   if (ReportWindow* s = StartupReportWindow()) s->ClearReport();
-  LstVarArq->clear();
+  columnList->clear();
   table_.CloseTable();
   table_.LoadTable();
   if (!table_.TableOpen()) return;
   const Table& t = table_.CurrentTable();
-  for (std::size_t c = 0; c < t.ColumnCount(); ++c) LstVarArq->addItem(Q(t.Name(c)));
+  for (std::size_t c = 0; c < t.ColumnCount(); ++c) columnList->addItem(Q(t.Name(c)));
 }
 
 descriptive::DescriptiveRequest DescriptiveProcedureDialog::BuildRequest() {
   descriptive::DescriptiveRequest q;
-  q.decimals = descriptive::ReadDecimals(S(Edit1->text()));
-  q.alpha = descriptive::ReadAlpha(S(EdAlpha->text()));
-  for (int i = 0; i < LstVarArq->count(); ++i) {
-    if (LstVarArq->item(i)->isSelected()) q.columns.push_back(static_cast<std::size_t>(i));
+  q.decimals = descriptive::ReadDecimals(S(decimalsEdit->text()));
+  q.alpha = descriptive::ReadAlpha(S(alphaEdit->text()));
+  for (int i = 0; i < columnList->count(); ++i) {
+    if (columnList->item(i)->isSelected()) q.columns.push_back(static_cast<std::size_t>(i));
   }
-  q.histogram = HistPolig->isChecked();
-  q.normality = TesteNormal->isChecked();
-  q.percentiles = Percentis->isChecked();
-  q.meanTests = TesteMuHo->isChecked();
-  q.frequencies = DistFreq->isChecked();
+  q.histogram = histogramCheck->isChecked();
+  q.normality = normalityCheck->isChecked();
+  q.percentiles = percentilesCheck->isChecked();
+  q.meanTests = meanTestCheck->isChecked();
+  q.frequencies = frequencyCheck->isChecked();
   q.percentileStep = percentileOptions->Step();
   q.percentileMethod = percentileOptions->Method();
   q.classMethod = frequencyOptions->Method();
   q.manualClasses = frequencyOptions->manualK;
-  q.normalCurve = frequencyOptions->Normal->isChecked();
+  q.normalCurve = frequencyOptions->normalCheck->isChecked();
   q.meanOptions = meanTestOptions->Options();
   q.decimalSeparator = DefaultDecimalSeparator();
-  if (ByVariavel->isChecked()) {
-    if (byVariable->ByVar->currentIndex() >= 0) {
-      q.byColumn = static_cast<std::size_t>(byVariable->ByVar->currentIndex());
+  if (byVariableRadio->isChecked()) {
+    if (byVariable->variableCombo->currentIndex() >= 0) {
+      q.byColumn = static_cast<std::size_t>(byVariable->variableCombo->currentIndex());
     }
-  } else if (ObsSelecionadas->isChecked()) {
+  } else if (recordRangeRadio->isChecked()) {
     q.firstRecord = recordRange->range.first;
     q.lastRecord = recordRange->range.last;
   }
@@ -207,7 +209,7 @@ void DescriptiveProcedureDialog::Analyse() {
   if (startup) startup->ClearReport();
   std::string text;
   if (table_.TableOpen() && !q.columns.empty() &&
-      !(ByVariavel->isChecked() && !q.byColumn.has_value())) {
+      !(byVariableRadio->isChecked() && !q.byColumn.has_value())) {
     BusyScope busy(table_);
     bool charts = static_cast<bool>(showChart);
     text =

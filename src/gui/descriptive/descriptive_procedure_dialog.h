@@ -49,20 +49,20 @@ class DescriptiveProcedureDialog : public QDialog {
   ByVariableDialog* byVariable;
   RecordRangeDialog* recordRange;
 
-  QPushButton* AbrArq;
-  QListWidget* LstVarArq;
-  QLabel* AlphaC;
-  QLineEdit* EdAlpha;
-  QLabel* Label2;
-  QLineEdit* Edit1;
-  QCheckBox* HistPolig;
-  QCheckBox* TesteNormal;
-  QCheckBox* Percentis;
-  QCheckBox* TesteMuHo;
-  QCheckBox* DistFreq;
-  QRadioButton* ByVariavel;
-  QRadioButton* ObsSelecionadas;
-  QPushButton* Analisar;
+  QPushButton* openFileButton;
+  QListWidget* columnList;
+  QLabel* alphaLabel;
+  QLineEdit* alphaEdit;
+  QLabel* decimalsLabel;
+  QLineEdit* decimalsEdit;
+  QCheckBox* histogramCheck;
+  QCheckBox* normalityCheck;
+  QCheckBox* percentilesCheck;
+  QCheckBox* meanTestCheck;
+  QCheckBox* frequencyCheck;
+  QRadioButton* byVariableRadio;
+  QRadioButton* recordRangeRadio;
+  QPushButton* analyseButton;
 
   // The report windows made by "Analisar", numbered from 1 since the last activation.
   int reportCount = 0;

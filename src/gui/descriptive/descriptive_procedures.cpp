@@ -55,7 +55,7 @@ void InstallDescriptiveProcedures(MainWindow& w) {
     w.OpenNumberedReport(false);
     if (ReportWindow* s = w.StartupReport()) s->ClearReport();
     if (dialogs.choice->exec() != QDialog::Accepted) return;
-    if (dialogs.choice->Digitar->isChecked()) {
+    if (dialogs.choice->typedRadio->isChecked()) {
       RunTypedSample(*dialogs.typed, &w);
     } else {
       dialogs.procedure->exec();

@@ -58,9 +58,9 @@ HistogramWindow::HistogramWindow(Kind kind, QWidget* parent)
   chart_->setObjectName(QStringLiteral("Chart1"));
   barTop_ = new QLineSeries(chart_);
   barBase_ = new QLineSeries(chart_);
-  Series1 = new QAreaSeries(barTop_, barBase_);
-  Series1->setObjectName(QStringLiteral("Series1"));
-  Series1->setName(QStringLiteral("Histograma"));
+  histogramSeries = new QAreaSeries(barTop_, barBase_);
+  histogramSeries->setObjectName(QStringLiteral("Series1"));
+  histogramSeries->setName(QStringLiteral("Histograma"));
   marks_ = new QScatterSeries();
   marks_->setObjectName(QStringLiteral("Marks"));
   marks_->setMarkerSize(1);
@@ -68,16 +68,16 @@ HistogramWindow::HistogramWindow(Kind kind, QWidget* parent)
   marks_->setBorderColor(Qt::transparent);
   marks_->setPointLabelsVisible(true);
   marks_->setPointLabelsFormat(proc ? QStringLiteral("@yPoint") : QStringLiteral("@yPoint"));
-  Series2 = new QLineSeries();
-  Series2->setObjectName(QStringLiteral("Series2"));
-  Series2->setName(proc ? QStringLiteral("Polígono de frequência")
-                        : QStringLiteral("Polígono de Frequências"));
-  Series3 = new QLineSeries();
-  Series3->setObjectName(QStringLiteral("Series3"));
-  Series3->setName(QStringLiteral("Dist. Normal"));
-  chart_->addSeries(Series1);
-  chart_->addSeries(Series2);
-  chart_->addSeries(Series3);
+  polygonSeries = new QLineSeries();
+  polygonSeries->setObjectName(QStringLiteral("Series2"));
+  polygonSeries->setName(proc ? QStringLiteral("Polígono de frequência")
+                              : QStringLiteral("Polígono de Frequências"));
+  normalSeries = new QLineSeries();
+  normalSeries->setObjectName(QStringLiteral("Series3"));
+  normalSeries->setName(QStringLiteral("Dist. Normal"));
+  chart_->addSeries(histogramSeries);
+  chart_->addSeries(polygonSeries);
+  chart_->addSeries(normalSeries);
   chart_->addSeries(marks_);
   axisX_ = new QCategoryAxis();
   axisX_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
@@ -98,67 +98,71 @@ HistogramWindow::HistogramWindow(Kind kind, QWidget* parent)
   auto* grid = new QGridLayout(panel);
   auto* seriesBox = new QGroupBox(panel);
   auto* sl = new QVBoxLayout(seriesBox);
-  Ver_Series1 = new QRadioButton(QStringLiteral("Histograma"), seriesBox);
-  Ver_Series1->setObjectName(QStringLiteral("Ver_Series1"));
-  Ver_Series2 = new QRadioButton(QStringLiteral("Polígono"), seriesBox);
-  Ver_Series2->setObjectName(QStringLiteral("Ver_Series2"));
-  Ver_2Series = new QRadioButton(QStringLiteral("Polígono e Histograma"), seriesBox);
-  Ver_2Series->setObjectName(QStringLiteral("Ver_2Series"));
-  Ver_2Series->setChecked(true);
-  sl->addWidget(Ver_Series1);
-  sl->addWidget(Ver_Series2);
-  sl->addWidget(Ver_2Series);
-  Ch_Mark =
+  histogramRadio = new QRadioButton(QStringLiteral("Histograma"), seriesBox);
+  histogramRadio->setObjectName(QStringLiteral("Ver_Series1"));
+  polygonRadio = new QRadioButton(QStringLiteral("Polígono"), seriesBox);
+  polygonRadio->setObjectName(QStringLiteral("Ver_Series2"));
+  bothRadio = new QRadioButton(QStringLiteral("Polígono e Histograma"), seriesBox);
+  bothRadio->setObjectName(QStringLiteral("Ver_2Series"));
+  bothRadio->setChecked(true);
+  sl->addWidget(histogramRadio);
+  sl->addWidget(polygonRadio);
+  sl->addWidget(bothRadio);
+  frequencyMarksCheck =
       new QCheckBox(proc ? QStringLiteral("Fr(i) ") : QStringLiteral("Frequências"), seriesBox);
-  Ch_Mark->setObjectName(QStringLiteral("Ch_Mark"));
-  Ch_Mark->setChecked(true);
-  sl->addWidget(Ch_Mark);
+  frequencyMarksCheck->setObjectName(QStringLiteral("Ch_Mark"));
+  frequencyMarksCheck->setChecked(true);
+  sl->addWidget(frequencyMarksCheck);
   grid->addWidget(seriesBox, 0, 0, 4, 1);
 
-  Bt_Cor = Button(panel, "Bt_Cor", QStringLiteral("Cor do histograma"));
-  Bt_Cor2 = Button(panel, "Bt_Cor2", QStringLiteral("Cor do polígono"));
-  Bt_Legenda = Button(panel, "Bt_Legenda", QStringLiteral("Posição da legenda"));
-  Bt_lg = Button(panel, "Bt_lg", QStringLiteral("Alternar legenda"));
-  Ed_tit = new QLineEdit(panel);
-  Ed_tit->setObjectName(QStringLiteral("Ed_tit"));
-  bt_title = Button(panel, "bt_title", QStringLiteral("Alterar título"));
-  Bt_tit_x = Button(panel, "Bt_tit_x", QStringLiteral("Título abcissa"));
-  bt_tit_y = Button(panel, "bt_tit_y", QStringLiteral("Título ordenada"));
-  bt_rota10 = Button(panel, "bt_rota10", QStringLiteral("Rotaciona Y"));
-  bt_el_y = Button(panel, "bt_el_y", QStringLiteral("Alterna Y"));
-  bt_x_rt = Button(panel, "bt_x_rt", QStringLiteral("Rotaciona X labels"));
-  bt_corf = Button(panel, "bt_corf", QStringLiteral("Cor de fundo"));
-  bt_degrade = Button(panel, "bt_degrade", QStringLiteral("Gradiente"));
-  bt_ti_x = Button(panel, "bt_ti_x", QStringLiteral("Alterar fonte eixo X"));
-  bt_f_x = Button(panel, "bt_f_x", QStringLiteral("Alterar fonte eixo Y"));
-  bt_fon_x = Button(panel, "bt_fon_x", QStringLiteral("Fonte do título X"));
-  bt_fon_y = Button(panel, "bt_fon_y", QStringLiteral("Fonte do título Y"));
-  bt_f_tit = Button(panel, "bt_f_tit", QStringLiteral("Alterar fonte título"));
-  ED_ls = new QLineEdit(QStringLiteral("12"), panel);
-  ED_ls->setObjectName(QStringLiteral("ED_ls"));
-  UD_ls = new QSpinBox(panel);
-  UD_ls->setObjectName(QStringLiteral("UD_ls"));
-  UD_ls->setRange(1, 100);
-  UD_ls->setValue(12);
+  histogramColourButton = Button(panel, "Bt_Cor", QStringLiteral("Cor do histograma"));
+  polygonColourButton = Button(panel, "Bt_Cor2", QStringLiteral("Cor do polígono"));
+  legendPositionButton = Button(panel, "Bt_Legenda", QStringLiteral("Posição da legenda"));
+  legendButton = Button(panel, "Bt_lg", QStringLiteral("Alternar legenda"));
+  titleEdit = new QLineEdit(panel);
+  titleEdit->setObjectName(QStringLiteral("Ed_tit"));
+  titleButton = Button(panel, "bt_title", QStringLiteral("Alterar título"));
+  xTitleButton = Button(panel, "Bt_tit_x", QStringLiteral("Título abcissa"));
+  yTitleButton = Button(panel, "bt_tit_y", QStringLiteral("Título ordenada"));
+  rotateYButton = Button(panel, "bt_rota10", QStringLiteral("Rotaciona Y"));
+  alternateYButton = Button(panel, "bt_el_y", QStringLiteral("Alterna Y"));
+  rotateXButton = Button(panel, "bt_x_rt", QStringLiteral("Rotaciona X labels"));
+  backgroundButton = Button(panel, "bt_corf", QStringLiteral("Cor de fundo"));
+  gradientButton = Button(panel, "bt_degrade", QStringLiteral("Gradiente"));
+  xFontButton = Button(panel, "bt_ti_x", QStringLiteral("Alterar fonte eixo X"));
+  yFontButton = Button(panel, "bt_f_x", QStringLiteral("Alterar fonte eixo Y"));
+  xTitleFontButton = Button(panel, "bt_fon_x", QStringLiteral("Fonte do título X"));
+  yTitleFontButton = Button(panel, "bt_fon_y", QStringLiteral("Fonte do título Y"));
+  titleFontButton = Button(panel, "bt_f_tit", QStringLiteral("Alterar fonte título"));
+  labelSizeEdit = new QLineEdit(QStringLiteral("12"), panel);
+  labelSizeEdit->setObjectName(QStringLiteral("ED_ls"));
+  labelSizeSpin = new QSpinBox(panel);
+  labelSizeSpin->setObjectName(QStringLiteral("UD_ls"));
+  labelSizeSpin->setRange(1, 100);
+  labelSizeSpin->setValue(12);
   auto* printBox = new QGroupBox(panel);
   auto* pl = new QVBoxLayout(printBox);
-  Rd_Portrait = new QRadioButton(QStringLiteral("Portrait"), printBox);
-  Rd_Portrait->setObjectName(QStringLiteral("Rd_Portrait"));
-  Rd_Landscape = new QRadioButton(QStringLiteral("Landscape"), printBox);
-  Rd_Landscape->setObjectName(QStringLiteral("Rd_Landscape"));
-  Rd_Landscape->setChecked(true);
-  pl->addWidget(Rd_Portrait);
-  pl->addWidget(Rd_Landscape);
-  Bt_imprimir = Button(panel, "Bt_imprimir", QStringLiteral("Imprimir"));
-  Bt_CopToCli =
+  portraitRadio = new QRadioButton(QStringLiteral("Portrait"), printBox);
+  portraitRadio->setObjectName(QStringLiteral("Rd_Portrait"));
+  landscapeRadio = new QRadioButton(QStringLiteral("Landscape"), printBox);
+  landscapeRadio->setObjectName(QStringLiteral("Rd_Landscape"));
+  landscapeRadio->setChecked(true);
+  pl->addWidget(portraitRadio);
+  pl->addWidget(landscapeRadio);
+  printButton = Button(panel, "Bt_imprimir", QStringLiteral("Imprimir"));
+  copyButton =
       Button(panel, "Bt_CopToCli",
              proc ? QStringLiteral("Área de transferência") : QStringLiteral("Copy To Clipboard"));
-  Salvar = Button(panel, "Salvar", QStringLiteral("Salvar"));
-  Bt_Sair = Button(panel, "Bt_Sair", QStringLiteral("Sair"));
+  saveButton = Button(panel, "Salvar", QStringLiteral("Salvar"));
+  closeButton = Button(panel, "Bt_Sair", QStringLiteral("Sair"));
 
-  const std::vector<QWidget*> column1 = {Bt_Cor, Bt_Cor2, Bt_Legenda, Bt_lg, bt_corf, bt_degrade};
-  const std::vector<QWidget*> column2 = {Ed_tit, bt_title, Bt_tit_x, bt_tit_y, bt_rota10, bt_el_y};
-  const std::vector<QWidget*> column3 = {bt_x_rt, bt_ti_x, bt_f_x, bt_fon_x, bt_fon_y, bt_f_tit};
+  const std::vector<QWidget*> column1 = {histogramColourButton, polygonColourButton,
+                                         legendPositionButton,  legendButton,
+                                         backgroundButton,      gradientButton};
+  const std::vector<QWidget*> column2 = {titleEdit,    titleButton,   xTitleButton,
+                                         yTitleButton, rotateYButton, alternateYButton};
+  const std::vector<QWidget*> column3 = {rotateXButton,    xFontButton,      yFontButton,
+                                         xTitleFontButton, yTitleFontButton, titleFontButton};
   for (int i = 0; i < 6; ++i) {
     grid->addWidget(column1[static_cast<std::size_t>(i)], i, 1);
     grid->addWidget(column2[static_cast<std::size_t>(i)], i, 2);
@@ -167,52 +171,55 @@ HistogramWindow::HistogramWindow(Kind kind, QWidget* parent)
   auto* lsRow = new QHBoxLayout();
   auto* lsLabel = new QLabel(QStringLiteral("Posiciona valores de X:"), panel);
   lsRow->addWidget(lsLabel);
-  lsRow->addWidget(ED_ls);
-  lsRow->addWidget(UD_ls);
+  lsRow->addWidget(labelSizeEdit);
+  lsRow->addWidget(labelSizeSpin);
   grid->addLayout(lsRow, 4, 0);
   grid->addWidget(printBox, 0, 4, 2, 1);
-  grid->addWidget(Bt_imprimir, 2, 4);
-  grid->addWidget(Bt_CopToCli, 3, 4);
-  grid->addWidget(Salvar, 4, 4);
-  grid->addWidget(Bt_Sair, 5, 4);
+  grid->addWidget(printButton, 2, 4);
+  grid->addWidget(copyButton, 3, 4);
+  grid->addWidget(saveButton, 4, 4);
+  grid->addWidget(closeButton, 5, 4);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(view_, 1);
   layout->addWidget(panel);
 
-  connect(Ver_Series1, &QRadioButton::clicked, this, &HistogramWindow::ShowBarsOnly);
-  connect(Ver_Series2, &QRadioButton::clicked, this, &HistogramWindow::ShowPolygonOnly);
-  connect(Ver_2Series, &QRadioButton::clicked, this, &HistogramWindow::ShowBoth);
-  connect(Ch_Mark, &QCheckBox::toggled, this,
-          [this](bool on) { marks_->setPointLabelsVisible(on && Series1->isVisible()); });
-  connect(Bt_Cor, &QPushButton::clicked, this, [this] {
+  connect(histogramRadio, &QRadioButton::clicked, this, &HistogramWindow::ShowBarsOnly);
+  connect(polygonRadio, &QRadioButton::clicked, this, &HistogramWindow::ShowPolygonOnly);
+  connect(bothRadio, &QRadioButton::clicked, this, &HistogramWindow::ShowBoth);
+  connect(frequencyMarksCheck, &QCheckBox::toggled, this,
+          [this](bool on) { marks_->setPointLabelsVisible(on && histogramSeries->isVisible()); });
+  connect(histogramColourButton, &QPushButton::clicked, this, [this] {
     const QColor c = QColorDialog::getColor(barColor_, this);
     if (c.isValid()) barColor_ = c;
     Redraw();
   });
-  connect(Bt_Cor2, &QPushButton::clicked, this, [this] {
+  connect(polygonColourButton, &QPushButton::clicked, this, [this] {
     const QColor c = QColorDialog::getColor(lineColor_, this);
     if (c.isValid()) lineColor_ = c;
     Redraw();
   });
-  connect(Bt_Legenda, &QPushButton::clicked, this, &HistogramWindow::MoveLegend);
-  connect(Bt_lg, &QPushButton::clicked, this,
+  connect(legendPositionButton, &QPushButton::clicked, this, &HistogramWindow::MoveLegend);
+  connect(legendButton, &QPushButton::clicked, this,
           [this] { chart_->legend()->setVisible(!chart_->legend()->isVisible()); });
-  connect(bt_title, &QPushButton::clicked, this, [this] { chart_->setTitle(Ed_tit->text()); });
-  connect(Bt_tit_x, &QPushButton::clicked, this, [this] { axisX_->setTitleText(Ed_tit->text()); });
-  connect(bt_tit_y, &QPushButton::clicked, this, [this] { axisY_->setTitleText(Ed_tit->text()); });
-  connect(bt_rota10, &QPushButton::clicked, this, &HistogramWindow::RotateYTitle);
-  connect(bt_el_y, &QPushButton::clicked, this,
+  connect(titleButton, &QPushButton::clicked, this,
+          [this] { chart_->setTitle(titleEdit->text()); });
+  connect(xTitleButton, &QPushButton::clicked, this,
+          [this] { axisX_->setTitleText(titleEdit->text()); });
+  connect(yTitleButton, &QPushButton::clicked, this,
+          [this] { axisY_->setTitleText(titleEdit->text()); });
+  connect(rotateYButton, &QPushButton::clicked, this, &HistogramWindow::RotateYTitle);
+  connect(alternateYButton, &QPushButton::clicked, this,
           [this] { axisY_->setVisible(!axisY_->isVisible()); });
-  connect(bt_x_rt, &QPushButton::clicked, this, &HistogramWindow::RotateXLabels);
-  connect(bt_corf, &QPushButton::clicked, this, [this] {
+  connect(rotateXButton, &QPushButton::clicked, this, &HistogramWindow::RotateXLabels);
+  connect(backgroundButton, &QPushButton::clicked, this, [this] {
     const QColor c = QColorDialog::getColor(chart_->backgroundBrush().color(), this);
     if (c.isValid()) {
       gradient_ = false;
       chart_->setBackgroundBrush(c);
     }
   });
-  connect(bt_degrade, &QPushButton::clicked, this, [this] {
+  connect(gradientButton, &QPushButton::clicked, this, [this] {
     gradient_ = !gradient_;
     if (!gradient_) {
       chart_->setBackgroundBrush(Qt::white);
@@ -228,33 +235,33 @@ HistogramWindow::HistogramWindow(Kind kind, QWidget* parent)
     g.setColorAt(1, to.isValid() ? to : QColor(Qt::lightGray));
     chart_->setBackgroundBrush(g);
   });
-  connect(bt_ti_x, &QPushButton::clicked, this, [this] { ChooseFont(0); });
-  connect(bt_f_x, &QPushButton::clicked, this, [this] { ChooseFont(1); });
-  connect(bt_fon_x, &QPushButton::clicked, this, [this] {
-    Ed_tit->setText(axisX_->titleText());
+  connect(xFontButton, &QPushButton::clicked, this, [this] { ChooseFont(0); });
+  connect(yFontButton, &QPushButton::clicked, this, [this] { ChooseFont(1); });
+  connect(xTitleFontButton, &QPushButton::clicked, this, [this] {
+    titleEdit->setText(axisX_->titleText());
     ChooseFont(2);
   });
-  connect(bt_fon_y, &QPushButton::clicked, this, [this] {
-    Ed_tit->setText(axisY_->titleText());
+  connect(yTitleFontButton, &QPushButton::clicked, this, [this] {
+    titleEdit->setText(axisY_->titleText());
     ChooseFont(3);
   });
-  connect(bt_f_tit, &QPushButton::clicked, this, [this] { ChooseFont(4); });
-  ED_ls->setValidator(new QIntValidator(1, 100, ED_ls));
-  connect(UD_ls, qOverload<int>(&QSpinBox::valueChanged), this,
-          [this](int v) { ED_ls->setText(QString::number(v)); });
-  connect(ED_ls, &QLineEdit::editingFinished, this, [this] {
+  connect(titleFontButton, &QPushButton::clicked, this, [this] { ChooseFont(4); });
+  labelSizeEdit->setValidator(new QIntValidator(1, 100, labelSizeEdit));
+  connect(labelSizeSpin, qOverload<int>(&QSpinBox::valueChanged), this,
+          [this](int v) { labelSizeEdit->setText(QString::number(v)); });
+  connect(labelSizeEdit, &QLineEdit::editingFinished, this, [this] {
     bool ok = false;
-    const int v = ED_ls->text().toInt(&ok);
+    const int v = labelSizeEdit->text().toInt(&ok);
     if (ok && v >= 1 && v <= 100) {
-      UD_ls->setValue(v);
+      labelSizeSpin->setValue(v);
     } else {
-      ED_ls->setText(QString::number(UD_ls->value()));
+      labelSizeEdit->setText(QString::number(labelSizeSpin->value()));
     }
   });
-  connect(Bt_imprimir, &QPushButton::clicked, this, &HistogramWindow::Print);
-  connect(Bt_CopToCli, &QPushButton::clicked, this, &HistogramWindow::CopyToClipboard);
-  connect(Salvar, &QPushButton::clicked, this, &HistogramWindow::Save);
-  connect(Bt_Sair, &QPushButton::clicked, this, &QDialog::accept);
+  connect(printButton, &QPushButton::clicked, this, &HistogramWindow::Print);
+  connect(copyButton, &QPushButton::clicked, this, &HistogramWindow::CopyToClipboard);
+  connect(saveButton, &QPushButton::clicked, this, &HistogramWindow::Save);
+  connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void HistogramWindow::SetData(std::vector<descriptive::ChartPoint> points,
@@ -267,8 +274,8 @@ void HistogramWindow::SetData(std::vector<descriptive::ChartPoint> points,
 
 void HistogramWindow::showEvent(QShowEvent* event) {
   // Each showing starts from the label size 12 and the legend on top.
-  UD_ls->setValue(12);
-  ED_ls->setText(QStringLiteral("12"));
+  labelSizeSpin->setValue(12);
+  labelSizeEdit->setText(QStringLiteral("12"));
   legendPosition = 1;
   ApplyLegendPosition();
   QDialog::showEvent(event);
@@ -278,8 +285,8 @@ void HistogramWindow::Redraw() {
   barTop_->clear();
   barBase_->clear();
   marks_->clear();
-  Series2->clear();
-  Series3->clear();
+  polygonSeries->clear();
+  normalSeries->clear();
   // The left-axis title is emptied on every drawing.
   axisY_->setTitleText(QString());
   for (const QString& l : axisX_->categoriesLabels()) axisX_->remove(l);
@@ -298,17 +305,17 @@ void HistogramWindow::Redraw() {
   }
   barBase_->append(points_.front().x, 0);
   barBase_->append(points_.back().x, 0);
-  for (const auto& p : points_) Series2->append(p.x, p.height);
+  for (const auto& p : points_) polygonSeries->append(p.x, p.height);
   double xmin = points_.front().x;
   double xmax = points_.back().x;
   for (const auto& p : normal_) {
-    Series3->append(p.x, p.height);
+    normalSeries->append(p.x, p.height);
     ymax = std::max(ymax, p.height);
     xmin = std::min(xmin, p.x);
     xmax = std::max(xmax, p.x);
   }
-  Series3->setVisible(!normal_.empty());
-  for (QLegendMarker* m : chart_->legend()->markers(Series3)) m->setVisible(!normal_.empty());
+  normalSeries->setVisible(!normal_.empty());
+  for (QLegendMarker* m : chart_->legend()->markers(normalSeries)) m->setVisible(!normal_.empty());
   // Every point labelled with its x; more than 30 classes show every tenth label.
   const std::size_t k = points_.size() - 2;
   const std::size_t step = (kind_ == Kind::Procedure && k > 30) ? 10 : 1;
@@ -324,15 +331,15 @@ void HistogramWindow::Redraw() {
   if (kind_ == Kind::TypedSample) axisY_->setLabelFormat(QStringLiteral("%.0f"));
   marks_->setPointLabelsFormat(kind_ == Kind::TypedSample ? QStringLiteral("@yPoint")
                                                           : QStringLiteral("@yPoint"));
-  Series1->setColor(barColor_);
-  Series1->setBorderColor(barColor_.darker());
-  Series2->setColor(lineColor_);
-  QPen pen = Series2->pen();
+  histogramSeries->setColor(barColor_);
+  histogramSeries->setBorderColor(barColor_.darker());
+  polygonSeries->setColor(lineColor_);
+  QPen pen = polygonSeries->pen();
   pen.setWidth(2);
-  Series2->setPen(pen);
-  if (Ver_Series1->isChecked()) {
+  polygonSeries->setPen(pen);
+  if (histogramRadio->isChecked()) {
     ShowBarsOnly();
-  } else if (Ver_Series2->isChecked()) {
+  } else if (polygonRadio->isChecked()) {
     ShowPolygonOnly();
   } else {
     ShowBoth();
@@ -340,32 +347,32 @@ void HistogramWindow::Redraw() {
 }
 
 void HistogramWindow::SetBarsVisible(bool on) {
-  Series1->setVisible(on);
+  histogramSeries->setVisible(on);
   marks_->setVisible(on);
-  marks_->setPointLabelsVisible(on && Ch_Mark->isChecked());
-  for (QLegendMarker* m : chart_->legend()->markers(Series1)) m->setVisible(on);
+  marks_->setPointLabelsVisible(on && frequencyMarksCheck->isChecked());
+  for (QLegendMarker* m : chart_->legend()->markers(histogramSeries)) m->setVisible(on);
   for (QLegendMarker* m : chart_->legend()->markers(marks_)) m->setVisible(false);
 }
 
 void HistogramWindow::SetPolygonVisible(bool on) {
-  Series2->setVisible(on);
-  for (QLegendMarker* m : chart_->legend()->markers(Series2)) m->setVisible(on);
+  polygonSeries->setVisible(on);
+  for (QLegendMarker* m : chart_->legend()->markers(polygonSeries)) m->setVisible(on);
 }
 
 void HistogramWindow::ShowBarsOnly() {
-  Ver_Series1->setChecked(true);
+  histogramRadio->setChecked(true);
   SetBarsVisible(true);
   SetPolygonVisible(false);
 }
 
 void HistogramWindow::ShowPolygonOnly() {
-  Ver_Series2->setChecked(true);
+  polygonRadio->setChecked(true);
   SetBarsVisible(false);
   SetPolygonVisible(true);
 }
 
 void HistogramWindow::ShowBoth() {
-  Ver_2Series->setChecked(true);
+  bothRadio->setChecked(true);
   SetBarsVisible(true);
   SetPolygonVisible(true);
 }
@@ -440,8 +447,8 @@ void HistogramWindow::ChooseFont(int target) {
 
 void HistogramWindow::Print() {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setPageOrientation(Rd_Portrait->isChecked() ? QPageLayout::Portrait
-                                                      : QPageLayout::Landscape);
+  printer.setPageOrientation(portraitRadio->isChecked() ? QPageLayout::Portrait
+                                                        : QPageLayout::Landscape);
   QPrintDialog dialog(&printer, this);
   if (dialog.exec() != QDialog::Accepted) return;
   QPainter painter(&printer);

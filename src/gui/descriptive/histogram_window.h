@@ -39,9 +39,9 @@ class HistogramWindow : public QDialog {
                std::vector<descriptive::ChartPoint> normal, const QString& title);
 
   QChart* Chart() const { return chart_; }
-  // Series2 (the polygon) and Series3 (the normal curve).
-  QLineSeries* Polygon() const { return Series2; }
-  QLineSeries* NormalCurve() const { return Series3; }
+  // polygonSeries (the polygon) and normalSeries (the normal curve).
+  QLineSeries* Polygon() const { return polygonSeries; }
+  QLineSeries* NormalCurve() const { return normalSeries; }
   QChartView* View() const { return view_; }
   int LegendPosition() const { return legendPosition; }
   int XLabelsAngle() const;
@@ -80,10 +80,10 @@ class HistogramWindow : public QDialog {
   QChartView* view_;
   QLineSeries* barTop_;
   QLineSeries* barBase_;
-  QAreaSeries* Series1;
+  QAreaSeries* histogramSeries;
   QScatterSeries* marks_;
-  QLineSeries* Series2;
-  QLineSeries* Series3;
+  QLineSeries* polygonSeries;
+  QLineSeries* normalSeries;
   QCategoryAxis* axisX_;
   QValueAxis* axisY_;
   QColor barColor_;
@@ -92,36 +92,36 @@ class HistogramWindow : public QDialog {
   int yTitleAngle_ = 0;
 
  public:
-  QRadioButton* Ver_Series1;
-  QRadioButton* Ver_Series2;
-  QRadioButton* Ver_2Series;
-  QPushButton* Bt_Cor;
-  QPushButton* Bt_Cor2;
-  QCheckBox* Ch_Mark;
-  QPushButton* Bt_Legenda;
-  QPushButton* Bt_lg;
-  QLineEdit* Ed_tit;
-  QPushButton* bt_title;
-  QPushButton* Bt_tit_x;
-  QPushButton* bt_tit_y;
-  QPushButton* bt_rota10;
-  QPushButton* bt_el_y;
-  QPushButton* bt_x_rt;
-  QPushButton* bt_corf;
-  QPushButton* bt_degrade;
-  QPushButton* bt_ti_x;
-  QPushButton* bt_f_x;
-  QPushButton* bt_fon_x;
-  QPushButton* bt_fon_y;
-  QPushButton* bt_f_tit;
-  QLineEdit* ED_ls;
-  QSpinBox* UD_ls;
-  QRadioButton* Rd_Portrait;
-  QRadioButton* Rd_Landscape;
-  QPushButton* Bt_imprimir;
-  QPushButton* Bt_CopToCli;
-  QPushButton* Salvar;
-  QPushButton* Bt_Sair;
+  QRadioButton* histogramRadio;
+  QRadioButton* polygonRadio;
+  QRadioButton* bothRadio;
+  QPushButton* histogramColourButton;
+  QPushButton* polygonColourButton;
+  QCheckBox* frequencyMarksCheck;
+  QPushButton* legendPositionButton;
+  QPushButton* legendButton;
+  QLineEdit* titleEdit;
+  QPushButton* titleButton;
+  QPushButton* xTitleButton;
+  QPushButton* yTitleButton;
+  QPushButton* rotateYButton;
+  QPushButton* alternateYButton;
+  QPushButton* rotateXButton;
+  QPushButton* backgroundButton;
+  QPushButton* gradientButton;
+  QPushButton* xFontButton;
+  QPushButton* yFontButton;
+  QPushButton* xTitleFontButton;
+  QPushButton* yTitleFontButton;
+  QPushButton* titleFontButton;
+  QLineEdit* labelSizeEdit;
+  QSpinBox* labelSizeSpin;
+  QRadioButton* portraitRadio;
+  QRadioButton* landscapeRadio;
+  QPushButton* printButton;
+  QPushButton* copyButton;
+  QPushButton* saveButton;
+  QPushButton* closeButton;
 };
 
 }  // namespace ondrel::gui

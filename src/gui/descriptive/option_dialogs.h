@@ -21,10 +21,10 @@ class SampleSourceDialog : public QDialog {
   Q_OBJECT
  public:
   explicit SampleSourceDialog(QWidget* parent = nullptr);
-  QRadioButton* Arquivo;
-  QRadioButton* Digitar;
-  QPushButton* OKBtn;
-  QPushButton* CancelBtn;
+  QRadioButton* fileRadio;
+  QRadioButton* typedRadio;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
 };
 
 // "Estatísticas Descritivas": the sample typed value by value.
@@ -42,14 +42,14 @@ class TypedSampleDialog : public QDialog {
   void AddTypedValue();
   void RemoveValue();
 
-  QLabel* LableTam_n;
-  QLabel* Label_n;
-  QLabel* Label_digite_i;
-  QLineEdit* Edit_elmtos;
-  QPushButton* AddButn;
-  QPushButton* RemoveBtn;
-  QListWidget* ListBox_Amost;
-  QPushButton* ButtOKEStDesc;
+  QLabel* sizeCaptionLabel;
+  QLabel* sizeLabel;
+  QLabel* entryLabel;
+  QLineEdit* valueEdit;
+  QPushButton* addButton;
+  QPushButton* removeButton;
+  QListWidget* sampleList;
+  QPushButton* finishButton;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -65,15 +65,15 @@ class PercentileOptionsDialog : public QDialog {
   explicit PercentileOptionsDialog(QWidget* parent = nullptr);
   descriptive::PercentileStep Step() const;
   int Method() const;
-  QRadioButton* de5;
-  QRadioButton* de25;
-  QRadioButton* de1;
-  QRadioButton* Metodo_1;
-  QRadioButton* Metodo_2;
-  QRadioButton* Metodo_3;
-  QRadioButton* Metodo_4;
-  QRadioButton* Metodo_5;
-  QPushButton* Button1;
+  QRadioButton* step5Radio;
+  QRadioButton* step2Point5Radio;
+  QRadioButton* step1Radio;
+  QRadioButton* method1Radio;
+  QRadioButton* method2Radio;
+  QRadioButton* method3Radio;
+  QRadioButton* method4Radio;
+  QRadioButton* method5Radio;
+  QPushButton* finishButton;
 };
 
 // "Teste de hipótese H0: M = m0".
@@ -84,14 +84,14 @@ class MeanTestOptionsDialog : public QDialog {
   // m0 as read by "Finalizar" (a text that is not a number gives 0).
   Extended m0 = 0;
   descriptive::MeanTestOptions Options() const;
-  QCheckBox* Teste_t;
-  QCheckBox* Teste_W;
-  QCheckBox* Teste_Sinal;
-  QLineEdit* MoEd;
-  QRadioButton* Bilateral;
-  QRadioButton* unimaior;
-  QRadioButton* unimenor;
-  QPushButton* Button1;
+  QCheckBox* tTestCheck;
+  QCheckBox* wilcoxonCheck;
+  QCheckBox* signTestCheck;
+  QLineEdit* hypothesisMeanEdit;
+  QRadioButton* twoSidedRadio;
+  QRadioButton* greaterRadio;
+  QRadioButton* lessRadio;
+  QPushButton* finishButton;
 };
 
 // "Distibruição freqüências".
@@ -102,11 +102,11 @@ class FrequencyOptionsDialog : public QDialog {
   descriptive::ClassMethod Method() const;
   Extended manualK = 0;
   void AskClassCount();
-  QRadioButton* MEMP;
-  QRadioButton* Scott;
-  QRadioButton* K_manual;
-  QCheckBox* Normal;
-  QPushButton* Button1;
+  QRadioButton* empiricalRadio;
+  QRadioButton* scottRadio;
+  QRadioButton* manualRadio;
+  QCheckBox* normalCheck;
+  QPushButton* finishButton;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -117,8 +117,8 @@ class ByVariableDialog : public QDialog {
   Q_OBJECT
  public:
   ByVariableDialog(TableSource& table, QWidget* parent = nullptr);
-  QComboBox* ByVar;
-  QPushButton* Button1;
+  QComboBox* variableCombo;
+  QPushButton* finishButton;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -134,9 +134,9 @@ class RecordRangeDialog : public QDialog {
   RecordRangeDialog(TableSource& table, QWidget* parent = nullptr);
   void ReadRange();
   descriptive::RecordRange range;
-  QLineEdit* ObsI;
-  QLineEdit* ObsF;
-  QPushButton* Button1;
+  QLineEdit* firstRecordEdit;
+  QLineEdit* lastRecordEdit;
+  QPushButton* finishButton;
 
  protected:
   void showEvent(QShowEvent* event) override;

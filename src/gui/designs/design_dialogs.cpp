@@ -44,24 +44,24 @@ QHBoxLayout* Buttons(std::initializer_list<QPushButton*> buttons) {
 DesignChoiceDialog::DesignChoiceDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_Plan_Exp"));
   setWindowTitle(QStringLiteral("Planos experimentais"));
-  Gr_Delineamentos = Group(this, "Gr_Delineamentos", QStringLiteral("Delineamentos"));
-  Rd_DIC = Radio(Gr_Delineamentos, "Rd_DIC",
-                 QStringLiteral("Delineamento inteiramente casualizado (DIC)"));
-  Rd_Dbc = Radio(Gr_Delineamentos, "Rd_Dbc",
-                 QStringLiteral("Delineamento em blocos casualizados (DBC)"));
-  Rd_Lat = Radio(Gr_Delineamentos, "Rd_Lat", QStringLiteral("Delineamentos em látices (PBIB)"));
-  Rd_Dbc->setChecked(true);
-  Bt_Ok = Button(this, "Bt_Ok", QStringLiteral("Ok"));
-  Bt_Ok->setDefault(true);
+  designGroup = Group(this, "Gr_Delineamentos", QStringLiteral("Delineamentos"));
+  completelyRandomRadio =
+      Radio(designGroup, "Rd_DIC", QStringLiteral("Delineamento inteiramente casualizado (DIC)"));
+  randomBlocksRadio =
+      Radio(designGroup, "Rd_Dbc", QStringLiteral("Delineamento em blocos casualizados (DBC)"));
+  latticeRadio = Radio(designGroup, "Rd_Lat", QStringLiteral("Delineamentos em látices (PBIB)"));
+  randomBlocksRadio->setChecked(true);
+  okButton = Button(this, "Bt_Ok", QStringLiteral("Ok"));
+  okButton->setDefault(true);
 
-  auto* group = new QVBoxLayout(Gr_Delineamentos);
-  group->addWidget(Rd_DIC);
-  group->addWidget(Rd_Dbc);
-  group->addWidget(Rd_Lat);
+  auto* group = new QVBoxLayout(designGroup);
+  group->addWidget(completelyRandomRadio);
+  group->addWidget(randomBlocksRadio);
+  group->addWidget(latticeRadio);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Gr_Delineamentos);
-  layout->addLayout(Buttons({Bt_Ok}));
-  connect(Bt_Ok, &QPushButton::clicked, this, &DesignChoiceDialog::Accept);
+  layout->addWidget(designGroup);
+  layout->addLayout(Buttons({okButton}));
+  connect(okButton, &QPushButton::clicked, this, &DesignChoiceDialog::Accept);
 }
 
 void DesignChoiceDialog::showEvent(QShowEvent* event) {
@@ -79,28 +79,28 @@ void DesignChoiceDialog::Accept() {
 BlockDesignDialog::BlockDesignDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_Dic"));
   setWindowTitle(QStringLiteral("Delineamento Inteiramente Casualizado - DIC"));
-  Lb_nr = Label(this, "Lb_nr", QStringLiteral("Número de Repetições:"));
-  Ed_nr = Edit(this, "Ed_nr", QStringLiteral("2"));
-  Lb_NFP = Label(this, "Lb_NFP", QStringLiteral("Número de Fatores das Parcelas:"));
-  Ed_NFP = Edit(this, "Ed_NFP", QStringLiteral("1"));
-  Lb_NFS = Label(this, "Lb_NFS", QStringLiteral("Número de Fatores das Subparcelas:"));
-  Ed_NFS = Edit(this, "Ed_NFS", QStringLiteral("0"));
-  Lb_Pn = Label(this, "Lb_Pn", QStringLiteral("Número da parcela  inicial:"));
-  Ed_Pn = Edit(this, "Ed_Pn", QStringLiteral("1"));
-  Bt_Ok = Button(this, "Bt_Ok", QStringLiteral("Ok"));
-  Bt_cancel = Button(this, "Bt_cancel", QStringLiteral("Cancelar"));
-  Bt_cancel->setToolTip(QStringLiteral("Abandonar sorteio"));
+  replicatesLabel = Label(this, "Lb_nr", QStringLiteral("Número de Repetições:"));
+  replicatesEdit = Edit(this, "Ed_nr", QStringLiteral("2"));
+  plotFactorsLabel = Label(this, "Lb_NFP", QStringLiteral("Número de Fatores das Parcelas:"));
+  plotFactorsEdit = Edit(this, "Ed_NFP", QStringLiteral("1"));
+  subplotFactorsLabel = Label(this, "Lb_NFS", QStringLiteral("Número de Fatores das Subparcelas:"));
+  subplotFactorsEdit = Edit(this, "Ed_NFS", QStringLiteral("0"));
+  firstPlotLabel = Label(this, "Lb_Pn", QStringLiteral("Número da parcela  inicial:"));
+  firstPlotEdit = Edit(this, "Ed_Pn", QStringLiteral("1"));
+  okButton = Button(this, "Bt_Ok", QStringLiteral("Ok"));
+  cancelButton = Button(this, "Bt_cancel", QStringLiteral("Cancelar"));
+  cancelButton->setToolTip(QStringLiteral("Abandonar sorteio"));
 
   auto* form = new QFormLayout;
-  form->addRow(Lb_nr, Ed_nr);
-  form->addRow(Lb_NFP, Ed_NFP);
-  form->addRow(Lb_NFS, Ed_NFS);
-  form->addRow(Lb_Pn, Ed_Pn);
+  form->addRow(replicatesLabel, replicatesEdit);
+  form->addRow(plotFactorsLabel, plotFactorsEdit);
+  form->addRow(subplotFactorsLabel, subplotFactorsEdit);
+  form->addRow(firstPlotLabel, firstPlotEdit);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
-  layout->addLayout(Buttons({Bt_Ok, Bt_cancel}));
-  connect(Bt_Ok, &QPushButton::clicked, this, &BlockDesignDialog::Accept);
-  connect(Bt_cancel, &QPushButton::clicked, this, &BlockDesignDialog::Cancel);
+  layout->addLayout(Buttons({okButton, cancelButton}));
+  connect(okButton, &QPushButton::clicked, this, &BlockDesignDialog::Accept);
+  connect(cancelButton, &QPushButton::clicked, this, &BlockDesignDialog::Cancel);
 }
 
 void BlockDesignDialog::showEvent(QShowEvent* event) {
@@ -113,8 +113,9 @@ void BlockDesignDialog::showEvent(QShowEvent* event) {
 
 void BlockDesignDialog::Accept() {
   std::vector<designs::CheckMessage> messages;
-  const auto counts = designs::CheckBlockCounts(S(Ed_nr->text()), S(Ed_NFP->text()),
-                                                S(Ed_NFS->text()), S(Ed_Pn->text()), messages);
+  const auto counts =
+      designs::CheckBlockCounts(S(replicatesEdit->text()), S(plotFactorsEdit->text()),
+                                S(subplotFactorsEdit->text()), S(firstPlotEdit->text()), messages);
   ShowMessages(messages);
   if (!counts) return;
   nr = counts->replications;
@@ -142,36 +143,36 @@ FactorLevelsDialog::FactorLevelsDialog(BlockDesignDialog& counts, QWidget* paren
     : QDialog(parent), counts_(counts) {
   setObjectName(QStringLiteral("Form_DIC_Var"));
   setWindowTitle(QStringLiteral("Nome e número de níveis dos fatores"));
-  Lb_Fator = Label(this, "Lb_Fator", QStringLiteral("Fator 1 da parcela"));
-  QPalette red = Lb_Fator->palette();
+  factorLabel = Label(this, "Lb_Fator", QStringLiteral("Fator 1 da parcela"));
+  QPalette red = factorLabel->palette();
   red.setColor(QPalette::WindowText, Qt::red);
-  Lb_Fator->setPalette(red);
-  QFont bold = Lb_Fator->font();
+  factorLabel->setPalette(red);
+  QFont bold = factorLabel->font();
   bold.setBold(true);
-  Lb_Fator->setFont(bold);
-  Lb_Nome = Label(this, "Lb_Nome", QStringLiteral("Nome do Fator:"));
-  Ed_Nome = Edit(this, "Ed_Nome");
-  Lb_Nivel = Label(this, "Lb_Nivel", QStringLiteral("Número de níveis do fator:"));
-  Ed_Nivel = Edit(this, "Ed_Nivel");
-  Bt_Prox = Button(this, "Bt_Prox", QStringLiteral("Próximo"));
-  Bt_Ant = Button(this, "Bt_Ant", QStringLiteral("Anterior"));
-  Bt_Ok = Button(this, "Bt_Ok", QStringLiteral("Ok"));
-  Panel1 = Label(this, "Panel1",
-                 QStringLiteral("  O nome do Fator em questão deve iniciar por uma letra"));
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Sunken);
+  factorLabel->setFont(bold);
+  nameLabel = Label(this, "Lb_Nome", QStringLiteral("Nome do Fator:"));
+  nameEdit = Edit(this, "Ed_Nome");
+  levelCountLabel = Label(this, "Lb_Nivel", QStringLiteral("Número de níveis do fator:"));
+  levelCountEdit = Edit(this, "Ed_Nivel");
+  nextButton = Button(this, "Bt_Prox", QStringLiteral("Próximo"));
+  previousButton = Button(this, "Bt_Ant", QStringLiteral("Anterior"));
+  okButton = Button(this, "Bt_Ok", QStringLiteral("Ok"));
+  hintLabel = Label(this, "Panel1",
+                    QStringLiteral("  O nome do Fator em questão deve iniciar por uma letra"));
+  hintLabel->setFrameShape(QFrame::Panel);
+  hintLabel->setFrameShadow(QFrame::Sunken);
 
   auto* form = new QFormLayout;
-  form->addRow(Lb_Nome, Ed_Nome);
-  form->addRow(Lb_Nivel, Ed_Nivel);
+  form->addRow(nameLabel, nameEdit);
+  form->addRow(levelCountLabel, levelCountEdit);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Lb_Fator);
+  layout->addWidget(factorLabel);
   layout->addLayout(form);
-  layout->addLayout(Buttons({Bt_Ant, Bt_Prox, Bt_Ok}));
-  layout->addWidget(Panel1);
-  connect(Bt_Prox, &QPushButton::clicked, this, &FactorLevelsDialog::NextFactor);
-  connect(Bt_Ant, &QPushButton::clicked, this, &FactorLevelsDialog::PreviousFactor);
-  connect(Bt_Ok, &QPushButton::clicked, this, &FactorLevelsDialog::Accept);
+  layout->addLayout(Buttons({previousButton, nextButton, okButton}));
+  layout->addWidget(hintLabel);
+  connect(nextButton, &QPushButton::clicked, this, &FactorLevelsDialog::NextFactor);
+  connect(previousButton, &QPushButton::clicked, this, &FactorLevelsDialog::PreviousFactor);
+  connect(okButton, &QPushButton::clicked, this, &FactorLevelsDialog::Accept);
 }
 
 void FactorLevelsDialog::showEvent(QShowEvent* event) {
@@ -180,32 +181,32 @@ void FactorLevelsDialog::showEvent(QShowEvent* event) {
   factorConfirmed.fill(false);
   planSaved = false;
   currentFactor = 1;
-  Ed_Nome->clear();
-  Ed_Nivel->clear();
+  nameEdit->clear();
+  levelCountEdit->clear();
   ShowFactor();
   QDialog::showEvent(event);
-  Ed_Nome->setFocus();
+  nameEdit->setFocus();
 }
 
 void FactorLevelsDialog::ShowFactor() {
   const int i = currentFactor;
-  Lb_Fator->setText(i <= counts_.nfp
-                        ? QStringLiteral("Fator %1 da parcela").arg(i)
-                        : QStringLiteral("Fator %1 da subparcela").arg(i - counts_.nfp));
+  factorLabel->setText(i <= counts_.nfp
+                           ? QStringLiteral("Fator %1 da parcela").arg(i)
+                           : QStringLiteral("Fator %1 da subparcela").arg(i - counts_.nfp));
 }
 
 void FactorLevelsDialog::MoveTo(int factor) {
   if (factor < 1 || factor > Total()) return;
   currentFactor = factor;
-  Ed_Nome->clear();
-  Ed_Nivel->clear();
+  nameEdit->clear();
+  levelCountEdit->clear();
   const auto f = static_cast<std::size_t>(factor - 1);
   if (factorConfirmed[f]) {
-    Ed_Nome->setText(factorName[f]);
-    Ed_Nivel->setText(QString::number(factorLevelCount[f]));
+    nameEdit->setText(factorName[f]);
+    levelCountEdit->setText(QString::number(factorLevelCount[f]));
   }
   ShowFactor();
-  Ed_Nome->setFocus();
+  nameEdit->setFocus();
 }
 
 void FactorLevelsDialog::NextFactor() {
@@ -218,12 +219,13 @@ void FactorLevelsDialog::PreviousFactor() {
 
 void FactorLevelsDialog::Accept() {
   const auto f = static_cast<std::size_t>(currentFactor - 1);
-  const QString name = Ed_Nome->text().trimmed();
+  const QString name = nameEdit->text().trimmed();
   if (!name.isEmpty()) factorName[f] = name;
-  if (const auto levels = designs::ParseDialogInteger(S(Ed_Nivel->text())))
+  if (const auto levels = designs::ParseDialogInteger(S(levelCountEdit->text())))
     factorLevelCount[f] = *levels;
   std::string message;
-  factorConfirmed[f] = designs::ConfirmFactor(S(name), S(Ed_Nivel->text()), message).has_value();
+  factorConfirmed[f] =
+      designs::ConfirmFactor(S(name), S(levelCountEdit->text()), message).has_value();
   if (!message.empty()) CurrentPrompter().Warning(message);
   if (factorConfirmed[f] && currentFactor < Total()) {
     MoveTo(currentFactor + 1);
@@ -272,25 +274,26 @@ void FactorLevelsDialog::Generate(designs::BlockDesignRequest request) {
 LatticeDesignDialog::LatticeDesignDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form_LAT"));
   setWindowTitle(QStringLiteral("Delineamento em látices"));
-  Lb_nr = Label(this, "Lb_nr", QStringLiteral("Número de Repetições (r):"));
-  Ed_nr = Edit(this, "Ed_nr", QStringLiteral("2"));
-  Lb_K = Label(this, "Lb_K", QStringLiteral("Número de blocos (s):"));
-  Ed_K = Edit(this, "Ed_K");
-  Lb_V = Label(this, "Lb_V", QStringLiteral("Tamanho dos blocos k (k=s para os látices):"));
-  Ed_V = Edit(this, "Ed_V");
-  Lb_Pn = Label(this, "Lb_Pn", QStringLiteral("Número da parcela  inicial:"));
-  Ed_Pn = Edit(this, "Ed_Pn", QStringLiteral("1"));
-  Bt_Ok = Button(this, "Bt_Ok", QStringLiteral("Ok"));
+  replicatesLabel = Label(this, "Lb_nr", QStringLiteral("Número de Repetições (r):"));
+  replicatesEdit = Edit(this, "Ed_nr", QStringLiteral("2"));
+  blockCountLabel = Label(this, "Lb_K", QStringLiteral("Número de blocos (s):"));
+  blockCountEdit = Edit(this, "Ed_K");
+  blockSizeLabel =
+      Label(this, "Lb_V", QStringLiteral("Tamanho dos blocos k (k=s para os látices):"));
+  blockSizeEdit = Edit(this, "Ed_V");
+  firstPlotLabel = Label(this, "Lb_Pn", QStringLiteral("Número da parcela  inicial:"));
+  firstPlotEdit = Edit(this, "Ed_Pn", QStringLiteral("1"));
+  okButton = Button(this, "Bt_Ok", QStringLiteral("Ok"));
 
   auto* form = new QFormLayout;
-  form->addRow(Lb_nr, Ed_nr);
-  form->addRow(Lb_K, Ed_K);
-  form->addRow(Lb_V, Ed_V);
-  form->addRow(Lb_Pn, Ed_Pn);
+  form->addRow(replicatesLabel, replicatesEdit);
+  form->addRow(blockCountLabel, blockCountEdit);
+  form->addRow(blockSizeLabel, blockSizeEdit);
+  form->addRow(firstPlotLabel, firstPlotEdit);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
-  layout->addLayout(Buttons({Bt_Ok}));
-  connect(Bt_Ok, &QPushButton::clicked, this, &LatticeDesignDialog::Accept);
+  layout->addLayout(Buttons({okButton}));
+  connect(okButton, &QPushButton::clicked, this, &LatticeDesignDialog::Accept);
 }
 
 void LatticeDesignDialog::showEvent(QShowEvent* event) {
@@ -306,8 +309,9 @@ void LatticeDesignDialog::reject() {
 
 void LatticeDesignDialog::Accept() {
   std::vector<designs::CheckMessage> messages;
-  const auto request = designs::CheckLatticeFields(S(Ed_nr->text()), S(Ed_K->text()),
-                                                   S(Ed_V->text()), S(Ed_Pn->text()), messages);
+  const auto request =
+      designs::CheckLatticeFields(S(replicatesEdit->text()), S(blockCountEdit->text()),
+                                  S(blockSizeEdit->text()), S(firstPlotEdit->text()), messages);
   ShowMessages(messages);
   if (!request) return;
   nr = request->replications;
@@ -342,14 +346,15 @@ void RunDesignChain(MainWindow& w, DesignDialogs& dialogs) {
   if (dialogs.designChoice->closedWithoutOk) return;
   dialogs.lattice->closedWithoutPlan = false;
   dialogs.blockDesign->abandoned = false;
-  if (dialogs.designChoice->Rd_DIC->isChecked() || dialogs.designChoice->Rd_Dbc->isChecked()) {
-    dialogs.blockDesign->SetLayout(dialogs.designChoice->Rd_DIC->isChecked()
+  if (dialogs.designChoice->completelyRandomRadio->isChecked() ||
+      dialogs.designChoice->randomBlocksRadio->isChecked()) {
+    dialogs.blockDesign->SetLayout(dialogs.designChoice->completelyRandomRadio->isChecked()
                                        ? designs::BlockLayout::Completely
                                        : designs::BlockLayout::Blocks);
     dialogs.blockDesign->exec();
     if (dialogs.blockDesign->accepted) dialogs.factorLevels->exec();
   }
-  if (dialogs.designChoice->Rd_Lat->isChecked()) dialogs.lattice->exec();
+  if (dialogs.designChoice->latticeRadio->isChecked()) dialogs.lattice->exec();
   if (dialogs.blockDesign->abandoned || dialogs.lattice->closedWithoutPlan) return;
   TableWindow& tables = TableWindow::Instance();
   if (tables.TableOpen()) tables.CloseTable();

@@ -28,11 +28,11 @@ class DesignChoiceDialog : public QDialog {
 
   void Accept();
 
-  QGroupBox* Gr_Delineamentos;
-  QRadioButton* Rd_DIC;
-  QRadioButton* Rd_Dbc;
-  QRadioButton* Rd_Lat;
-  QPushButton* Bt_Ok;
+  QGroupBox* designGroup;
+  QRadioButton* completelyRandomRadio;
+  QRadioButton* randomBlocksRadio;
+  QRadioButton* latticeRadio;
+  QPushButton* okButton;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -60,16 +60,16 @@ class BlockDesignDialog : public QDialog {
   void Accept();
   void Cancel();
 
-  QLabel* Lb_nr;
-  QLineEdit* Ed_nr;
-  QLabel* Lb_NFP;
-  QLineEdit* Ed_NFP;
-  QLabel* Lb_NFS;
-  QLineEdit* Ed_NFS;
-  QLabel* Lb_Pn;
-  QLineEdit* Ed_Pn;
-  QPushButton* Bt_Ok;
-  QPushButton* Bt_cancel;
+  QLabel* replicatesLabel;
+  QLineEdit* replicatesEdit;
+  QLabel* plotFactorsLabel;
+  QLineEdit* plotFactorsEdit;
+  QLabel* subplotFactorsLabel;
+  QLineEdit* subplotFactorsEdit;
+  QLabel* firstPlotLabel;
+  QLineEdit* firstPlotEdit;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -97,15 +97,15 @@ class FactorLevelsDialog : public QDialog {
   void PreviousFactor();
   void Accept();
 
-  QLabel* Lb_Fator;
-  QLabel* Lb_Nome;
-  QLineEdit* Ed_Nome;
-  QLabel* Lb_Nivel;
-  QLineEdit* Ed_Nivel;
-  QPushButton* Bt_Prox;
-  QPushButton* Bt_Ant;
-  QPushButton* Bt_Ok;
-  QLabel* Panel1;
+  QLabel* factorLabel;
+  QLabel* nameLabel;
+  QLineEdit* nameEdit;
+  QLabel* levelCountLabel;
+  QLineEdit* levelCountEdit;
+  QPushButton* nextButton;
+  QPushButton* previousButton;
+  QPushButton* okButton;
+  QLabel* hintLabel;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -137,15 +137,15 @@ class LatticeDesignDialog : public QDialog {
 
   void Accept();
 
-  QLabel* Lb_nr;
-  QLineEdit* Ed_nr;
-  QLabel* Lb_K;
-  QLineEdit* Ed_K;
-  QLabel* Lb_V;
-  QLineEdit* Ed_V;
-  QLabel* Lb_Pn;
-  QLineEdit* Ed_Pn;
-  QPushButton* Bt_Ok;
+  QLabel* replicatesLabel;
+  QLineEdit* replicatesEdit;
+  QLabel* blockCountLabel;
+  QLineEdit* blockCountEdit;
+  QLabel* blockSizeLabel;
+  QLineEdit* blockSizeEdit;
+  QLabel* firstPlotLabel;
+  QLineEdit* firstPlotEdit;
+  QPushButton* okButton;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -67,65 +67,67 @@ void SetUpFields(const std::vector<estimation::FieldSetup>& setup,
 EstimationEntryDialog::EstimationEntryDialog(QWidget* parent) : AnovaForm(parent) {
   setObjectName(QStringLiteral("Form_Est_Par1"));
   setWindowTitle(QStringLiteral("Estimação de parâmetros"));
-  Rd_Teclado = Radio(this, "Rd_Teclado", QStringLiteral("Teclado"));
-  Rd_Arq = Radio(this, "Rd_Arq", QStringLiteral("Arquivo"));
-  Rd_Teclado->setChecked(true);
-  QGroupBox* entry =
-      RadioGroup(this, "GpB_Entrada", QStringLiteral("Entrada de dados"), {Rd_Teclado, Rd_Arq});
-  Rd_Med = Radio(this, "Rd_Med", QStringLiteral("Média"));
-  Rd_P = Radio(this, "Rd_P", QStringLiteral("Proporções (p)"));
-  Rd_var = Radio(this, "Rd_var", QStringLiteral("Variância"));
-  Rd_S = Radio(this, "Rd_S", QStringLiteral("Desvio padrão"));
-  Rd_Cv = Radio(this, "Rd_Cv", QStringLiteral("Coeficiente de variação"));
-  Rd_difmed = Radio(this, "Rd_difmed", QStringLiteral("Diferença de médias"));
-  Rd_Med->setChecked(true);
-  GpB_OP_IC = RadioGroup(this, "GpB_OP_IC", QStringLiteral("Parâmetro"),
-                         {Rd_Med, Rd_P, Rd_var, Rd_S, Rd_Cv, Rd_difmed});
-  Bt_ok = Button(this, "Bt_ok", QStringLiteral("Ok"));
+  keyboardRadio = Radio(this, "Rd_Teclado", QStringLiteral("Teclado"));
+  fileRadio = Radio(this, "Rd_Arq", QStringLiteral("Arquivo"));
+  keyboardRadio->setChecked(true);
+  QGroupBox* entry = RadioGroup(this, "GpB_Entrada", QStringLiteral("Entrada de dados"),
+                                {keyboardRadio, fileRadio});
+  meanRadio = Radio(this, "Rd_Med", QStringLiteral("Média"));
+  proportionRadio = Radio(this, "Rd_P", QStringLiteral("Proporções (p)"));
+  varianceRadio = Radio(this, "Rd_var", QStringLiteral("Variância"));
+  standardDeviationRadio = Radio(this, "Rd_S", QStringLiteral("Desvio padrão"));
+  variationCoefficientRadio = Radio(this, "Rd_Cv", QStringLiteral("Coeficiente de variação"));
+  meanDifferenceRadio = Radio(this, "Rd_difmed", QStringLiteral("Diferença de médias"));
+  meanRadio->setChecked(true);
+  parameterGroup = RadioGroup(this, "GpB_OP_IC", QStringLiteral("Parâmetro"),
+                              {meanRadio, proportionRadio, varianceRadio, standardDeviationRadio,
+                               variationCoefficientRadio, meanDifferenceRadio});
+  okButton = Button(this, "Bt_ok", QStringLiteral("Ok"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(entry);
-  layout->addWidget(GpB_OP_IC);
-  layout->addLayout(ButtonRow({Bt_ok}));
+  layout->addWidget(parameterGroup);
+  layout->addLayout(ButtonRow({okButton}));
   values = new TypedEstimationDialog(*this, this);
 
-  connect(Rd_Arq, &QRadioButton::toggled, this, [this](bool on) { GpB_OP_IC->setVisible(!on); });
-  connect(Bt_ok, &QPushButton::clicked, this, &EstimationEntryDialog::Continue);
+  connect(fileRadio, &QRadioButton::toggled, this,
+          [this](bool on) { parameterGroup->setVisible(!on); });
+  connect(okButton, &QPushButton::clicked, this, &EstimationEntryDialog::Continue);
 }
 
 Parameter EstimationEntryDialog::Parameter() const {
-  if (Rd_P->isChecked()) return Parameter::Proportion;
-  if (Rd_var->isChecked()) return Parameter::Variance;
-  if (Rd_S->isChecked()) return Parameter::StandardDeviation;
-  if (Rd_Cv->isChecked()) return Parameter::CoefficientOfVariation;
-  if (Rd_difmed->isChecked()) return Parameter::MeanDifference;
+  if (proportionRadio->isChecked()) return Parameter::Proportion;
+  if (varianceRadio->isChecked()) return Parameter::Variance;
+  if (standardDeviationRadio->isChecked()) return Parameter::StandardDeviation;
+  if (variationCoefficientRadio->isChecked()) return Parameter::CoefficientOfVariation;
+  if (meanDifferenceRadio->isChecked()) return Parameter::MeanDifference;
   return Parameter::Mean;
 }
 
 void EstimationEntryDialog::SetParameter(estimation::Parameter p) {
   switch (p) {
     case Parameter::Mean:
-      Rd_Med->setChecked(true);
+      meanRadio->setChecked(true);
       break;
     case Parameter::Proportion:
-      Rd_P->setChecked(true);
+      proportionRadio->setChecked(true);
       break;
     case Parameter::Variance:
-      Rd_var->setChecked(true);
+      varianceRadio->setChecked(true);
       break;
     case Parameter::StandardDeviation:
-      Rd_S->setChecked(true);
+      standardDeviationRadio->setChecked(true);
       break;
     case Parameter::CoefficientOfVariation:
-      Rd_Cv->setChecked(true);
+      variationCoefficientRadio->setChecked(true);
       break;
     case Parameter::MeanDifference:
-      Rd_difmed->setChecked(true);
+      meanDifferenceRadio->setChecked(true);
       break;
   }
 }
 
 void EstimationEntryDialog::Continue() {
-  if (!Rd_Arq->isChecked()) values->exec();
+  if (!fileRadio->isChecked()) values->exec();
   CloseForm();
 }
 
@@ -147,19 +149,20 @@ TypedEstimationDialog::TypedEstimationDialog(EstimationEntryDialog& entry, QWidg
     grid->addWidget(par[i], i, 0);
     grid->addWidget(Ed_par[i], i, 1);
   }
-  Bt_Cal_rel = Button(this, "Bt_Cal_rel", QStringLiteral("Calcular"));
-  Bt_Ok = Button(this, "Bt_Ok", QStringLiteral("Relatório"));
+  calculateButton = Button(this, "Bt_Cal_rel", QStringLiteral("Calcular"));
+  reportButton = Button(this, "Bt_Ok", QStringLiteral("Relatório"));
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addLayout(ButtonRow({Bt_Cal_rel, Bt_Ok}));
+  layout->addLayout(ButtonRow({calculateButton, reportButton}));
   resize(420, 300);
-  connect(Bt_Cal_rel, &QPushButton::clicked, this, &TypedEstimationDialog::CalculateAndCollect);
-  connect(Bt_Ok, &QPushButton::clicked, this, &TypedEstimationDialog::HandOverReport);
+  connect(calculateButton, &QPushButton::clicked, this,
+          &TypedEstimationDialog::CalculateAndCollect);
+  connect(reportButton, &QPushButton::clicked, this, &TypedEstimationDialog::HandOverReport);
 }
 
 // Runs when the dialog opens (not when it regains the focus from a message box,
 // which would wipe what was collected).
-void TypedEstimationDialog::FormActivate() {
+void TypedEstimationDialog::OnOpen() {
   ClearCollectingBuffer();
   const Parameter p = entry_.Parameter();
   SetUpFields(estimation::EstimationFieldSetup(p), par, Ed_par);
@@ -192,34 +195,34 @@ void TypedEstimationDialog::HandOverReport() {
 EstimationColumnsDialog::EstimationColumnsDialog(QWidget* parent) : AnovaForm(parent) {
   setObjectName(QStringLiteral("Form_Est_Desc1"));
   setWindowTitle(QStringLiteral("Estatísitcas descritivas"));
-  LstBox_var_name = List(this, "LstBox_var_name");
-  LstBox_var_name->setSelectionMode(QAbstractItemView::MultiSelection);
-  Lbl_n_t = Label(this, "Lbl_n_t", {});
-  Btn_ok1 = Button(this, "Btn_ok1", QStringLiteral("Ok"));
+  columnList = List(this, "LstBox_var_name");
+  columnList->setSelectionMode(QAbstractItemView::MultiSelection);
+  countLabel = Label(this, "Lbl_n_t", {});
+  okButton = Button(this, "Btn_ok1", QStringLiteral("Ok"));
   auto* n = new QHBoxLayout;
   n->addWidget(Label(this, "Label2", QStringLiteral("Tamanho da amostra: ")));
-  n->addWidget(Lbl_n_t);
+  n->addWidget(countLabel);
   n->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(
       Label(this, "Label1", QStringLiteral("Selecione  as variáveis a serem analisadas: ")));
-  layout->addWidget(LstBox_var_name, 1);
+  layout->addWidget(columnList, 1);
   layout->addLayout(n);
-  layout->addLayout(ButtonRow({Btn_ok1}));
-  connect(Btn_ok1, &QPushButton::clicked, this, [this] { CloseForm(); });
+  layout->addLayout(ButtonRow({okButton}));
+  connect(okButton, &QPushButton::clicked, this, [this] { CloseForm(); });
 }
 
 ClassificationColumnDialog::ClassificationColumnDialog(QWidget* parent) : AnovaForm(parent) {
   setObjectName(QStringLiteral("Form_Sel_VarClass"));
   setWindowTitle(QStringLiteral("Estimação de diferenças de médias"));
-  LstBox_var_name = List(this, "LstBox_var_name");
-  Bt_Fim = Button(this, "Bt_Fim", QStringLiteral("Ok"));
+  columnList = List(this, "LstBox_var_name");
+  okButton = Button(this, "Bt_Fim", QStringLiteral("Ok"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(
       Label(this, "Label1", QStringLiteral("Selecione  a variável classificatória (2 níveis): ")));
-  layout->addWidget(LstBox_var_name, 1);
-  layout->addLayout(ButtonRow({Bt_Fim}));
-  connect(Bt_Fim, &QPushButton::clicked, this, [this] { CloseForm(); });
+  layout->addWidget(columnList, 1);
+  layout->addLayout(ButtonRow({okButton}));
+  connect(okButton, &QPushButton::clicked, this, [this] { CloseForm(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -229,25 +232,26 @@ TableEstimationDialog::TableEstimationDialog(EstimationEntryDialog& entry, Table
     : AnovaForm(parent), entry_(entry), table_(table) {
   setObjectName(QStringLiteral("Form_Est_Par4"));
   setWindowTitle(QStringLiteral("Estimação de parâmetros"));
-  Rd_MCVSa3 =
+  summaryRadio =
       Radio(this, "Rd_MCVSa3",
             QStringLiteral("Médias, variâncias, desvio padrão, coeficiente de variação, etc."));
-  Rd_difmed = Radio(this, "Rd_difmed", QStringLiteral("Diferênça de 2 médias populacionais"));
-  Rd_MCVSa3->setChecked(true);
-  QGroupBox* options =
-      RadioGroup(this, "RadioGroup1", QStringLiteral("Escolha a opção"), {Rd_MCVSa3, Rd_difmed});
-  Ed_Alpha = Edit(this, "Ed_Alpha", QStringLiteral("0.05"));
-  Btn_Ok = Button(this, "Btn_Ok", QStringLiteral("Ok"));
+  meanDifferenceRadio =
+      Radio(this, "Rd_difmed", QStringLiteral("Diferênça de 2 médias populacionais"));
+  summaryRadio->setChecked(true);
+  QGroupBox* options = RadioGroup(this, "RadioGroup1", QStringLiteral("Escolha a opção"),
+                                  {summaryRadio, meanDifferenceRadio});
+  alphaEdit = Edit(this, "Ed_Alpha", QStringLiteral("0.05"));
+  okButton = Button(this, "Btn_Ok", QStringLiteral("Ok"));
   auto* alpha = new QHBoxLayout;
   alpha->addWidget(Label(this, "Label1", QStringLiteral("Nível de significância:")));
-  alpha->addWidget(Ed_Alpha);
+  alpha->addWidget(alphaEdit);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(options);
   layout->addLayout(alpha);
-  layout->addLayout(ButtonRow({Btn_Ok}));
+  layout->addLayout(ButtonRow({okButton}));
   columns = new EstimationColumnsDialog(this);
   classification = new ClassificationColumnDialog(this);
-  connect(Btn_Ok, &QPushButton::clicked, this, &TableEstimationDialog::Estimate);
+  connect(okButton, &QPushButton::clicked, this, &TableEstimationDialog::Estimate);
 }
 
 bool TableEstimationDialog::OpenTable() {
@@ -263,7 +267,7 @@ void TableEstimationDialog::FillColumns(QListWidget* list) const {
 }
 
 void TableEstimationDialog::Estimate() {
-  if (Rd_difmed->isChecked()) {
+  if (meanDifferenceRadio->isChecked()) {
     DifferenceOfMeans();
   } else {
     SeveralParameters();
@@ -273,11 +277,11 @@ void TableEstimationDialog::Estimate() {
 
 void TableEstimationDialog::SeveralParameters() {
   if (!OpenTable()) return;
-  FillColumns(columns->LstBox_var_name);
-  columns->Lbl_n_t->setText(QString::number(table_.CurrentTable().RecordCount()));
+  FillColumns(columns->columnList);
+  columns->countLabel->setText(QString::number(table_.CurrentTable().RecordCount()));
   columns->exec();
-  const std::string alpha = S(Ed_Alpha->text());
-  QListWidget* list = columns->LstBox_var_name;
+  const std::string alpha = S(alphaEdit->text());
+  QListWidget* list = columns->columnList;
   for (int row = 0; row < list->count(); ++row) {
     if (!list->item(row)->isSelected()) continue;
     RunGuarded(
@@ -295,17 +299,17 @@ void TableEstimationDialog::SeveralParameters() {
 void TableEstimationDialog::DifferenceOfMeans() {
   if (!OpenTable()) return;
   const Table& t = table_.CurrentTable();
-  FillColumns(classification->LstBox_var_name);
+  FillColumns(classification->columnList);
   classification->exec();
-  const int selected = SelectedRow(classification->LstBox_var_name);
+  const int selected = SelectedRow(classification->columnList);
   const std::size_t k = selected < 0 ? 0 : static_cast<std::size_t>(selected);
   if (t.ColumnCount() == 0) return;
   AppendToCollectingBuffer(estimation::ClassificationLine(t.Name(k)) + "\r\n");
-  FillColumns(columns->LstBox_var_name);
-  columns->Lbl_n_t->setText(QString::number(t.RecordCount()));
+  FillColumns(columns->columnList);
+  columns->countLabel->setText(QString::number(t.RecordCount()));
   columns->exec();
-  const std::string alpha = S(Ed_Alpha->text());
-  QListWidget* list = columns->LstBox_var_name;
+  const std::string alpha = S(alphaEdit->text());
+  QListWidget* list = columns->columnList;
   for (int row = 0; row < list->count(); ++row) {
     if (!list->item(row)->isSelected()) continue;
     RunGuarded(
@@ -329,25 +333,25 @@ void TableEstimationDialog::DifferenceOfMeans() {
 HypothesisTestDialog::HypothesisTestDialog(QWidget* parent) : AnovaForm(parent) {
   setObjectName(QStringLiteral("Form_Teste_Hipo1"));
   setWindowTitle(QStringLiteral("Decisão estatística"));
-  Rd_Med = Radio(this, "Rd_Med", QStringLiteral("Média"));
-  Rd_P = Radio(this, "Rd_P", QStringLiteral("Proporções (p)"));
-  Rd_var = Radio(this, "Rd_var", QStringLiteral("Variância"));
-  Rd_difmed = Radio(this, "Rd_difmed", QStringLiteral("Diferença de médias"));
-  Rd_Med->setChecked(true);
+  meanRadio = Radio(this, "Rd_Med", QStringLiteral("Média"));
+  proportionRadio = Radio(this, "Rd_P", QStringLiteral("Proporções (p)"));
+  varianceRadio = Radio(this, "Rd_var", QStringLiteral("Variância"));
+  meanDifferenceRadio = Radio(this, "Rd_difmed", QStringLiteral("Diferença de médias"));
+  meanRadio->setChecked(true);
   QGroupBox* g = RadioGroup(this, "RadioGroup1", QStringLiteral("Parâmetro"),
-                            {Rd_Med, Rd_P, Rd_var, Rd_difmed});
-  Bt_Sair_H = Button(this, "Bt_Sair_H", QStringLiteral("Ok"));
+                            {meanRadio, proportionRadio, varianceRadio, meanDifferenceRadio});
+  okButton = Button(this, "Bt_Sair_H", QStringLiteral("Ok"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(g);
-  layout->addLayout(ButtonRow({Bt_Sair_H}));
+  layout->addLayout(ButtonRow({okButton}));
   values = new HypothesisTestValuesDialog(*this, this);
-  connect(Bt_Sair_H, &QPushButton::clicked, this, &HypothesisTestDialog::Continue);
+  connect(okButton, &QPushButton::clicked, this, &HypothesisTestDialog::Continue);
 }
 
 Parameter HypothesisTestDialog::Parameter() const {
-  if (Rd_P->isChecked()) return Parameter::Proportion;
-  if (Rd_var->isChecked()) return Parameter::Variance;
-  if (Rd_difmed->isChecked()) return Parameter::MeanDifference;
+  if (proportionRadio->isChecked()) return Parameter::Proportion;
+  if (varianceRadio->isChecked()) return Parameter::Variance;
+  if (meanDifferenceRadio->isChecked()) return Parameter::MeanDifference;
   return Parameter::Mean;
 }
 
@@ -370,25 +374,25 @@ HypothesisTestValuesDialog::HypothesisTestValuesDialog(HypothesisTestDialog& par
     grid->addWidget(No[i], i, 0);
     grid->addWidget(P[i], i, 1);
   }
-  Lb_Hip = Label(this, "Lb_Hip", QStringLiteral("Ho: Parâmetro igual a: "));
-  Ed_Hip = Edit(this, "Ed_Hip");
-  grid->addWidget(Lb_Hip, 7, 0);
-  grid->addWidget(Ed_Hip, 7, 1);
-  Bt_Cal_rel = Button(this, "Bt_Cal_rel", QStringLiteral("Calcular"));
-  Bt_OK = Button(this, "Bt_OK", QStringLiteral("Relatório"));
+  hypothesisLabel = Label(this, "Lb_Hip", QStringLiteral("Ho: Parâmetro igual a: "));
+  hypothesisEdit = Edit(this, "Ed_Hip");
+  grid->addWidget(hypothesisLabel, 7, 0);
+  grid->addWidget(hypothesisEdit, 7, 1);
+  calculateButton = Button(this, "Bt_Cal_rel", QStringLiteral("Calcular"));
+  reportButton = Button(this, "Bt_OK", QStringLiteral("Relatório"));
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addLayout(ButtonRow({Bt_Cal_rel, Bt_OK}));
+  layout->addLayout(ButtonRow({calculateButton, reportButton}));
   resize(440, 320);
-  connect(Bt_Cal_rel, &QPushButton::clicked, this,
+  connect(calculateButton, &QPushButton::clicked, this,
           &HypothesisTestValuesDialog::CalculateAndCollect);
-  connect(Bt_OK, &QPushButton::clicked, this, &HypothesisTestValuesDialog::HandOverReport);
+  connect(reportButton, &QPushButton::clicked, this, &HypothesisTestValuesDialog::HandOverReport);
 }
 
-void HypothesisTestValuesDialog::FormActivate() {
+void HypothesisTestValuesDialog::OnOpen() {
   ClearCollectingBuffer();
   const Parameter p = parameter_.Parameter();
-  Lb_Hip->setText(Q(estimation::HypothesisLabel(p)));
+  hypothesisLabel->setText(Q(estimation::HypothesisLabel(p)));
   SetUpFields(estimation::TestFieldSetup(p), No, P);
   AppendToCollectingBuffer(estimation::TestTitle(p) + "\r\n");
 }
@@ -402,7 +406,7 @@ void HypothesisTestValuesDialog::CalculateAndCollect() {
   RunGuarded([this] {
     estimation::TestFields fields;
     for (int i = 0; i < 7; ++i) fields.values[i] = S(P[i]->text());
-    fields.h0 = S(Ed_Hip->text());
+    fields.h0 = S(hypothesisEdit->text());
     Report out;
     if (estimation::RunTest(parameter_.Parameter(), fields, out, CurrentPrompter())) {
       AppendToCollectingBuffer(out.Text());

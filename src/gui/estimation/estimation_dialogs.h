@@ -31,16 +31,16 @@ class EstimationEntryDialog : public AnovaForm {
   estimation::Parameter Parameter() const;
   void SetParameter(estimation::Parameter p);
 
-  QRadioButton* Rd_Teclado;
-  QRadioButton* Rd_Arq;
-  QGroupBox* GpB_OP_IC;
-  QRadioButton* Rd_Med;
-  QRadioButton* Rd_P;
-  QRadioButton* Rd_var;
-  QRadioButton* Rd_S;
-  QRadioButton* Rd_Cv;
-  QRadioButton* Rd_difmed;
-  QPushButton* Bt_ok;
+  QRadioButton* keyboardRadio;
+  QRadioButton* fileRadio;
+  QGroupBox* parameterGroup;
+  QRadioButton* meanRadio;
+  QRadioButton* proportionRadio;
+  QRadioButton* varianceRadio;
+  QRadioButton* standardDeviationRadio;
+  QRadioButton* variationCoefficientRadio;
+  QRadioButton* meanDifferenceRadio;
+  QPushButton* okButton;
   TypedEstimationDialog* values;
 
   void Continue();
@@ -55,14 +55,14 @@ class TypedEstimationDialog : public AnovaForm {
 
   std::array<QLabel*, 7> par;
   std::array<QLineEdit*, 7> Ed_par;  // Ed_par1, Ed_par2, Ed_Par3, Ed_par4 .. Ed_par7
-  QPushButton* Bt_Cal_rel;
-  QPushButton* Bt_Ok;
+  QPushButton* calculateButton;
+  QPushButton* reportButton;
 
   void CalculateAndCollect();
   void HandOverReport();
 
  protected:
-  void FormActivate() override;
+  void OnOpen() override;
   void hideEvent(QHideEvent* event) override;
 
  private:
@@ -74,9 +74,9 @@ class EstimationColumnsDialog : public AnovaForm {
 
  public:
   explicit EstimationColumnsDialog(QWidget* parent = nullptr);
-  QListWidget* LstBox_var_name;
-  QLabel* Lbl_n_t;
-  QPushButton* Btn_ok1;
+  QListWidget* columnList;
+  QLabel* countLabel;
+  QPushButton* okButton;
 };
 
 class ClassificationColumnDialog : public AnovaForm {
@@ -84,8 +84,8 @@ class ClassificationColumnDialog : public AnovaForm {
 
  public:
   explicit ClassificationColumnDialog(QWidget* parent = nullptr);
-  QListWidget* LstBox_var_name;
-  QPushButton* Bt_Fim;
+  QListWidget* columnList;
+  QPushButton* okButton;
 };
 
 // Estimation from a table: the main parameters of columns, or the difference of
@@ -97,10 +97,10 @@ class TableEstimationDialog : public AnovaForm {
   TableEstimationDialog(EstimationEntryDialog& entry, TableSource& table,
                         QWidget* parent = nullptr);
 
-  QRadioButton* Rd_MCVSa3;
-  QRadioButton* Rd_difmed;
-  QLineEdit* Ed_Alpha;
-  QPushButton* Btn_Ok;
+  QRadioButton* summaryRadio;
+  QRadioButton* meanDifferenceRadio;
+  QLineEdit* alphaEdit;
+  QPushButton* okButton;
   EstimationColumnsDialog* columns;
   ClassificationColumnDialog* classification;
 
@@ -127,11 +127,11 @@ class HypothesisTestDialog : public AnovaForm {
 
   estimation::Parameter Parameter() const;
 
-  QRadioButton* Rd_Med;
-  QRadioButton* Rd_P;
-  QRadioButton* Rd_var;
-  QRadioButton* Rd_difmed;
-  QPushButton* Bt_Sair_H;
+  QRadioButton* meanRadio;
+  QRadioButton* proportionRadio;
+  QRadioButton* varianceRadio;
+  QRadioButton* meanDifferenceRadio;
+  QPushButton* okButton;
   HypothesisTestValuesDialog* values;
 
   void Continue();
@@ -145,16 +145,16 @@ class HypothesisTestValuesDialog : public AnovaForm {
 
   std::array<QLabel*, 7> No;
   std::array<QLineEdit*, 7> P;
-  QLabel* Lb_Hip;
-  QLineEdit* Ed_Hip;
-  QPushButton* Bt_Cal_rel;
-  QPushButton* Bt_OK;
+  QLabel* hypothesisLabel;
+  QLineEdit* hypothesisEdit;
+  QPushButton* calculateButton;
+  QPushButton* reportButton;
 
   void CalculateAndCollect();
   void HandOverReport();
 
  protected:
-  void FormActivate() override;
+  void OnOpen() override;
   void hideEvent(QHideEvent* event) override;
 
  private:

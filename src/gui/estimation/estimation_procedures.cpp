@@ -19,7 +19,7 @@ void InstallEstimationProcedures(MainWindow& w) {
     w.OpenNumberedReport(true);
     if (!entry) return;
     entry->exec();
-    if (entry->Rd_Arq->isChecked() && file) file->exec();
+    if (entry->fileRadio->isChecked() && file) file->exec();
   });
   w.SetProcedure(QStringLiteral("Testesdehipsteses1"), [&w, tests] {
     ClearCollectingBuffer();

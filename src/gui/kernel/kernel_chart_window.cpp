@@ -82,93 +82,93 @@ KernelChartWindow::KernelChartWindow(KernelSession& session, KernelChoiceDialog&
   chart->setTitle(QStringLiteral("densidade kernel"));
   chart->legend()->setAlignment(Qt::AlignBottom);
   chart->legend()->setVisible(true);
-  Series1 = new QLineSeries;
-  Series1->setObjectName(QStringLiteral("Series1"));
-  Series1->setName(QStringLiteral("Kernel estimator"));
-  Series1->setPen(QPen(Qt::black, 2));
-  chart->addSeries(Series1);
+  curve = new QLineSeries;
+  curve->setObjectName(QStringLiteral("Series1"));
+  curve->setName(QStringLiteral("Kernel estimator"));
+  curve->setPen(QPen(Qt::black, 2));
+  chart->addSeries(curve);
   axisX = new QValueAxis;
   axisX->setTitleText(QStringLiteral("X"));
   axisY = new QValueAxis;
   axisY->setTitleText(QStringLiteral("Y"));
   chart->addAxis(axisX, Qt::AlignBottom);
   chart->addAxis(axisY, Qt::AlignLeft);
-  Series1->attachAxis(axisX);
-  Series1->attachAxis(axisY);
-  Kernel_plot = new QChartView(chart, this);
-  Kernel_plot->setObjectName(QStringLiteral("Kernel_plot"));
-  Kernel_plot->setRenderHint(QPainter::Antialiasing);
-  Kernel_plot->setMinimumSize(560, 400);
+  curve->attachAxis(axisX);
+  curve->attachAxis(axisY);
+  chartView = new QChartView(chart, this);
+  chartView->setObjectName(QStringLiteral("Kernel_plot"));
+  chartView->setRenderHint(QPainter::Antialiasing);
+  chartView->setMinimumSize(560, 400);
 
-  Button13 = Button(this, "Button13", QStringLiteral("h:"));
-  hesc = Edit(this, "hesc", QStringLiteral("1"));
-  Button14 = Button(this, "Button14", QStringLiteral("Numero pontos:"));
-  n_pont = Edit(this, "n_pont", QStringLiteral("300"));
-  Button16 = Button(this, "Button16", QStringLiteral("Escolha de h e do Kernel"));
-  Variaveis = new QComboBox(this);
-  Variaveis->setObjectName(QStringLiteral("Variaveis"));
-  Button18 = Button(this, "Button18", QStringLiteral("Clique aqui após escolher a variável"));
-  Button1 = Button(this, "Button1", QStringLiteral("Rotacionar X"));
-  Button12 = Button(this, "Button12", QStringLiteral("Título gráfico"));
-  Button4 = Button(this, "Button4", QStringLiteral("Título eixo x"));
-  Button5 = Button(this, "Button5", QStringLiteral("Título Y"));
-  Ed_tit = Edit(this, "Ed_tit", QString());
-  Button6 = Button(this, "Button6", QStringLiteral("Fonte de X"));
-  Button7 = Button(this, "Button7", QStringLiteral("Fonte de Y"));
-  Button8 = Button(this, "Button8", QStringLiteral("Fonte título X"));
-  Button9 = Button(this, "Button9", QStringLiteral("Fonte título Y"));
-  Button10 = Button(this, "Button10", QStringLiteral("Gradiente cor"));
-  bt_corf = Button(this, "bt_corf", QStringLiteral("Cor de fundo"));
-  Ch_Mark = new QCheckBox(QStringLiteral("Ver 3 D"), this);
-  Ch_Mark->setObjectName(QStringLiteral("Ch_Mark"));
-  Button11 = Button(this, "Button11", QStringLiteral("Legenda"));
-  Lb_ls = new QLabel(QStringLiteral("Posiciona valores de X:"), this);
-  Lb_ls->setObjectName(QStringLiteral("Lb_ls"));
-  ED_ls = Edit(this, "ED_ls", QStringLiteral("12"));
-  ED_ls->setMaximumWidth(50);
-  UD_ls = new QSpinBox(this);
-  UD_ls->setObjectName(QStringLiteral("UD_ls"));
-  UD_ls->setRange(1, 100);
-  UD_ls->setValue(12);
-  Button15 = Button(this, "Button15", QStringLiteral("Incremento em y"));
-  Button2 = Button(this, "Button2", QStringLiteral("Copiar área de transferência"));
-  Button3 = Button(this, "Button3", QStringLiteral("Salvar como"));
-  Button17 = Button(this, "Button17", QStringLiteral("Finalizar"));
+  bandwidthButton = Button(this, "Button13", QStringLiteral("h:"));
+  bandwidthEdit = Edit(this, "hesc", QStringLiteral("1"));
+  pointCountButton = Button(this, "Button14", QStringLiteral("Numero pontos:"));
+  pointCountEdit = Edit(this, "n_pont", QStringLiteral("300"));
+  chooseKernelButton = Button(this, "Button16", QStringLiteral("Escolha de h e do Kernel"));
+  columnCombo = new QComboBox(this);
+  columnCombo->setObjectName(QStringLiteral("Variaveis"));
+  estimateButton = Button(this, "Button18", QStringLiteral("Clique aqui após escolher a variável"));
+  rotateXButton = Button(this, "Button1", QStringLiteral("Rotacionar X"));
+  titleButton = Button(this, "Button12", QStringLiteral("Título gráfico"));
+  xTitleButton = Button(this, "Button4", QStringLiteral("Título eixo x"));
+  yTitleButton = Button(this, "Button5", QStringLiteral("Título Y"));
+  titleEdit = Edit(this, "Ed_tit", QString());
+  xFontButton = Button(this, "Button6", QStringLiteral("Fonte de X"));
+  yFontButton = Button(this, "Button7", QStringLiteral("Fonte de Y"));
+  xTitleFontButton = Button(this, "Button8", QStringLiteral("Fonte título X"));
+  yTitleFontButton = Button(this, "Button9", QStringLiteral("Fonte título Y"));
+  gradientButton = Button(this, "Button10", QStringLiteral("Gradiente cor"));
+  backgroundButton = Button(this, "bt_corf", QStringLiteral("Cor de fundo"));
+  raisedCheck = new QCheckBox(QStringLiteral("Ver 3 D"), this);
+  raisedCheck->setObjectName(QStringLiteral("Ch_Mark"));
+  legendButton = Button(this, "Button11", QStringLiteral("Legenda"));
+  labelSizeLabel = new QLabel(QStringLiteral("Posiciona valores de X:"), this);
+  labelSizeLabel->setObjectName(QStringLiteral("Lb_ls"));
+  labelSizeEdit = Edit(this, "ED_ls", QStringLiteral("12"));
+  labelSizeEdit->setMaximumWidth(50);
+  labelSizeSpin = new QSpinBox(this);
+  labelSizeSpin->setObjectName(QStringLiteral("UD_ls"));
+  labelSizeSpin->setRange(1, 100);
+  labelSizeSpin->setValue(12);
+  yTicksButton = Button(this, "Button15", QStringLiteral("Incremento em y"));
+  copyButton = Button(this, "Button2", QStringLiteral("Copiar área de transferência"));
+  saveButton = Button(this, "Button3", QStringLiteral("Salvar como"));
+  finishButton = Button(this, "Button17", QStringLiteral("Finalizar"));
 
   auto* controls = new QGridLayout;
   int row = 0;
-  controls->addWidget(Button13, row, 0);
-  controls->addWidget(hesc, row++, 1);
-  controls->addWidget(Button14, row, 0);
-  controls->addWidget(n_pont, row++, 1);
-  controls->addWidget(Button16, row++, 0, 1, 2);
-  controls->addWidget(Variaveis, row++, 0, 1, 2);
-  controls->addWidget(Button18, row++, 0, 1, 2);
-  controls->addWidget(Ed_tit, row++, 0, 1, 2);
-  controls->addWidget(Button12, row, 0);
-  controls->addWidget(Button4, row++, 1);
-  controls->addWidget(Button5, row, 0);
-  controls->addWidget(Button1, row++, 1);
-  controls->addWidget(Button6, row, 0);
-  controls->addWidget(Button7, row++, 1);
-  controls->addWidget(Button8, row, 0);
-  controls->addWidget(Button9, row++, 1);
-  controls->addWidget(Button10, row, 0);
-  controls->addWidget(bt_corf, row++, 1);
-  controls->addWidget(Ch_Mark, row, 0);
-  controls->addWidget(Button11, row++, 1);
+  controls->addWidget(bandwidthButton, row, 0);
+  controls->addWidget(bandwidthEdit, row++, 1);
+  controls->addWidget(pointCountButton, row, 0);
+  controls->addWidget(pointCountEdit, row++, 1);
+  controls->addWidget(chooseKernelButton, row++, 0, 1, 2);
+  controls->addWidget(columnCombo, row++, 0, 1, 2);
+  controls->addWidget(estimateButton, row++, 0, 1, 2);
+  controls->addWidget(titleEdit, row++, 0, 1, 2);
+  controls->addWidget(titleButton, row, 0);
+  controls->addWidget(xTitleButton, row++, 1);
+  controls->addWidget(yTitleButton, row, 0);
+  controls->addWidget(rotateXButton, row++, 1);
+  controls->addWidget(xFontButton, row, 0);
+  controls->addWidget(yFontButton, row++, 1);
+  controls->addWidget(xTitleFontButton, row, 0);
+  controls->addWidget(yTitleFontButton, row++, 1);
+  controls->addWidget(gradientButton, row, 0);
+  controls->addWidget(backgroundButton, row++, 1);
+  controls->addWidget(raisedCheck, row, 0);
+  controls->addWidget(legendButton, row++, 1);
   auto* ls = new QHBoxLayout;
-  ls->addWidget(Lb_ls);
-  ls->addWidget(ED_ls);
-  ls->addWidget(UD_ls);
+  ls->addWidget(labelSizeLabel);
+  ls->addWidget(labelSizeEdit);
+  ls->addWidget(labelSizeSpin);
   controls->addLayout(ls, row++, 0, 1, 2);
-  controls->addWidget(Button15, row++, 0, 1, 2);
-  controls->addWidget(Button2, row++, 0, 1, 2);
-  controls->addWidget(Button3, row, 0);
-  controls->addWidget(Button17, row++, 1);
+  controls->addWidget(yTicksButton, row++, 0, 1, 2);
+  controls->addWidget(copyButton, row++, 0, 1, 2);
+  controls->addWidget(saveButton, row, 0);
+  controls->addWidget(finishButton, row++, 1);
   controls->setRowStretch(row, 1);
   auto* layout = new QHBoxLayout(this);
-  layout->addWidget(Kernel_plot, 1);
+  layout->addWidget(chartView, 1);
   layout->addLayout(controls);
 
   chooseFont = [this](const QFont& initial) -> std::optional<QFont> {
@@ -183,40 +183,40 @@ KernelChartWindow::KernelChartWindow(KernelSession& session, KernelChoiceDialog&
     return c;
   };
 
-  connect(Button13, &QPushButton::clicked, this, [this] { ApplyTypedBandwidth(); });
-  connect(hesc, &QLineEdit::returnPressed, this, [this] { ApplyTypedBandwidth(); });
-  connect(Button14, &QPushButton::clicked, this, [this] { ChangePointCount(); });
-  connect(n_pont, &QLineEdit::returnPressed, this, [this] { ChangePointCount(); });
-  connect(Button16, &QPushButton::clicked, this, [this] { ChooseKernelAgain(); });
-  connect(Variaveis, &QComboBox::currentIndexChanged, this, [this](int i) {
+  connect(bandwidthButton, &QPushButton::clicked, this, [this] { ApplyTypedBandwidth(); });
+  connect(bandwidthEdit, &QLineEdit::returnPressed, this, [this] { ApplyTypedBandwidth(); });
+  connect(pointCountButton, &QPushButton::clicked, this, [this] { ChangePointCount(); });
+  connect(pointCountEdit, &QLineEdit::returnPressed, this, [this] { ChangePointCount(); });
+  connect(chooseKernelButton, &QPushButton::clicked, this, [this] { ChooseKernelAgain(); });
+  connect(columnCombo, &QComboBox::currentIndexChanged, this, [this](int i) {
     if (onFieldChosen && i >= 0) onFieldChosen(i);
   });
-  connect(Button18, &QPushButton::clicked, this, [this] { EstimateChosenColumn(); });
-  connect(Button1, &QPushButton::clicked, this, [this] { RotateXLabels(); });
-  connect(Button12, &QPushButton::clicked, this, [this] { SetTitle(0); });
-  connect(Button4, &QPushButton::clicked, this, [this] { SetTitle(1); });
-  connect(Button5, &QPushButton::clicked, this, [this] { SetTitle(2); });
-  connect(Button6, &QPushButton::clicked, this, [this] { ChooseAxisFont(true, false); });
-  connect(Button7, &QPushButton::clicked, this, [this] { ChooseAxisFont(false, false); });
-  connect(Button8, &QPushButton::clicked, this, [this] { ChooseAxisFont(true, true); });
-  connect(Button9, &QPushButton::clicked, this, [this] { ChooseAxisFont(false, true); });
-  connect(Button10, &QPushButton::clicked, this, [this] { ApplyGradientBackground(); });
-  connect(bt_corf, &QPushButton::clicked, this, [this] { ChooseBackgroundColour(); });
-  connect(Ch_Mark, &QCheckBox::clicked, this, [this] { ToggleRaisedLook(); });
-  connect(Button11, &QPushButton::clicked, this, [this] { ToggleLegend(); });
-  connect(UD_ls, &QSpinBox::valueChanged, this, [this](int v) { SetLabelSize(v); });
-  connect(ED_ls, &QLineEdit::editingFinished, this, [this] {
+  connect(estimateButton, &QPushButton::clicked, this, [this] { EstimateChosenColumn(); });
+  connect(rotateXButton, &QPushButton::clicked, this, [this] { RotateXLabels(); });
+  connect(titleButton, &QPushButton::clicked, this, [this] { SetTitle(0); });
+  connect(xTitleButton, &QPushButton::clicked, this, [this] { SetTitle(1); });
+  connect(yTitleButton, &QPushButton::clicked, this, [this] { SetTitle(2); });
+  connect(xFontButton, &QPushButton::clicked, this, [this] { ChooseAxisFont(true, false); });
+  connect(yFontButton, &QPushButton::clicked, this, [this] { ChooseAxisFont(false, false); });
+  connect(xTitleFontButton, &QPushButton::clicked, this, [this] { ChooseAxisFont(true, true); });
+  connect(yTitleFontButton, &QPushButton::clicked, this, [this] { ChooseAxisFont(false, true); });
+  connect(gradientButton, &QPushButton::clicked, this, [this] { ApplyGradientBackground(); });
+  connect(backgroundButton, &QPushButton::clicked, this, [this] { ChooseBackgroundColour(); });
+  connect(raisedCheck, &QCheckBox::clicked, this, [this] { ToggleRaisedLook(); });
+  connect(legendButton, &QPushButton::clicked, this, [this] { ToggleLegend(); });
+  connect(labelSizeSpin, &QSpinBox::valueChanged, this, [this](int v) { SetLabelSize(v); });
+  connect(labelSizeEdit, &QLineEdit::editingFinished, this, [this] {
     bool ok = false;
-    const int v = ED_ls->text().trimmed().toInt(&ok);
+    const int v = labelSizeEdit->text().trimmed().toInt(&ok);
     if (ok) {
-      UD_ls->setValue(std::clamp(v, 1, 100));
+      labelSizeSpin->setValue(std::clamp(v, 1, 100));
     }
-    ED_ls->setText(QString::number(UD_ls->value()));
+    labelSizeEdit->setText(QString::number(labelSizeSpin->value()));
   });
-  connect(Button15, &QPushButton::clicked, this, [this] { RefineYTicks(); });
-  connect(Button2, &QPushButton::clicked, this, [this] { CopyToClipboard(); });
-  connect(Button3, &QPushButton::clicked, this, [this] { SaveChartFile(); });
-  connect(Button17, &QPushButton::clicked, this, [this] { close(); });
+  connect(yTicksButton, &QPushButton::clicked, this, [this] { RefineYTicks(); });
+  connect(copyButton, &QPushButton::clicked, this, [this] { CopyToClipboard(); });
+  connect(saveButton, &QPushButton::clicked, this, [this] { SaveChartFile(); });
+  connect(finishButton, &QPushButton::clicked, this, [this] { close(); });
 }
 
 char KernelChartWindow::DecimalSeparator() const {
@@ -224,14 +224,14 @@ char KernelChartWindow::DecimalSeparator() const {
 }
 
 void KernelChartWindow::SetFields(const QStringList& names) {
-  const QSignalBlocker block(Variaveis);
-  Variaveis->clear();
-  Variaveis->addItems(names);
-  if (!names.isEmpty()) Variaveis->setCurrentIndex(0);
+  const QSignalBlocker block(columnCombo);
+  columnCombo->clear();
+  columnCombo->addItems(names);
+  if (!names.isEmpty()) columnCombo->setCurrentIndex(0);
 }
 
 void KernelChartWindow::ClearSeries() {
-  Series1->clear();
+  curve->clear();
 }
 
 void KernelChartWindow::closeEvent(QCloseEvent* event) {
@@ -248,7 +248,7 @@ void KernelChartWindow::Draw(const DensityEstimate& e) {
     points.append(QPointF(static_cast<double>(e.x[j]), f));
     top = std::max(top, f);
   }
-  Series1->replace(points);
+  curve->replace(points);
   // Round tick values read better than the grid's own ends.
   if (!e.x.empty()) {
     axisX->setRange(static_cast<double>(e.x.front()), static_cast<double>(e.x.back()));
@@ -274,14 +274,14 @@ bool KernelChartWindow::Reestimate() {
     return false;
   }
   session_.request.userH = run.estimate.h;
-  hesc->setText(Q(GeneralNumberText(run.estimate.h, DecimalSeparator())));
+  bandwidthEdit->setText(Q(GeneralNumberText(run.estimate.h, DecimalSeparator())));
   Draw(run.estimate);
   session_.estimate = std::move(run.estimate);
   return true;
 }
 
 void KernelChartWindow::ApplyTypedBandwidth() {
-  const auto h = ParseBandwidth(S(hesc->text()));
+  const auto h = ParseBandwidth(S(bandwidthEdit->text()));
   if (!h || !(*h > 0)) {
     CurrentPrompter().Warning(kBadBandwidthMessage);
     return;
@@ -292,9 +292,9 @@ void KernelChartWindow::ApplyTypedBandwidth() {
 }
 
 void KernelChartWindow::ChangePointCount() {
-  const auto a = ParsePoints(S(n_pont->text()));
+  const auto a = ParsePoints(S(pointCountEdit->text()));
   if (!a || *a < kMinPoints) {
-    n_pont->setText(QString::fromLatin1(kFewPointsReset));
+    pointCountEdit->setText(QString::fromLatin1(kFewPointsReset));
     CurrentPrompter().Warning(kFewPointsMessage);
     return;
   }
@@ -303,7 +303,7 @@ void KernelChartWindow::ChangePointCount() {
     return;
   }
   if (CurrentPrompter().YesNo(kUseTypedBandwidthQuestion)) {
-    const auto h = ParseBandwidth(S(hesc->text()));
+    const auto h = ParseBandwidth(S(bandwidthEdit->text()));
     if (h && *h > 0) {
       session_.request.rule = BandwidthRule::User;
       session_.request.userH = *h;
@@ -331,7 +331,7 @@ void KernelChartWindow::EstimateChosenColumn() {
     CurrentPrompter().Warning(kNoTableMessage);
     return;
   }
-  const int c = std::max(0, Variaveis->currentIndex());
+  const int c = std::max(0, columnCombo->currentIndex());
   std::string message;
   auto sample = ReadSample(session_.source->CurrentTable(), static_cast<std::size_t>(c), message);
   if (!sample) {
@@ -352,7 +352,7 @@ void KernelChartWindow::RotateXLabels() {
 }
 
 void KernelChartWindow::SetTitle(int which) {
-  const QString text = Ed_tit->text();
+  const QString text = titleEdit->text();
   if (which == 0) {
     chart->setTitle(text);
   } else if (which == 1) {
@@ -404,7 +404,7 @@ void KernelChartWindow::ChooseBackgroundColour() {
 
 void KernelChartWindow::ToggleRaisedLook() {
   // The chart library draws in two dimensions; a drop shadow gives the raised look.
-  chart->setDropShadowEnabled(Ch_Mark->isChecked());
+  chart->setDropShadowEnabled(raisedCheck->isChecked());
 }
 
 void KernelChartWindow::ToggleLegend() {
@@ -413,7 +413,7 @@ void KernelChartWindow::ToggleLegend() {
 
 void KernelChartWindow::SetLabelSize(int position) {
   const int size = std::clamp(position, 1, 100);
-  ED_ls->setText(QString::number(size));
+  labelSizeEdit->setText(QString::number(size));
   QFont font = axisX->labelsFont();
   font.setPointSize(size);
   axisX->setLabelsFont(font);
@@ -432,7 +432,7 @@ void KernelChartWindow::RefineYTicks() {
 }
 
 void KernelChartWindow::CopyToClipboard() {
-  QApplication::clipboard()->setImage(Kernel_plot->grab().toImage());
+  QApplication::clipboard()->setImage(chartView->grab().toImage());
 }
 
 void KernelChartWindow::SaveChartFile() {
@@ -463,7 +463,7 @@ void KernelChartWindow::SaveChartFile() {
 
 bool KernelChartWindow::SaveChart(const QString& path) const {
   const QString suffix = QFileInfo(path).suffix().toLower();
-  const QSize size = Kernel_plot->size();
+  const QSize size = chartView->size();
   // Drawn in memory, then saved by the shared writer: a regular file is replaced
   // whole (a failure leaves an older one as it was); a device or a pipe gets the bytes.
   QByteArray bytes;
@@ -476,7 +476,7 @@ bool KernelChartWindow::SaveChart(const QString& path) const {
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setTitle(chart->title());
     QPainter painter(&svg);
-    Kernel_plot->render(&painter);
+    chartView->render(&painter);
   } else if (suffix == QLatin1String("pdf")) {
     QPdfWriter pdf(&file);
     pdf.setResolution(96);
@@ -485,9 +485,9 @@ bool KernelChartWindow::SaveChart(const QString& path) const {
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     pdf.setTitle(chart->title());
     QPainter painter(&pdf);
-    Kernel_plot->render(&painter);
+    chartView->render(&painter);
   } else {
-    if (!Kernel_plot->grab().save(&file, "PNG")) return false;
+    if (!chartView->grab().save(&file, "PNG")) return false;
   }
   file.close();
   try {

@@ -30,41 +30,45 @@ KernelChoiceDialog::KernelChoiceDialog(QWidget* parent)
   setWindowTitle(QStringLiteral("Escolha o Kernel e o opção de h (smooth parameter)"));
   setModal(true);
 
-  Kernel_g = new QGroupBox(QStringLiteral("Kernel"), this);
-  Kernel_g->setObjectName(QStringLiteral("Kernel_g"));
-  auto* kl = new QVBoxLayout(Kernel_g);
-  RB_uniform =
-      Radio(Kernel_g, kl, "RB_uniform", Q(std::string(KernelCaption(KernelKind::Uniform))));
-  RB_triangular =
-      Radio(Kernel_g, kl, "RB_triangular", Q(std::string(KernelCaption(KernelKind::Triangular))));
-  RB_Epa = Radio(Kernel_g, kl, "RB_Epa", Q(std::string(KernelCaption(KernelKind::Epanechnikov))));
-  Rd_Quartica =
-      Radio(Kernel_g, kl, "Rd_Quartica", Q(std::string(KernelCaption(KernelKind::Quartic))));
-  Rd_normal = Radio(Kernel_g, kl, "Rd_normal", Q(std::string(KernelCaption(KernelKind::Gaussian))));
-  Rd_normal->setChecked(true);
+  kernelGroup = new QGroupBox(QStringLiteral("Kernel"), this);
+  kernelGroup->setObjectName(QStringLiteral("Kernel_g"));
+  auto* kl = new QVBoxLayout(kernelGroup);
+  uniformRadio =
+      Radio(kernelGroup, kl, "RB_uniform", Q(std::string(KernelCaption(KernelKind::Uniform))));
+  triangularRadio = Radio(kernelGroup, kl, "RB_triangular",
+                          Q(std::string(KernelCaption(KernelKind::Triangular))));
+  epanechnikovRadio =
+      Radio(kernelGroup, kl, "RB_Epa", Q(std::string(KernelCaption(KernelKind::Epanechnikov))));
+  quarticRadio =
+      Radio(kernelGroup, kl, "Rd_Quartica", Q(std::string(KernelCaption(KernelKind::Quartic))));
+  gaussianRadio =
+      Radio(kernelGroup, kl, "Rd_normal", Q(std::string(KernelCaption(KernelKind::Gaussian))));
+  gaussianRadio->setChecked(true);
 
-  GroupBox1 = new QGroupBox(QStringLiteral("Smooth parameter (h)"), this);
-  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-  auto* hl = new QVBoxLayout(GroupBox1);
-  RB_Hopt = Radio(GroupBox1, hl, "RB_Hopt", Q(std::string(BandwidthCaption(BandwidthRule::H1))));
-  RB_hg = Radio(GroupBox1, hl, "RB_hg", Q(std::string(BandwidthCaption(BandwidthRule::H2))));
-  RB_Hq = Radio(GroupBox1, hl, "RB_Hq", Q(std::string(BandwidthCaption(BandwidthRule::H3))));
-  Rb_Hg_2 = Radio(GroupBox1, hl, "Rb_Hg_2", Q(std::string(BandwidthCaption(BandwidthRule::H4))));
-  RB_hg->setChecked(true);
+  bandwidthGroup = new QGroupBox(QStringLiteral("Smooth parameter (h)"), this);
+  bandwidthGroup->setObjectName(QStringLiteral("GroupBox1"));
+  auto* hl = new QVBoxLayout(bandwidthGroup);
+  h1Radio =
+      Radio(bandwidthGroup, hl, "RB_Hopt", Q(std::string(BandwidthCaption(BandwidthRule::H1))));
+  h2Radio = Radio(bandwidthGroup, hl, "RB_hg", Q(std::string(BandwidthCaption(BandwidthRule::H2))));
+  h3Radio = Radio(bandwidthGroup, hl, "RB_Hq", Q(std::string(BandwidthCaption(BandwidthRule::H3))));
+  h4Radio =
+      Radio(bandwidthGroup, hl, "Rb_Hg_2", Q(std::string(BandwidthCaption(BandwidthRule::H4))));
+  h2Radio->setChecked(true);
 
-  Button1 = new QPushButton(QStringLiteral("Ok"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setDefault(true);
-  connect(Button1, &QPushButton::clicked, this, [this] { accept(); });
+  okButton = new QPushButton(QStringLiteral("Ok"), this);
+  okButton->setObjectName(QStringLiteral("Button1"));
+  okButton->setDefault(true);
+  connect(okButton, &QPushButton::clicked, this, [this] { accept(); });
 
   auto* layout = new QVBoxLayout(this);
   auto* groups = new QHBoxLayout;
-  groups->addWidget(Kernel_g);
-  groups->addWidget(GroupBox1);
+  groups->addWidget(kernelGroup);
+  groups->addWidget(bandwidthGroup);
   layout->addLayout(groups);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
-  bottom->addWidget(Button1);
+  bottom->addWidget(okButton);
   layout->addLayout(bottom);
 }
 
@@ -75,17 +79,17 @@ void KernelChoiceDialog::Execute() {
 void KernelChoiceDialog::reject() {}
 
 KernelKind KernelChoiceDialog::Kernel() const {
-  if (RB_uniform->isChecked()) return KernelKind::Uniform;
-  if (RB_triangular->isChecked()) return KernelKind::Triangular;
-  if (RB_Epa->isChecked()) return KernelKind::Epanechnikov;
-  if (Rd_Quartica->isChecked()) return KernelKind::Quartic;
+  if (uniformRadio->isChecked()) return KernelKind::Uniform;
+  if (triangularRadio->isChecked()) return KernelKind::Triangular;
+  if (epanechnikovRadio->isChecked()) return KernelKind::Epanechnikov;
+  if (quarticRadio->isChecked()) return KernelKind::Quartic;
   return KernelKind::Gaussian;
 }
 
 BandwidthRule KernelChoiceDialog::Rule() const {
-  if (RB_Hopt->isChecked()) return BandwidthRule::H1;
-  if (RB_Hq->isChecked()) return BandwidthRule::H3;
-  if (Rb_Hg_2->isChecked()) return BandwidthRule::H4;
+  if (h1Radio->isChecked()) return BandwidthRule::H1;
+  if (h3Radio->isChecked()) return BandwidthRule::H3;
+  if (h4Radio->isChecked()) return BandwidthRule::H4;
   return BandwidthRule::H2;
 }
 

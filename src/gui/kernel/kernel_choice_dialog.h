@@ -25,18 +25,18 @@ class KernelChoiceDialog : public QDialog {
   kernel::KernelKind Kernel() const;
   kernel::BandwidthRule Rule() const;
 
-  QGroupBox* Kernel_g;
-  QRadioButton* RB_uniform;
-  QRadioButton* RB_triangular;
-  QRadioButton* RB_Epa;
-  QRadioButton* Rd_Quartica;
-  QRadioButton* Rd_normal;
-  QGroupBox* GroupBox1;
-  QRadioButton* RB_Hopt;
-  QRadioButton* RB_hg;
-  QRadioButton* RB_Hq;
-  QRadioButton* Rb_Hg_2;
-  QPushButton* Button1;
+  QGroupBox* kernelGroup;
+  QRadioButton* uniformRadio;
+  QRadioButton* triangularRadio;
+  QRadioButton* epanechnikovRadio;
+  QRadioButton* quarticRadio;
+  QRadioButton* gaussianRadio;
+  QGroupBox* bandwidthGroup;
+  QRadioButton* h1Radio;
+  QRadioButton* h2Radio;
+  QRadioButton* h3Radio;
+  QRadioButton* h4Radio;
+  QPushButton* okButton;
 
  protected:
   void reject() override;  // Escape does not close it

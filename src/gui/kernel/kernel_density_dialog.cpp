@@ -39,48 +39,49 @@ KernelDensityDialog::KernelDensityDialog(TableSource& source, QWidget* parent) :
   setObjectName(QStringLiteral("TKern_form1"));
   setWindowTitle(QStringLiteral("Kernel estimator"));
 
-  Button2 = new QPushButton(QStringLiteral("Abrir arquivo"), this);
-  Button2->setObjectName(QStringLiteral("Button2"));
-  Label1 =
+  openFileButton = new QPushButton(QStringLiteral("Abrir arquivo"), this);
+  openFileButton->setObjectName(QStringLiteral("Button2"));
+  columnLabel =
       new QLabel(QStringLiteral("Escolha uma variável no arquivo, e tecle em analisar:"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  VarArq = new QComboBox(this);
-  VarArq->setObjectName(QStringLiteral("VarArq"));
-  VarArq->setMinimumWidth(220);
-  Label2 = new QLabel(QStringLiteral("Variável do tipo:"), this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label3 = new QLabel(this);
-  Label3->setObjectName(QStringLiteral("Label3"));
-  Button3 = new QPushButton(QStringLiteral("Analisar"), this);
-  Button3->setObjectName(QStringLiteral("Button3"));
-  Button1 = new QPushButton(QStringLiteral("Finalizar"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  for (QPushButton* b : {Button2, Button3, Button1}) b->setAutoDefault(false);
+  columnLabel->setObjectName(QStringLiteral("Label1"));
+  columnCombo = new QComboBox(this);
+  columnCombo->setObjectName(QStringLiteral("VarArq"));
+  columnCombo->setMinimumWidth(220);
+  typeLabel = new QLabel(QStringLiteral("Variável do tipo:"), this);
+  typeLabel->setObjectName(QStringLiteral("Label2"));
+  typeValueLabel = new QLabel(this);
+  typeValueLabel->setObjectName(QStringLiteral("Label3"));
+  analyseButton = new QPushButton(QStringLiteral("Analisar"), this);
+  analyseButton->setObjectName(QStringLiteral("Button3"));
+  finishButton = new QPushButton(QStringLiteral("Finalizar"), this);
+  finishButton->setObjectName(QStringLiteral("Button1"));
+  for (QPushButton* b : {openFileButton, analyseButton, finishButton}) b->setAutoDefault(false);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Button2);
-  layout->addWidget(Label1);
-  layout->addWidget(VarArq);
+  layout->addWidget(openFileButton);
+  layout->addWidget(columnLabel);
+  layout->addWidget(columnCombo);
   auto* kind = new QHBoxLayout;
-  kind->addWidget(Label2);
-  kind->addWidget(Label3, 1);
+  kind->addWidget(typeLabel);
+  kind->addWidget(typeValueLabel, 1);
   layout->addLayout(kind);
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(Button3);
+  buttons->addWidget(analyseButton);
   buttons->addStretch();
-  buttons->addWidget(Button1);
+  buttons->addWidget(finishButton);
   layout->addLayout(buttons);
 
   choice_ = new KernelChoiceDialog(this);
   chartWindow_ = new KernelChartWindow(session_, *choice_, this);
   chartWindow_->onFieldChosen = [this](int i) {
-    if (i < VarArq->count()) VarArq->setCurrentIndex(i);
+    if (i < columnCombo->count()) columnCombo->setCurrentIndex(i);
   };
 
-  connect(Button2, &QPushButton::clicked, this, [this] { OpenTableFile(); });
-  connect(VarArq, &QComboBox::currentIndexChanged, this, [this](int i) { OnColumnChanged(i); });
-  connect(Button3, &QPushButton::clicked, this, [this] { Analyse(); });
-  connect(Button1, &QPushButton::clicked, this, [this] { close(); });
+  connect(openFileButton, &QPushButton::clicked, this, [this] { OpenTableFile(); });
+  connect(columnCombo, &QComboBox::currentIndexChanged, this,
+          [this](int i) { OnColumnChanged(i); });
+  connect(analyseButton, &QPushButton::clicked, this, [this] { Analyse(); });
+  connect(finishButton, &QPushButton::clicked, this, [this] { close(); });
 }
 
 KernelDensityDialog::~KernelDensityDialog() = default;
@@ -91,15 +92,15 @@ void KernelDensityDialog::showEvent(QShowEvent* event) {
   // the column list and the record count always belong to the open table.
   if (session_.source->TableOpen()) {
     const Table& t = session_.source->CurrentTable();
-    bool same = VarArq->count() == static_cast<int>(t.ColumnCount());
-    for (int i = 0; same && i < VarArq->count(); ++i) {
-      same = VarArq->itemText(i) == Q(t.Name(static_cast<std::size_t>(i)));
+    bool same = columnCombo->count() == static_cast<int>(t.ColumnCount());
+    for (int i = 0; same && i < columnCombo->count(); ++i) {
+      same = columnCombo->itemText(i) == Q(t.Name(static_cast<std::size_t>(i)));
     }
     if (!same) ListFields();
   } else {
-    VarArq->clear();
+    columnCombo->clear();
     chartWindow_->SetFields({});
-    Label3->clear();
+    typeValueLabel->clear();
   }
   QDialog::showEvent(event);
 }
@@ -115,13 +116,13 @@ void KernelDensityDialog::ListFields() {
   const Table& t = session_.source->CurrentTable();
   for (std::size_t c = 0; c < t.ColumnCount(); ++c) names << Q(t.Name(c));
   {
-    const QSignalBlocker block(VarArq);
-    VarArq->clear();
-    VarArq->addItems(names);
+    const QSignalBlocker block(columnCombo);
+    columnCombo->clear();
+    columnCombo->addItems(names);
   }
   chartWindow_->SetFields(names);
   if (!names.isEmpty()) {
-    VarArq->setCurrentIndex(0);
+    columnCombo->setCurrentIndex(0);
     ShowKind(0);
   }
 }
@@ -130,17 +131,17 @@ void KernelDensityDialog::ShowKind(int index) {
   const Table& t = session_.source->CurrentTable();
   if (!session_.source->TableOpen() || index < 0 ||
       static_cast<std::size_t>(index) >= t.ColumnCount()) {
-    Label3->clear();
+    typeValueLabel->clear();
     return;
   }
-  Label3->setText(t.IsNumeric(static_cast<std::size_t>(index)) ? QStringLiteral("Numérica")
-                                                               : QStringLiteral("String"));
+  typeValueLabel->setText(t.IsNumeric(static_cast<std::size_t>(index)) ? QStringLiteral("Numérica")
+                                                                       : QStringLiteral("String"));
 }
 
 void KernelDensityDialog::OpenTableFile() {
-  VarArq->clear();
+  columnCombo->clear();
   chartWindow_->SetFields({});
-  Label3->clear();
+  typeValueLabel->clear();
   if (session_.source->TableOpen()) session_.source->CloseTable();
   session_.source->LoadTable();
   if (!session_.source->TableOpen()) return;
@@ -149,9 +150,9 @@ void KernelDensityDialog::OpenTableFile() {
 }
 
 void KernelDensityDialog::OnColumnChanged(int index) {
-  if (index >= 0 && index < chartWindow_->Variaveis->count()) {
-    const QSignalBlocker block(chartWindow_->Variaveis);
-    chartWindow_->Variaveis->setCurrentIndex(index);
+  if (index >= 0 && index < chartWindow_->columnCombo->count()) {
+    const QSignalBlocker block(chartWindow_->columnCombo);
+    chartWindow_->columnCombo->setCurrentIndex(index);
   }
   ShowKind(index);
 }
@@ -166,7 +167,7 @@ void KernelDensityDialog::Analyse() {
   if (report != nullptr)
     report->SetReportText(ReaderNotesHead(*session_.source) + std::string(kReportHeader));
 
-  const int column = std::max(0, VarArq->currentIndex());
+  const int column = std::max(0, columnCombo->currentIndex());
   std::string message;
   auto sample =
       ReadSample(session_.source->CurrentTable(), static_cast<std::size_t>(column), message);

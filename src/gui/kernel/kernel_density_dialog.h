@@ -32,13 +32,13 @@ class KernelDensityDialog : public QDialog {
   KernelChoiceDialog& ChoiceDialog() const { return *choice_; }
   const KernelSession& Session() const { return session_; }
 
-  QPushButton* Button2;
-  QLabel* Label1;
-  QComboBox* VarArq;
-  QLabel* Label2;
-  QLabel* Label3;
-  QPushButton* Button3;
-  QPushButton* Button1;
+  QPushButton* openFileButton;
+  QLabel* columnLabel;
+  QComboBox* columnCombo;
+  QLabel* typeLabel;
+  QLabel* typeValueLabel;
+  QPushButton* analyseButton;
+  QPushButton* finishButton;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -61,36 +61,36 @@ NonparametricDialog::NonparametricDialog(TableSource& table, QWidget* parent)
   setObjectName(QStringLiteral("NaoParametricos"));
   setWindowTitle(QStringLiteral("Testes não paramétricos"));
 
-  Abrir_arq = new QPushButton(QStringLiteral("Arquivo"), this);
-  Abrir_arq->setObjectName(QStringLiteral("Abrir_arq"));
+  openFileButton = new QPushButton(QStringLiteral("Arquivo"), this);
+  openFileButton->setObjectName(QStringLiteral("Abrir_arq"));
   auto combo = [this](const char* name) {
     auto* c = new QComboBox(this);
     c->setObjectName(QString::fromLatin1(name));
     return c;
   };
-  VarClass = combo("VarClass");
-  VarResp = combo("VarResp");
-  VarBloco = combo("VarBloco");
-  Ch_blocos = new QCheckBox(QStringLiteral("Blocos (teste de Friedman):"), this);
-  Ch_blocos->setObjectName(QStringLiteral("Ch_blocos"));
-  Ealpha = new QLineEdit(QStringLiteral("0.05"), this);
-  Ealpha->setObjectName(QStringLiteral("Ealpha"));
-  Bt_analisar = new QPushButton(QStringLiteral("Analisar"), this);
-  Bt_analisar->setObjectName(QStringLiteral("Bt_analisar"));
-  Bt_sair = new QPushButton(QStringLiteral("Sair"), this);
-  Bt_sair->setObjectName(QStringLiteral("Bt_sair"));
+  classificationCombo = combo("VarClass");
+  responseCombo = combo("VarResp");
+  blockCombo = combo("VarBloco");
+  blocksCheck = new QCheckBox(QStringLiteral("Blocos (teste de Friedman):"), this);
+  blocksCheck->setObjectName(QStringLiteral("Ch_blocos"));
+  alphaEdit = new QLineEdit(QStringLiteral("0.05"), this);
+  alphaEdit->setObjectName(QStringLiteral("Ealpha"));
+  analyseButton = new QPushButton(QStringLiteral("Analisar"), this);
+  analyseButton->setObjectName(QStringLiteral("Bt_analisar"));
+  closeButton = new QPushButton(QStringLiteral("Sair"), this);
+  closeButton->setObjectName(QStringLiteral("Bt_sair"));
 
   auto* grid = new QGridLayout;
-  grid->addWidget(Abrir_arq, 0, 0);
+  grid->addWidget(openFileButton, 0, 0);
   grid->addWidget(new QLabel(QStringLiteral("Classificação (tratamentos):"), this), 1, 0);
-  grid->addWidget(VarClass, 1, 1);
+  grid->addWidget(classificationCombo, 1, 1);
   grid->addWidget(new QLabel(QStringLiteral("Resposta:"), this), 2, 0);
-  grid->addWidget(VarResp, 2, 1);
-  grid->addWidget(Ch_blocos, 3, 0);
-  grid->addWidget(VarBloco, 3, 1);
+  grid->addWidget(responseCombo, 2, 1);
+  grid->addWidget(blocksCheck, 3, 0);
+  grid->addWidget(blockCombo, 3, 1);
   grid->addWidget(new QLabel(QStringLiteral("Nível de significância das comparações:"), this), 4,
                   0);
-  grid->addWidget(Ealpha, 4, 1);
+  grid->addWidget(alphaEdit, 4, 1);
   auto* hint = new QLabel(
       QStringLiteral("Sem blocos: teste de Kruskal-Wallis. Com blocos completos: teste de "
                      "Friedman."),
@@ -98,42 +98,44 @@ NonparametricDialog::NonparametricDialog(TableSource& table, QWidget* parent)
   hint->setWordWrap(true);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(Bt_analisar);
-  buttons->addWidget(Bt_sair);
+  buttons->addWidget(analyseButton);
+  buttons->addWidget(closeButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(hint);
   layout->addLayout(buttons);
 
-  VarBloco->setEnabled(false);
-  connect(Ch_blocos, &QCheckBox::toggled, VarBloco, &QWidget::setEnabled);
-  connect(Abrir_arq, &QPushButton::clicked, this, [this] { OpenTableFile(); });
-  connect(Bt_analisar, &QPushButton::clicked, this, [this] { Analyse(); });
-  connect(Bt_sair, &QPushButton::clicked, this, [this] { close(); });
+  blockCombo->setEnabled(false);
+  connect(blocksCheck, &QCheckBox::toggled, blockCombo, &QWidget::setEnabled);
+  connect(openFileButton, &QPushButton::clicked, this, [this] { OpenTableFile(); });
+  connect(analyseButton, &QPushButton::clicked, this, [this] { Analyse(); });
+  connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
 }
 
 void NonparametricDialog::showEvent(QShowEvent* event) {
   // The choices stay from one use to the next, unless the table window has opened,
   // changed or closed the table meanwhile.
   const bool open = table_.TableOpen();
-  if (open ? !ListsColumns(*VarClass, table_.CurrentTable()) : VarClass->count() > 0) {
+  if (open ? !ListsColumns(*classificationCombo, table_.CurrentTable())
+           : classificationCombo->count() > 0) {
     ListColumns();
   }
   QDialog::showEvent(event);
 }
 
 void NonparametricDialog::ListColumns() {
-  for (QComboBox* c : {VarClass, VarResp, VarBloco}) c->clear();
+  for (QComboBox* c : {classificationCombo, responseCombo, blockCombo}) c->clear();
   if (!table_.TableOpen()) return;
   const Table& t = table_.CurrentTable();
   for (std::size_t c = 0; c < t.ColumnCount(); ++c) {
-    for (QComboBox* box : {VarClass, VarResp, VarBloco}) box->addItem(Q(t.Name(c)));
+    for (QComboBox* box : {classificationCombo, responseCombo, blockCombo})
+      box->addItem(Q(t.Name(c)));
   }
   // A first guess the user corrects: treatments, then the response, then the blocks.
   const int n = static_cast<int>(t.ColumnCount());
-  VarClass->setCurrentIndex(n > 0 ? 0 : -1);
-  VarResp->setCurrentIndex(n > 1 ? n - 1 : -1);
-  VarBloco->setCurrentIndex(n > 2 ? 1 : -1);
+  classificationCombo->setCurrentIndex(n > 0 ? 0 : -1);
+  responseCombo->setCurrentIndex(n > 1 ? n - 1 : -1);
+  blockCombo->setCurrentIndex(n > 2 ? 1 : -1);
 }
 
 void NonparametricDialog::OpenTableFile() {
@@ -144,14 +146,15 @@ void NonparametricDialog::OpenTableFile() {
 
 void NonparametricDialog::Analyse() {
   Prompter& prompter = CurrentPrompter();
-  if (!table_.TableOpen() || VarClass->currentIndex() < 0 || VarResp->currentIndex() < 0 ||
-      (Ch_blocos->isChecked() && VarBloco->currentIndex() < 0)) {
+  if (!table_.TableOpen() || classificationCombo->currentIndex() < 0 ||
+      responseCombo->currentIndex() < 0 ||
+      (blocksCheck->isChecked() && blockCombo->currentIndex() < 0)) {
     prompter.Warning(kNoTableMessage);
     emit RunFinished(false);
     return;
   }
   NonparametricRequest request;
-  const auto alpha = ReadAlpha(S(Ealpha->text()));
+  const auto alpha = ReadAlpha(S(alphaEdit->text()));
   if (!alpha) {
     prompter.Warning(kAlphaMessage);
     emit RunFinished(false);
@@ -159,10 +162,10 @@ void NonparametricDialog::Analyse() {
   }
   request.alpha = *alpha;
   request.fileName = table_.FileName();
-  request.classColumn = static_cast<std::size_t>(VarClass->currentIndex());
-  request.responseColumn = static_cast<std::size_t>(VarResp->currentIndex());
-  if (Ch_blocos->isChecked())
-    request.blockColumn = static_cast<std::size_t>(VarBloco->currentIndex());
+  request.classColumn = static_cast<std::size_t>(classificationCombo->currentIndex());
+  request.responseColumn = static_cast<std::size_t>(responseCombo->currentIndex());
+  if (blocksCheck->isChecked())
+    request.blockColumn = static_cast<std::size_t>(blockCombo->currentIndex());
   request.decimalSeparator = DefaultDecimalSeparator();
 
   NonparametricResult result;

@@ -25,14 +25,14 @@ class NonparametricDialog : public QDialog {
   void OpenTableFile();
   void Analyse();
 
-  QPushButton* Abrir_arq;
-  QComboBox* VarClass;
-  QComboBox* VarResp;
-  QCheckBox* Ch_blocos;
-  QComboBox* VarBloco;
-  QLineEdit* Ealpha;
-  QPushButton* Bt_analisar;
-  QPushButton* Bt_sair;
+  QPushButton* openFileButton;
+  QComboBox* classificationCombo;
+  QComboBox* responseCombo;
+  QCheckBox* blocksCheck;
+  QComboBox* blockCombo;
+  QLineEdit* alphaEdit;
+  QPushButton* analyseButton;
+  QPushButton* closeButton;
 
  signals:
   // A run ended: `reported` is false when it was refused.

@@ -34,31 +34,31 @@ ShapiroWilkColumnsDialog::ShapiroWilkColumnsDialog(TableSource& table, QWidget* 
   setWindowTitle(QStringLiteral("Variáveis a analisar"));
   auto* label = new QLabel(
       QStringLiteral("Use o Control ou  o Shift juntamente com o mouse para selecionar:"), this);
-  SW_LB = new QListWidget(this);
-  SW_LB->setObjectName(QStringLiteral("SW_LB"));
-  SW_LB->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  Finalizar = new QPushButton(QStringLiteral("Finalizar"), this);
-  Finalizar->setObjectName(QStringLiteral("Finalizar"));
-  Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-  Cancelar->setObjectName(QStringLiteral("Cancelar"));
-  connect(Finalizar, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  columnList = new QListWidget(this);
+  columnList->setObjectName(QStringLiteral("SW_LB"));
+  columnList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  finishButton = new QPushButton(QStringLiteral("Finalizar"), this);
+  finishButton->setObjectName(QStringLiteral("Finalizar"));
+  cancelButton = new QPushButton(QStringLiteral("Cancelar"), this);
+  cancelButton->setObjectName(QStringLiteral("Cancelar"));
+  connect(finishButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
   auto* l = new QVBoxLayout(this);
   l->addWidget(label);
-  l->addWidget(SW_LB, 1);
+  l->addWidget(columnList, 1);
   auto* row = new QHBoxLayout();
-  row->addWidget(Finalizar);
-  row->addWidget(Cancelar);
+  row->addWidget(finishButton);
+  row->addWidget(cancelButton);
   l->addLayout(row);
 }
 
 void ShapiroWilkColumnsDialog::Activate() {
-  SW_LB->clear();
+  columnList->clear();
   table_.CloseTable();
   table_.LoadTable();
   if (!table_.TableOpen()) return;
   const Table& t = table_.CurrentTable();
-  for (std::size_t c = 0; c < t.ColumnCount(); ++c) SW_LB->addItem(Q(t.Name(c)));
+  for (std::size_t c = 0; c < t.ColumnCount(); ++c) columnList->addItem(Q(t.Name(c)));
 }
 
 void ShapiroWilkColumnsDialog::showEvent(QShowEvent* event) {
@@ -70,8 +70,8 @@ void ShapiroWilkColumnsDialog::showEvent(QShowEvent* event) {
 void ShapiroApplyToSample(ShapiroWilkColumnsDialog& dialog, TableSource& table) {
   if (dialog.exec() != QDialog::Accepted) return;
   std::vector<std::size_t> columns;
-  for (int i = 0; i < dialog.SW_LB->count(); ++i) {
-    if (dialog.SW_LB->item(i)->isSelected()) columns.push_back(static_cast<std::size_t>(i));
+  for (int i = 0; i < dialog.columnList->count(); ++i) {
+    if (dialog.columnList->item(i)->isSelected()) columns.push_back(static_cast<std::size_t>(i));
   }
   std::string text;
   if (table.TableOpen()) {

@@ -16,9 +16,9 @@ class ShapiroWilkColumnsDialog : public QDialog {
   Q_OBJECT
  public:
   ShapiroWilkColumnsDialog(TableSource& table, QWidget* parent = nullptr);
-  QListWidget* SW_LB;
-  QPushButton* Finalizar;
-  QPushButton* Cancelar;
+  QListWidget* columnList;
+  QPushButton* finishButton;
+  QPushButton* cancelButton;
   // Opens the table and lists its columns (what activation does).
   void Activate();
 

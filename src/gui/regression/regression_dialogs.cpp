@@ -48,120 +48,121 @@ LinearModelDialog::LinearModelDialog(TableSource& table, QWidget* parent)
   setWindowTitle(QStringLiteral("Modelo"));
   NoFrameButtons(this);
 
-  Bt_arq = Button(this, "Bt_arq", QStringLiteral("Arquivo"));
-  LsB_V_A = List(this, "LsB_V_A");
+  openFileButton = Button(this, "Bt_arq", QStringLiteral("Arquivo"));
+  columnList = List(this, "LsB_V_A");
   description = Label(this, "description",
                       QStringLiteral("Escolha as variáveias à esquerda e ajuste aqui (ex. x^2) e "
                                      "dê enter:"));
-  Ed_Termo = Edit(this, "Ed_Termo");
-  Lab_modelo = Label(this, "Lab_modelo",
+  termEdit = Edit(this, "Ed_Termo");
+  modelLabel = Label(this, "Lab_modelo",
                      QStringLiteral("Construa seu modelo a partir das variáveis ao lado:"));
-  LB_modelo = List(this, "LB_modelo");
-  La_V_A = Label(this, "La_V_A", QStringLiteral("Escolha as variáveis respostas para analisar:"));
-  LB_V_A = List(this, "LB_V_A");
-  LB_V_A->setSelectionMode(QAbstractItemView::MultiSelection);
-  Ajustar = Button(this, "Ajustar", QStringLiteral("Ajustar"));
-  Cancelar = Button(this, "Cancelar", QStringLiteral("Cancelar"));
-  Remover = Button(this, "Remover", QStringLiteral("Remover"));
-  Limpar = Button(this, "Limpar", QStringLiteral("Limpar"));
+  termList = List(this, "LB_modelo");
+  responseListLabel =
+      Label(this, "La_V_A", QStringLiteral("Escolha as variáveis respostas para analisar:"));
+  responseList = List(this, "LB_V_A");
+  responseList->setSelectionMode(QAbstractItemView::MultiSelection);
+  fitButton = Button(this, "Ajustar", QStringLiteral("Ajustar"));
+  cancelButton = Button(this, "Cancelar", QStringLiteral("Cancelar"));
+  removeButton = Button(this, "Remover", QStringLiteral("Remover"));
+  clearButton = Button(this, "Limpar", QStringLiteral("Limpar"));
 
   auto* grid = new QGridLayout;
-  grid->addWidget(Bt_arq, 0, 0);
+  grid->addWidget(openFileButton, 0, 0);
   grid->addWidget(description, 0, 1);
-  grid->addWidget(LsB_V_A, 1, 0, 4, 1);
-  grid->addWidget(Ed_Termo, 1, 1);
-  grid->addWidget(Lab_modelo, 2, 1);
-  grid->addWidget(LB_modelo, 3, 1);
+  grid->addWidget(columnList, 1, 0, 4, 1);
+  grid->addWidget(termEdit, 1, 1);
+  grid->addWidget(modelLabel, 2, 1);
+  grid->addWidget(termList, 3, 1);
   auto* edit = new QHBoxLayout;
-  edit->addWidget(Remover);
-  edit->addWidget(Limpar);
+  edit->addWidget(removeButton);
+  edit->addWidget(clearButton);
   edit->addStretch(1);
   grid->addLayout(edit, 4, 1);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 2);
   grid->setColumnStretch(2, 1);
-  grid->addWidget(La_V_A, 0, 2);
-  grid->addWidget(LB_V_A, 1, 2, 4, 1);
+  grid->addWidget(responseListLabel, 0, 2);
+  grid->addWidget(responseList, 1, 2, 4, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(Ajustar);
-  buttons->addWidget(Cancelar);
+  buttons->addWidget(fitButton);
+  buttons->addWidget(cancelButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid, 1);
   layout->addLayout(buttons);
   resize(720, 420);
 
-  connect(Bt_arq, &QPushButton::clicked, this, &LinearModelDialog::OpenTableFile);
-  connect(LsB_V_A, &QListWidget::itemClicked, this, &LinearModelDialog::AppendColumnToTerm);
-  connect(Ed_Termo, &QLineEdit::returnPressed, this, &LinearModelDialog::AddTypedTerm);
-  connect(Remover, &QPushButton::clicked, this, &LinearModelDialog::RemoveTerm);
-  connect(Limpar, &QPushButton::clicked, this, &LinearModelDialog::ClearModel);
-  connect(Ajustar, &QPushButton::clicked, this, &LinearModelDialog::FitModel);
-  connect(Cancelar, &QPushButton::clicked, this, &LinearModelDialog::Cancel);
+  connect(openFileButton, &QPushButton::clicked, this, &LinearModelDialog::OpenTableFile);
+  connect(columnList, &QListWidget::itemClicked, this, &LinearModelDialog::AppendColumnToTerm);
+  connect(termEdit, &QLineEdit::returnPressed, this, &LinearModelDialog::AddTypedTerm);
+  connect(removeButton, &QPushButton::clicked, this, &LinearModelDialog::RemoveTerm);
+  connect(clearButton, &QPushButton::clicked, this, &LinearModelDialog::ClearModel);
+  connect(fitButton, &QPushButton::clicked, this, &LinearModelDialog::FitModel);
+  connect(cancelButton, &QPushButton::clicked, this, &LinearModelDialog::Cancel);
 }
 
-void LinearModelDialog::FormActivate() {
+void LinearModelDialog::OnOpen() {
   termCount = 0;
   ok = false;
   modelInError = true;
-  LB_modelo->clear();
-  LsB_V_A->clear();
-  LB_V_A->clear();
-  Ed_Termo->clear();
+  termList->clear();
+  columnList->clear();
+  responseList->clear();
+  termEdit->clear();
 }
 
 void LinearModelDialog::OpenTableFile() {
   table_.CloseTable();
   table_.LoadTable();
-  LsB_V_A->clear();
-  LB_V_A->clear();
+  columnList->clear();
+  responseList->clear();
   if (!table_.TableOpen()) return;
   const Table& t = table_.CurrentTable();
   for (std::size_t c = 0; c < t.ColumnCount(); ++c) {
-    LsB_V_A->addItem(Q(t.Name(c)));
-    LB_V_A->addItem(Q(t.Name(c)));
+    columnList->addItem(Q(t.Name(c)));
+    responseList->addItem(Q(t.Name(c)));
   }
 }
 
 void LinearModelDialog::AppendColumnToTerm() {
-  const int row = SelectedRow(LsB_V_A);
+  const int row = SelectedRow(columnList);
   if (row < 0) return;
-  Ed_Termo->setText(Ed_Termo->text() + LsB_V_A->item(row)->text());
-  Ed_Termo->setFocus();
+  termEdit->setText(termEdit->text() + columnList->item(row)->text());
+  termEdit->setFocus();
 }
 
 void LinearModelDialog::AddTypedTerm() {
-  if (!Ed_Termo->text().isEmpty()) {
-    LB_modelo->addItem(Ed_Termo->text());
+  if (!termEdit->text().isEmpty()) {
+    termList->addItem(termEdit->text());
     ++termCount;
-    LB_modelo->setCurrentRow(LB_modelo->count() - 1);
+    termList->setCurrentRow(termList->count() - 1);
   }
-  Ed_Termo->clear();
-  Ed_Termo->setFocus();
+  termEdit->clear();
+  termEdit->setFocus();
 }
 
 void LinearModelDialog::RemoveTerm() {
-  const int row = SelectedRow(LB_modelo);
+  const int row = SelectedRow(termList);
   if (row < 0) return;
   --termCount;
-  delete LB_modelo->takeItem(row);
+  delete termList->takeItem(row);
 }
 
 void LinearModelDialog::ClearModel() {
-  LB_modelo->clear();
+  termList->clear();
   termCount = 0;
 }
 
 std::vector<std::string> LinearModelDialog::Terms() const {
   std::vector<std::string> terms;
-  for (int i = 0; i < LB_modelo->count(); ++i) terms.push_back(S(LB_modelo->item(i)->text()));
+  for (int i = 0; i < termList->count(); ++i) terms.push_back(S(termList->item(i)->text()));
   return terms;
 }
 
 std::vector<std::string> LinearModelDialog::Responses() const {
   std::vector<std::string> names;
-  for (int i = 0; i < LB_V_A->count(); ++i) {
-    if (LB_V_A->item(i)->isSelected()) names.push_back(S(LB_V_A->item(i)->text()));
+  for (int i = 0; i < responseList->count(); ++i) {
+    if (responseList->item(i)->isSelected()) names.push_back(S(responseList->item(i)->text()));
   }
   return names;
 }
@@ -194,32 +195,34 @@ LinearOptionsDialog::LinearOptionsDialog(QWidget* parent) : AnovaForm(parent) {
   setObjectName(QStringLiteral("TRL3"));
   setWindowTitle(QStringLiteral("Opções"));
   NoFrameButtons(this);
-  GroupBox1 = Group(this, "GroupBox1", QStringLiteral("Opções"));
-  SqpI = Check(GroupBox1, "SqpI", QStringLiteral("Soma de quadrados tipo I"));
-  sqpII = Check(GroupBox1, "sqpII", QStringLiteral("Soma de quadrados tipo II"));
-  R2par = Check(GroupBox1, "R2par", QStringLiteral("R^2 parciais e semi-parciais"));
-  xx = Check(GroupBox1, "xx", QStringLiteral("X'X"));
-  xxi = Check(GroupBox1, "xxi", QStringLiteral("X'X inversa"));
-  PR = Check(GroupBox1, "PR", QStringLiteral("Valores preditos e residuais"));
-  best = Check(GroupBox1, "best", QStringLiteral("Coeficientes padronizados"));
-  auto* box = new QVBoxLayout(GroupBox1);
-  for (QCheckBox* c : {SqpI, sqpII, R2par, xx, xxi, PR, best}) box->addWidget(c);
-  Continuar = Button(this, "Continuar", QStringLiteral("Continuar"));
+  sectionGroup = Group(this, "GroupBox1", QStringLiteral("Opções"));
+  typeICheck = Check(sectionGroup, "SqpI", QStringLiteral("Soma de quadrados tipo I"));
+  typeIICheck = Check(sectionGroup, "sqpII", QStringLiteral("Soma de quadrados tipo II"));
+  partialR2Check = Check(sectionGroup, "R2par", QStringLiteral("R^2 parciais e semi-parciais"));
+  xtxCheck = Check(sectionGroup, "xx", QStringLiteral("X'X"));
+  inverseCheck = Check(sectionGroup, "xxi", QStringLiteral("X'X inversa"));
+  predictedCheck = Check(sectionGroup, "PR", QStringLiteral("Valores preditos e residuais"));
+  standardizedCheck = Check(sectionGroup, "best", QStringLiteral("Coeficientes padronizados"));
+  auto* box = new QVBoxLayout(sectionGroup);
+  for (QCheckBox* c : {typeICheck, typeIICheck, partialR2Check, xtxCheck, inverseCheck,
+                       predictedCheck, standardizedCheck})
+    box->addWidget(c);
+  continueButton = Button(this, "Continuar", QStringLiteral("Continuar"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(GroupBox1);
-  layout->addWidget(Continuar, 0, Qt::AlignRight);
-  connect(Continuar, &QPushButton::clicked, this, [this] { CloseForm(); });
+  layout->addWidget(sectionGroup);
+  layout->addWidget(continueButton, 0, Qt::AlignRight);
+  connect(continueButton, &QPushButton::clicked, this, [this] { CloseForm(); });
 }
 
 regression::ReportOptions LinearOptionsDialog::Options() const {
   regression::ReportOptions o;
-  o.typeI = SqpI->isChecked();
-  o.typeII = sqpII->isChecked();
-  o.partialR2 = R2par->isChecked();
-  o.xtx = xx->isChecked();
-  o.inverse = xxi->isChecked();
-  o.predicted = PR->isChecked();
-  o.standardized = best->isChecked();
+  o.typeI = typeICheck->isChecked();
+  o.typeII = typeIICheck->isChecked();
+  o.partialR2 = partialR2Check->isChecked();
+  o.xtx = xtxCheck->isChecked();
+  o.inverse = inverseCheck->isChecked();
+  o.predicted = predictedCheck->isChecked();
+  o.standardized = standardizedCheck->isChecked();
   return o;
 }
 
@@ -227,51 +230,51 @@ ModelSelectionDialog::ModelSelectionDialog(QWidget* parent) : AnovaForm(parent) 
   setObjectName(QStringLiteral("TRL5"));
   setWindowTitle(QStringLiteral("Opção de seleção"));
   NoFrameButtons(this);
-  RadioGroup1 = Group(this, "RadioGroup1", QStringLiteral("Opção de seleção de modelo"));
-  rd_back = Radio(RadioGroup1, "rd_back", QStringLiteral("Backward"));
-  rd_forw = Radio(RadioGroup1, "rd_forw", QStringLiteral("Forward"));
-  Rd_sw = Radio(RadioGroup1, "Rd_sw", QStringLiteral("Stepwise"));
-  auto* radios = new QVBoxLayout(RadioGroup1);
-  radios->addWidget(rd_back);
-  radios->addWidget(rd_forw);
-  radios->addWidget(Rd_sw);
-  Lb_alfa_p = Label(this, "Lb_alfa_p", QStringLiteral("Nível de significância de permanência:"));
-  Ed_alfa_p = Edit(this, "Ed_alfa_p", QStringLiteral("0.05"));
-  Lb_alfa_e = Label(this, "Lb_alfa_e", QStringLiteral("Nível de significância de entrada:"));
-  Ed_alfa_e = Edit(this, "Ed_alfa_e", QStringLiteral("0.05"));
-  Bt_ok = Button(this, "Bt_ok", QStringLiteral("Ok"));
+  methodGroup = Group(this, "RadioGroup1", QStringLiteral("Opção de seleção de modelo"));
+  backwardRadio = Radio(methodGroup, "rd_back", QStringLiteral("Backward"));
+  forwardRadio = Radio(methodGroup, "rd_forw", QStringLiteral("Forward"));
+  stepwiseRadio = Radio(methodGroup, "Rd_sw", QStringLiteral("Stepwise"));
+  auto* radios = new QVBoxLayout(methodGroup);
+  radios->addWidget(backwardRadio);
+  radios->addWidget(forwardRadio);
+  radios->addWidget(stepwiseRadio);
+  stayLabel = Label(this, "Lb_alfa_p", QStringLiteral("Nível de significância de permanência:"));
+  stayEdit = Edit(this, "Ed_alfa_p", QStringLiteral("0.05"));
+  entryLabel = Label(this, "Lb_alfa_e", QStringLiteral("Nível de significância de entrada:"));
+  entryEdit = Edit(this, "Ed_alfa_e", QStringLiteral("0.05"));
+  okButton = Button(this, "Bt_ok", QStringLiteral("Ok"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(RadioGroup1);
-  layout->addWidget(Lb_alfa_p);
-  layout->addWidget(Ed_alfa_p);
-  layout->addWidget(Lb_alfa_e);
-  layout->addWidget(Ed_alfa_e);
-  layout->addWidget(Bt_ok, 0, Qt::AlignRight);
-  for (QRadioButton* r : {rd_back, rd_forw, Rd_sw}) {
+  layout->addWidget(methodGroup);
+  layout->addWidget(stayLabel);
+  layout->addWidget(stayEdit);
+  layout->addWidget(entryLabel);
+  layout->addWidget(entryEdit);
+  layout->addWidget(okButton, 0, Qt::AlignRight);
+  for (QRadioButton* r : {backwardRadio, forwardRadio, stepwiseRadio}) {
     connect(r, &QRadioButton::toggled, this, [this](bool on) {
       if (on) ShowLevels();
     });
   }
-  connect(Bt_ok, &QPushButton::clicked, this, &ModelSelectionDialog::Accept);
+  connect(okButton, &QPushButton::clicked, this, &ModelSelectionDialog::Accept);
 }
 
-void ModelSelectionDialog::FormActivate() {
-  rd_back->setChecked(true);
+void ModelSelectionDialog::OnOpen() {
+  backwardRadio->setChecked(true);
   ShowLevels();
 }
 
 void ModelSelectionDialog::ShowLevels() {
-  const bool stay = !rd_forw->isChecked();
-  const bool entry = !rd_back->isChecked();
-  Lb_alfa_p->setVisible(stay);
-  Ed_alfa_p->setVisible(stay);
-  Lb_alfa_e->setVisible(entry);
-  Ed_alfa_e->setVisible(entry);
+  const bool stay = !forwardRadio->isChecked();
+  const bool entry = !backwardRadio->isChecked();
+  stayLabel->setVisible(stay);
+  stayEdit->setVisible(stay);
+  entryLabel->setVisible(entry);
+  entryEdit->setVisible(entry);
 }
 
 regression::SelectionMethod ModelSelectionDialog::Method() const {
-  if (rd_forw->isChecked()) return regression::SelectionMethod::kForward;
-  if (Rd_sw->isChecked()) return regression::SelectionMethod::kStepwise;
+  if (forwardRadio->isChecked()) return regression::SelectionMethod::kForward;
+  if (stepwiseRadio->isChecked()) return regression::SelectionMethod::kStepwise;
   return regression::SelectionMethod::kBackward;
 }
 
@@ -280,9 +283,9 @@ void ModelSelectionDialog::Accept() {
   // guess; it is refused here instead.
   const regression::SelectionMethod method = Method();
   const bool stayBad = method != regression::SelectionMethod::kForward &&
-                       !regression::ParseLevel(S(Ed_alfa_p->text()));
+                       !regression::ParseLevel(S(stayEdit->text()));
   const bool entryBad = method != regression::SelectionMethod::kBackward &&
-                        !regression::ParseLevel(S(Ed_alfa_e->text()));
+                        !regression::ParseLevel(S(entryEdit->text()));
   if (stayBad || entryBad) {
     CurrentPrompter().Warning(regression::kLevelMessage);
     return;
@@ -382,8 +385,8 @@ void RunModelSelection(const RegressionDialogs& dialogs, TableSource& table) {
   request.terms = dialogs.model->Terms();
   request.responses = dialogs.model->Responses();
   request.method = dialogs.selection->Method();
-  request.stayText = S(dialogs.selection->Ed_alfa_p->text());
-  request.entryText = S(dialogs.selection->Ed_alfa_e->text());
+  request.stayText = S(dialogs.selection->stayEdit->text());
+  request.entryText = S(dialogs.selection->entryEdit->text());
   request.decimalSeparator = LocaleDecimalSeparator();
   Report report;
   regression::SelectionOutcome outcome;

@@ -43,21 +43,21 @@ class LinearModelDialog : public AnovaForm {
   bool modelInError = true;  // the model is in error: nothing is fitted
   bool ok = false;           // closed through "Ajustar"
 
-  QPushButton* Bt_arq;
-  QListWidget* LsB_V_A;
+  QPushButton* openFileButton;
+  QListWidget* columnList;
   QLabel* description;
-  QLineEdit* Ed_Termo;
-  QLabel* Lab_modelo;
-  QListWidget* LB_modelo;
-  QLabel* La_V_A;
-  QListWidget* LB_V_A;
-  QPushButton* Ajustar;
-  QPushButton* Cancelar;
-  QPushButton* Remover;
-  QPushButton* Limpar;
+  QLineEdit* termEdit;
+  QLabel* modelLabel;
+  QListWidget* termList;
+  QLabel* responseListLabel;
+  QListWidget* responseList;
+  QPushButton* fitButton;
+  QPushButton* cancelButton;
+  QPushButton* removeButton;
+  QPushButton* clearButton;
 
  protected:
-  void FormActivate() override;
+  void OnOpen() override;
 
  private:
   TableSource& table_;
@@ -72,15 +72,15 @@ class LinearOptionsDialog : public AnovaForm {
 
   regression::ReportOptions Options() const;
 
-  QGroupBox* GroupBox1;
-  QCheckBox* SqpI;
-  QCheckBox* sqpII;
-  QCheckBox* R2par;
-  QCheckBox* xx;
-  QCheckBox* xxi;
-  QCheckBox* PR;
-  QCheckBox* best;
-  QPushButton* Continuar;
+  QGroupBox* sectionGroup;
+  QCheckBox* typeICheck;
+  QCheckBox* typeIICheck;
+  QCheckBox* partialR2Check;
+  QCheckBox* xtxCheck;
+  QCheckBox* inverseCheck;
+  QCheckBox* predictedCheck;
+  QCheckBox* standardizedCheck;
+  QPushButton* continueButton;
 };
 
 // "Opção de seleção" (TRL5): the procedure and its significance levels.
@@ -94,18 +94,18 @@ class ModelSelectionDialog : public AnovaForm {
   void Accept();
   void ShowLevels();
 
-  QGroupBox* RadioGroup1;
-  QRadioButton* rd_back;
-  QRadioButton* rd_forw;
-  QRadioButton* Rd_sw;
-  QLabel* Lb_alfa_p;
-  QLineEdit* Ed_alfa_p;
-  QLabel* Lb_alfa_e;
-  QLineEdit* Ed_alfa_e;
-  QPushButton* Bt_ok;
+  QGroupBox* methodGroup;
+  QRadioButton* backwardRadio;
+  QRadioButton* forwardRadio;
+  QRadioButton* stepwiseRadio;
+  QLabel* stayLabel;
+  QLineEdit* stayEdit;
+  QLabel* entryLabel;
+  QLineEdit* entryEdit;
+  QPushButton* okButton;
 
  protected:
-  void FormActivate() override;
+  void OnOpen() override;
 };
 
 // The dialogs of the two menu entries, made once by InstallRegressionProcedures.

@@ -34,9 +34,9 @@ ColumnDeletionDialog::ColumnDeletionDialog(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Label(this, "Label1", QStringLiteral("Escolha a variável a ser deletada e")));
   layout->addWidget(Label(this, "Label2", QStringLiteral("clique em Ok!")));
-  LB_Var = new QListWidget(this);
-  LB_Var->setObjectName(QStringLiteral("LB_Var"));
-  layout->addWidget(LB_Var);
+  columnList = new QListWidget(this);
+  columnList->setObjectName(QStringLiteral("LB_Var"));
+  layout->addWidget(columnList);
   auto* buttons = new QHBoxLayout;
   QPushButton* ok = Button(this, "Bt_Ok", QStringLiteral("Ok"));
   QPushButton* cancel = Button(this, "Bt_Cancelar", QStringLiteral("Cancelar"));
@@ -45,23 +45,23 @@ ColumnDeletionDialog::ColumnDeletionDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &ColumnDeletionDialog::Cancel);
-  connect(LB_Var, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+  connect(columnList, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 }
 
 void ColumnDeletionDialog::PopulateFields(const QStringList& FieldNames) {
-  LB_Var->clear();
-  LB_Var->addItems(FieldNames);
+  columnList->clear();
+  columnList->addItems(FieldNames);
 }
 
 int ColumnDeletionDialog::SelectedIndex() const {
-  const auto items = LB_Var->selectedItems();
+  const auto items = columnList->selectedItems();
   if (items.isEmpty()) return -1;
-  return LB_Var->row(items.constFirst());
+  return columnList->row(items.constFirst());
 }
 
 void ColumnDeletionDialog::Cancel() {
-  LB_Var->clearSelection();
-  LB_Var->setCurrentRow(-1);
+  columnList->clearSelection();
+  columnList->setCurrentRow(-1);
   reject();
 }
 
@@ -72,17 +72,17 @@ ColumnRenamingDialog::ColumnRenamingDialog(TableWindow* owner, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(
       Label(this, "Label1", QStringLiteral("Selecione o nome da coluna do arquivo:")));
-  LB_nomes = new QListWidget(this);
-  LB_nomes->setObjectName(QStringLiteral("LB_nomes"));
-  layout->addWidget(LB_nomes);
+  columnList = new QListWidget(this);
+  columnList->setObjectName(QStringLiteral("LB_nomes"));
+  layout->addWidget(columnList);
   layout->addWidget(Label(this, "Label2", QStringLiteral("Novo nome:")));
-  Edit_nn = new QLineEdit(this);
-  Edit_nn->setObjectName(QStringLiteral("Edit_nn"));
-  layout->addWidget(Edit_nn);
-  ListBox_sel = new QListWidget(this);
-  ListBox_sel->setObjectName(QStringLiteral("ListBox_sel"));
-  ListBox_sel->setSelectionMode(QAbstractItemView::MultiSelection);
-  ListBox_sel->hide();
+  newNameEdit = new QLineEdit(this);
+  newNameEdit->setObjectName(QStringLiteral("Edit_nn"));
+  layout->addWidget(newNameEdit);
+  selectionList = new QListWidget(this);
+  selectionList->setObjectName(QStringLiteral("ListBox_sel"));
+  selectionList->setSelectionMode(QAbstractItemView::MultiSelection);
+  selectionList->hide();
   auto* buttons = new QHBoxLayout;
   QPushButton* trocar = Button(this, "Bt_Trocar", QStringLiteral("Trocar"));
   QPushButton* efetivar = Button(this, "Bt_Efetivar", QStringLiteral("Efetivar"));
@@ -92,7 +92,7 @@ ColumnRenamingDialog::ColumnRenamingDialog(TableWindow* owner, QWidget* parent)
   buttons->addWidget(abandonar);
   layout->addLayout(buttons);
   connect(trocar, &QPushButton::clicked, this, &ColumnRenamingDialog::ChangeName);
-  connect(Edit_nn, &QLineEdit::returnPressed, this, &ColumnRenamingDialog::ChangeName);
+  connect(newNameEdit, &QLineEdit::returnPressed, this, &ColumnRenamingDialog::ChangeName);
   connect(efetivar, &QPushButton::clicked, this, &ColumnRenamingDialog::ApplyNames);
   connect(abandonar, &QPushButton::clicked, this, &ColumnRenamingDialog::Abandon);
 }
@@ -103,39 +103,39 @@ void ColumnRenamingDialog::showEvent(QShowEvent* event) {
 }
 
 void ColumnRenamingDialog::ListColumns() {
-  LB_nomes->clear();
-  ListBox_sel->clear();
+  columnList->clear();
+  selectionList->clear();
   if (owner_ == nullptr) {
     CurrentPrompter().Information("Tabela principal não encontrada.");
     return;
   }
   const Table& t = owner_->CurrentTable();
   for (std::size_t c = 0; c < t.ColumnCount(); ++c) {
-    LB_nomes->addItem(Q(t.Name(c)));
-    ListBox_sel->addItem(Q(t.Name(c)));
+    columnList->addItem(Q(t.Name(c)));
+    selectionList->addItem(Q(t.Name(c)));
   }
-  ListBox_sel->clearSelection();
-  if (LB_nomes->count() > 0) LB_nomes->setCurrentRow(0);
-  Edit_nn->clear();
-  Edit_nn->setFocus();
+  selectionList->clearSelection();
+  if (columnList->count() > 0) columnList->setCurrentRow(0);
+  newNameEdit->clear();
+  newNameEdit->setFocus();
 }
 
 void ColumnRenamingDialog::ChangeName() {
-  const int row = LB_nomes->currentRow();
-  if (row < 0 || LB_nomes->currentItem() == nullptr || !LB_nomes->currentItem()->isSelected()) {
+  const int row = columnList->currentRow();
+  if (row < 0 || columnList->currentItem() == nullptr || !columnList->currentItem()->isSelected()) {
     CurrentPrompter().Information("Nenhum campo foi selecionado!");
     return;
   }
-  const QString name = Edit_nn->text().trimmed();
+  const QString name = newNameEdit->text().trimmed();
   if (name.isEmpty()) {
     CurrentPrompter().Information("Digite o novo nome do campo!");
     return;
   }
-  if (row < ListBox_sel->count()) ListBox_sel->item(row)->setSelected(true);
-  LB_nomes->item(row)->setText(name);
-  Edit_nn->clear();
-  Edit_nn->setFocus();
-  if (row + 1 < LB_nomes->count()) LB_nomes->setCurrentRow(row + 1);
+  if (row < selectionList->count()) selectionList->item(row)->setSelected(true);
+  columnList->item(row)->setText(name);
+  newNameEdit->clear();
+  newNameEdit->setFocus();
+  if (row + 1 < columnList->count()) columnList->setCurrentRow(row + 1);
 }
 
 void ColumnRenamingDialog::ApplyNames() {
@@ -143,15 +143,15 @@ void ColumnRenamingDialog::ApplyNames() {
     CurrentPrompter().Information("Nenhuma tabela aberta para renomear.");
     return;
   }
-  if (ListBox_sel->selectedItems().isEmpty()) {
+  if (selectionList->selectedItems().isEmpty()) {
     CurrentPrompter().Information("Nenhum campo foi marcado para renomear.");
     return;
   }
   try {
     std::vector<std::pair<std::size_t, std::string>> names;
-    for (int i = 0; i < ListBox_sel->count() && i < LB_nomes->count(); ++i) {
-      if (!ListBox_sel->item(i)->isSelected()) continue;
-      const QString name = LB_nomes->item(i)->text().trimmed();
+    for (int i = 0; i < selectionList->count() && i < columnList->count(); ++i) {
+      if (!selectionList->item(i)->isSelected()) continue;
+      const QString name = columnList->item(i)->text().trimmed();
       if (!name.isEmpty() && static_cast<std::size_t>(i) < owner_->CurrentTable().ColumnCount()) {
         names.emplace_back(static_cast<std::size_t>(i), S(name));
       }

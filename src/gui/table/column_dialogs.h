@@ -18,10 +18,10 @@ class ColumnDeletionDialog : public QDialog {
   explicit ColumnDeletionDialog(QWidget* parent = nullptr);
 
   void PopulateFields(const QStringList& FieldNames);
-  // The row selected in LB_Var, or -1.
+  // The row selected in columnList, or -1.
   int SelectedIndex() const;
 
-  QListWidget* LB_Var;
+  QListWidget* columnList;
 
  private:
   void Cancel();
@@ -39,9 +39,9 @@ class ColumnRenamingDialog : public QDialog {
   void ApplyNames();
   void Abandon();
 
-  QListWidget* LB_nomes;
-  QLineEdit* Edit_nn;
-  QListWidget* ListBox_sel;
+  QListWidget* columnList;
+  QLineEdit* newNameEdit;
+  QListWidget* selectionList;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -85,29 +85,30 @@ class AnovaChain : public ::testing::Test {
   // The model dialog: opens the table, types the lines and presses "Fim".
   void ModelOf(std::vector<QString> lines) {
     OnModal<ModelDialog>([lines](ModelDialog* m) {
-      m->Bt_Ab_Arq->click();
+      m->openFileButton->click();
       for (const QString& l : lines) {
-        m->Edit_FV->setText(l);
-        m->Butt_add->click();
+        m->sourceLineEdit->setText(l);
+        m->addButton->click();
       }
-      m->Bt_fim->click();
+      m->finishButton->click();
     });
   }
   // The options dialog: `inside` runs in it before "Ok".
   void Options(std::function<void(SourceListDialog*)> inside = nullptr) {
     OnModal<SourceListDialog>([inside](SourceListDialog* a) {
       if (inside) inside(a);
-      a->Bt_Ok->click();
+      a->okButton->click();
     });
   }
   void Responses(int row) {
     OnModal<ResponseDialog>([row](ResponseDialog* v) {
-      test::ClickRow(v->Lb_Var_Arq, row);
-      v->Bt_fim->click();
+      test::ClickRow(v->fieldList, row);
+      v->finishButton->click();
     });
   }
   void NoTransformation() {
-    OnModal<TransformationListDialog>([](TransformationListDialog* s) { s->Bt_fim->click(); });
+    OnModal<TransformationListDialog>(
+        [](TransformationListDialog* s) { s->finishButton->click(); });
   }
   std::string ReportText() { return w.CurrentReport()->ReportText(); }
 
@@ -136,10 +137,10 @@ TEST_F(AnovaChain, ACovariateChosenWithTheTransformations) {
   ModelOf({"trat"});
   Options([](SourceListDialog* a) {
     OnModal<SourceOptionDialog>([](SourceOptionDialog* o) {
-      o->RB_op1->setChecked(true);
-      o->Bt_Fim->click();
+      o->tukeyRadio->setChecked(true);
+      o->okButton->click();
     });
-    test::ClickRow(a->LstBox_FV1, 0);
+    test::ClickRow(a->sourceList, 0);
   });
   Responses(2);
   OnModal<TransformationListDialog>([](TransformationListDialog* s) {
@@ -147,7 +148,7 @@ TEST_F(AnovaChain, ACovariateChosenWithTheTransformations) {
     EXPECT_EQ(s->covariate->itemText(0), QString("(nenhuma)"));
     EXPECT_EQ(s->covariate->itemText(1), QString("stand"));
     s->covariate->setCurrentIndex(1);
-    s->Bt_fim->click();
+    s->finishButton->click();
   });
   gui::RunAnovaChain(w, forms);
   const std::string text = ReportText();
@@ -186,7 +187,7 @@ TEST_F(AnovaChain, AGroupOfExperimentsChosenWithTheTransformations) {
     ASSERT_EQ(s->withinExperiment->count(), 2);
     EXPECT_EQ(s->withinExperiment->item(0)->text(), QString("bloco"));
     s->withinExperiment->item(0)->setCheckState(Qt::Checked);
-    s->Bt_fim->click();
+    s->finishButton->click();
   });
   gui::RunAnovaChain(w, forms);
   const std::string text = ReportText();
@@ -354,7 +355,7 @@ TEST_F(AnovaChain, AbandoningTheModelLeavesTheReportHiddenAndTheNextOneNumbered)
 TEST_F(AnovaChain, NoResponseStopsBeforeTheAnalysis) {
   ModelOf({"trat"});
   Options();
-  OnModal<ResponseDialog>([](ResponseDialog* v) { v->Bt_fim->click(); });  // Yes: abandon
+  OnModal<ResponseDialog>([](ResponseDialog* v) { v->finishButton->click(); });  // Yes: abandon
   gui::RunAnovaChain(w, forms);
   EXPECT_TRUE(forms.modelDialog->State.abandoned);
   EXPECT_FALSE(forms.transformationList->isVisible());
@@ -366,15 +367,15 @@ TEST_F(AnovaChain, RegressionSlotsCollectTheirModelAndRunAfterTheTable) {
   ModelOf({"trat"});
   Options([](SourceListDialog* a) {
     OnModal<SourceOptionDialog>([](SourceOptionDialog* d) {
-      d->RB_op7->setChecked(true);
-      d->Bt_Fim->click();
+      d->regressionRadio->setChecked(true);
+      d->okButton->click();
     });
-    test::ClickRow(a->LstBox_FV1, 0);
+    test::ClickRow(a->sourceList, 0);
   });
   // Step 5: the regression model of the slot, the term X.
   OnModal<gui::RegressionTermsDialog>([](gui::RegressionTermsDialog* r) {
     r->cb[0]->setChecked(true);
-    r->Bt_ok->click();
+    r->okButton->click();
   });
   Responses(1);
   NoTransformation();
@@ -409,11 +410,11 @@ TEST_F(AnovaChain, InteractionSlotsAreSplitIntoTheReport) {
   ModelOf({"A", "B", "A*B"});
   Options([](SourceListDialog* dialog) {
     OnModal<SourceOptionDialog>([](SourceOptionDialog* d) {
-      d->RB_op1->setChecked(true);
-      test::ClickRow(d->LB_var, 1);  // B within each level of A
-      d->Bt_Fim->click();
+      d->tukeyRadio->setChecked(true);
+      test::ClickRow(d->splitFactorList, 1);  // B within each level of A
+      d->okButton->click();
     });
-    test::ClickRow(dialog->LstBox_FV1, 2);
+    test::ClickRow(dialog->sourceList, 2);
   });
   Responses(2);
   NoTransformation();
@@ -433,17 +434,17 @@ TEST(AnovaChainFault, AFaultInTheAnalysisRestoresTheTableAndCursorAndHidesTheRep
   table.toLoad = CompletelyRandomised();
   gui::AnovaForms forms{table};
   OnModal<ModelDialog>([](ModelDialog* m) {
-    m->Bt_Ab_Arq->click();
-    m->Edit_FV->setText("trat");
-    m->Butt_add->click();
-    m->Bt_fim->click();
+    m->openFileButton->click();
+    m->sourceLineEdit->setText("trat");
+    m->addButton->click();
+    m->finishButton->click();
   });
-  OnModal<SourceListDialog>([](SourceListDialog* a) { a->Bt_Ok->click(); });
+  OnModal<SourceListDialog>([](SourceListDialog* a) { a->okButton->click(); });
   OnModal<ResponseDialog>([](ResponseDialog* v) {
-    test::ClickRow(v->Lb_Var_Arq, 1);
-    v->Bt_fim->click();
+    test::ClickRow(v->fieldList, 1);
+    v->finishButton->click();
   });
-  OnModal<TransformationListDialog>([](TransformationListDialog* s) { s->Bt_fim->click(); });
+  OnModal<TransformationListDialog>([](TransformationListDialog* s) { s->finishButton->click(); });
   EXPECT_THROW(gui::RunAnovaChain(w, forms), std::runtime_error);
   EXPECT_EQ(table.disables, 1);
   EXPECT_EQ(table.enables, 1);
@@ -467,17 +468,18 @@ TEST(AnovaMenu, TheMenuEntryAnalysesTheTableWindowsFile) {
     gui::MainWindow w;
     gui::InstallProcedures(w);
     OnModal<ModelDialog>([](ModelDialog* m) {
-      m->Bt_Ab_Arq->click();
-      m->Edit_FV->setText("trat");
-      m->Butt_add->click();
-      m->Bt_fim->click();
+      m->openFileButton->click();
+      m->sourceLineEdit->setText("trat");
+      m->addButton->click();
+      m->finishButton->click();
     });
-    OnModal<SourceListDialog>([](SourceListDialog* a) { a->Bt_Ok->click(); });
+    OnModal<SourceListDialog>([](SourceListDialog* a) { a->okButton->click(); });
     OnModal<ResponseDialog>([](ResponseDialog* v) {
-      test::ClickRow(v->Lb_Var_Arq, 1);
-      v->Bt_fim->click();
+      test::ClickRow(v->fieldList, 1);
+      v->finishButton->click();
     });
-    OnModal<TransformationListDialog>([](TransformationListDialog* s) { s->Bt_fim->click(); });
+    OnModal<TransformationListDialog>(
+        [](TransformationListDialog* s) { s->finishButton->click(); });
     w.Action(QStringLiteral("Anava1"))->trigger();
 
     EXPECT_TRUE(gui::TableWindow::Instance().TableOpen());
@@ -526,9 +528,9 @@ TEST_F(AnovaChain, EscapeAbandonsTheChainAndTheModelIsKeptForTheNextTry) {
 
   // The next try starts from the typed model.
   OnModal<ModelDialog>([](ModelDialog* m) {
-    EXPECT_EQ(m->LB_Anova->count(), 1);
-    m->Bt_Ab_Arq->click();
-    m->Bt_fim->click();
+    EXPECT_EQ(m->modelLineList->count(), 1);
+    m->openFileButton->click();
+    m->finishButton->click();
   });
   Options();
   Responses(1);

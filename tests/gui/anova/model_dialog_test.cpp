@@ -29,8 +29,8 @@ class ModelDialog : public ::testing::Test {
   }
 
   void Type(const QString& line) {
-    form->Edit_FV->setText(line);
-    QTest::keyClick(form->Edit_FV, Qt::Key_Return);
+    form->sourceLineEdit->setText(line);
+    QTest::keyClick(form->sourceLineEdit, Qt::Key_Return);
   }
   void Click(const char* name) { Child<QPushButton>(form.get(), name)->click(); }
   const std::vector<ScriptedPrompter::Shown>& Shown() const { return scope.prompter.Messages(); }
@@ -77,43 +77,43 @@ TEST_F(ModelDialog, ControlsCarryTheirNamesAndCaptions) {
 TEST_F(ModelDialog, LinesAreTypedWithTheButtonsAndCountedWithTheirErrorLines) {
   table.toLoad = test::ColumnsTable({"bloco", "A", "B", "y"});
   Click("Bt_Ab_Arq");
-  auto* variables = form->ListBox_Variaveis;
+  auto* variables = form->fieldList;
   ASSERT_EQ(Items(variables), QStringList({"bloco", "A", "B", "y"}));
 
   // erro=bloco*A built from clicks: "erro=" replaces the text, a variable click
   // and the symbol buttons append.
-  form->Edit_FV->setText("lixo");
+  form->sourceLineEdit->setText("lixo");
   Click("Btn_erro");
   test::ClickRow(variables, 0);
   Click("Butt_Ast");
   test::ClickRow(variables, 1);
-  EXPECT_EQ(form->Edit_FV->text(), QString("erro=bloco*A"));
+  EXPECT_EQ(form->sourceLineEdit->text(), QString("erro=bloco*A"));
   Click("Butt_add");
-  EXPECT_TRUE(form->Edit_FV->text().isEmpty());
+  EXPECT_TRUE(form->sourceLineEdit->text().isEmpty());
 
-  form->Edit_FV->setText("B");
+  form->sourceLineEdit->setText("B");
   Click("Btt_Par_ab");
-  form->Edit_FV->setText(form->Edit_FV->text() + "A");
+  form->sourceLineEdit->setText(form->sourceLineEdit->text() + "A");
   Click("Butt_p_fechar");
-  EXPECT_EQ(form->Edit_FV->text(), QString("B(A)"));
-  QTest::keyClick(form->Edit_FV, Qt::Key_Return);
+  EXPECT_EQ(form->sourceLineEdit->text(), QString("B(A)"));
+  QTest::keyClick(form->sourceLineEdit, Qt::Key_Return);
   Type("");  // an empty line is not added
   Type("erro=A*B");
 
-  EXPECT_EQ(Items(form->LB_Anova), QStringList({"erro=bloco*A", "B(A)", "erro=A*B"}));
+  EXPECT_EQ(Items(form->modelLineList), QStringList({"erro=bloco*A", "B(A)", "erro=A*B"}));
   EXPECT_EQ(static_cast<int>(State().lines.size()), 3);
   EXPECT_EQ(State().ErrorLineCount(), 3);
 
-  test::ClickRow(form->LB_Anova, 0);
+  test::ClickRow(form->modelLineList, 0);
   Click("Btn_Remove");
-  EXPECT_EQ(Items(form->LB_Anova), QStringList({"B(A)", "erro=A*B"}));
+  EXPECT_EQ(Items(form->modelLineList), QStringList({"B(A)", "erro=A*B"}));
   EXPECT_EQ(static_cast<int>(State().lines.size()), 2);
   EXPECT_EQ(State().ErrorLineCount(), 2);
   Click("Btn_Remove");  // nothing selected: nothing removed
   EXPECT_EQ(static_cast<int>(State().lines.size()), 2);
 
   Click("Bt_limp");
-  EXPECT_EQ(form->LB_Anova->count(), 0);
+  EXPECT_EQ(form->modelLineList->count(), 0);
   EXPECT_EQ(static_cast<int>(State().lines.size()), 0);
   EXPECT_EQ(State().ErrorLineCount(), 1);
 }
@@ -166,21 +166,21 @@ TEST_F(ModelDialog, FimClosesTheModelAndWritesTheAnalysedFileAtTheTop) {
   EXPECT_FALSE(State().abandoned);
   EXPECT_TRUE(State().closed);
   EXPECT_EQ(static_cast<int>(State().lines.size()), 3);
-  EXPECT_EQ(Items(form->LB_Anova), QStringList({"trat", "erro=bloco", "Fim"}));
+  EXPECT_EQ(Items(form->modelLineList), QStringList({"trat", "erro=bloco", "Fim"}));
   EXPECT_EQ(report.Text(), "Arquivo analisado:\r\n\r\n/dados/ensaio.fdt\r\n\r\n");
 }
 
 TEST_F(ModelDialog, EscapeInTheLineAsksOnce) {
   Type("trat");
   scope.prompter.Push("no");
-  QTest::keyClick(form->Edit_FV, Qt::Key_Escape);
+  QTest::keyClick(form->sourceLineEdit, Qt::Key_Escape);
   EXPECT_TRUE(form->isVisible());
   EXPECT_FALSE(State().abandoned);
 
   // Yes abandons and closes: the close query does not ask the same thing again.
   scope.prompter.ClearMessages();
   scope.prompter.Push("yes");
-  QTest::keyClick(form->Edit_FV, Qt::Key_Escape);
+  QTest::keyClick(form->sourceLineEdit, Qt::Key_Escape);
   EXPECT_EQ(ShownTexts(), (std::vector<std::string>{" Deseja realmente abandonar a ANAVA?"}));
   EXPECT_FALSE(form->isVisible());
   EXPECT_TRUE(State().abandoned);
@@ -220,8 +220,8 @@ TEST_F(ModelDialog, OpeningAgainStartsFromAnEmptyModel) {
   Click("Bt_fim");
   ASSERT_FALSE(form->isVisible());
   form->show();
-  EXPECT_EQ(form->LB_Anova->count(), 0);
-  EXPECT_EQ(form->ListBox_Variaveis->count(), 0);
+  EXPECT_EQ(form->modelLineList->count(), 0);
+  EXPECT_EQ(form->fieldList->count(), 0);
   EXPECT_EQ(static_cast<int>(State().lines.size()), 0);
   EXPECT_EQ(State().ErrorLineCount(), 1);
   EXPECT_FALSE(State().closed);
@@ -236,16 +236,16 @@ TEST_F(ModelDialog, FileButtonsOpenAndCloseTheTable) {
   Click("Bt_Ab_Arq");
   EXPECT_EQ(table.loads, 1);
   EXPECT_TRUE(table.open);
-  EXPECT_EQ(form->ListBox_Variaveis->count(), 0);
+  EXPECT_EQ(form->fieldList->count(), 0);
 
   table.toLoad = test::ColumnsTable({"x"}, {"nome"});
   Click("Bt_Ab_Arq");
-  EXPECT_EQ(Items(form->ListBox_Variaveis), QStringList({"x", "nome"}));
+  EXPECT_EQ(Items(form->fieldList), QStringList({"x", "nome"}));
   EXPECT_EQ(State().fields, (std::vector<std::string>{"x", "nome"}));
 
   Click("But_fechar");
   EXPECT_FALSE(table.open);
-  EXPECT_EQ(form->ListBox_Variaveis->count(), 0);
+  EXPECT_EQ(form->fieldList->count(), 0);
   EXPECT_TRUE(State().fields.empty());
   EXPECT_TRUE(Shown().empty());
   Click("But_fechar");
@@ -253,12 +253,12 @@ TEST_F(ModelDialog, FileButtonsOpenAndCloseTheTable) {
 }
 
 TEST_F(ModelDialog, StatusLineFollowsTheVariableList) {
-  auto* status = form->Lb_Doub_Clik;
+  auto* status = form->statusLabel;
   QEvent enter(QEvent::Enter);
-  QApplication::sendEvent(form->ListBox_Variaveis, &enter);
+  QApplication::sendEvent(form->fieldList, &enter);
   EXPECT_EQ(status->text(), QString("Dê um duplo clique para adicionar FV"));
   QEvent leave(QEvent::Leave);
-  QApplication::sendEvent(form->ListBox_Variaveis, &leave);
+  QApplication::sendEvent(form->fieldList, &leave);
   EXPECT_EQ(status->text(),
             QString("Dê preferência aos duplos cliques nas variáveis ao invés de digitá-las"));
 }

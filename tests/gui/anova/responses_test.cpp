@@ -47,17 +47,17 @@ class Responses : public ::testing::Test {
   std::vector<std::string> ShownTexts() const { return scope.prompter.Texts(); }
   // Clicks field `name` of the open table in the response dialog.
   void Pick(const QString& name) {
-    const int row = Items(vars()->Lb_Var_Arq).indexOf(name);
+    const int row = Items(vars()->fieldList).indexOf(name);
     ASSERT_GE(row, 0) << name.toStdString();
-    test::ClickRow(vars()->Lb_Var_Arq, row);
+    test::ClickRow(vars()->fieldList, row);
   }
   // Clicks response v and checks `radio` in the transformation dialog.
   void Transform(int v, const char* radio) {
     OnModal<TransformationDialog>([radio](TransformationDialog* d) {
       Child<QRadioButton>(d, radio)->setChecked(true);
-      d->Bt_fim->click();
+      d->finishButton->click();
     });
-    test::ClickRow(transf()->Lb_VA, v - 1);
+    test::ClickRow(transf()->responseList, v - 1);
   }
 
   test::ScriptedPrompterScope scope;
@@ -68,9 +68,9 @@ class Responses : public ::testing::Test {
 TEST_F(Responses, ChoiceRulesForResponseVariables) {
   vars()->show();
   EXPECT_EQ(vars()->windowTitle(), QString("Variáveis a serem analisadas"));
-  EXPECT_EQ(Items(vars()->Lb_Var_Arq),
+  EXPECT_EQ(Items(vars()->fieldList),
             QStringList({"bloco", "trat", "A", "PH", "PH2", "peso", "obs"}));
-  EXPECT_EQ(vars()->Lb_numVar->text(), QString("N. variáveis: 0"));
+  EXPECT_EQ(vars()->countLabel->text(), QString("N. variáveis: 0"));
 
   struct Case {
     const char* field;
@@ -94,21 +94,21 @@ TEST_F(Responses, ChoiceRulesForResponseVariables) {
       EXPECT_EQ(ShownTexts(), std::vector<std::string>{c.message}) << c.field;
     }
   }
-  EXPECT_EQ(Items(vars()->LB_VToA), QStringList({"PH2", "peso"}));
+  EXPECT_EQ(Items(vars()->responseList), QStringList({"PH2", "peso"}));
   EXPECT_EQ(ResponseNames(), (std::vector<std::string>{"PH2", "peso"}));
   EXPECT_EQ(static_cast<int>(State().request.responses.size()), 2);
-  EXPECT_EQ(vars()->Lb_numVar->text(), QString("N. variáveis: 2"));
+  EXPECT_EQ(vars()->countLabel->text(), QString("N. variáveis: 2"));
 
-  test::ClickRow(vars()->LB_VToA, 0);
-  vars()->Bt_Remove->click();
-  EXPECT_EQ(Items(vars()->LB_VToA), QStringList({"peso"}));
-  EXPECT_EQ(vars()->Lb_numVar->text(), QString("N. variáveis: 1"));
+  test::ClickRow(vars()->responseList, 0);
+  vars()->removeButton->click();
+  EXPECT_EQ(Items(vars()->responseList), QStringList({"peso"}));
+  EXPECT_EQ(vars()->countLabel->text(), QString("N. variáveis: 1"));
   // With PH2 gone, PH can be chosen.
   Pick("PH");
   EXPECT_EQ(ResponseNames(), (std::vector<std::string>{"peso", "PH"}));
 
   scope.prompter.ClearMessages();
-  vars()->Bt_fim->click();
+  vars()->finishButton->click();
   EXPECT_TRUE(scope.prompter.Messages().empty());
   EXPECT_FALSE(vars()->isVisible());
   EXPECT_TRUE(vars()->press_fim);
@@ -130,7 +130,7 @@ TEST_F(Responses, FinishingWithoutAResponseAsksAndAbandons) {
     scope.prompter.ClearMessages();
     scope.prompter.Push(c.answer);
     if (c.byButton) {
-      vars()->Bt_fim->click();
+      vars()->finishButton->click();
     } else {
       vars()->close();
     }
@@ -146,9 +146,9 @@ TEST_F(Responses, FinishingWithoutAResponseAsksAndAbandons) {
 TEST_F(Responses, OpeningAgainStartsFromNoResponse) {
   vars()->show();
   Pick("peso");
-  vars()->Bt_fim->click();
+  vars()->finishButton->click();
   vars()->show();
-  EXPECT_EQ(vars()->LB_VToA->count(), 0);
+  EXPECT_EQ(vars()->responseList->count(), 0);
   EXPECT_EQ(static_cast<int>(State().request.responses.size()), 0);
   EXPECT_FALSE(vars()->press_fim);
   // With responses chosen the close box closes without a question.
@@ -165,13 +165,13 @@ TEST_F(Responses, FiveTransformationsThenTheLimit) {
   transf()->show();
   EXPECT_EQ(transf()->windowTitle(),
             QString("Se desejar, escolha a transformação que lhe convier"));
-  EXPECT_EQ(Items(transf()->Lb_VA), QStringList({"peso", "PH"}));
+  EXPECT_EQ(Items(transf()->responseList), QStringList({"peso", "PH"}));
   EXPECT_EQ(static_cast<int>(State().request.responses[1 - 1].transformations.size()), 0);
 
   OnModal<TransformationDialog>([](TransformationDialog* d) {
     EXPECT_EQ(d->windowTitle(), QString("Opções de transformação"));
-    EXPECT_EQ(d->Lb_nva->text(), QString("peso"));
-    EXPECT_EQ(d->RG_op_T->title(), QString("Transformação:"));
+    EXPECT_EQ(d->responseLabel->text(), QString("peso"));
+    EXPECT_EQ(d->transformationGroup->title(), QString("Transformação:"));
     const std::pair<const char*, const char*> captions[] = {{"Rd_original", "Nenhuma"},
                                                             {"Rd_sqrt", "X^0.5"},
                                                             {"rd_sqrt05", "( X + 0.5 )^0.5"},
@@ -183,24 +183,24 @@ TEST_F(Responses, FiveTransformationsThenTheLimit) {
     for (const auto& [name, caption] : captions) {
       EXPECT_EQ(Child<QRadioButton>(d, name)->text(), QString(caption)) << name;
     }
-    EXPECT_TRUE(d->Rd_original->isChecked());
-    d->rd_ln->setChecked(true);
-    d->Bt_fim->click();
+    EXPECT_TRUE(d->originalRadio->isChecked());
+    d->lnRadio->setChecked(true);
+    d->finishButton->click();
   });
-  test::ClickRow(transf()->Lb_VA, 0);
+  test::ClickRow(transf()->responseList, 0);
   Transform(1, "Rd_sqrt");
   Transform(1, "rd_log");
   Transform(1, "rd_log");  // the same one twice is analysed twice
   Transform(1, "rd_sqrt1");
   EXPECT_TRUE(scope.prompter.Messages().empty());
-  test::ClickRow(transf()->Lb_VA, 0);  // a sixth: no dialog, the limit message
+  test::ClickRow(transf()->responseList, 0);  // a sixth: no dialog, the limit message
   EXPECT_EQ(ShownTexts(),
             std::vector<std::string>{"Limite de opções para essa FV foi ultrapassado!"});
   EXPECT_EQ(State().request.responses[0].transformations,
             (std::vector<std::uint8_t>{5, 1, 4, 4, 3}));
   EXPECT_EQ(static_cast<int>(State().request.responses[2 - 1].transformations.size()), 0);
 
-  transf()->Bt_fim->click();
+  transf()->finishButton->click();
   EXPECT_FALSE(transf()->isVisible());
 }
 
@@ -213,17 +213,17 @@ TEST_F(Responses, NoneAndTheCloseBoxGiveTheTransformationSlotBack) {
   EXPECT_EQ(State().request.responses[0].transformations[0], 2);
 
   OnModal<TransformationDialog>([](TransformationDialog* d) {
-    d->rd_log->setChecked(true);
+    d->log10Radio->setChecked(true);
     d->close();
   });
-  test::ClickRow(transf()->Lb_VA, 0);
+  test::ClickRow(transf()->responseList, 0);
   EXPECT_EQ(static_cast<int>(State().request.responses[1 - 1].transformations.size()), 1);
   // The radio buttons keep the last choice.
   OnModal<TransformationDialog>([](TransformationDialog* d) {
-    EXPECT_TRUE(d->rd_log->isChecked());
-    d->Bt_fim->click();
+    EXPECT_TRUE(d->log10Radio->isChecked());
+    d->finishButton->click();
   });
-  test::ClickRow(transf()->Lb_VA, 0);
+  test::ClickRow(transf()->responseList, 0);
   EXPECT_EQ(static_cast<int>(State().request.responses[1 - 1].transformations.size()), 2);
   EXPECT_EQ(State().request.responses[0].transformations[1], 4);
 }
@@ -234,7 +234,7 @@ TEST_F(Responses, ADialogAskingDuringTheBusyAnalysisShowsThePointer) {
   transf()->show();
   ASSERT_NE(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
-  transf()->Bt_fim->click();
+  transf()->finishButton->click();
   ASSERT_NE(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
   QApplication::restoreOverrideCursor();
@@ -248,12 +248,12 @@ TEST_F(Responses, StatusBarTellsWhatToDo) {
   State().request.responses = {{"peso", {}}};
   transf()->show();
   QEvent enter(QEvent::Enter);
-  QApplication::sendEvent(transf()->Lb_VA, &enter);
-  EXPECT_EQ(transf()->Stt_bar_Opcao->currentMessage(),
+  QApplication::sendEvent(transf()->responseList, &enter);
+  EXPECT_EQ(transf()->statusBar->currentMessage(),
             QString("Clique na variável para escolher a transformação!"));
   QEvent leave(QEvent::Leave);
-  QApplication::sendEvent(transf()->Lb_VA, &leave);
-  EXPECT_EQ(transf()->Stt_bar_Opcao->currentMessage(),
+  QApplication::sendEvent(transf()->responseList, &leave);
+  EXPECT_EQ(transf()->statusBar->currentMessage(),
             QString("Clique em finalizar quando terminar de escolher as opções"));
 }
 

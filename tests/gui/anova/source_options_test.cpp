@@ -47,13 +47,13 @@ class SourceOptions : public ::testing::Test {
   // Clicks line j (1-based) and runs `inOpcao` on the option dialog that opens.
   void Slot(int j, std::function<void(SourceOptionDialog*)> inOpcao) {
     OnModal<SourceOptionDialog>(std::move(inOpcao));
-    test::ClickRow(anova1()->LstBox_FV1, j - 1);
+    test::ClickRow(anova1()->sourceList, j - 1);
   }
   // Line j, a test code's radio button, then "Ok".
   void ChooseTest(int j, const char* radio) {
     Slot(j, [radio](SourceOptionDialog* d) {
       Child<QRadioButton>(d, radio)->setChecked(true);
-      d->Bt_Fim->click();
+      d->okButton->click();
     });
   }
 
@@ -72,10 +72,10 @@ TEST_F(SourceOptions, OpeningListsTheSourcesAndKindsAndResetsTheCounts) {
   State().request.Source(1).options.resize(3);  // as if left from an earlier opening
   anova1()->show();
   EXPECT_EQ(anova1()->windowTitle(), QString("Opções do quadro da análise de variância"));
-  EXPECT_EQ(anova1()->Lab_mensagem->text(),
+  EXPECT_EQ(anova1()->messageLabel->text(),
             QString("Dê um clique na FV para escolher os testes a serem realizados (máximo de 7 "
                     "por FV):"));
-  EXPECT_EQ(test::Items(anova1()->LstBox_FV1),
+  EXPECT_EQ(test::Items(anova1()->sourceList),
             QStringList({"A", "bloco", "erro=bloco*A", "B", "A*B", "C(A)"}));
   using anova::SourceKind;
   const SourceKind kinds[] = {SourceKind::kFactor, SourceKind::kFactor, SourceKind::kFactor,
@@ -94,7 +94,7 @@ TEST_F(SourceOptions, SevenSlotsFillThenTheLimitMessage) {
   EXPECT_EQ(static_cast<int>(State().request.Source(1).options.size()), 7);
   for (int k = 1; k <= 7; ++k) EXPECT_EQ(State().request.Option(1, k).test, k) << k;
 
-  test::ClickRow(anova1()->LstBox_FV1, 0);  // no option dialog opens now
+  test::ClickRow(anova1()->sourceList, 0);  // no option dialog opens now
   EXPECT_EQ(ShownTexts(),
             std::vector<std::string>{"Limite de opções para essa FV foi ultrapassado!"});
   EXPECT_EQ(static_cast<int>(State().request.Source(1).options.size()), 7);
@@ -102,7 +102,7 @@ TEST_F(SourceOptions, SevenSlotsFillThenTheLimitMessage) {
 
 TEST_F(SourceOptions, ErrorLinesTakeNoTest) {
   Model({"trat", "erro=bloco"}, {"trat", "bloco", "y"});
-  test::ClickRow(anova1()->LstBox_FV1, 1);
+  test::ClickRow(anova1()->sourceList, 1);
   EXPECT_EQ(ShownTexts(),
             std::vector<std::string>{"Essa fonte de variação é erro e não se pode fazer teste!"});
   EXPECT_EQ(static_cast<int>(State().request.Source(2).options.size()), 0);
@@ -112,7 +112,7 @@ TEST_F(SourceOptions, SignificanceLevelAndChoicesAreKeptBetweenOpenings) {
   Model({"trat"}, {"trat", "y"});
   Slot(1, [](SourceOptionDialog* d) {
     EXPECT_EQ(d->windowTitle(), QString("Escolha a opção da fonte de variação selecionada"));
-    EXPECT_EQ(d->Lb_FV->text(), QString("FV: trat"));
+    EXPECT_EQ(d->sourceLabel->text(), QString("FV: trat"));
     const std::pair<const char*, const char*> captions[] = {
         {"RB_op0", "Nenhum teste"},  {"RB_op1", "Teste Tukey"},
         {"RB_op2", "Teste SNK"},     {"RB_op3", "Teste de t de Bonferroni"},
@@ -122,22 +122,22 @@ TEST_F(SourceOptions, SignificanceLevelAndChoicesAreKeptBetweenOpenings) {
     for (const auto& [name, caption] : captions) {
       EXPECT_EQ(Child<QRadioButton>(d, name)->text(), QString(caption)) << name;
     }
-    EXPECT_EQ(d->RB_OP_media->title(), QString("Teste escolhido"));
-    EXPECT_EQ(d->Lb_Alpha->text(), QString("Nível de significância:"));
-    EXPECT_TRUE(d->LB_var->isHidden());
-    EXPECT_TRUE(d->Lb_mensagem->isHidden());
-    EXPECT_EQ(d->Edit_alpha->text(), QString("0.05"));
-    EXPECT_TRUE(d->RB_op0->isChecked());
-    d->Edit_alpha->setText("0.01");
-    d->RB_op2->setChecked(true);
-    d->Bt_Fim->click();
+    EXPECT_EQ(d->testGroup->title(), QString("Teste escolhido"));
+    EXPECT_EQ(d->alphaLabel->text(), QString("Nível de significância:"));
+    EXPECT_TRUE(d->splitFactorList->isHidden());
+    EXPECT_TRUE(d->splitLabel->isHidden());
+    EXPECT_EQ(d->alphaEdit->text(), QString("0.05"));
+    EXPECT_TRUE(d->noTestRadio->isChecked());
+    d->alphaEdit->setText("0.01");
+    d->snkRadio->setChecked(true);
+    d->okButton->click();
   });
   Slot(1, [](SourceOptionDialog* d) {
-    EXPECT_EQ(d->Edit_alpha->text(), QString("0.01"));
-    EXPECT_TRUE(d->RB_op2->isChecked());
-    d->Edit_alpha->setText("1%");  // not a number: corrected, and the field shows it
-    d->Bt_Fim->click();
-    EXPECT_EQ(d->Edit_alpha->text(), QString("0.05"));
+    EXPECT_EQ(d->alphaEdit->text(), QString("0.01"));
+    EXPECT_TRUE(d->snkRadio->isChecked());
+    d->alphaEdit->setText("1%");  // not a number: corrected, and the field shows it
+    d->okButton->click();
+    EXPECT_EQ(d->alphaEdit->text(), QString("0.05"));
   });
   EXPECT_EQ(ShownTexts(),
             std::vector<std::string>{"nível de significância errado!\rCorrigido para alpha:=0.05"});
@@ -157,18 +157,18 @@ TEST_F(SourceOptions, DuncanScheffeDunnettTheControlAndTheAssumptions) {
     for (const auto& [name, caption] : captions) {
       EXPECT_EQ(Child<QRadioButton>(d, name)->text(), QString(caption)) << name;
     }
-    EXPECT_EQ(d->Lb_controle->text(), QString("Nível controle (Dunnett):"));
+    EXPECT_EQ(d->controlLabel->text(), QString("Nível controle (Dunnett):"));
     // The control is typed only for Dunnett.
-    EXPECT_FALSE(d->Ed_controle->isEnabled());
-    d->RB_op11->setChecked(true);
-    EXPECT_TRUE(d->Ed_controle->isEnabled());
-    d->Ed_controle->setText(" Testemunha ");
-    d->Ch_pressupostos->setChecked(true);
-    d->Bt_Fim->click();
+    EXPECT_FALSE(d->controlEdit->isEnabled());
+    d->dunnettRadio->setChecked(true);
+    EXPECT_TRUE(d->controlEdit->isEnabled());
+    d->controlEdit->setText(" Testemunha ");
+    d->assumptionsCheck->setChecked(true);
+    d->okButton->click();
   });
   Slot(1, [](SourceOptionDialog* d) {
-    d->RB_op9->setChecked(true);
-    d->Bt_Fim->click();
+    d->duncanRadio->setChecked(true);
+    d->okButton->click();
   });
   EXPECT_EQ(State().request.Option(1, 1).test, anova::kDunnett);
   EXPECT_EQ(State().request.Option(1, 1).control, "Testemunha");
@@ -184,11 +184,11 @@ TEST_F(SourceOptions, LetterStyleIsTheAnalysisOwn) {
   Slot(1, [](SourceOptionDialog* d) {
     EXPECT_EQ(d->letterStyle->currentIndex(), 0);
     EXPECT_EQ(d->letterStyle->itemText(1), QString("a, b, c... (a para a maior média)"));
-    d->RB_op1->setChecked(true);
+    d->tukeyRadio->setChecked(true);
     d->letterStyle->setCurrentIndex(1);
     EXPECT_FALSE(d->adjustedMeans->isChecked());
     d->adjustedMeans->setChecked(true);
-    d->Bt_Fim->click();
+    d->okButton->click();
   });
   EXPECT_EQ(State().request.letters, anova::LetterStyle::kHighestFirst);
   EXPECT_TRUE(State().request.adjustedMeans);
@@ -196,7 +196,7 @@ TEST_F(SourceOptions, LetterStyleIsTheAnalysisOwn) {
     EXPECT_EQ(d->letterStyle->currentIndex(), 1);
     EXPECT_TRUE(d->adjustedMeans->isChecked());
     d->letterStyle->setCurrentIndex(2);
-    d->Bt_Fim->click();
+    d->okButton->click();
   });
   EXPECT_EQ(State().request.letters, anova::LetterStyle::kLowestFirst);
 }
@@ -231,15 +231,15 @@ TEST_F(SourceOptions, WallerDuncanAsksKUntilItIsAboveOne) {
 TEST_F(SourceOptions, InteractionSlotsNeedTheFactorToSplit) {
   Model({"A", "B", "A*B"}, {"A", "B", "y"});
   Slot(3, [this](SourceOptionDialog* d) {
-    EXPECT_FALSE(d->LB_var->isHidden());
-    EXPECT_EQ(d->Lb_mensagem->text(), QString("Escolha a variável a ser desdobrada: "));
-    EXPECT_EQ(test::Items(d->LB_var), QStringList({"A", "B"}));
-    d->RB_op1->setChecked(true);
-    d->Bt_Fim->click();  // no factor chosen: refused, the dialog stays
+    EXPECT_FALSE(d->splitFactorList->isHidden());
+    EXPECT_EQ(d->splitLabel->text(), QString("Escolha a variável a ser desdobrada: "));
+    EXPECT_EQ(test::Items(d->splitFactorList), QStringList({"A", "B"}));
+    d->tukeyRadio->setChecked(true);
+    d->okButton->click();  // no factor chosen: refused, the dialog stays
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(State().request.Option(3, 1).test, 0);
-    test::ClickRow(d->LB_var, 1);
-    d->Bt_Fim->click();
+    test::ClickRow(d->splitFactorList, 1);
+    d->okButton->click();
   });
   EXPECT_EQ(ShownTexts(),
             std::vector<std::string>{"Você não escolheu nenhuma variável na listagem "
@@ -254,9 +254,9 @@ TEST_F(SourceOptions, InteractionSlotsNeedTheFactorToSplit) {
 TEST_F(SourceOptions, NoComplexVarianceQuestionWithoutErrorLines) {
   Model({"A", "B", "C(A*B)"}, {"A", "B", "C", "y"});
   Slot(3, [](SourceOptionDialog* d) {
-    EXPECT_EQ(test::Items(d->LB_var), QStringList({"C", "A", "B"}));
-    test::ClickRow(d->LB_var, 0);
-    d->Bt_Fim->click();
+    EXPECT_EQ(test::Items(d->splitFactorList), QStringList({"C", "A", "B"}));
+    test::ClickRow(d->splitFactorList, 0);
+    d->okButton->click();
   });
   EXPECT_TRUE(scope.prompter.Messages().empty());
   EXPECT_FALSE(State().request.Option(3, 1).complexVariance.has_value());
@@ -268,8 +268,8 @@ TEST_F(SourceOptions, ComplexVarianceEntriesAreValidatedAgainstTheErrorLines) {
   ASSERT_EQ(State().ErrorLineCount(), 2);
   OnModal<ComplexVarianceDialog>([](ComplexVarianceDialog* v) {
     EXPECT_EQ(v->windowTitle(), QString("Variâncias complexas"));
-    EXPECT_EQ(v->Lb_numerros->text(), QString("Número de erros da TABELA de ANAVA é: 2"));
-    EXPECT_EQ(v->Lb_VC1->text(), QString("VC = [QMEa + b*QMEb] / k"));
+    EXPECT_EQ(v->errorCountLabel->text(), QString("Número de erros da TABELA de ANAVA é: 2"));
+    EXPECT_EQ(v->formulaLabel->text(), QString("VC = [QMEa + b*QMEb] / k"));
     struct Entry {
       const char *qma, *qmb, *b, *k;
     };
@@ -281,25 +281,25 @@ TEST_F(SourceOptions, ComplexVarianceEntriesAreValidatedAgainstTheErrorLines) {
                              {"1", "2", "três", "4"},
                              {"1", "2", "3", "0"}};
     for (const Entry& e : refused) {
-      v->Ed_qma->setText(e.qma);
-      v->Ed_qmb->setText(e.qmb);
-      v->Ed_b->setText(e.b);
-      v->Ed_k->setText(e.k);
-      v->Bt_ok->click();
+      v->firstErrorEdit->setText(e.qma);
+      v->secondErrorEdit->setText(e.qmb);
+      v->bEdit->setText(e.b);
+      v->kEdit->setText(e.k);
+      v->okButton->click();
       EXPECT_TRUE(v->isVisible()) << e.qma << " " << e.qmb << " " << e.b << " " << e.k;
     }
-    v->Ed_qma->setText("1");
-    v->Ed_qmb->setText("2");
-    v->Ed_b->setText("2.5");  // whole numbers, halves to even: 2
-    v->Ed_k->setText("4");
+    v->firstErrorEdit->setText("1");
+    v->secondErrorEdit->setText("2");
+    v->bEdit->setText("2.5");  // whole numbers, halves to even: 2
+    v->kEdit->setText("4");
     OnModal<SourceOptionDialog>([](SourceOptionDialog* d) {
-      test::ClickRow(d->LB_var, 0);
-      d->Bt_Fim->click();
+      test::ClickRow(d->splitFactorList, 0);
+      d->okButton->click();
     });
-    v->Bt_ok->click();
+    v->okButton->click();
   });
   scope.prompter.Push("yes");
-  test::ClickRow(anova1()->LstBox_FV1, 4);
+  test::ClickRow(anova1()->sourceList, 4);
   std::vector<std::string> expected{"Voce vai usar variância complexa?"};
   for (int i = 0; i < 5; ++i) expected.push_back("Favor alterar valores pois esses possuem erros");
   EXPECT_EQ(ShownTexts(), expected);
@@ -314,8 +314,8 @@ TEST_F(SourceOptions, ComplexVarianceEntriesAreValidatedAgainstTheErrorLines) {
   // No to the question: the slot's complex variance is not active.
   scope.prompter.Push("no");
   Slot(5, [](SourceOptionDialog* d) {
-    test::ClickRow(d->LB_var, 1);
-    d->Bt_Fim->click();
+    test::ClickRow(d->splitFactorList, 1);
+    d->okButton->click();
   });
   EXPECT_FALSE(State().request.Option(5, 2).complexVariance.has_value());
   EXPECT_EQ(static_cast<int>(State().request.Source(5).options.size()), 2);
@@ -329,7 +329,7 @@ TEST_F(SourceOptions, TheCloseBoxGivesTheSlotBack) {
   // SourceOptionDialog closed by its close box: the slot is not counted, and the next
   // click fills slot 2 again.
   Slot(1, [](SourceOptionDialog* d) {
-    d->RB_op3->setChecked(true);
+    d->bonferroniRadio->setChecked(true);
     d->close();
   });
   EXPECT_EQ(static_cast<int>(State().request.Source(1).options.size()), 1);
@@ -342,7 +342,7 @@ TEST_F(SourceOptions, TheCloseBoxGivesTheSlotBack) {
   bool opcaoOpened = false;
   OnModal<ComplexVarianceDialog>([](ComplexVarianceDialog* v) { v->close(); });
   scope.prompter.Push("yes");
-  test::ClickRow(anova1()->LstBox_FV1, 4);
+  test::ClickRow(anova1()->sourceList, 4);
   opcaoOpened = opcao()->isVisible();
   EXPECT_FALSE(opcaoOpened);
   EXPECT_EQ(static_cast<int>(State().request.Source(5).options.size()), 0);
@@ -352,8 +352,8 @@ TEST_F(SourceOptions, TheCloseBoxGivesTheSlotBack) {
 TEST_F(SourceOptions, AModelNameThatIsNoVariableIsToldAndStopsTheAnalysis) {
   Model({"A", "A*Bx"}, {"A", "B", "y"});
   Slot(2, [](SourceOptionDialog* d) {
-    test::ClickRow(d->LB_var, 0);
-    d->Bt_Fim->click();
+    test::ClickRow(d->splitFactorList, 0);
+    d->okButton->click();
   });
   EXPECT_EQ(ShownTexts(),
             std::vector<std::string>{"Fontes de variação com digitação errada, \rou faltando * ou "
@@ -364,7 +364,7 @@ TEST_F(SourceOptions, AModelNameThatIsNoVariableIsToldAndStopsTheAnalysis) {
 TEST_F(SourceOptions, OkLeavesTheDialogWithItsSlots) {
   Model({"trat"}, {"trat", "y"});
   ChooseTest(1, "RB_op5");
-  anova1()->Bt_Ok->click();
+  anova1()->okButton->click();
   EXPECT_FALSE(anova1()->isVisible());
   EXPECT_EQ(static_cast<int>(State().request.Source(1).options.size()), 1);
   EXPECT_EQ(State().request.Option(1, 1).test, anova::kScottKnott);

@@ -304,8 +304,8 @@ TEST_F(MainWindowTest, ContentsOpensTheManualInTheBrowser) {
 }
 
 TEST_F(MainWindowTest, ChartHasSixRandomSlicesAndTakesAColourOnDoubleClick) {
-  ASSERT_NE(w->Series1, nullptr);
-  const auto slices = w->Series1->slices();
+  ASSERT_NE(w->pieSeries, nullptr);
+  const auto slices = w->pieSeries->slices();
   ASSERT_EQ(slices.size(), 6);
   // Designed colours as 0x00BBGGRR: red, green, yellow, purple, aqua, white.
   const QColor colours[] = {QColor(255, 0, 0),   QColor(0, 128, 0),   QColor(255, 255, 0),
@@ -317,14 +317,14 @@ TEST_F(MainWindowTest, ChartHasSixRandomSlicesAndTakesAColourOnDoubleClick) {
     EXPECT_LT(slices[i]->value(), 0.8);
     EXPECT_FALSE(slices[i]->isLabelVisible());
   }
-  QChart* chart = w->Chart1->chart();
+  QChart* chart = w->chartView->chart();
   EXPECT_EQ(chart->title(), QStringLiteral("Ondrel"));
   EXPECT_FALSE(chart->legend()->isVisible());
   EXPECT_EQ(chart->backgroundBrush().color(), QColor(0x80, 0xFF, 0xFF));  // 0xFFFF80 as BGR
 
   w->chooseChartColor = [](const QColor&) { return std::optional<QColor>(QColor(10, 20, 30)); };
   w->show();
-  QTest::mouseDClick(w->Chart1->viewport(), Qt::LeftButton);
+  QTest::mouseDClick(w->chartView->viewport(), Qt::LeftButton);
   EXPECT_EQ(chart->backgroundBrush().color(), QColor(10, 20, 30));
   w->chooseChartColor = [](const QColor&) { return std::optional<QColor>(); };
   w->ChooseChartColour();  // cancelled: unchanged
@@ -383,19 +383,19 @@ TEST(AboutBox, TitleLabelAndLinks) {
   AboutDialog about;
   EXPECT_EQ(about.windowTitle(), QStringLiteral("About Ondrel"));
   const QString bits = sizeof(void*) == 8 ? QStringLiteral("64-bit") : QStringLiteral("32-bit");
-  EXPECT_EQ(about.lblArquitetura->text(), QStringLiteral("Ondrel ") +
-                                              VersionText(QStringLiteral(ONDREL_VERSION)) +
-                                              QStringLiteral(" (") + bits + QStringLiteral(")"));
-  EXPECT_EQ(about.lblArquitetura->font().pointSize(), 16);
-  EXPECT_FALSE(about.lblDepartamento->text().isEmpty());
-  EXPECT_FALSE(about.lblAutoria->text().isEmpty());
-  EXPECT_FALSE(about.lblFinanciamento->text().isEmpty());
-  QTest::mouseClick(about.lblEmail, Qt::LeftButton);
-  QTest::mouseClick(about.lblWeb, Qt::LeftButton);
+  EXPECT_EQ(about.versionLabel->text(), QStringLiteral("Ondrel ") +
+                                            VersionText(QStringLiteral(ONDREL_VERSION)) +
+                                            QStringLiteral(" (") + bits + QStringLiteral(")"));
+  EXPECT_EQ(about.versionLabel->font().pointSize(), 16);
+  EXPECT_FALSE(about.departmentLabel->text().isEmpty());
+  EXPECT_FALSE(about.authorsLabel->text().isEmpty());
+  EXPECT_FALSE(about.fundingLabel->text().isEmpty());
+  QTest::mouseClick(about.emailLabel, Qt::LeftButton);
+  QTest::mouseClick(about.websiteLabel, Qt::LeftButton);
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0].scheme(), QStringLiteral("mailto"));
-  EXPECT_EQ(opened[0].path(), about.lblEmail->text());
-  EXPECT_EQ(opened[1], QUrl(about.lblWeb->text()));
+  EXPECT_EQ(opened[0].path(), about.emailLabel->text());
+  EXPECT_EQ(opened[1], QUrl(about.websiteLabel->text()));
   SetDesktopOpener(nullptr);
 }
 

@@ -85,12 +85,12 @@ struct BootstrapWindow : ::testing::Test {
 
   void Open(Table t) {
     source.toLoad = std::move(t);
-    window.Abrir_arq->click();
+    window.openFileButton->click();
   }
   // Clicks "Analisar" and waits for the run to end; returns whether it reported.
   bool Analyse(int timeoutMs = 60000) {
     QSignalSpy spy(&window, &gui::BootstrapComparisonsWindow::RunFinished);
-    window.Panel1->click();
+    window.analyseButton->click();
     if (spy.isEmpty() && !spy.wait(timeoutMs)) return false;
     return spy.takeFirst().at(0).toBool();
   }
@@ -103,19 +103,19 @@ struct BootstrapWindow : ::testing::Test {
 
 TEST_F(BootstrapWindow, ControlsAndDefaults) {
   EXPECT_EQ(window.windowTitle(), QString("Comparações múltiplas via bootstrap"));
-  EXPECT_EQ(window.CD->text(), "6");
-  EXPECT_EQ(window.nsimboot->text(), "2000");
-  EXPECT_EQ(window.Ealpha->text(), "0.05");
-  EXPECT_TRUE(window.mcp_cont->isChecked());
-  EXPECT_TRUE(window.rbtukey->isChecked());
-  EXPECT_EQ(window.rbsk->text(), QString("Scott - knott"));
+  EXPECT_EQ(window.decimalsEdit->text(), "6");
+  EXPECT_EQ(window.samplesEdit->text(), "2000");
+  EXPECT_EQ(window.alphaEdit->text(), "0.05");
+  EXPECT_TRUE(window.controlRadio->isChecked());
+  EXPECT_TRUE(window.tukeyRadio->isChecked());
+  EXPECT_EQ(window.scottKnottRadio->text(), QString("Scott - knott"));
   // The procedure options follow the radio buttons.
-  EXPECT_TRUE(window.MCP_opt->isHidden());
-  EXPECT_FALSE(window.Ed_no_co->isHidden());
-  window.MCP->setChecked(true);
-  EXPECT_FALSE(window.MCP_opt->isHidden());
-  EXPECT_TRUE(window.Ed_no_co->isHidden());
-  EXPECT_TRUE(window.Label_controle1->isHidden());
+  EXPECT_TRUE(window.allPairsGroup->isHidden());
+  EXPECT_FALSE(window.controlEdit->isHidden());
+  window.allPairsRadio->setChecked(true);
+  EXPECT_FALSE(window.allPairsGroup->isHidden());
+  EXPECT_TRUE(window.controlEdit->isHidden());
+  EXPECT_TRUE(window.controlLabel1->isHidden());
   for (const char* name : {"Abrir_arq", "VarClass", "Variaveis", "CD", "nsimboot", "Ealpha",
                            "mcp_cont", "MCP", "MCP_opt", "rbtukey", "rbduncan", "rbsk", "Ed_no_co",
                            "Panel1", "Analisar1", "Alterar1", "Sair1"}) {
@@ -125,13 +125,13 @@ TEST_F(BootstrapWindow, ControlsAndDefaults) {
 
 TEST_F(BootstrapWindow, ScottKnottRunWritesTheReportAndShowsIt) {
   Open(Separated());
-  ASSERT_EQ(window.VarClass->count(), 2);
-  EXPECT_EQ(window.VarClass->currentText(), "trat");
-  window.Variaveis->clearSelection();
-  window.Variaveis->item(1)->setSelected(true);
-  window.MCP->setChecked(true);
-  window.rbsk->setChecked(true);
-  window.nsimboot->setText("200");
+  ASSERT_EQ(window.classificationCombo->count(), 2);
+  EXPECT_EQ(window.classificationCombo->currentText(), "trat");
+  window.responseList->clearSelection();
+  window.responseList->item(1)->setSelected(true);
+  window.allPairsRadio->setChecked(true);
+  window.scottKnottRadio->setChecked(true);
+  window.samplesEdit->setText("200");
   report.SetReportText("anterior\r\n");
   ASSERT_TRUE(Analyse());
   const std::string text = report.ReportText();
@@ -143,8 +143,8 @@ TEST_F(BootstrapWindow, ScottKnottRunWritesTheReportAndShowsIt) {
   EXPECT_NE(text.find("         4 B                                        70.000000 a4"),
             std::string::npos);
   EXPECT_TRUE(report.isVisible());
-  EXPECT_FALSE(window.Bt_cancelar->isEnabled());
-  EXPECT_TRUE(window.Panel1->isEnabled());
+  EXPECT_FALSE(window.cancelButton->isEnabled());
+  EXPECT_TRUE(window.analyseButton->isEnabled());
   report.hide();
   EXPECT_EQ(report.windowModality(), Qt::NonModal);
 }
@@ -155,9 +155,9 @@ TEST_F(BootstrapWindow, ScottKnottRunWritesTheReportAndShowsIt) {
 TEST_F(BootstrapWindow, AfterARunNothingIsLeftBlockingTheProgram) {
   window.show();
   Open(Separated());
-  window.Variaveis->item(1)->setSelected(true);
-  window.MCP->setChecked(true);
-  window.nsimboot->setText("200");
+  window.responseList->item(1)->setSelected(true);
+  window.allPairsRadio->setChecked(true);
+  window.samplesEdit->setText("200");
   ASSERT_TRUE(Analyse());
   EXPECT_TRUE(report.isVisible());
   EXPECT_EQ(report.windowModality(), Qt::NonModal);
@@ -187,9 +187,9 @@ TEST_F(BootstrapWindow, AccentedTreatmentNamesKeepTheirAccents) {
     if (t.Text(0, r) == "B") t.SetText(0, r, "Mundo Novo ção");
   }
   Open(std::move(t));
-  window.Variaveis->item(1)->setSelected(true);
-  window.MCP->setChecked(true);
-  window.nsimboot->setText("200");
+  window.responseList->item(1)->setSelected(true);
+  window.allPairsRadio->setChecked(true);
+  window.samplesEdit->setText("200");
   ASSERT_TRUE(Analyse());
   const std::string text = report.ReportText();
   EXPECT_NE(text.find("Catuaí"), std::string::npos) << text;
@@ -199,9 +199,9 @@ TEST_F(BootstrapWindow, AccentedTreatmentNamesKeepTheirAccents) {
 
 TEST_F(BootstrapWindow, SameSeedSameReportWithOneOrTwoThreads) {
   Open(Separated());
-  window.Variaveis->item(1)->setSelected(true);
-  window.nsimboot->setText("300");
-  window.Ed_no_co->setText("C");
+  window.responseList->item(1)->setSelected(true);
+  window.samplesEdit->setText("300");
+  window.controlEdit->setText("C");
   window.SetThreads(1);
   ASSERT_TRUE(Analyse());
   const std::string one = report.ReportText();
@@ -212,26 +212,26 @@ TEST_F(BootstrapWindow, SameSeedSameReportWithOneOrTwoThreads) {
 
 TEST_F(BootstrapWindow, CancelledRunWritesNothing) {
   Open(Large());
-  window.Variaveis->item(1)->setSelected(true);
-  window.MCP->setChecked(true);
-  window.nsimboot->setText("1000000");
+  window.responseList->item(1)->setSelected(true);
+  window.allPairsRadio->setChecked(true);
+  window.samplesEdit->setText("1000000");
   report.SetReportText("anterior\r\n");
   QSignalSpy spy(&window, &gui::BootstrapComparisonsWindow::RunFinished);
-  window.Panel1->click();
+  window.analyseButton->click();
   EXPECT_TRUE(window.Running());
-  EXPECT_TRUE(window.Bt_cancelar->isEnabled());
-  EXPECT_FALSE(window.Panel1->isEnabled());
-  window.Bt_cancelar->click();
+  EXPECT_TRUE(window.cancelButton->isEnabled());
+  EXPECT_FALSE(window.analyseButton->isEnabled());
+  window.cancelButton->click();
   ASSERT_TRUE(spy.wait(60000));
   EXPECT_FALSE(spy.takeFirst().at(0).toBool());
   EXPECT_EQ(report.ReportText(), "anterior\r\n");
   EXPECT_FALSE(window.Running());
-  EXPECT_TRUE(window.Panel1->isEnabled());
+  EXPECT_TRUE(window.analyseButton->isEnabled());
 }
 
 TEST_F(BootstrapWindow, RefusalsAreShownAndNothingRuns) {
   Open(Separated());
-  window.Variaveis->item(1)->setSelected(true);
+  window.responseList->item(1)->setSelected(true);
   report.SetReportText("anterior\r\n");
   struct Case {
     const char* samples;
@@ -248,8 +248,8 @@ TEST_F(BootstrapWindow, RefusalsAreShownAndNothingRuns) {
   };
   for (const Case& c : cases) {
     prompts.prompter.ClearMessages();
-    window.nsimboot->setText(c.samples);
-    window.Ed_no_co->setText(c.control);
+    window.samplesEdit->setText(c.samples);
+    window.controlEdit->setText(c.control);
     EXPECT_FALSE(Analyse());
     EXPECT_EQ(prompts.prompter.Texts(), std::vector<std::string>{c.message});
     EXPECT_FALSE(window.Running());

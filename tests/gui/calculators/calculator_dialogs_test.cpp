@@ -38,25 +38,25 @@ class Calculators : public ::testing::Test {
 TEST_F(Calculators, NormalCalculationsCollectAndReachTheReport) {
   w.StartupReport()->SetReportText("de antes");
   OnModal<DistributionChoiceDialog>([](DistributionChoiceDialog* s) {
-    s->Rbt_Norm->setChecked(true);
+    s->normalRadio->setChecked(true);
     OnModal<gui::NormalCalculatorDialog>([](gui::NormalCalculatorDialog* n) {
-      EXPECT_EQ(n->Ed_med->text(), "0");
-      EXPECT_EQ(n->Ed_var->text(), "1");
-      EXPECT_TRUE(n->Ed_xc->isVisible());
-      EXPECT_FALSE(n->Ed_p->isVisible());
-      n->Ed_xc->setText("0");
-      n->Bt_calcular->click();
+      EXPECT_EQ(n->meanEdit->text(), "0");
+      EXPECT_EQ(n->varianceEdit->text(), "1");
+      EXPECT_TRUE(n->criticalEdit->isVisible());
+      EXPECT_FALSE(n->probabilityEdit->isVisible());
+      n->criticalEdit->setText("0");
+      n->calculateButton->click();
       // Phi(0) = 1/2 (by hand); the locale of the tests has "." as separator.
-      EXPECT_TRUE(n->Ed_res->text() == "0.50000000000000" ||
-                  n->Ed_res->text() == "0,50000000000000");
-      n->Rd_C_Q->setChecked(true);
-      EXPECT_FALSE(n->Ed_xc->isVisible());
-      EXPECT_TRUE(n->Ed_p->isVisible());
-      n->Ed_p->setText("2");  // refused: no block
-      n->Bt_calcular->click();
-      n->Bt_Rel->click();
+      EXPECT_TRUE(n->resultEdit->text() == "0.50000000000000" ||
+                  n->resultEdit->text() == "0,50000000000000");
+      n->quantileRadio->setChecked(true);
+      EXPECT_FALSE(n->criticalEdit->isVisible());
+      EXPECT_TRUE(n->probabilityEdit->isVisible());
+      n->probabilityEdit->setText("2");  // refused: no block
+      n->calculateButton->click();
+      n->reportButton->click();
     });
-    s->BitBtn_OK->click();
+    s->okButton->click();
   });
   w.ProbabilityCalculators();
 
@@ -74,18 +74,18 @@ TEST_F(Calculators, NormalCalculationsCollectAndReachTheReport) {
 
 TEST_F(Calculators, ClosingWithoutTheReportButtonKeepsTheReportEmpty) {
   OnModal<DistributionChoiceDialog>([](DistributionChoiceDialog* s) {
-    s->Rbt_X2->setChecked(true);
+    s->chiSquareRadio->setChecked(true);
     OnModal<gui::ChiSquareCalculatorDialog>([](gui::ChiSquareCalculatorDialog* q) {
       EXPECT_TRUE(q->lambda->isVisible());
-      q->Rd_C_Q->setChecked(true);
+      q->quantileRadio->setChecked(true);
       EXPECT_FALSE(q->lambda->isVisible());  // central distribution only
       q->lambda->setText("-1");
-      q->Ed_GL->setText("5");
-      q->Ed_pr->setText("0.05");
-      q->Bt_calcular->click();
+      q->degreesEdit->setText("5");
+      q->probabilityEdit->setText("0.05");
+      q->calculateButton->click();
       q->close();
     });
-    s->BitBtn_OK->click();
+    s->okButton->click();
   });
   w.ProbabilityCalculators();
   EXPECT_EQ(scope.prompter.Texts(),
@@ -98,16 +98,16 @@ TEST_F(Calculators, ClosingWithoutTheReportButtonKeepsTheReportEmpty) {
 
 TEST_F(Calculators, BinomialTableAndTheReportButtonWithNothingDone) {
   OnModal<DistributionChoiceDialog>([](DistributionChoiceDialog* s) {
-    s->Rbt_Bin->setChecked(true);
+    s->binomialRadio->setChecked(true);
     OnModal<gui::BinomialCalculatorDialog>([](gui::BinomialCalculatorDialog* b) {
-      b->Edt_P->setText("0.5");
-      b->Edt_n->setText("3");
-      b->Edt_y->setText("4");
-      b->Btn_calc->click();  // n < y: refused
-      b->Button1->click();   // the table needs no y
-      b->Bt_Rel->click();
+      b->probabilityEdit->setText("0.5");
+      b->trialsEdit->setText("3");
+      b->valueEdit->setText("4");
+      b->calculateButton->click();  // n < y: refused
+      b->tableButton->click();      // the table needs no y
+      b->reportButton->click();
     });
-    s->BitBtn_OK->click();
+    s->okButton->click();
   });
   w.ProbabilityCalculators();
   EXPECT_EQ(scope.prompter.Texts(), std::vector<std::string>{"n deve ser maior que y!"});
@@ -120,10 +120,10 @@ TEST_F(Calculators, BinomialTableAndTheReportButtonWithNothingDone) {
 
   // A second run whose calculator hands over at once: just the title.
   OnModal<DistributionChoiceDialog>([](DistributionChoiceDialog* s) {
-    s->Rbt_Poi->setChecked(true);
+    s->poissonRadio->setChecked(true);
     OnModal<gui::PoissonCalculatorDialog>(
-        [](gui::PoissonCalculatorDialog* p) { p->Bt_Rel->click(); });
-    s->BitBtn_OK->click();
+        [](gui::PoissonCalculatorDialog* p) { p->reportButton->click(); });
+    s->okButton->click();
   });
   w.ProbabilityCalculators();
   EXPECT_EQ(Current(), "Cálculo de probabilidade para a Poisson\r\n");

@@ -29,10 +29,10 @@ comparisons::ContrastRequest ThreeDoses() {
   return r;
 }
 
-// Types a coefficient and presses Enter in Ed_coef.
+// Types a coefficient and presses Enter in coefficientEdit.
 void Type(ContrastDialog* d, const char* text) {
-  d->Ed_coef->setText(QString::fromUtf8(text));
-  QTest::keyClick(d->Ed_coef, Qt::Key_Return);
+  d->coefficientEdit->setText(QString::fromUtf8(text));
+  QTest::keyClick(d->coefficientEdit, Qt::Key_Return);
 }
 
 std::vector<std::string> Shown(const ScriptedPrompter& p) {
@@ -49,15 +49,15 @@ TEST_F(ContrastDialogTest, OpeningShowsTheSourceAndTheFirstLevel) {
   dialog.Prepare(ThreeDoses());
   OnModal<ContrastDialog>([](ContrastDialog* d) {
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Contrastes "));
-    EXPECT_EQ(d->Lb1->text(), QStringLiteral("dose"));
-    EXPECT_EQ(d->Lb2->text(), QStringLiteral("Variável altura"));
-    EXPECT_EQ(d->Lbl_niveis->text(), QStringLiteral("Níveis dos tratamentos:"));
-    EXPECT_EQ(d->Lbl_coef->text(), QStringLiteral("Coeficientes:"));
+    EXPECT_EQ(d->sourceLabel->text(), QStringLiteral("dose"));
+    EXPECT_EQ(d->thirdLabel->text(), QStringLiteral("Variável altura"));
+    EXPECT_EQ(d->levelListLabel->text(), QStringLiteral("Níveis dos tratamentos:"));
+    EXPECT_EQ(d->coefficientListLabel->text(), QStringLiteral("Coeficientes:"));
     EXPECT_EQ(d->Numniv, 3);
-    EXPECT_EQ(d->LB_Niveis->count(), 3);
-    EXPECT_EQ(d->LB_Niveis->currentRow(), 0);
-    EXPECT_EQ(d->Lbl_nivel->text(), QStringLiteral("               0"));
-    EXPECT_EQ(d->LB_Coef->count(), 0);
+    EXPECT_EQ(d->levelList->count(), 3);
+    EXPECT_EQ(d->levelList->currentRow(), 0);
+    EXPECT_EQ(d->levelLabel->text(), QStringLiteral("               0"));
+    EXPECT_EQ(d->coefficientList->count(), 0);
     EXPECT_FALSE(d->Ach_erro);
     for (const char* name : {"Bt_ac", "Bt_rem", "bt_limp", "Novo_Cont", "Finalizar"}) {
       EXPECT_NE(d->findChild<QPushButton*>(QString::fromLatin1(name)), nullptr) << name;
@@ -71,41 +71,41 @@ TEST_F(ContrastDialogTest, TypingFillsTheListAndFollowsTheLevels) {
   dialog.Prepare(ThreeDoses());
   OnModal<ContrastDialog>([](ContrastDialog* d) {
     Type(d, "2");
-    EXPECT_EQ(d->Lbl_nivel->text(), QStringLiteral("              50"));
-    EXPECT_EQ(d->LB_Niveis->currentRow(), 1);
-    EXPECT_TRUE(d->Ed_coef->text().isEmpty());
+    EXPECT_EQ(d->levelLabel->text(), QStringLiteral("              50"));
+    EXPECT_EQ(d->levelList->currentRow(), 1);
+    EXPECT_TRUE(d->coefficientEdit->text().isEmpty());
     Type(d, "");    // ignored
     Type(d, " ");   // ignored
     Type(d, "  ");  // ignored
     Type(d, "-1");
-    EXPECT_EQ(d->Lbl_nivel->text(), QStringLiteral("             100"));
-    d->Ed_coef->setText(QStringLiteral("-1"));
-    d->Bt_ac->click();
+    EXPECT_EQ(d->levelLabel->text(), QStringLiteral("             100"));
+    d->coefficientEdit->setText(QStringLiteral("-1"));
+    d->addButton->click();
     // The last level keeps its label; a fourth coefficient is ignored.
-    EXPECT_EQ(d->Lbl_nivel->text(), QStringLiteral("             100"));
+    EXPECT_EQ(d->levelLabel->text(), QStringLiteral("             100"));
     Type(d, "7");
-    EXPECT_EQ(test::Items(d->LB_Coef), (QStringList{"2", "-1", "-1"}));
+    EXPECT_EQ(test::Items(d->coefficientList), (QStringList{"2", "-1", "-1"}));
     // "Alterar" replaces the selected entry by the edit's text.
-    d->LB_Coef->setCurrentRow(0);
-    d->Ed_coef->setText(QStringLiteral("4"));
-    d->Bt_rem->click();
-    EXPECT_EQ(test::Items(d->LB_Coef), (QStringList{"4", "-1", "-1"}));
-    d->Ed_coef->setText(QStringLiteral("2"));
-    d->Bt_rem->click();
+    d->coefficientList->setCurrentRow(0);
+    d->coefficientEdit->setText(QStringLiteral("4"));
+    d->changeButton->click();
+    EXPECT_EQ(test::Items(d->coefficientList), (QStringList{"4", "-1", "-1"}));
+    d->coefficientEdit->setText(QStringLiteral("2"));
+    d->changeButton->click();
     // "Limpar" starts over.
-    d->bt_limp->click();
-    EXPECT_EQ(d->LB_Coef->count(), 0);
-    EXPECT_EQ(d->Lbl_nivel->text(), QStringLiteral("               0"));
+    d->clearButton->click();
+    EXPECT_EQ(d->coefficientList->count(), 0);
+    EXPECT_EQ(d->levelLabel->text(), QStringLiteral("               0"));
     Type(d, "1");
     Type(d, "-1");
-    d->Novo_Cont->click();
+    d->newContrastButton->click();
   });
   const comparisons::ContrastAnswer a = dialog.Ask();
   EXPECT_EQ(a.entries, (std::vector<std::string>{"1", "-1"}));
   EXPECT_FALSE(a.finish);
   EXPECT_TRUE(scope.prompter.Messages().empty());
   // The list does not survive into the next contrast.
-  EXPECT_EQ(dialog.LB_Coef->count(), 0);
+  EXPECT_EQ(dialog.coefficientList->count(), 0);
 }
 
 TEST_F(ContrastDialogTest, NewContrastWithErrorsStaysOpenForCorrection) {
@@ -114,39 +114,39 @@ TEST_F(ContrastDialogTest, NewContrastWithErrorsStaysOpenForCorrection) {
     Type(d, "1");
     Type(d, "1");
     Type(d, "-1");
-    d->Novo_Cont->click();
+    d->newContrastButton->click();
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(Shown(scope.prompter),
               (std::vector<std::string>{"Esse não é um contraste, pois não soma zero!",
                                         "Erros foram encontrados!"}));
     scope.prompter.ClearMessages();
-    d->bt_limp->click();
+    d->clearButton->click();
     Type(d, "1.0,5");  // not a number (a decimal comma alone would be)
     Type(d, "-1.5");
-    d->Novo_Cont->click();
+    d->newContrastButton->click();
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(Shown(scope.prompter),
               (std::vector<std::string>{"Erro no coeficiente 1", "Erros foram encontrados!"}));
     scope.prompter.ClearMessages();
     // Fewer than two: the summary message only.
-    d->bt_limp->click();
+    d->clearButton->click();
     Type(d, "1");
-    d->Novo_Cont->click();
+    d->newContrastButton->click();
     EXPECT_EQ(Shown(scope.prompter), (std::vector<std::string>{"Erros foram encontrados!"}));
     scope.prompter.ClearMessages();
     // No negative coefficient: refused (it would divide by zero).
-    d->bt_limp->click();
+    d->clearButton->click();
     Type(d, "0");
     Type(d, "0");
-    d->Novo_Cont->click();
+    d->newContrastButton->click();
     EXPECT_EQ(Shown(scope.prompter),
               (std::vector<std::string>{
                   "Um contraste precisa de ao menos um coeficiente positivo e um negativo!",
                   "Erros foram encontrados!"}));
-    d->bt_limp->click();
+    d->clearButton->click();
     Type(d, "1.5");
     Type(d, "-1.5");
-    d->Novo_Cont->click();
+    d->newContrastButton->click();
   });
   const comparisons::ContrastAnswer a = dialog.Ask();
   EXPECT_EQ(a.entries, (std::vector<std::string>{"1.5", "-1.5"}));
@@ -159,7 +159,7 @@ TEST_F(ContrastDialogTest, FinalizarEndsWithOrWithoutAContrast) {
     Type(d, "1");
     Type(d, "0");
     Type(d, "-1");
-    d->Finalizar->click();
+    d->finishButton->click();
   });
   comparisons::ContrastAnswer a = dialog.Ask();
   EXPECT_EQ(a.entries, (std::vector<std::string>{"1", "0", "-1"}));
@@ -167,7 +167,7 @@ TEST_F(ContrastDialogTest, FinalizarEndsWithOrWithoutAContrast) {
   EXPECT_TRUE(scope.prompter.Messages().empty());
 
   // An empty list: the warning, nothing for this contrast.
-  OnModal<ContrastDialog>([](ContrastDialog* d) { d->Finalizar->click(); });
+  OnModal<ContrastDialog>([](ContrastDialog* d) { d->finishButton->click(); });
   a = dialog.Ask();
   EXPECT_TRUE(a.entries.empty());
   EXPECT_TRUE(a.finish);
@@ -193,7 +193,7 @@ TEST_F(ContrastDialogTest, CloseBoxEndsWithoutANewContrast) {
   OnModal<ContrastDialog>([](ContrastDialog* d) {
     QTest::keyClick(d, Qt::Key_Escape);
     EXPECT_TRUE(d->isVisible());
-    d->Finalizar->click();
+    d->finishButton->click();
   });
   dialog.Ask();
 }
@@ -230,16 +230,16 @@ TEST_F(ContrastDialogTest, TheProcedureShowsTheDialogForEveryContrast) {
     ctx.levels.push_back(l);
   }
   OnModal<ContrastDialog>([](ContrastDialog* d) {
-    EXPECT_EQ(d->Lb2->text(), QStringLiteral("Variável altura"));
+    EXPECT_EQ(d->thirdLabel->text(), QStringLiteral("Variável altura"));
     Type(d, "1");
     Type(d, "-1");
-    d->Novo_Cont->click();
+    d->newContrastButton->click();
     OnModal<ContrastDialog>([](ContrastDialog* d2) {
-      EXPECT_EQ(d2->LB_Coef->count(), 0);
+      EXPECT_EQ(d2->coefficientList->count(), 0);
       Type(d2, "1");
       Type(d2, "0");
       Type(d2, "-1");
-      d2->Finalizar->click();
+      d2->finishButton->click();
     });
   });
   comparisons::RunContrasts(ctx);

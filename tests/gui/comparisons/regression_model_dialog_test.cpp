@@ -41,12 +41,12 @@ TEST(RegressionModelDialog, OkRefusesNoTermAndElevenTerms) {
   RegressionTermsDialog d;
   d.SetSlot("dose", 2);
   OnModal<RegressionTermsDialog>([&scope](RegressionTermsDialog* w) {
-    EXPECT_EQ(w->Lb1->text(), QStringLiteral("dose"));
-    EXPECT_EQ(w->Lb2->text(), QStringLiteral("2"));
-    w->Bt_ok->click();  // nothing checked
+    EXPECT_EQ(w->sourceLabel->text(), QStringLiteral("dose"));
+    EXPECT_EQ(w->optionLabel->text(), QStringLiteral("2"));
+    w->okButton->click();  // nothing checked
     EXPECT_TRUE(w->isVisible());
     Check(w, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
-    w->Bt_ok->click();
+    w->okButton->click();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->conta, 11);
     ASSERT_EQ(scope.prompter.Messages().size(), 2u);
@@ -54,7 +54,7 @@ TEST(RegressionModelDialog, OkRefusesNoTermAndElevenTerms) {
       EXPECT_EQ(m.text, "Modelo com mais de 10 parâmetros, ou sem parâmetro!");
     }
     w->cb[10]->setChecked(false);
-    w->Bt_ok->click();
+    w->okButton->click();
   });
   d.Execute();
   EXPECT_FALSE(d.isVisible());
@@ -72,7 +72,7 @@ TEST(RegressionModelDialog, CloseBoxKeepsItOpenUntilAValidOk) {
     EXPECT_EQ(scope.prompter.Messages()[0].text,
               "Escolha de 1 a 10 termos do modelo e pressione \"Ok\".");
     Check(w, {11});
-    w->Bt_ok->click();
+    w->okButton->click();
   });
   d.Execute();
   EXPECT_EQ(d.CheckedCodes(), (std::vector<int>{11}));
@@ -80,7 +80,7 @@ TEST(RegressionModelDialog, CloseBoxKeepsItOpenUntilAValidOk) {
   OnModal<RegressionTermsDialog>([](RegressionTermsDialog* w) {
     EXPECT_TRUE(w->CheckedCodes().empty());
     Check(w, {1});
-    w->Bt_ok->click();
+    w->okButton->click();
   });
   d.Execute();
 }
@@ -100,17 +100,17 @@ TEST(RegressionModelDialog, CollectionAsksForEveryRegressionSlot) {
   add(4, anova::kRegression, 2);  // cultivar*dose, dose within cultivar, option 1
   std::vector<std::pair<QString, QString>> asked;
   std::function<void(RegressionTermsDialog*)> second = [&asked](RegressionTermsDialog* w) {
-    asked.emplace_back(w->Lb1->text(), w->Lb2->text());
+    asked.emplace_back(w->sourceLabel->text(), w->optionLabel->text());
     Check(w, {3, 1});
-    w->Bt_ok->click();
+    w->okButton->click();
   };
   OnModal<RegressionTermsDialog>([&asked, second](RegressionTermsDialog* w) {
-    asked.emplace_back(w->Lb1->text(), w->Lb2->text());
+    asked.emplace_back(w->sourceLabel->text(), w->optionLabel->text());
     // X² checked before X: stored as X, X².
     Check(w, {2});
     Check(w, {1});
     OnModal<RegressionTermsDialog>(second);
-    w->Bt_ok->click();
+    w->okButton->click();
   });
   gui::CollectRegressionOptions(request);
   ASSERT_EQ(asked.size(), 2u);

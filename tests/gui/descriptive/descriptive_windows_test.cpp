@@ -49,8 +49,8 @@ struct ReportWindows {
 };
 
 void Type(gui::TypedSampleDialog* f, const char* text) {
-  f->Edit_elmtos->setText(QString::fromUtf8(text));
-  f->AddButn->click();
+  f->valueEdit->setText(QString::fromUtf8(text));
+  f->addButton->click();
 }
 
 TEST(TypedSampleWindow, EntryChecksAndTheReportAndChart) {
@@ -60,23 +60,23 @@ TEST(TypedSampleWindow, EntryChecksAndTheReportAndChart) {
   OnModal<gui::TypedSampleDialog>([&scope](gui::TypedSampleDialog* f) {
     Type(f, "1");
     Type(f, "abc");  // refused, the edit box emptied
-    EXPECT_TRUE(f->Edit_elmtos->text().isEmpty());
+    EXPECT_TRUE(f->valueEdit->text().isEmpty());
     Type(f, "2");
     Type(f, "9");
-    f->RemoveBtn->click();  // the new entry is the selected one: 9 goes
-    Type(f, "3,0");         // a comma as decimal separator is accepted
-    f->Edit_elmtos->setText("x");
-    QTest::keyClick(f->Edit_elmtos, Qt::Key_Return);  // refused, text kept
-    EXPECT_EQ(f->Edit_elmtos->text(), QString("x"));
+    f->removeButton->click();  // the new entry is the selected one: 9 goes
+    Type(f, "3,0");            // a comma as decimal separator is accepted
+    f->valueEdit->setText("x");
+    QTest::keyClick(f->valueEdit, Qt::Key_Return);  // refused, text kept
+    EXPECT_EQ(f->valueEdit->text(), QString("x"));
     Type(f, "4");
-    EXPECT_EQ(f->Label_n->text(), QString("4"));
-    f->ButtOKEStDesc->click();
+    EXPECT_EQ(f->sizeLabel->text(), QString("4"));
+    f->finishButton->click();
   });
   OnModal<HistogramWindow>([](HistogramWindow* w) {
     EXPECT_EQ(w->objectName(), QString("TForm_est_Desc_graf"));
     // 1, 2, 3, 4: two classes by Scott's rule, so four points.
     EXPECT_EQ(w->Polygon()->count(), 4);
-    w->Bt_Sair->click();
+    w->closeButton->click();
   });
   gui::RunTypedSample(dialog, nullptr);
   EXPECT_TRUE(scope.prompter.WasShown(descriptive::kTypedNotNumber));
@@ -88,7 +88,7 @@ TEST(TypedSampleWindow, EntryChecksAndTheReportAndChart) {
 
   // Nothing typed: the warning and no report.
   reports.current.ClearReport();
-  OnModal<gui::TypedSampleDialog>([](gui::TypedSampleDialog* f) { f->ButtOKEStDesc->click(); });
+  OnModal<gui::TypedSampleDialog>([](gui::TypedSampleDialog* f) { f->finishButton->click(); });
   gui::RunTypedSample(dialog, nullptr);
   EXPECT_TRUE(scope.prompter.WasShown(descriptive::kTypedEmpty));
   EXPECT_TRUE(reports.current.ReportText().empty());
@@ -119,37 +119,37 @@ TEST(ProcedureWindow, AnalysisWithOptionDialogsEndsInANumberedReport) {
     return true;
   };
   proc.show();
-  proc.AbrArq->click();
-  ASSERT_EQ(proc.LstVarArq->count(), 2);
-  proc.LstVarArq->item(0)->setSelected(true);
-  proc.LstVarArq->item(1)->setSelected(true);  // a text column: skipped
-  proc.Edit1->setText("6");
+  proc.openFileButton->click();
+  ASSERT_EQ(proc.columnList->count(), 2);
+  proc.columnList->item(0)->setSelected(true);
+  proc.columnList->item(1)->setSelected(true);  // a text column: skipped
+  proc.decimalsEdit->setText("6");
   OnModal<gui::PercentileOptionsDialog>([](gui::PercentileOptionsDialog* p) {
-    p->Metodo_4->click();
-    p->Button1->click();
+    p->method4Radio->click();
+    p->finishButton->click();
   });
-  proc.Percentis->click();
+  proc.percentilesCheck->click();
   OnModal<gui::MeanTestOptionsDialog>([](gui::MeanTestOptionsDialog* m) {
-    m->Teste_t->click();
-    m->Teste_W->click();
-    m->MoEd->setText("4");
-    m->unimaior->click();
-    m->Button1->click();
+    m->tTestCheck->click();
+    m->wilcoxonCheck->click();
+    m->hypothesisMeanEdit->setText("4");
+    m->greaterRadio->click();
+    m->finishButton->click();
   });
-  proc.TesteMuHo->click();
+  proc.meanTestCheck->click();
   OnModal<gui::FrequencyOptionsDialog>([](gui::FrequencyOptionsDialog* d) {
-    d->Scott->click();
-    d->Button1->click();
+    d->scottRadio->click();
+    d->finishButton->click();
   });
-  proc.DistFreq->click();
-  proc.HistPolig->click();  // the options were already asked: no dialog
+  proc.frequencyCheck->click();
+  proc.histogramCheck->click();  // the options were already asked: no dialog
   OnModal<gui::ByVariableDialog>([](gui::ByVariableDialog* e) {
-    EXPECT_EQ(e->ByVar->count(), 2);
-    e->ByVar->setCurrentIndex(1);
-    e->Button1->click();
+    EXPECT_EQ(e->variableCombo->count(), 2);
+    e->variableCombo->setCurrentIndex(1);
+    e->finishButton->click();
   });
-  proc.ByVariavel->click();
-  proc.Analisar->click();
+  proc.byVariableRadio->click();
+  proc.analyseButton->click();
 
   ASSERT_NE(proc.lastReport, nullptr);
   EXPECT_EQ(proc.lastReport->windowTitle(), QString("Relatórios em RTF1"));
@@ -170,13 +170,13 @@ TEST(ProcedureWindow, AnalysisWithOptionDialogsEndsInANumberedReport) {
 
   // A record range instead: rows 3 to 5.
   OnModal<gui::RecordRangeDialog>([](gui::RecordRangeDialog* o) {
-    EXPECT_EQ(o->ObsF->text(), QString("8"));
-    o->ObsI->setText("3");
-    o->ObsF->setText("5");
-    o->Button1->click();
+    EXPECT_EQ(o->lastRecordEdit->text(), QString("8"));
+    o->firstRecordEdit->setText("3");
+    o->lastRecordEdit->setText("5");
+    o->finishButton->click();
   });
-  proc.ObsSelecionadas->click();
-  proc.Analisar->click();
+  proc.recordRangeRadio->click();
+  proc.analyseButton->click();
   EXPECT_EQ(proc.lastReport->windowTitle(), QString("Relatórios em RTF2"));
   EXPECT_NE(proc.lastReport->ReportText().find(
                 "n:                             " + std::string(29, ' ') + "3"),
@@ -194,13 +194,13 @@ TEST(ProcedureWindow, TheNormalCurveTickedIsDrawn) {
   table.toLoad = SmallTable();
   gui::DescriptiveProcedureDialog proc(table);
   proc.show();
-  proc.AbrArq->click();
-  proc.LstVarArq->item(0)->setSelected(true);
+  proc.openFileButton->click();
+  proc.columnList->item(0)->setSelected(true);
   OnModal<gui::FrequencyOptionsDialog>([](gui::FrequencyOptionsDialog* d) {
-    d->Normal->setChecked(true);
-    d->Button1->click();
+    d->normalCheck->setChecked(true);
+    d->finishButton->click();
   });
-  proc.HistPolig->click();
+  proc.histogramCheck->click();
   int points = -1;
   bool visible = false;
   bool inLegend = false;
@@ -210,9 +210,9 @@ TEST(ProcedureWindow, TheNormalCurveTickedIsDrawn) {
     for (QLegendMarker* m : h->NormalCurve()->chart()->legend()->markers(h->NormalCurve())) {
       inLegend = inLegend || m->isVisible();
     }
-    h->Bt_Sair->click();
+    h->closeButton->click();
   });
-  proc.Analisar->click();
+  proc.analyseButton->click();
   EXPECT_EQ(points, 204);
   EXPECT_TRUE(visible);
   EXPECT_TRUE(inLegend);
@@ -233,18 +233,18 @@ TEST(HistogramWindowCommands, LegendAxesAndFiles) {
   auto* axis = qobject_cast<QCategoryAxis*>(w.Chart()->axes(Qt::Horizontal).front());
   ASSERT_NE(axis, nullptr);
   EXPECT_EQ(axis->count(), 4);
-  for (int i = 0; i < 4; ++i) w.Bt_Legenda->click();
+  for (int i = 0; i < 4; ++i) w.legendPositionButton->click();
   EXPECT_EQ(w.LegendPosition(), 1);
-  for (int i = 0; i < 7; ++i) w.bt_x_rt->click();
+  for (int i = 0; i < 7; ++i) w.rotateXButton->click();
   EXPECT_EQ(w.XLabelsAngle(), 315);
-  w.bt_x_rt->click();
+  w.rotateXButton->click();
   EXPECT_EQ(w.XLabelsAngle(), 360);
-  w.bt_x_rt->click();
+  w.rotateXButton->click();
   EXPECT_EQ(w.XLabelsAngle(), 0);
-  w.Ver_Series1->click();
+  w.histogramRadio->click();
   EXPECT_FALSE(w.Polygon()->isVisible());
-  w.Ed_tit->setText("Título novo");
-  w.bt_title->click();
+  w.titleEdit->setText("Título novo");
+  w.titleButton->click();
   EXPECT_EQ(w.Chart()->title(), QString("Título novo"));
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -276,9 +276,9 @@ TEST(ShapiroMenu, CoefficientsAndProbabilityActions) {
   gui::ShapiroWilkColumnsDialog dialog(table);
   OnModal<gui::ShapiroWilkColumnsDialog>([](gui::ShapiroWilkColumnsDialog* f) {
     QTest::qWait(10);
-    ASSERT_EQ(f->SW_LB->count(), 1);
-    f->SW_LB->item(0)->setSelected(true);
-    f->Finalizar->click();
+    ASSERT_EQ(f->columnList->count(), 1);
+    f->columnList->item(0)->setSelected(true);
+    f->finishButton->click();
   });
   gui::ShapiroApplyToSample(dialog, table);
   EXPECT_NE(reports.startup.ReportText().find("y" + std::string(30, ' ') + " " + "       4 "),

@@ -57,7 +57,7 @@ class DesignChain : public ::testing::Test {
   void Choose(const char* radio) {
     OnModal<DesignChoiceDialog>([radio](DesignChoiceDialog* p) {
       test::Child<QRadioButton>(p, radio)->setChecked(true);
-      p->Bt_Ok->click();
+      p->okButton->click();
     });
   }
   std::string CurrentText() { return w.CurrentReport()->ReportText(); }
@@ -74,31 +74,31 @@ TEST_F(DesignChain, SplitPlotInBlocksFromTheDialogsToTheReport) {
   Choose("Rd_Dbc");
   OnModal<BlockDesignDialog>([](BlockDesignDialog* d) {
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Delineamento em Blocos Casualizado - DBC"));
-    EXPECT_EQ(d->Ed_nr->text(), QStringLiteral("2"));
-    d->Ed_nr->setText(QStringLiteral("3"));
-    d->Ed_NFS->setText(QStringLiteral("1"));
-    d->Ed_Pn->setText(QStringLiteral("101"));
-    d->Bt_Ok->click();
+    EXPECT_EQ(d->replicatesEdit->text(), QStringLiteral("2"));
+    d->replicatesEdit->setText(QStringLiteral("3"));
+    d->subplotFactorsEdit->setText(QStringLiteral("1"));
+    d->firstPlotEdit->setText(QStringLiteral("101"));
+    d->okButton->click();
   });
   auto& prompter = scope.prompter;
   OnModal<FactorLevelsDialog>([&prompter](FactorLevelsDialog* v) {
-    EXPECT_EQ(v->Lb_Fator->text(), QStringLiteral("Fator 1 da parcela"));
-    v->Ed_Nome->setText(QStringLiteral("dose"));
-    v->Ed_Nivel->setText(QStringLiteral("2"));
-    v->Bt_Ok->click();
-    EXPECT_EQ(v->Lb_Fator->text(), QStringLiteral("Fator 1 da subparcela"));
-    EXPECT_TRUE(v->Ed_Nome->text().isEmpty());
+    EXPECT_EQ(v->factorLabel->text(), QStringLiteral("Fator 1 da parcela"));
+    v->nameEdit->setText(QStringLiteral("dose"));
+    v->levelCountEdit->setText(QStringLiteral("2"));
+    v->okButton->click();
+    EXPECT_EQ(v->factorLabel->text(), QStringLiteral("Fator 1 da subparcela"));
+    EXPECT_TRUE(v->nameEdit->text().isEmpty());
     // Back to the confirmed first factor: its values come back.
-    v->Bt_Ant->click();
-    EXPECT_EQ(v->Ed_Nome->text(), QStringLiteral("dose"));
-    v->Bt_Prox->click();
-    v->Ed_Nome->setText(QStringLiteral("Dose"));
-    v->Ed_Nivel->setText(QStringLiteral("3"));
-    v->Bt_Ok->click();
+    v->previousButton->click();
+    EXPECT_EQ(v->nameEdit->text(), QStringLiteral("dose"));
+    v->nextButton->click();
+    v->nameEdit->setText(QStringLiteral("Dose"));
+    v->levelCountEdit->setText(QStringLiteral("3"));
+    v->okButton->click();
     EXPECT_TRUE(prompter.WasShown("Nomes repetidos dos fatores"));
     EXPECT_TRUE(v->isVisible());
-    v->Ed_Nome->setText(QStringLiteral("cultivar"));
-    v->Bt_Ok->click();  // Yes to "Esta tudo certo ...", then the plan
+    v->nameEdit->setText(QStringLiteral("cultivar"));
+    v->okButton->click();  // Yes to "Esta tudo certo ...", then the plan
   });
   gui::RunDesignChain(w, forms);
 
@@ -137,15 +137,15 @@ TEST_F(DesignChain, CountChecksKeepTheDialogOpenAndCancelGivesUp) {
   auto& prompter = scope.prompter;
   OnModal<BlockDesignDialog>([&prompter](BlockDesignDialog* d) {
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Delineamento Inteiramente Casualizado - DIC"));
-    d->Ed_NFP->setText(QStringLiteral("5"));
-    d->Ed_NFS->setText(QStringLiteral("3"));
-    d->Bt_Ok->click();
+    d->plotFactorsEdit->setText(QStringLiteral("5"));
+    d->subplotFactorsEdit->setText(QStringLiteral("3"));
+    d->okButton->click();
     EXPECT_EQ(prompter.Texts(),
               std::vector<std::string>{"Número total de fatores deve estar entre 1 e 7"});
     EXPECT_TRUE(d->isVisible());
-    d->Ed_NFP->setText(QStringLiteral("1"));
-    d->Ed_NFS->setText(QStringLiteral("0"));
-    d->Bt_cancel->click();
+    d->plotFactorsEdit->setText(QStringLiteral("1"));
+    d->subplotFactorsEdit->setText(QStringLiteral("0"));
+    d->cancelButton->click();
   });
   gui::RunDesignChain(w, forms);
   EXPECT_TRUE(forms.blockDesign->abandoned);
@@ -158,22 +158,22 @@ TEST_F(DesignChain, LatticeRefusesLargeBlocksAndUnbalancedPlansThenDraws) {
   Choose("Rd_Lat");
   auto& prompter = scope.prompter;
   OnModal<LatticeDesignDialog>([&prompter](LatticeDesignDialog* l) {
-    l->Ed_K->setText(QStringLiteral("2"));
-    l->Ed_V->setText(QStringLiteral("3"));
-    l->Bt_Ok->click();
+    l->blockCountEdit->setText(QStringLiteral("2"));
+    l->blockSizeEdit->setText(QStringLiteral("3"));
+    l->okButton->click();
     EXPECT_TRUE(l->isVisible());
     EXPECT_EQ(prompter.Texts().back().rfind("Erro: k não pode ser maior que s", 0), 0u);
     prompter.ClearMessages();
     // Five replications of a 3 x 3 lattice would put some pair twice in a block.
-    l->Ed_nr->setText(QStringLiteral("5"));
-    l->Ed_K->setText(QStringLiteral("3"));
-    l->Ed_V->setText(QStringLiteral("3"));
-    l->Bt_Ok->click();
+    l->replicatesEdit->setText(QStringLiteral("5"));
+    l->blockCountEdit->setText(QStringLiteral("3"));
+    l->blockSizeEdit->setText(QStringLiteral("3"));
+    l->okButton->click();
     EXPECT_TRUE(l->isVisible());
     EXPECT_EQ(prompter.Texts().back().rfind("Erro: um látice 3x3 admite no máximo 4", 0), 0u);
     prompter.ClearMessages();
-    l->Ed_nr->setText(QStringLiteral("4"));
-    l->Bt_Ok->click();
+    l->replicatesEdit->setText(QStringLiteral("4"));
+    l->okButton->click();
   });
   gui::RunDesignChain(w, forms);
   EXPECT_TRUE(scope.prompter.Texts().empty());
@@ -187,11 +187,11 @@ TEST_F(DesignChain, LatticeRefusesLargeBlocksAndUnbalancedPlansThenDraws) {
 TEST_F(DesignChain, CancelledSaveCreatesNothing) {
   SaveAs(QString());
   Choose("Rd_Dbc");
-  OnModal<BlockDesignDialog>([](BlockDesignDialog* d) { d->Bt_Ok->click(); });
+  OnModal<BlockDesignDialog>([](BlockDesignDialog* d) { d->okButton->click(); });
   OnModal<FactorLevelsDialog>([](FactorLevelsDialog* v) {
-    v->Ed_Nome->setText(QStringLiteral("trat"));
-    v->Ed_Nivel->setText(QStringLiteral("4"));
-    v->Bt_Ok->click();
+    v->nameEdit->setText(QStringLiteral("trat"));
+    v->levelCountEdit->setText(QStringLiteral("4"));
+    v->okButton->click();
   });
   gui::RunDesignChain(w, forms);
   EXPECT_TRUE(scope.prompter.WasShown("Operação cancelada pelo usuário"));
@@ -203,11 +203,11 @@ TEST_F(DesignChain, CancelledSaveCreatesNothing) {
 TEST_F(DesignChain, AFailedSaveIsReportedAndNothingIsShown) {
   SaveAs(dir.filePath(QStringLiteral("no/such/folder/plano.fdt")));
   Choose("Rd_DIC");
-  OnModal<BlockDesignDialog>([](BlockDesignDialog* d) { d->Bt_Ok->click(); });
+  OnModal<BlockDesignDialog>([](BlockDesignDialog* d) { d->okButton->click(); });
   OnModal<FactorLevelsDialog>([](FactorLevelsDialog* v) {
-    v->Ed_Nome->setText(QStringLiteral("trat"));
-    v->Ed_Nivel->setText(QStringLiteral("2"));
-    v->Bt_Ok->click();
+    v->nameEdit->setText(QStringLiteral("trat"));
+    v->levelCountEdit->setText(QStringLiteral("2"));
+    v->okButton->click();
   });
   gui::RunDesignChain(w, forms);
   const auto texts = scope.prompter.Texts();
@@ -243,9 +243,9 @@ TEST(DesignModelPrefill, AnavaOffersThePlansModelLines) {
   table.toLoad = LoadTableFile(table.fileName);
   gui::ModelDialog modelo(table);
   modelo.show();
-  modelo.Bt_Ab_Arq->click();
+  modelo.openFileButton->click();
   // The usual split plot in blocks, by hand: A tested against the blocks x A error.
-  EXPECT_EQ(test::Items(modelo.LB_Anova),
+  EXPECT_EQ(test::Items(modelo.modelLineList),
             (QStringList{"Blocos", "A", "erro=Blocos*A", "B", "A*B"}));
   EXPECT_EQ(modelo.State.lines.size(), 5u);
   EXPECT_EQ(modelo.State.ErrorLineCount(), 2);
@@ -260,17 +260,17 @@ TEST(DesignModelPrefill, TypedLinesAndOtherTablesAreLeftAlone) {
   table.toLoad = LoadTableFile(table.fileName);
   gui::ModelDialog modelo(table);
   modelo.show();
-  modelo.Edit_FV->setText(QStringLiteral("A"));
-  modelo.Butt_add->click();
-  modelo.Bt_Ab_Arq->click();
-  EXPECT_EQ(test::Items(modelo.LB_Anova), QStringList{"A"});
+  modelo.sourceLineEdit->setText(QStringLiteral("A"));
+  modelo.addButton->click();
+  modelo.openFileButton->click();
+  EXPECT_EQ(test::Items(modelo.modelLineList), QStringList{"A"});
   // A CSV copy of the plan has no model lines to offer.
   const std::string csv = dir.filePath(QStringLiteral("plano.csv")).toStdString();
   SaveTableFile(csv, table.toLoad);
   table.fileName = csv;
-  modelo.Bt_limp->click();
-  modelo.Bt_Ab_Arq->click();
-  EXPECT_TRUE(test::Items(modelo.LB_Anova).isEmpty());
+  modelo.clearButton->click();
+  modelo.openFileButton->click();
+  EXPECT_TRUE(test::Items(modelo.modelLineList).isEmpty());
   modelo.hide();
 }
 
@@ -292,12 +292,12 @@ TEST(DesignMenu, TheMenuEntryDrawsAPlan) {
     gui::MainWindow w;
     gui::InstallProcedures(w);
     ASSERT_TRUE(w.Action(QStringLiteral("Planosexperimentais1"))->isEnabled());
-    OnModal<DesignChoiceDialog>([](DesignChoiceDialog* p) { p->Bt_Ok->click(); });
-    OnModal<BlockDesignDialog>([](BlockDesignDialog* d) { d->Bt_Ok->click(); });
+    OnModal<DesignChoiceDialog>([](DesignChoiceDialog* p) { p->okButton->click(); });
+    OnModal<BlockDesignDialog>([](BlockDesignDialog* d) { d->okButton->click(); });
     OnModal<FactorLevelsDialog>([](FactorLevelsDialog* v) {
-      v->Ed_Nome->setText(QStringLiteral("trat"));
-      v->Ed_Nivel->setText(QStringLiteral("3"));
-      v->Bt_Ok->click();
+      v->nameEdit->setText(QStringLiteral("trat"));
+      v->levelCountEdit->setText(QStringLiteral("3"));
+      v->okButton->click();
     });
     w.Action(QStringLiteral("Planosexperimentais1"))->trigger();
     EXPECT_EQ(LoadTableFile(path.toStdString()).RecordCount(), 6u);

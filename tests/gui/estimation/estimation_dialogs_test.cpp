@@ -33,7 +33,7 @@ class Estimation : public ::testing::Test {
 
 TEST_F(Estimation, TypedStatisticsReachTheReport) {
   OnModal<EstimationEntryDialog>([](EstimationEntryDialog* e) {
-    e->Rd_var->setChecked(true);
+    e->varianceRadio->setChecked(true);
     OnModal<TypedEstimationDialog>([](TypedEstimationDialog* v) {
       EXPECT_EQ(v->par[0]->text(), "Variância amostral");
       EXPECT_EQ(v->Ed_par[2]->text(), "0.05");
@@ -41,14 +41,14 @@ TEST_F(Estimation, TypedStatisticsReachTheReport) {
       EXPECT_FALSE(v->Ed_par[3]->isVisible());
       v->Ed_par[0]->setText("-4");  // refused with a message
       v->Ed_par[1]->setText("10");
-      v->Bt_Cal_rel->click();
+      v->calculateButton->click();
       v->Ed_par[0]->setText("4");
-      v->Bt_Cal_rel->click();
+      v->calculateButton->click();
       v->Ed_par[0]->setText("9");
-      v->Bt_Cal_rel->click();
-      v->Bt_Ok->click();
+      v->calculateButton->click();
+      v->reportButton->click();
     });
-    e->Bt_ok->click();
+    e->okButton->click();
   });
   w.Estimation();
   EXPECT_EQ(scope.prompter.Texts(),
@@ -63,18 +63,18 @@ TEST_F(Estimation, TypedStatisticsReachTheReport) {
 
 TEST_F(Estimation, TestsOfADifferenceOfMeans) {
   OnModal<HypothesisTestDialog>([](HypothesisTestDialog* h) {
-    h->Rd_difmed->setChecked(true);
+    h->meanDifferenceRadio->setChecked(true);
     OnModal<HypothesisTestValuesDialog>([](HypothesisTestValuesDialog* v) {
-      EXPECT_EQ(v->Lb_Hip->text(), "Ho: Diferença de médias igual a: ");
+      EXPECT_EQ(v->hypothesisLabel->text(), "Ho: Diferença de médias igual a: ");
       EXPECT_EQ(v->No[6]->text(), "Nível de significância");
       EXPECT_EQ(v->P[6]->text(), "0.05");
       const char* values[] = {"10", "4", "8", "4", "2", "2"};
       for (int i = 0; i < 6; ++i) v->P[i]->setText(values[i]);
-      v->Ed_Hip->setText("0");
-      v->Bt_Cal_rel->click();
-      v->Bt_OK->click();
+      v->hypothesisEdit->setText("0");
+      v->calculateButton->click();
+      v->reportButton->click();
     });
-    h->Bt_Sair_H->click();
+    h->okButton->click();
   });
   w.HypothesisTests();
   EXPECT_TRUE(scope.prompter.Messages().empty());
@@ -107,12 +107,12 @@ TEST_F(Estimation, FromATable) {
 
   // The main parameters of y.
   OnModal<EstimationColumnsDialog>([](EstimationColumnsDialog* d) {
-    EXPECT_EQ(test::Items(d->LstBox_var_name), QStringList({"grupo", "y"}));
-    EXPECT_EQ(d->Lbl_n_t->text(), "6");
-    d->LstBox_var_name->item(1)->setSelected(true);
-    d->Btn_ok1->click();
+    EXPECT_EQ(test::Items(d->columnList), QStringList({"grupo", "y"}));
+    EXPECT_EQ(d->countLabel->text(), "6");
+    d->columnList->item(1)->setSelected(true);
+    d->okButton->click();
   });
-  OnModal<TableEstimationDialog>([](TableEstimationDialog* f) { f->Btn_Ok->click(); });
+  OnModal<TableEstimationDialog>([](TableEstimationDialog* f) { f->okButton->click(); });
   file.exec();
   std::string text = Current();
   EXPECT_EQ(text.find("Variável  y\r\n    Estimação dos principais parâmetros \r\n"), 0u) << text;
@@ -122,17 +122,17 @@ TEST_F(Estimation, FromATable) {
 
   // The two populations of grupo.
   w.OpenNumberedReport(true);
-  file.Rd_difmed->setChecked(true);
+  file.meanDifferenceRadio->setChecked(true);
   OnModal<ClassificationColumnDialog>([](ClassificationColumnDialog* s) {
-    test::ClickRow(s->LstBox_var_name, 0);
+    test::ClickRow(s->columnList, 0);
     OnModal<EstimationColumnsDialog>([](EstimationColumnsDialog* d) {
-      d->LstBox_var_name->clearSelection();
-      d->LstBox_var_name->item(1)->setSelected(true);
-      d->Btn_ok1->click();
+      d->columnList->clearSelection();
+      d->columnList->item(1)->setSelected(true);
+      d->okButton->click();
     });
-    s->Bt_Fim->click();
+    s->okButton->click();
   });
-  OnModal<TableEstimationDialog>([](TableEstimationDialog* f) { f->Btn_Ok->click(); });
+  OnModal<TableEstimationDialog>([](TableEstimationDialog* f) { f->okButton->click(); });
   file.exec();
   text = Current();
   EXPECT_EQ(text.find("População 1 :A\r\nPopulação 2 :B\r\nVariável classificatória grupo\r\n"
@@ -144,7 +144,7 @@ TEST_F(Estimation, FromATable) {
             std::string::npos);
   EXPECT_NE(text.find("  2          5.000000        13.000000                   3\r\n"),
             std::string::npos);
-  EXPECT_TRUE(entry.Rd_difmed->isChecked());
+  EXPECT_TRUE(entry.meanDifferenceRadio->isChecked());
   EXPECT_TRUE(scope.prompter.Messages().empty());
 }
 

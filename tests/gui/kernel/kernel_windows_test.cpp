@@ -98,7 +98,7 @@ TEST(KernelWindows, CaptionsAndDefaults) {
   EXPECT_EQ(w.chart->title(), QStringLiteral("densidade kernel"));
   EXPECT_EQ(w.axisX->titleText(), QStringLiteral("X"));
   EXPECT_EQ(w.axisY->titleText(), QStringLiteral("Y"));
-  EXPECT_EQ(w.Series1->name(), QStringLiteral("Kernel estimator"));
+  EXPECT_EQ(w.curve->name(), QStringLiteral("Kernel estimator"));
   EXPECT_EQ(w.chart->legend()->alignment(), Qt::AlignBottom);
   EXPECT_EQ(Child<QLineEdit>(&w, "hesc")->text(), QStringLiteral("1"));
   EXPECT_EQ(Child<QLineEdit>(&w, "n_pont")->text(), QStringLiteral("300"));
@@ -108,30 +108,30 @@ TEST(KernelWindows, OpenListsColumnsAndRefusesText) {
   test::ScriptedPrompterScope scope;
   Fixture f;
   KernelDensityDialog& d = *f.dialog;
-  d.Button3->click();  // nothing open yet
+  d.analyseButton->click();  // nothing open yet
   EXPECT_TRUE(scope.prompter.WasShown(kernel::kNoTableMessage));
-  d.Button2->click();
-  ASSERT_EQ(d.VarArq->count(), 3);
-  EXPECT_EQ(d.ChartWindow().Variaveis->count(), 3);
-  EXPECT_EQ(d.Label3->text(), QStringLiteral("Numérica"));
-  d.VarArq->setCurrentIndex(2);
-  EXPECT_EQ(d.Label3->text(), QStringLiteral("String"));
-  EXPECT_EQ(d.ChartWindow().Variaveis->currentIndex(), 2);
+  d.openFileButton->click();
+  ASSERT_EQ(d.columnCombo->count(), 3);
+  EXPECT_EQ(d.ChartWindow().columnCombo->count(), 3);
+  EXPECT_EQ(d.typeValueLabel->text(), QStringLiteral("Numérica"));
+  d.columnCombo->setCurrentIndex(2);
+  EXPECT_EQ(d.typeValueLabel->text(), QStringLiteral("String"));
+  EXPECT_EQ(d.ChartWindow().columnCombo->currentIndex(), 2);
   scope.prompter.ClearMessages();
-  d.Button3->click();  // the text column is refused before any dialog opens
+  d.analyseButton->click();  // the text column is refused before any dialog opens
   EXPECT_EQ(scope.prompter.Texts(), std::vector<std::string>{kernel::kTextColumnMessage});
   // The chart window's list leads the dialog's.
-  d.ChartWindow().Variaveis->setCurrentIndex(1);
-  EXPECT_EQ(d.VarArq->currentIndex(), 1);
-  EXPECT_EQ(d.Label3->text(), QStringLiteral("Numérica"));
+  d.ChartWindow().columnCombo->setCurrentIndex(1);
+  EXPECT_EQ(d.columnCombo->currentIndex(), 1);
+  EXPECT_EQ(d.typeValueLabel->text(), QStringLiteral("Numérica"));
 }
 
 TEST(KernelWindows, AnalyseReestimateDressSaveAndReport) {
   test::ScriptedPrompterScope scope;
   Fixture f;
   KernelDensityDialog& d = *f.dialog;
-  d.Button2->click();
-  d.VarArq->setCurrentIndex(1);  // altura
+  d.openFileButton->click();
+  d.columnCombo->setCurrentIndex(1);  // altura
   QTemporaryDir dir;
   const QString svg = dir.filePath(QStringLiteral("curva"));
   gui::SetFileDialogScript([&svg](const gui::FileDialog&) {
@@ -148,67 +148,67 @@ TEST(KernelWindows, AnalyseReestimateDressSaveAndReport) {
 
   bool chartChecked = false;
   OnModal<KernelChoiceDialog>([&](KernelChoiceDialog* c) {
-    c->Button1->click();  // Gaussian and h2, as they start
+    c->okButton->click();  // Gaussian and h2, as they start
     OnModal<KernelChartWindow>([&](KernelChartWindow* w) {
-      EXPECT_EQ(w->Series1->count(), 200);  // 200 points after "Abrir arquivo"
+      EXPECT_EQ(w->curve->count(), 200);  // 200 points after "Abrir arquivo"
       // h2 of R's reference, written back in the shortest general form.
-      EXPECT_NEAR(w->hesc->text().replace(',', '.').toDouble(), rh, 1e-13 * rh);
+      EXPECT_NEAR(w->bandwidthEdit->text().replace(',', '.').toDouble(), rh, 1e-13 * rh);
       // 50 points, the kernel and rule chosen again: the curve is R's sum.
-      w->n_pont->setText(QStringLiteral("50"));
-      OnModal<KernelChoiceDialog>([](KernelChoiceDialog* c2) { c2->Button1->click(); });
-      w->Button14->click();
-      ASSERT_EQ(w->Series1->count(), 50);
+      w->pointCountEdit->setText(QStringLiteral("50"));
+      OnModal<KernelChoiceDialog>([](KernelChoiceDialog* c2) { c2->okButton->click(); });
+      w->pointCountButton->click();
+      ASSERT_EQ(w->curve->count(), 50);
       for (int j = 0; j < 50; ++j) {
-        const QPointF p = w->Series1->at(j);
+        const QPointF p = w->curve->at(j);
         EXPECT_NEAR(p.x(), reference[static_cast<std::size_t>(j)].first, 1e-12);
         EXPECT_NEAR(p.y(), reference[static_cast<std::size_t>(j)].second, 1e-15);
       }
       // A typed h: h = 0.3, as the user wrote it with a comma. f at the first point by
       // the definition: the grid starts at min - 2h = 8.7 - 0.6.
-      w->hesc->setText(QStringLiteral("0,3"));
-      w->Button13->click();
-      EXPECT_DOUBLE_EQ(w->Series1->at(0).x(), 8.7 - 0.6);
+      w->bandwidthEdit->setText(QStringLiteral("0,3"));
+      w->bandwidthButton->click();
+      EXPECT_DOUBLE_EQ(w->curve->at(0).x(), 8.7 - 0.6);
       const std::vector<double> heights = {12.4, 15.1, 9.8,  14.2, 11.7, 13.3, 18.6, 10.9,
                                            12.0, 16.4, 13.9, 8.7,  14.8, 12.6, 21.3, 11.2,
                                            13.1, 15.7, 12.9, 10.4, 14.5, 17.2, 13.6};
       double sum = 0;
       for (const double v : heights) sum += std::exp(-std::pow((8.1 - v) / 0.3, 2) / 2);
       const double f0 = sum / std::sqrt(2 * M_PI) / (23 * 0.3);
-      EXPECT_NEAR(w->Series1->at(0).y(), f0, 1e-12 * f0);
+      EXPECT_NEAR(w->curve->at(0).y(), f0, 1e-12 * f0);
       // Refusals keep the curve.
-      const QPointF before = w->Series1->at(10);
-      w->hesc->setText(QStringLiteral("abc"));
-      w->Button13->click();
-      w->n_pont->setText(QStringLiteral("10"));
-      w->Button14->click();
-      EXPECT_EQ(w->n_pont->text(), QStringLiteral("250"));
-      EXPECT_EQ(w->Series1->at(10), before);
+      const QPointF before = w->curve->at(10);
+      w->bandwidthEdit->setText(QStringLiteral("abc"));
+      w->bandwidthButton->click();
+      w->pointCountEdit->setText(QStringLiteral("10"));
+      w->pointCountButton->click();
+      EXPECT_EQ(w->pointCountEdit->text(), QStringLiteral("250"));
+      EXPECT_EQ(w->curve->at(10), before);
       EXPECT_TRUE(scope.prompter.WasShown(kernel::kBadBandwidthMessage));
       EXPECT_TRUE(scope.prompter.WasShown(kernel::kFewPointsMessage));
       // Dressing.
-      w->Ed_tit->setText(QStringLiteral("Altura das plantas"));
-      w->Button12->click();
+      w->titleEdit->setText(QStringLiteral("Altura das plantas"));
+      w->titleButton->click();
       EXPECT_EQ(w->chart->title(), QStringLiteral("Altura das plantas"));
-      w->Ed_tit->setText(QStringLiteral("cm"));
-      w->Button4->click();
+      w->titleEdit->setText(QStringLiteral("cm"));
+      w->xTitleButton->click();
       EXPECT_EQ(w->axisX->titleText(), QStringLiteral("cm"));
-      for (int i = 0; i < 8; ++i) w->Button1->click();  // 8 x 45 degrees comes back to 0
+      for (int i = 0; i < 8; ++i) w->rotateXButton->click();  // 8 x 45 degrees comes back to 0
       EXPECT_EQ(w->axisX->labelsAngle(), 0);
-      w->Button1->click();
+      w->rotateXButton->click();
       EXPECT_EQ(w->axisX->labelsAngle(), 45);
-      w->Button11->click();
+      w->legendButton->click();
       EXPECT_FALSE(w->chart->legend()->isVisible());
-      w->UD_ls->setValue(150);
-      EXPECT_EQ(w->ED_ls->text(), QStringLiteral("100"));
+      w->labelSizeSpin->setValue(150);
+      EXPECT_EQ(w->labelSizeEdit->text(), QStringLiteral("100"));
       w->chooseColor = [](const QColor&, const QString&) { return std::optional<QColor>(Qt::red); };
-      w->bt_corf->click();
+      w->backgroundButton->click();
       EXPECT_EQ(w->chart->backgroundBrush().color(), QColor(Qt::red));
-      w->Button10->click();
+      w->gradientButton->click();
       EXPECT_NE(w->chart->backgroundBrush().gradient(), nullptr);
-      w->Button15->click();
+      w->yTicksButton->click();
       EXPECT_EQ(w->axisY->tickType(), QValueAxis::TicksDynamic);
       // Save: "no" picks the vector formats; the name gets ".svg".
-      w->Button3->click();
+      w->saveButton->click();
       QFile file(svg + QStringLiteral(".svg"));
       EXPECT_TRUE(file.open(QIODevice::ReadOnly));
       EXPECT_TRUE(file.readAll().contains("<svg"));
@@ -216,13 +216,13 @@ TEST(KernelWindows, AnalyseReestimateDressSaveAndReport) {
       EXPECT_TRUE(w->SaveChart(dir.filePath(QStringLiteral("c.png"))));
       EXPECT_TRUE(QFile(dir.filePath(QStringLiteral("c.pdf"))).size() > 0);
       chartChecked = true;
-      w->Button17->click();
+      w->finishButton->click();
     });
   });
-  d.Button3->click();
+  d.analyseButton->click();
   gui::SetFileDialogScript({});
   EXPECT_TRUE(chartChecked);
-  EXPECT_EQ(d.ChartWindow().Series1->count(), 0);  // closing clears the curve
+  EXPECT_EQ(d.ChartWindow().curve->count(), 0);  // closing clears the curve
   const std::string text = f.startup.ReportText();
   EXPECT_EQ(text.rfind("   Kernel estimator  ", 0), 0u);
   EXPECT_NE(text.find("Dados originais"), std::string::npos);
@@ -238,15 +238,15 @@ TEST(KernelWindows, ZeroBandwidthIsRefusedAndTheReportSaysSo) {
   for (int r = 0; r < 5; ++r) flat.SetNumber(c, flat.AppendRecord(), 4);
   f.source.toLoad = flat;
   KernelDensityDialog& d = *f.dialog;
-  d.Button2->click();
+  d.openFileButton->click();
   OnModal<KernelChoiceDialog>([](KernelChoiceDialog* ch) {
-    ch->Button1->click();
+    ch->okButton->click();
     OnModal<KernelChartWindow>([](KernelChartWindow* w) {
-      EXPECT_EQ(w->Series1->count(), 0);
-      w->Button17->click();
+      EXPECT_EQ(w->curve->count(), 0);
+      w->finishButton->click();
     });
   });
-  d.Button3->click();
+  d.analyseButton->click();
   EXPECT_TRUE(scope.prompter.WasShown(kernel::kZeroBandwidthMessage));
   const std::string text = f.startup.ReportText();
   EXPECT_NE(text.find("Matriz  Density kernel estimator não foi impressa"), std::string::npos);

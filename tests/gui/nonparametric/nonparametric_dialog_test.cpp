@@ -69,11 +69,11 @@ struct NonparametricWindow : ::testing::Test {
 
   void Open(Table t) {
     source.toLoad = std::move(t);
-    dialog.Abrir_arq->click();
+    dialog.openFileButton->click();
   }
   bool Analyse() {
     QSignalSpy spy(&dialog, &gui::NonparametricDialog::RunFinished);
-    dialog.Bt_analisar->click();
+    dialog.analyseButton->click();
     EXPECT_EQ(spy.size(), 1);
     return !spy.isEmpty() && spy.takeFirst().at(0).toBool();
   }
@@ -89,11 +89,11 @@ struct NonparametricWindow : ::testing::Test {
 
 TEST_F(NonparametricWindow, ControlsAndDefaults) {
   EXPECT_EQ(dialog.windowTitle(), QString("Testes não paramétricos"));
-  EXPECT_EQ(dialog.Ealpha->text(), "0.05");
-  EXPECT_FALSE(dialog.Ch_blocos->isChecked());
-  EXPECT_FALSE(dialog.VarBloco->isEnabled());
-  dialog.Ch_blocos->setChecked(true);
-  EXPECT_TRUE(dialog.VarBloco->isEnabled());
+  EXPECT_EQ(dialog.alphaEdit->text(), "0.05");
+  EXPECT_FALSE(dialog.blocksCheck->isChecked());
+  EXPECT_FALSE(dialog.blockCombo->isEnabled());
+  dialog.blocksCheck->setChecked(true);
+  EXPECT_TRUE(dialog.blockCombo->isEnabled());
   for (const char* name : {"Abrir_arq", "VarClass", "VarResp", "Ch_blocos", "VarBloco", "Ealpha",
                            "Bt_analisar", "Bt_sair"}) {
     test::Child<QWidget>(&dialog, name);
@@ -102,9 +102,9 @@ TEST_F(NonparametricWindow, ControlsAndDefaults) {
 
 TEST_F(NonparametricWindow, KruskalWallisThenFriedmanIntoTheReport) {
   Open(Trial());
-  ASSERT_EQ(dialog.VarClass->count(), 3);
-  Choose(dialog.VarClass, "trat");
-  Choose(dialog.VarResp, "y");
+  ASSERT_EQ(dialog.classificationCombo->count(), 3);
+  Choose(dialog.classificationCombo, "trat");
+  Choose(dialog.responseCombo, "y");
   ASSERT_TRUE(Analyse()) << (prompts.prompter.Texts().empty() ? "" : prompts.prompter.Texts()[0]);
   const std::string kw = report.ReportText();
   EXPECT_NE(kw.find("TESTE DE KRUSKAL-WALLIS"), std::string::npos) << kw;
@@ -115,9 +115,9 @@ TEST_F(NonparametricWindow, KruskalWallisThenFriedmanIntoTheReport) {
   EXPECT_EQ(source.disabled, 1);
   EXPECT_EQ(source.enabled, 1);
 
-  dialog.Ch_blocos->setChecked(true);
-  Choose(dialog.VarBloco, "bloco");
-  dialog.Ealpha->setText("0,10");  // a comma is a decimal point too
+  dialog.blocksCheck->setChecked(true);
+  Choose(dialog.blockCombo, "bloco");
+  dialog.alphaEdit->setText("0,10");  // a comma is a decimal point too
   ASSERT_TRUE(Analyse());
   const std::string fr = report.ReportText();
   EXPECT_NE(fr.find("TESTE DE FRIEDMAN"), std::string::npos) << fr;
@@ -132,21 +132,21 @@ TEST_F(NonparametricWindow, RefusalsAreMessagesAndLeaveTheReport) {
   report.SetReportText("anterior\r\n");
   EXPECT_FALSE(Analyse());  // no table yet
   Open(Trial());
-  Choose(dialog.VarClass, "trat");
-  Choose(dialog.VarResp, "y");
-  dialog.Ealpha->setText("1.5");
+  Choose(dialog.classificationCombo, "trat");
+  Choose(dialog.responseCombo, "y");
+  dialog.alphaEdit->setText("1.5");
   EXPECT_FALSE(Analyse());
-  dialog.Ealpha->setText("0.05");
-  Choose(dialog.VarResp, "bloco");
+  dialog.alphaEdit->setText("0.05");
+  Choose(dialog.responseCombo, "bloco");
   EXPECT_FALSE(Analyse());
   // An incomplete block: the last record taken away.
   Table incomplete = Trial();
   incomplete.SetNull(2, 8);
   Open(incomplete);
-  Choose(dialog.VarClass, "trat");
-  Choose(dialog.VarResp, "y");
-  dialog.Ch_blocos->setChecked(true);
-  Choose(dialog.VarBloco, "bloco");
+  Choose(dialog.classificationCombo, "trat");
+  Choose(dialog.responseCombo, "y");
+  dialog.blocksCheck->setChecked(true);
+  Choose(dialog.blockCombo, "bloco");
   EXPECT_FALSE(Analyse());
   const std::vector<std::string> shown = prompts.prompter.Texts();
   ASSERT_EQ(shown.size(), 4U);

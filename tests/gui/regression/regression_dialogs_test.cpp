@@ -50,17 +50,17 @@ class RegressionDialogs : public ::testing::Test {
   // each, chooses the response by its row, and presses `finish`.
   void Model(std::vector<QString> terms, int responseRow, bool ajustar = true) {
     OnModal<LinearModelDialog>([terms, responseRow, ajustar](LinearModelDialog* m) {
-      m->Bt_arq->click();
+      m->openFileButton->click();
       for (const QString& t : terms) {
         if (t == "x") {
-          test::ClickRow(m->LsB_V_A, 0);  // a click on the column name types it
+          test::ClickRow(m->columnList, 0);  // a click on the column name types it
         } else {
-          m->Ed_Termo->setText(t);
+          m->termEdit->setText(t);
         }
-        QTest::keyClick(m->Ed_Termo, Qt::Key_Return);
+        QTest::keyClick(m->termEdit, Qt::Key_Return);
       }
-      if (responseRow >= 0) m->LB_V_A->item(responseRow)->setSelected(true);
-      (ajustar ? m->Ajustar : m->Cancelar)->click();
+      if (responseRow >= 0) m->responseList->item(responseRow)->setSelected(true);
+      (ajustar ? m->fitButton : m->cancelButton)->click();
     });
   }
 
@@ -74,9 +74,9 @@ TEST_F(RegressionDialogs, FitWritesTheReportIntoTheStartupWindow) {
   w.StartupReport()->SetReportText("de antes");
   Model({"x"}, 1);
   OnModal<LinearOptionsDialog>([](LinearOptionsDialog* o) {
-    EXPECT_FALSE(o->SqpI->isChecked());
-    o->SqpI->setChecked(true);
-    o->Continuar->click();
+    EXPECT_FALSE(o->typeICheck->isChecked());
+    o->typeICheck->setChecked(true);
+    o->continueButton->click();
   });
   gui::RunLinearRegression(dialogs, table);
 
@@ -100,8 +100,8 @@ TEST_F(RegressionDialogs, FitWritesTheReportIntoTheStartupWindow) {
   // The options are kept for the next run; the model dialog starts empty again.
   Model({"x", "x^2"}, 1);
   OnModal<LinearOptionsDialog>([](LinearOptionsDialog* o) {
-    EXPECT_TRUE(o->SqpI->isChecked());
-    o->Continuar->click();
+    EXPECT_TRUE(o->typeICheck->isChecked());
+    o->continueButton->click();
   });
   gui::RunLinearRegression(dialogs, table);
   EXPECT_EQ(dialogs.model->termCount, 2);
@@ -110,22 +110,22 @@ TEST_F(RegressionDialogs, FitWritesTheReportIntoTheStartupWindow) {
 
 TEST_F(RegressionDialogs, ABadTermIsRefusedOnceAndTheModelStays) {
   OnModal<LinearModelDialog>([this](LinearModelDialog* m) {
-    m->Bt_arq->click();
-    m->Ed_Termo->setText("x+");
-    QTest::keyClick(m->Ed_Termo, Qt::Key_Return);
-    m->Ed_Termo->setText("cab");
-    QTest::keyClick(m->Ed_Termo, Qt::Key_Return);
-    m->LB_V_A->item(1)->setSelected(true);
-    m->Ajustar->click();
+    m->openFileButton->click();
+    m->termEdit->setText("x+");
+    QTest::keyClick(m->termEdit, Qt::Key_Return);
+    m->termEdit->setText("cab");
+    QTest::keyClick(m->termEdit, Qt::Key_Return);
+    m->responseList->item(1)->setSelected(true);
+    m->fitButton->click();
     EXPECT_TRUE(m->isVisible()) << "the model stays for the user to mend";
     EXPECT_EQ(scope.prompter.Texts(), (std::vector<std::string>{"Erro de sintaxe\rTermo: x+"}));
-    m->LB_modelo->setCurrentRow(0);
-    m->Remover->click();
-    m->LB_modelo->setCurrentRow(0);
-    m->Ajustar->click();
+    m->termList->setCurrentRow(0);
+    m->removeButton->click();
+    m->termList->setCurrentRow(0);
+    m->fitButton->click();
     EXPECT_TRUE(m->isVisible());
     EXPECT_TRUE(scope.prompter.WasShown("Variável não encontrada na tabela: cab\rTermo: cab"));
-    m->Cancelar->click();
+    m->cancelButton->click();
   });
   gui::RunLinearRegression(dialogs, table);
   EXPECT_TRUE(w.StartupReport()->ReportText().empty());
@@ -135,9 +135,9 @@ TEST_F(RegressionDialogs, ABadTermIsRefusedOnceAndTheModelStays) {
 TEST_F(RegressionDialogs, NoTableOpenIsWarnedAndNothingIsFitted) {
   table.toLoad = Table();
   OnModal<LinearModelDialog>([](LinearModelDialog* m) {
-    m->Ed_Termo->setText("x");
-    QTest::keyClick(m->Ed_Termo, Qt::Key_Return);
-    m->Ajustar->click();
+    m->termEdit->setText("x");
+    QTest::keyClick(m->termEdit, Qt::Key_Return);
+    m->fitButton->click();
   });
   gui::RunLinearRegression(dialogs, table);
   EXPECT_TRUE(scope.prompter.WasShown("Arquivo não foi ativado!"));
@@ -149,22 +149,22 @@ TEST_F(RegressionDialogs, SelectionDialogShowsTheLevelsOfItsMethod) {
   Model({"x", "x^2"}, 1);
   OnModal<ModelSelectionDialog>([this](ModelSelectionDialog* s) {
     EXPECT_EQ(s->windowTitle(), QString("Opção de seleção"));
-    EXPECT_TRUE(s->rd_back->isChecked());
-    EXPECT_TRUE(s->Ed_alfa_p->isVisible());
-    EXPECT_FALSE(s->Ed_alfa_e->isVisible());
-    s->rd_forw->click();
-    EXPECT_FALSE(s->Ed_alfa_p->isVisible());
-    EXPECT_TRUE(s->Ed_alfa_e->isVisible());
-    s->Rd_sw->click();
-    EXPECT_TRUE(s->Ed_alfa_p->isVisible());
-    EXPECT_TRUE(s->Ed_alfa_e->isVisible());
-    s->rd_forw->click();
-    s->Ed_alfa_e->setText("cinco");
-    s->Bt_ok->click();
+    EXPECT_TRUE(s->backwardRadio->isChecked());
+    EXPECT_TRUE(s->stayEdit->isVisible());
+    EXPECT_FALSE(s->entryEdit->isVisible());
+    s->forwardRadio->click();
+    EXPECT_FALSE(s->stayEdit->isVisible());
+    EXPECT_TRUE(s->entryEdit->isVisible());
+    s->stepwiseRadio->click();
+    EXPECT_TRUE(s->stayEdit->isVisible());
+    EXPECT_TRUE(s->entryEdit->isVisible());
+    s->forwardRadio->click();
+    s->entryEdit->setText("cinco");
+    s->okButton->click();
     EXPECT_TRUE(s->isVisible());
     EXPECT_TRUE(scope.prompter.WasShown(regression::kLevelMessage));
-    s->Ed_alfa_e->setText("0,05");
-    s->Bt_ok->click();
+    s->entryEdit->setText("0,05");
+    s->okButton->click();
   });
   gui::RunModelSelection(dialogs, table);
   const std::string text = w.StartupReport()->ReportText();

@@ -37,12 +37,12 @@ int main(int argc, char** argv) {
   double bestCpu = 1e300;
   for (int rep = 0; rep < 10; ++rep) {
     // A new h each time, typed and applied as the user does.
-    window.hesc->setText(QString::number(0.1 + 0.01 * rep));
+    window.bandwidthEdit->setText(QString::number(0.1 + 0.01 * rep));
     QElapsedTimer t;
     t.start();
     const std::clock_t c0 = std::clock();
-    window.Button13->click();
-    window.Kernel_plot->repaint();
+    window.bandwidthButton->click();
+    window.chartView->repaint();
     const std::clock_t c1 = std::clock();
     best = std::min(best, static_cast<double>(t.nsecsElapsed()) / 1e6);
     bestCpu = std::min(bestCpu, 1000.0 * static_cast<double>(c1 - c0) / CLOCKS_PER_SEC);
