@@ -232,6 +232,10 @@ std::optional<Chart> InteractionChart(Context& c, int line, char separator, std:
   if (analysed == nullptr) return std::nullopt;
   const Levels a = LevelsOf(c.Data(), source.term.inner[0], separator);
   const Levels b = LevelsOf(c.Data(), source.term.inner[1], separator);
+  if (a.codes == nullptr || b.codes == nullptr) {
+    reason = "um fator de " + source.line + " não está na tabela";
+    return std::nullopt;
+  }
   const std::size_t na = a.labels.size(), nb = b.labels.size();
   std::vector<Extended> sum(na * nb, 0);
   std::vector<std::size_t> count(na * nb, 0);
@@ -375,6 +379,10 @@ std::optional<Chart> BoxChart(Context& c, int line, char separator, std::string&
   const anova::Response* analysed = c.Response(reason);
   if (analysed == nullptr) return std::nullopt;
   const Levels levels = LevelsOf(c.Data(), source.term.inner[0], separator);
+  if (levels.codes == nullptr) {
+    reason = "o fator " + source.line + " não está na tabela";
+    return std::nullopt;
+  }
   std::vector<std::vector<double>> values(levels.labels.size());
   const anova::Response& response = *analysed;
   for (std::size_t r = 0; r < response.RecordCount(); ++r) {
