@@ -362,11 +362,16 @@ std::optional<Chart> ResidualChart(Context& c, bool qq, std::string& reason) {
 }
 
 // Quantile by linear interpolation between order statistics (type 7).
-double SortedQuantile(const std::vector<double>& v, double p) {
+// By selection, not sorting (v is reordered): a level's values are many at 10^6
+// records, and the box needs three order statistics of them.
+double SelectedQuantile(std::vector<double>& v, double p) {
   const double h = static_cast<double>(v.size() - 1) * p;
   const auto lo = static_cast<std::size_t>(std::floor(h));
-  const std::size_t hi = std::min(lo + 1, v.size() - 1);
-  return v[lo] + (h - static_cast<double>(lo)) * (v[hi] - v[lo]);
+  const auto at = v.begin() + static_cast<std::ptrdiff_t>(lo);
+  std::nth_element(v.begin(), at, v.end());
+  if (lo + 1 >= v.size()) return *at;
+  const double next = *std::min_element(at + 1, v.end());
+  return *at + (h - static_cast<double>(lo)) * (next - *at);
 }
 
 std::optional<Chart> BoxChart(Context& c, int line, char separator, std::string& reason) {
@@ -398,12 +403,11 @@ std::optional<Chart> BoxChart(Context& c, int line, char separator, std::string&
   for (std::size_t i = 0; i < values.size(); ++i) {
     std::vector<double>& v = values[i];
     if (v.empty()) continue;
-    std::sort(v.begin(), v.end());
     charts::Box box;
     box.x = static_cast<double>(i);
-    box.lowerQuartile = SortedQuantile(v, 0.25);
-    box.median = SortedQuantile(v, 0.5);
-    box.upperQuartile = SortedQuantile(v, 0.75);
+    box.lowerQuartile = SelectedQuantile(v, 0.25);
+    box.median = SelectedQuantile(v, 0.5);
+    box.upperQuartile = SelectedQuantile(v, 0.75);
     // Tukey's whiskers: the furthest values within 1.5 interquartile ranges.
     const double reach = 1.5 * (box.upperQuartile - box.lowerQuartile);
     box.lowerWhisker = box.lowerQuartile;
@@ -416,6 +420,7 @@ std::optional<Chart> BoxChart(Context& c, int line, char separator, std::string&
         box.upperWhisker = std::max(box.upperWhisker, x);
       }
     }
+    std::sort(box.outliers.begin(), box.outliers.end());
     chart.boxes.push_back(std::move(box));
   }
   chart.notes.push_back("Caixas: quartis e mediana; hastes até " + WithSeparator("1.5", separator) +
