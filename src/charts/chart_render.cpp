@@ -391,7 +391,11 @@ void Draw(cairo_t* cr, const Chart& chart, const Page& page) {
     for (const Point& q : s.points) {
       if (std::isfinite(q.x) && std::isfinite(q.y)) p.MarkPath(marker, px(q.x), py(q.y), size);
     }
+    // Without smoothing, the squares of a cloud are filled as whole pixels: at print
+    // resolution the dots look the same, and the raster fill is much faster.
+    if (cloud) cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_fill(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
   }
   cairo_restore(cr);
 
