@@ -404,11 +404,13 @@ bool WriteCharts(const Options& o, const AnovaRequest& request, const AnovaResul
   bool written = true;
   publication::AnalysisCharts made(model, result, table, o.decimalSeparator, &data);
   for (const ChartOption& c : o.charts) {
-    publication::ChartChoice choice{c.kind, c.source.empty() ? 0 : SourceLine(model, c.source)};
+    const publication::ChartChoice choice{c.kind,
+                                          c.source.empty() ? 0 : SourceLine(model, c.source)};
     for (std::size_t i = 0; i < result.tables.size(); ++i) {
       const std::string path = charts::NumberedPath(c.path, static_cast<int>(i) + 1);
-      std::string reason;
-      const auto chart = made.Make(choice, i, reason);
+      std::string reason = "fonte de variação desconhecida: " + c.source;
+      const auto chart =
+          choice.line == 0 && !c.source.empty() ? std::nullopt : made.Make(choice, i, reason);
       if (chart && charts::WriteChart(path, *chart, page, reason)) continue;
       std::cerr << "ondrel-batch anova: gráfico não gravado em " << path << ": " << reason << "\n";
       written = false;
@@ -560,8 +562,10 @@ Outcome Run(const std::vector<std::string>& args) {
     if (options.empty()) return Usage("--control sem --test " + source + ":dunnett");
     for (SourceOption* option : options) option->control = level;
   }
+  // A group of experiments is analysed with a combined model (local*cultivar...),
+  // whose lines are known only once the analysis has run.
   for (const ChartOption& c : o.charts) {
-    if (!c.source.empty() && SourceLine(request, c.source) == 0) {
+    if (o.experiment.empty() && !c.source.empty() && SourceLine(request, c.source) == 0) {
       return Usage("--chart: fonte de variação desconhecida: " + c.source);
     }
   }

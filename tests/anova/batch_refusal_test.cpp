@@ -81,6 +81,11 @@ TEST(BatchRefusal, ExitStatusTellsRefusalFromDone) {
       {"--model trat --response y --chart means:trat:" + dir + "m.jpg", 2},
       {"--model trat --response y --chart means:nada:" + dir + "m.png", 2},
       {"--model trat --response y --chart qq:" + dir + "qq.png --chart-dpi 50", 2},
+      // A group of experiments: the combined model's lines are known after the run.
+      {"--model trat --response y --experiment bloco --chart interaction:bloco*trat:" + dir +
+           "i.png",
+       0},
+      {"--model trat --response y --experiment bloco --chart means:nada:" + dir + "m.png", 1},
   };
   for (const Case& c : cases) {
     const auto r = test::RunBatchInExamples("anova " + table + c.args);
