@@ -11,7 +11,7 @@
 #include "core/utf8.h"
 #include "descriptive/basic_statistics.h"
 #include "descriptive/mean_tests.h"
-#include "descriptive/radix_sort.h"
+#include "core/radix_sort.h"
 #include "table/analysed_values.h"
 
 namespace ondrel::descriptive {

@@ -13,6 +13,7 @@
 #include "comparisons/mean_letters.h"
 #include "comparisons/regression_terms.h"
 #include "core/number_text.h"
+#include "core/radix_sort.h"
 #include "numerics/normal.h"
 #include "publication/group_labels.h"
 
@@ -302,7 +303,8 @@ std::optional<Chart> ResidualChart(Context& c, bool qq, std::string& reason) {
     for (const double v : fit.residuals) {
       if (std::isfinite(v)) e.push_back(v);
     }
-    std::sort(e.begin(), e.end());
+    std::vector<unsigned long long> keys, scratch;
+    RadixSort(e, keys, scratch);
     const double n = static_cast<double>(e.size());
     chart.title = "Gráfico normal (QQ) dos resíduos";
     chart.x.title = "Quantis da normal padrão";

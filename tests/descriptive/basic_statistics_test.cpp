@@ -8,7 +8,7 @@
 #include "descriptive/descriptive_request.h"
 #include "descriptive/frequency.h"
 #include "descriptive/mean_tests.h"
-#include "descriptive/radix_sort.h"
+#include "core/radix_sort.h"
 #include "numerics/normal.h"
 #include "support/descriptive_reference_values.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace ondrel::descriptive {
+namespace ondrel {
 
 // Sorts doubles ascending by their bits (least-significant-digit radix sort, eleven
 // bits a pass): the samples reach a million values, where a comparison sort is the
@@ -11,4 +11,4 @@ namespace ondrel::descriptive {
 void RadixSort(std::vector<double>& values, std::vector<unsigned long long>& keys,
                std::vector<unsigned long long>& scratch);
 
-}  // namespace ondrel::descriptive
+}  // namespace ondrel

@@ -1,10 +1,10 @@
-#include "descriptive/radix_sort.h"
+#include "core/radix_sort.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-namespace ondrel::descriptive {
+namespace ondrel {
 namespace {
 
 // Maps a double's bits to an unsigned key with the same order: negative numbers
@@ -64,4 +64,4 @@ void RadixSort(std::vector<double>& values, std::vector<unsigned long long>& key
   for (std::size_t i = 0; i < n; ++i) values[i] = Value(from[i]);
 }
 
-}  // namespace ondrel::descriptive
+}  // namespace ondrel
