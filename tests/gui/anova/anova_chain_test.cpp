@@ -110,6 +110,14 @@ class AnovaChain : public ::testing::Test {
     OnModal<TransformationListDialog>(
         [](TransformationListDialog* s) { s->finishButton->click(); });
   }
+  // The whole chain on the worked table: model "trat", no test, the response y.
+  void AnalyseTreatments() {
+    ModelOf({"trat"});
+    Options();
+    Responses(1);
+    NoTransformation();
+    gui::RunAnovaChain(w, forms);
+  }
   std::string ReportText() { return w.CurrentReport()->ReportText(); }
 
   test::ScriptedPrompterScope scope;
@@ -197,11 +205,7 @@ TEST_F(AnovaChain, AGroupOfExperimentsChosenWithTheTransformations) {
 
 TEST_F(AnovaChain, AnAnalysisEndsInTheShownReport) {
   w.StartupReport()->SetReportText("de antes");
-  ModelOf({"trat"});
-  Options();
-  Responses(1);
-  NoTransformation();
-  gui::RunAnovaChain(w, forms);
+  AnalyseTreatments();
 
   EXPECT_TRUE(w.StartupReport()->ReportText().empty());
   gui::ReportWindow* report = w.CurrentReport();
@@ -229,11 +233,7 @@ TEST_F(AnovaChain, AnAnalysisEndsInTheShownReport) {
 // to the file chosen (the ANOVA of the worked table read back from the workbook); a
 // new report has none, and the entry is disabled.
 TEST_F(AnovaChain, TheReportExportsTheAnalysisTables) {
-  ModelOf({"trat"});
-  Options();
-  Responses(1);
-  NoTransformation();
-  gui::RunAnovaChain(w, forms);
+  AnalyseTreatments();
   gui::ReportWindow* report = w.CurrentReport();
   auto* action = report->findChild<QAction*>("exportTables");
   ASSERT_NE(action, nullptr);
@@ -261,11 +261,7 @@ TEST_F(AnovaChain, TheReportExportsTheAnalysisTables) {
 // refused with its reason when the source ran no test, and the file saved where the
 // user chose, in the format of its extension.
 TEST_F(AnovaChain, TheReportDrawsTheAnalysisCharts) {
-  ModelOf({"trat"});
-  Options();
-  Responses(1);
-  NoTransformation();
-  gui::RunAnovaChain(w, forms);
+  AnalyseTreatments();
   gui::ReportWindow* report = w.CurrentReport();
   auto* action = report->findChild<QAction*>("analysisCharts");
   ASSERT_NE(action, nullptr);
@@ -319,11 +315,7 @@ TEST_F(AnovaChain, TheReportStartsWithWhatTheReaderLeftBlank) {
   // A table read from a CSV or spreadsheet tells its blanked cells in the report too,
   // as the batch tool does: never only in a message that is gone once closed.
   table.readerNotes = {"1 valor ausente (NA, N/A, ., -, NaN) da coluna y ficou em branco"};
-  ModelOf({"trat"});
-  Options();
-  Responses(1);
-  NoTransformation();
-  gui::RunAnovaChain(w, forms);
+  AnalyseTreatments();
   const std::string text = ReportText();
   EXPECT_EQ(text.rfind("Arquivo analisado:\r\n\r\n/dados/dic.fdt\r\n\r\nLeitura da tabela: 1 valor "
                        "ausente (NA, N/A, ., -, NaN) da coluna y ficou em branco\r\n\r\n",
@@ -341,11 +333,7 @@ TEST_F(AnovaChain, AbandoningTheModelLeavesTheReportHiddenAndTheNextOneNumbered)
   EXPECT_FALSE(forms.sourceList->isVisible());
 
   // The next analysis: a new window numbered 2, from an empty model.
-  ModelOf({"trat"});
-  Options();
-  Responses(1);
-  NoTransformation();
-  gui::RunAnovaChain(w, forms);
+  AnalyseTreatments();
   EXPECT_EQ(w.ReportCount(), 2);
   EXPECT_EQ(w.CurrentReport()->windowTitle(), QString("Relatórios em RTF2"));
   EXPECT_TRUE(w.CurrentReport()->isVisible());
