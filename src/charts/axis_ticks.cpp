@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/number_text.h"
+#include "core/number_format.h"
 
 namespace ondrel::charts {
 namespace {
@@ -15,18 +15,6 @@ int DecimalsOfStep(double step) {
     if (std::fabs(scaled - std::round(scaled)) < 1e-6 * std::max(1.0, scaled)) return d;
   }
   return 10;
-}
-
-std::string NumberLabel(double v, int decimals, char separator) {
-  std::string s = FixedText(v, decimals);
-  if (s == "-0" || s.rfind("-0.", 0) == 0) {
-    // A tick at zero computed as -1e-17 prints without its sign.
-    if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) s.erase(0, 1);
-  }
-  for (char& c : s) {
-    if (c == '.') c = separator;
-  }
-  return s;
 }
 
 }  // namespace
@@ -52,7 +40,7 @@ std::vector<Tick> RoundTicks(double& lo, double& hi, char separator) {
   for (int i = 0; i < 64; ++i) {
     const double v = lo + i * step;
     if (v > hi + step * 1e-9) break;
-    ticks.push_back({std::fabs(v) < step * 1e-9 ? 0.0 : v, NumberLabel(v, decimals, separator)});
+    ticks.push_back({std::fabs(v) < step * 1e-9 ? 0.0 : v, PlacesText(v, decimals, separator)});
   }
   return ticks;
 }

@@ -8,9 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cctype>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -18,6 +16,7 @@
 
 #include "charts/axis_ticks.h"
 #include "table/file_access.h"
+#include "table/table_io.h"
 
 namespace ondrel::charts {
 namespace {
@@ -537,8 +536,7 @@ bool EncodePng(cairo_surface_t* image, double dpi, std::string& out) {
 }  // namespace
 
 std::optional<Format> FormatOfPath(const std::string& path) {
-  std::string ext = std::filesystem::path(path).extension().string();
-  for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  const std::string ext = FileExtensionLower(path);
   if (ext == ".png") return Format::kPng;
   if (ext == ".svg") return Format::kSvg;
   if (ext == ".pdf") return Format::kPdf;

@@ -78,10 +78,7 @@ charts::Chart HistogramChart(const std::string& title, const std::vector<ChartPo
   for (std::size_t i = 0; i < points.size(); ++i) {
     const ChartPoint& p = points[i];
     if (i > 0 && i + 1 < points.size()) {
-      std::string mark = FixedText(p.height, 2);
-      for (char& c : mark) {
-        if (c == '.') c = decimalSeparator;
-      }
+      const std::string mark = PlacesText(p.height, 2, decimalSeparator);
       chart.bars.push_back({static_cast<double>(i), p.height, 0, mark, 0});
     }
     polygon.points.push_back({static_cast<double>(i), p.height});

@@ -12,6 +12,7 @@
 #include "anova/working_data.h"
 #include "comparisons/mean_letters.h"
 #include "comparisons/regression_terms.h"
+#include "core/number_format.h"
 #include "core/number_text.h"
 #include "core/radix_sort.h"
 #include "numerics/normal.h"
@@ -34,10 +35,14 @@ constexpr int kCurvePoints = 200;
 constexpr std::size_t kQqTail = 1000;
 constexpr std::size_t kQqKnot = 64;
 
-std::string ResponseTitle(const AnovaTable& pair) {
+}  // namespace
+
+std::string PairTitle(const AnovaTable& pair) {
   if (pair.transformation == 0) return pair.response;
   return pair.response + " (" + anova::TransformationCaption(pair.transformation) + ")";
 }
+
+namespace {
 
 std::string WithSeparator(std::string text, char separator) {
   for (char& c : text) {
@@ -147,7 +152,7 @@ std::vector<std::string> MeansNotes(const AnovaRequest& request, const LevelMean
 std::optional<Chart> MeansChart(const AnovaRequest& request, const AnovaTable& pair, int line,
                                 char separator, std::string& reason) {
   Chart chart;
-  chart.y.title = ResponseTitle(pair);
+  chart.y.title = PairTitle(pair);
   chart.y.includeZero = true;
   if (const LevelMeans* m = SourceMeans(pair, line, 0)) {
     chart.title = "Médias de " + m->factor + " (" + TestName(m->test) + ")";
@@ -250,7 +255,7 @@ std::optional<Chart> InteractionChart(Context& c, int line, char separator, std:
   Chart chart;
   chart.title = "Interação " + source.line;
   chart.x.title = source.term.inner[0];
-  chart.y.title = ResponseTitle(pair);
+  chart.y.title = PairTitle(pair);
   chart.x.categories = a.labels;
   for (std::size_t j = 0; j < nb; ++j) {
     charts::Series s;
@@ -398,9 +403,9 @@ std::optional<Chart> BoxChart(Context& c, int line, char separator, std::string&
     }
   }
   Chart chart;
-  chart.title = ResponseTitle(pair) + " por " + source.term.inner[0];
+  chart.title = PairTitle(pair) + " por " + source.term.inner[0];
   chart.x.title = source.term.inner[0];
-  chart.y.title = ResponseTitle(pair);
+  chart.y.title = PairTitle(pair);
   chart.x.categories = levels.labels;
   for (std::size_t i = 0; i < values.size(); ++i) {
     std::vector<double>& v = values[i];
@@ -453,9 +458,9 @@ std::optional<Chart> RegressionChart(const AnovaRequest& request, const AnovaTab
     return std::nullopt;
   }
   Chart chart;
-  chart.title = "Regressão de " + ResponseTitle(pair) + " em " + e->factor;
+  chart.title = "Regressão de " + PairTitle(pair) + " em " + e->factor;
   chart.x.title = e->factor;
-  chart.y.title = ResponseTitle(pair);
+  chart.y.title = PairTitle(pair);
   charts::Series means;
   means.name = "Médias";
   means.joined = false;
@@ -487,8 +492,7 @@ std::optional<Chart> RegressionChart(const AnovaRequest& request, const AnovaTab
   for (std::size_t t = 0; t < e->estimate.size(); ++t) {
     equation += SignedTerm(e->estimate[t], t == 0 ? "" : e->terms[t], separator, t == 0);
   }
-  chart.notes.push_back(equation + "   R² = " +
-                        WithSeparator(FixedText(static_cast<double>(e->r2), 2), separator) + " %");
+  chart.notes.push_back(equation + "   R² = " + PlacesText(e->r2, 2, separator) + " %");
   chart.series.push_back(std::move(curve));
   chart.series.push_back(std::move(means));
   return chart;
@@ -556,9 +560,7 @@ ChartSource MakeChartSource(const anova::AnovaRequest& request, const anova::Ano
                   decimalSeparator};
   std::vector<std::string> names;
   for (const anova::ModelSource& s : out.model.sources) {
-    for (const std::string& n : s.distinctNames) names.push_back(n);
-    for (const std::string& n : s.term.inner) names.push_back(n);
-    for (const std::string& n : s.term.outer) names.push_back(n);
+    for (const std::string& n : s.term.AllNames()) names.push_back(n);
   }
   for (const anova::AnovaTable& t : result.tables) names.push_back(t.response);
   std::unordered_set<std::string> seen;

@@ -44,6 +44,10 @@ inline constexpr std::size_t kThinnedFrom = 20000;
 std::vector<charts::Point> ThinnedPoints(const std::vector<charts::Point>& points,
                                          std::size_t cells = 200);
 
+// The analysed variable of a pair as charts and their lists name it: the response,
+// and its transformation in parentheses ("peso (X^0.5)").
+std::string PairTitle(const anova::AnovaTable& pair);
+
 // What the charts of a finished analysis need, kept apart from the open table (which
 // the user may edit or close): the analysed model, the result, and a copy of only the
 // columns the model and the responses use.

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "anova/transformations.h"
 #include "charts/chart_render.h"
 #include "core/prompter.h"
 #include "gui/common/gui_prompter.h"
@@ -71,13 +70,7 @@ AnalysisChartWindow::AnalysisChartWindow(std::shared_ptr<const publication::Char
   responseBox = new QComboBox(this);
   responseBox->setObjectName(QStringLiteral("chartResponse"));
   for (const anova::AnovaTable& t : source_->result.tables) {
-    QString name = QString::fromStdString(t.response);
-    if (t.transformation != 0) {
-      name += QStringLiteral(" (") +
-              QString::fromStdString(anova::TransformationCaption(t.transformation)) +
-              QStringLiteral(")");
-    }
-    responseBox->addItem(name);
+    responseBox->addItem(QString::fromStdString(publication::PairTitle(t)));
   }
 
   picture = new QLabel(this);
